@@ -1,0 +1,6 @@
+#include "app/GameGlobals.h"
+
+GameGlobals& GameGlobals::Instance() {
+  static GameGlobals instance;
+  return instance;
+}

@@ -1,0 +1,24 @@
+#include "app/ScenesController.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+
+void ScenesController::LoadScene(const std::string& p_scene) {
+  previousScene_ = currentScene_;
+  currentScene_ = p_scene;
+  Engine::SceneManager::LoadScene(p_scene);
+}
+
+void ScenesController::LoadScene(const std::optional<std::string>& p_scene) {
+  if (!p_scene) {
+    Engine::Log::Error("ScenesController.LoadScene: no scene name (no previous scene yet); staying on this screen");
+    return;
+  }
+  LoadScene(*p_scene);
+}
+
+void ScenesController::Awake() {
+  Engine::Object::DontDestroyOnLoad(gameObject());
+  currentScene_ = Engine::SceneManager::SceneNameByBuildIndex(0);
+}

@@ -1,0 +1,12 @@
+# Debian packages; ./run installs them on a fresh machine.
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(CLI11 REQUIRED)
+if(COMPANION_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(COMPANION_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

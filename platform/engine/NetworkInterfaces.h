@@ -1,0 +1,30 @@
+// The machine's network interfaces (from getifaddrs) and the reachability they imply.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+struct NetworkInterface {
+  std::string name;
+  int family = 0;        // AF_INET or AF_INET6
+  std::string address;   // numeric text; IPv6 scoped addresses keep their "%interface" suffix
+  bool up = false;
+  bool running = false;
+  bool loopback = false;
+};
+
+// One entry per IPv4/IPv6 address of every interface; never throws (empty plus one error line
+// when the system refuses the listing).
+std::vector<NetworkInterface> ListNetworkInterfaces();
+
+// Local area when an up+running, non-loopback interface holds a routable address and its name is
+// not a cellular modem's ("rmnet*", "wwan*", "ccmni*", "pdp_ip*", "v4-rmnet*"); carrier when only
+// modems do; otherwise not reachable. Link-local (fe80::/10, 169.254/16), loopback and
+// unspecified addresses do not count.
+NetworkReachability ReachabilityFromInterfaces(const std::vector<NetworkInterface>& p_interfaces);
+
+}  // namespace Engine

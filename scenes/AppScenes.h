@@ -1,0 +1,15 @@
+// The seven screens of the app, registered in build order ("SplashScene" first). Each builder
+// creates the scene's objects and wires them, as stored scene data would.
+#pragma once
+
+#include "platform/engine/Scene.h"
+
+namespace Scenes {
+
+void RegisterAppScenes();
+
+void BuildSplashScene(Engine::Scene& p_scene);
+// A screen whose controller is not built yet: its root object only.
+void BuildPlaceholderScene(Engine::Scene& p_scene);
+
+}  // namespace Scenes

@@ -1,0 +1,531 @@
+// Preferences: the typed facade over both stores, and the SQLite file's durability and its
+// handling of files it cannot read. Every test works on real files in its own temp folder.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "tests/support/TestRuntime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::PlayerPrefs;
+using Engine::PrefsStore;
+using Engine::PrefValue;
+
+constexpr std::int32_t kIntDefault = -77;
+constexpr float kFloatDefault = -7.5f;
+const std::string kStringDefault = "default";
+
+// Equal bit for bit (so -0 is not 0), or both NaN.
+bool SameFloat(float p_a, float p_b) {
+  return (std::isnan(p_a) && std::isnan(p_b)) ||
+         std::bit_cast<std::uint32_t>(p_a) == std::bit_cast<std::uint32_t>(p_b);
+}
+
+// The key reads back as exactly p_expected through every getter, and as the default through
+// the getters of the other types.
+void ExpectValue(const std::string& p_key, const std::optional<PrefValue>& p_expected) {
+  SCOPED_TRACE("key \"" + p_key + "\"");
+  const auto* number = p_expected ? std::get_if<std::int32_t>(&*p_expected) : nullptr;
+  const auto* real = p_expected ? std::get_if<float>(&*p_expected) : nullptr;
+  const auto* text = p_expected ? std::get_if<std::string>(&*p_expected) : nullptr;
+  EXPECT_EQ(PlayerPrefs::HasKey(p_key), p_expected.has_value());
+  EXPECT_EQ(PlayerPrefs::GetInt(p_key, kIntDefault), number ? *number : kIntDefault);
+  const float readFloat = PlayerPrefs::GetFloat(p_key, kFloatDefault);
+  EXPECT_TRUE(SameFloat(readFloat, real ? *real : kFloatDefault)) << readFloat;
+  EXPECT_EQ(PlayerPrefs::GetString(p_key, kStringDefault), text ? *text : kStringDefault);
+}
+
+void Put(const std::string& p_key, const PrefValue& p_value) {
+  if (const auto* number = std::get_if<std::int32_t>(&p_value)) PlayerPrefs::SetInt(p_key, *number);
+  if (const auto* real = std::get_if<float>(&p_value)) PlayerPrefs::SetFloat(p_key, *real);
+  if (const auto* text = std::get_if<std::string>(&p_value)) PlayerPrefs::SetString(p_key, *text);
+}
+
+std::string ReadBytes(const fs::path& p_file) {
+  std::ifstream in(p_file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p_file, const std::string& p_bytes) {
+  std::ofstream(p_file, std::ios::binary) << p_bytes;
+}
+
+// What is at a path: a file's bytes, or a folder's names and bytes, recursively.
+std::string Snapshot(const fs::path& p_path) {
+  if (!fs::is_directory(p_path)) return fs::exists(p_path) ? "file:" + ReadBytes(p_path) : "none";
+  std::string all = "dir:";
+  for (const auto& entry : fs::recursive_directory_iterator(p_path)) {
+    all += fs::relative(entry.path(), p_path).string() + "=" + Snapshot(entry.path()) + ";";
+  }
+  return all;
+}
+
+// SQL run on the file directly, the way another program or a hand edit would.
+void Exec(const fs::path& p_file, const std::string& p_sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(p_file.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, p_sql.c_str(), nullptr, nullptr, &message);
+  const std::string error = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << error;
+}
+
+constexpr const char* kOurTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+
+// Runs p_child in a forked process and returns how it ended (waitpid status).
+int InChild(const std::function<void()>& p_child) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    p_child();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// Installs a store for the test and puts back what was there before.
+class PrefsFixture {
+ protected:
+  PrefsFixture() : previous_(PlayerPrefs::Store()) {}
+  ~PrefsFixture() { PlayerPrefs::Use(previous_); }
+  void Install(std::unique_ptr<PrefsStore> p_store) {
+    PlayerPrefs::Use(nullptr);
+    store_ = std::move(p_store);
+    PlayerPrefs::Use(store_.get());
+  }
+  void OpenFile(const fs::path& p_file) { Install(Engine::MakeSqlitePrefsStore(p_file)); }
+
+  Testing::TempDir dir_;
+  fs::path file_ = dir_ / "prefs.db";
+  std::unique_ptr<PrefsStore> store_;
+  LogCapture log_;
+
+ private:
+  PrefsStore* previous_;
+};
+
+// --- Both stores ---------------------------------------------------------------------------
+
+enum class Backend { Memory, Sqlite };
+
+class PrefsBackendTest : public testing::TestWithParam<Backend>, public PrefsFixture {
+ protected:
+  void SetUp() override { Reopen(); }
+  void TearDown() override {
+    EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  }
+  // The memory store lives on; the SQLite store is closed and read back from its file.
+  void Reopen() {
+    if (GetParam() == Backend::Memory && store_) return;
+    if (GetParam() == Backend::Memory) return Install(Engine::MakeMemoryPrefsStore());
+    Install(nullptr);
+    OpenFile(file_);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsBackendTest, testing::Values(Backend::Memory, Backend::Sqlite),
+                         [](const auto& p_info) {
+                           return p_info.param == Backend::Memory ? "Memory" : "Sqlite";
+                         });
+
+TEST_P(PrefsBackendTest, GettersAreTypedAndTheLastSetDecidesTheType) {
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::optional<PrefValue> expected;
+  };
+  const std::vector<Case> cases = {
+      {"never set", [] {}, std::nullopt},
+      {"int", [] { PlayerPrefs::SetInt("k", 42); }, PrefValue(42)},
+      {"zero int", [] { PlayerPrefs::SetInt("k", 0); }, PrefValue(0)},
+      {"float", [] { PlayerPrefs::SetFloat("k", 2.5f); }, PrefValue(2.5f)},
+      {"string", [] { PlayerPrefs::SetString("k", "hello"); }, PrefValue("hello")},
+      {"empty string", [] { PlayerPrefs::SetString("k", ""); }, PrefValue("")},
+      {"string replaces int", [] { PlayerPrefs::SetInt("k", 5); PlayerPrefs::SetString("k", "5"); },
+       PrefValue("5")},
+      {"float replaces string",
+       [] { PlayerPrefs::SetString("k", "x"); PlayerPrefs::SetFloat("k", 0.25f); }, PrefValue(0.25f)},
+      {"int replaces float", [] { PlayerPrefs::SetFloat("k", 1.f); PlayerPrefs::SetInt("k", 1); },
+       PrefValue(1)},
+      {"deleted", [] { PlayerPrefs::SetInt("k", 1); PlayerPrefs::DeleteKey("k"); }, std::nullopt},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    PlayerPrefs::DeleteAll();
+    one.write();
+    ExpectValue("k", one.expected);
+    Reopen();
+    ExpectValue("k", one.expected);
+  }
+}
+
+TEST_P(PrefsBackendTest, ValuesAndKeysReadBackExactlyAfterReopening) {
+  const std::vector<std::pair<std::string, PrefValue>> values = {
+      {"int min", std::numeric_limits<std::int32_t>::min()},
+      {"int max", std::numeric_limits<std::int32_t>::max()},
+      {"tenth", 0.1f},
+      {"negative zero", -0.0f},
+      {"smallest float", std::numeric_limits<float>::denorm_min()},
+      {"largest float", std::numeric_limits<float>::max()},
+      {"minus infinity", -std::numeric_limits<float>::infinity()},
+      {"not a number", std::numeric_limits<float>::quiet_NaN()},
+      {"quotes", std::string("O'Brien said \"hi\"; DROP TABLE prefs; --")},
+      {"unicode", std::string("h\u00e9llo w\u00f6rld \u2713 \u65e5\u672c\u8a9e \U0001F642")},
+      {"long", std::string(100000, 'x')},
+      {"", std::string("the empty key")},
+      {"key with 'quotes' and \"more\"", 7},
+      {"\u043a\u043b\u044e\u0447 \U0001F511", 8},
+  };
+  for (const auto& [key, value] : values) Put(key, value);
+  Reopen();
+  for (const auto& [key, value] : values) ExpectValue(key, value);
+}
+
+TEST_P(PrefsBackendTest, DeleteKeyAndDeleteAllLast) {
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetFloat("b", 2.f);
+  PlayerPrefs::SetString("c", "3");
+  PlayerPrefs::DeleteKey("b");
+  PlayerPrefs::DeleteKey("never set");
+  Reopen();
+  ExpectValue("a", 1);
+  ExpectValue("b", std::nullopt);
+  ExpectValue("c", "3");
+
+  PlayerPrefs::DeleteAll();
+  Reopen();
+  for (const char* key : {"a", "b", "c"}) ExpectValue(key, std::nullopt);
+
+  PlayerPrefs::SetInt("after", 4);
+  PlayerPrefs::Save();
+  Reopen();
+  ExpectValue("after", 4);
+}
+
+// --- The facade without a store ---------------------------------------------------------------
+
+TEST(PlayerPrefsTest, WithoutAStoreGettersReturnDefaultsAndSettersDoNothing) {
+  PrefsStore* const previous = PlayerPrefs::Store();
+  PlayerPrefs::Use(nullptr);
+  EXPECT_EQ(PlayerPrefs::Store(), nullptr);
+  PlayerPrefs::SetInt("k", 1);
+  PlayerPrefs::SetFloat("k", 1.f);
+  PlayerPrefs::SetString("k", "1");
+  PlayerPrefs::DeleteKey("k");
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
+  ExpectValue("k", std::nullopt);
+
+  const auto store = Engine::MakeMemoryPrefsStore();
+  PlayerPrefs::Use(store.get());
+  EXPECT_EQ(PlayerPrefs::Store(), store.get());
+  ExpectValue("k", std::nullopt);  // nothing was kept aside for a later store
+  PlayerPrefs::Use(previous);
+}
+
+// --- The SQLite file ----------------------------------------------------------------------------
+
+class SqlitePrefsTest : public testing::Test, public PrefsFixture {};
+
+TEST_F(SqlitePrefsTest, ASessionThatOnlyReadsLeavesNoFile) {
+  const fs::path folder = dir_ / "not" / "yet";
+  OpenFile(folder / "prefs.db");
+  ExpectValue("k", std::nullopt);
+  PlayerPrefs::DeleteKey("k");
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
+  Install(nullptr);
+  EXPECT_FALSE(fs::exists(dir_ / "not"));
+
+  OpenFile(folder / "prefs.db");
+  PlayerPrefs::SetInt("k", 1);
+  EXPECT_TRUE(fs::is_regular_file(folder / "prefs.db"));
+  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+}
+
+TEST_F(SqlitePrefsTest, AZeroByteFileIsAnEmptyStore) {
+  WriteBytes(file_, "");
+  OpenFile(file_);
+  ExpectValue("k", std::nullopt);
+  EXPECT_EQ(ReadBytes(file_), "");
+  PlayerPrefs::SetString("k", "v");
+  OpenFile(file_);
+  ExpectValue("k", "v");
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db.corrupt"));
+  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+}
+
+TEST_F(SqlitePrefsTest, RowsWithABadTypeOrValueAreSkippedOneWarningEach) {
+  Exec(file_, std::string(kOurTable) +
+                  "INSERT INTO prefs VALUES('good', 0, 7), ('name', 2, 'Ada'), ('whole', 1, 3),"
+                  "('unknown type', 9, 1), ('type as text', 'zero', 1), ('int as text', 0, 'seven'),"
+                  "('int too wide', 0, 4294967296), ('float as text', 1, 'x'),"
+                  "('string as int', 2, 5)");
+  const std::vector<std::string> bad = {"unknown type", "type as text",  "int as text",
+                                        "int too wide", "float as text", "string as int"};
+  OpenFile(file_);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Warning), static_cast<int>(bad.size())) << log_.Dump();
+  for (const std::string& key : bad) {
+    EXPECT_EQ(log_.Count(LogLevel::Warning, "\"" + key + "\""), 1) << key;
+    ExpectValue(key, std::nullopt);
+  }
+  ExpectValue("good", 7);
+  ExpectValue("name", "Ada");
+  ExpectValue("whole", 3.f);
+
+  // Deleting a skipped key removes its row from the file too.
+  PlayerPrefs::DeleteKey("unknown type");
+  LogCapture reopened;
+  OpenFile(file_);
+  EXPECT_EQ(reopened.Count(LogLevel::Warning), static_cast<int>(bad.size()) - 1);
+  EXPECT_EQ(reopened.Count(LogLevel::Warning, "unknown type"), 0);
+}
+
+TEST_F(SqlitePrefsTest, AFileThatCannotBeWrittenKeepsValuesInMemoryWithOneError) {
+  WriteBytes(dir_ / "blocker", "a file where the folder should be");
+  const fs::path file = dir_ / "blocker" / "prefs.db";
+  OpenFile(file);
+  PlayerPrefs::SetInt("k", 1);
+  PlayerPrefs::SetString("other", "2");
+  PlayerPrefs::Save();
+  ExpectValue("k", 1);
+  ExpectValue("other", "2");
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Error, file.string()), 1) << log_.Dump();
+}
+
+TEST_F(SqlitePrefsTest, AWriteCutShortByACrashIsRolledBackNotTreatedAsDamage) {
+  OpenFile(file_);
+  PlayerPrefs::SetInt("kept", 1);
+  Install(nullptr);
+  // A tiny page cache makes SQLite write into the file, and so leave a hot journal, before the
+  // transaction commits.
+  const int status = InChild([&] {
+    sqlite3* db = nullptr;
+    sqlite3_open(file_.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA cache_size=1; BEGIN; UPDATE prefs SET value = 2 WHERE key = 'kept';"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+                 "INSERT INTO prefs SELECT 'extra' || i, 0, i FROM n;",
+                 nullptr, nullptr, nullptr);
+    ::raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  ASSERT_TRUE(fs::exists(dir_ / "prefs.db-journal"));
+
+  OpenFile(file_);
+  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  ExpectValue("kept", 1);
+  ExpectValue("extra1", std::nullopt);
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db.corrupt"));
+}
+
+TEST_F(SqlitePrefsTest, AFileItMayNotReadIsReportedOnceAndLeftAlone) {
+  WriteBytes(file_, "");
+  OpenFile(file_);
+  PlayerPrefs::SetString("k", "secret");
+  Install(nullptr);
+  fs::permissions(file_, fs::perms::none);
+  const std::string before = ReadBytes(file_);
+
+  // Run as an unprivileged user: permissions do not stop root.
+  const int status = InChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    LogCapture log;
+    const auto store = Engine::MakeSqlitePrefsStore(file_);
+    const bool oneError = log.Count(LogLevel::Error) == 1 &&
+                          log.Count(LogLevel::Error, file_.string()) == 1 &&
+                          log.Count(LogLevel::Error, "ermission denied") == 1;
+    if (!oneError) std::cerr << log.Dump();
+    ::_exit(!oneError ? 11 : store->Get("k") ? 12 : 0);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "cannot switch to an unprivileged user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "11: not exactly one clear error, 12: a value was read";
+  EXPECT_EQ(ReadBytes(file_), before);
+}
+
+// --- Killed right after a write ------------------------------------------------------------------
+
+// The file's journal mode: a new file uses the rollback journal; one switched to WAL keeps it.
+class SqlitePrefsKillTest : public testing::TestWithParam<const char*>, public PrefsFixture {};
+
+INSTANTIATE_TEST_SUITE_P(Journals, SqlitePrefsKillTest, testing::Values("DELETE", "WAL"));
+
+TEST_P(SqlitePrefsKillTest, WritesSurviveSigkillRightAfterTheyReturn) {
+  const std::string journal = GetParam();
+  if (journal == "WAL") Exec(file_, std::string("PRAGMA journal_mode=WAL;") + kOurTable);
+  const int status = InChild([&] {
+    const auto store = Engine::MakeSqlitePrefsStore(file_);
+    store->Set("kept", 1);
+    store->Set("retyped", std::string("old"));
+    store->Set("retyped", 0.5f);
+    store->Set("deleted", 3);
+    store->Delete("deleted");
+    store->Set("last", std::string("written just before the kill"));
+    ::raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  if (journal == "WAL") {
+    ASSERT_GT(fs::file_size(dir_ / "prefs.db-wal"), 0u);
+  }
+
+  OpenFile(file_);
+  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  ExpectValue("kept", 1);
+  ExpectValue("retyped", 0.5f);
+  ExpectValue("deleted", std::nullopt);
+  ExpectValue("last", "written just before the kill");
+}
+
+// --- Files it cannot read --------------------------------------------------------------------------
+
+struct UnreadableCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* reason;  // in the error line
+};
+
+void MakeDamaged(const fs::path& p_file) {
+  Exec(p_file, std::string(kOurTable) + "INSERT INTO prefs VALUES('k', 0, 1)");
+  std::string bytes = ReadBytes(p_file);
+  ASSERT_GT(bytes.size(), 4096u + 8);
+  bytes.replace(4096, 8, std::string(8, '\xff'));  // the header of the table's first page
+  WriteBytes(p_file, bytes);
+}
+
+const UnreadableCase kUnreadable[] = {
+    {"GarbageBytes", [](const fs::path& p) { WriteBytes(p, std::string(5000, '?') + "end"); },
+     "file is not a database"},
+    {"ShortGarbage", [](const fs::path& p) { WriteBytes(p, "hello"); }, "file is not a database"},
+    {"DamagedPage", MakeDamaged, "damaged"},
+    {"ForeignDatabase",
+     [](const fs::path& p) { Exec(p, "CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('a')"); },
+     "no prefs table"},
+    {"PrefsTableOfAnotherLayout", [](const fs::path& p) { Exec(p, "CREATE TABLE prefs(name, data)"); },
+     "unexpected prefs table layout"},
+    {"Directory",
+     [](const fs::path& p) {
+       fs::create_directories(p / "inside");
+       WriteBytes(p / "inside" / "note.txt", "kept");
+     },
+     "it is a directory"},
+};
+
+class UnreadablePrefsFileTest : public testing::TestWithParam<UnreadableCase>, public PrefsFixture {};
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadablePrefsFileTest, testing::ValuesIn(kUnreadable),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+TEST_P(UnreadablePrefsFileTest, OneErrorThenEmptyUntouchedAndMovedAsideByTheFirstWrite) {
+  const fs::path aside = dir_ / "prefs.db.corrupt";
+  WriteBytes(aside, "an older unreadable file");
+  GetParam().make(file_);
+  const std::string before = Snapshot(file_);
+  const std::string folderBefore = Snapshot(dir_.path());
+
+  OpenFile(file_);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Error, "\"" + file_.string() + "\""), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Error, GetParam().reason), 1) << log_.Dump();
+  ExpectValue("k", std::nullopt);
+  PlayerPrefs::DeleteKey("k");
+  PlayerPrefs::Save();
+  EXPECT_EQ(Snapshot(dir_.path()), folderBefore);
+
+  PlayerPrefs::SetString("theme", "dark");
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Warning, aside.string()), 1) << log_.Dump();
+  EXPECT_EQ(Snapshot(aside), before);
+
+  LogCapture reopened;
+  OpenFile(file_);
+  ExpectValue("theme", "dark");
+  EXPECT_EQ(reopened.Count(LogLevel::Error) + reopened.Count(LogLevel::Warning), 0)
+      << reopened.Dump();
+}
+
+// DeleteAll is how the user resets everything: it also clears the unreadable file away.
+TEST_F(SqlitePrefsTest, DeleteAllMovesAnUnreadableFileAsideForAnEmptyOne) {
+  WriteBytes(file_, "not a database");
+  OpenFile(file_);
+  PlayerPrefs::DeleteAll();
+  EXPECT_EQ(ReadBytes(dir_ / "prefs.db.corrupt"), "not a database");
+  LogCapture reopened;
+  OpenFile(file_);
+  EXPECT_EQ(reopened.Count(LogLevel::Error) + reopened.Count(LogLevel::Warning), 0)
+      << reopened.Dump();
+}
+
+// --- The user's data folder ------------------------------------------------------------------------
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* p_name, const std::optional<std::string>& p_value) : name_(p_name) {
+    if (const char* old = std::getenv(p_name)) old_ = old;
+    if (p_value) ::setenv(p_name, p_value->c_str(), 1);
+    else ::unsetenv(p_name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrefsUserDataDirTest, FollowsTheEnvironmentAndIsCreated) {
+  const Testing::TempDir dir;
+  const std::string own = (dir / "own").string();
+  const std::string xdg = (dir / "xdg").string();
+  const std::string home = (dir / "home").string();
+  struct Case {
+    std::optional<std::string> ownValue, xdgValue;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {own, xdg, dir / "own"},
+      {"", xdg, dir / "xdg" / "companion"},
+      {std::nullopt, "relative/xdg", dir / "home" / ".local" / "share" / "companion"},
+      {std::nullopt, std::nullopt, dir / "home" / ".local" / "share" / "companion"},
+  };
+  for (const Case& one : cases) {
+    const ScopedEnv ownEnv("COMPANION_DATA_DIR", one.ownValue);
+    const ScopedEnv xdgEnv("XDG_DATA_HOME", one.xdgValue);
+    const ScopedEnv homeEnv("HOME", home);
+    SCOPED_TRACE(one.expected.string());
+    EXPECT_EQ(Engine::Paths::UserDataDir(), one.expected);
+    EXPECT_TRUE(fs::is_directory(one.expected));
+  }
+}
+
+}  // namespace
