@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
-void ScenesController::LoadScene(const std::string& p_scene) {
+void ScenesController::LoadScene(std::string p_scene) {
   previousScene_ = currentScene_;
   currentScene_ = p_scene;
   Engine::SceneManager::LoadScene(p_scene);
@@ -15,7 +15,7 @@ void ScenesController::LoadScene(const std::optional<std::string>& p_scene) {
     Engine::Log::Error("ScenesController.LoadScene: no scene name (no previous scene yet); staying on this screen");
     return;
   }
-  LoadScene(*p_scene);
+  LoadScene(std::string(*p_scene));
 }
 
 void ScenesController::Awake() {

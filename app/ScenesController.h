@@ -19,7 +19,10 @@ class ScenesController : public Engine::Behaviour {
 
   // Shifts the names, then asks the engine for the scene (which replaces the current one at the
   // end of the frame).
-  static void LoadScene(const std::string& p_scene);
+  // Takes the name by value: callers often pass CurrentScene() or PreviousScene() themselves,
+  // which this call rewrites.
+  static void LoadScene(std::string p_scene);
+  static void LoadScene(const char* p_scene) { LoadScene(std::string(p_scene)); }
   // For a name that may be null, such as PreviousScene(): null is refused with an error line.
   static void LoadScene(const std::optional<std::string>& p_scene);
 

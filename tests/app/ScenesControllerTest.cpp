@@ -46,6 +46,7 @@ TEST_F(SceneFlow, FirstSceneIsCurrentAndNothingIsPrevious) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "TutosScene");
 }
 
+// Returning passes PreviousScene() itself to LoadScene, which rewrites it on the way.
 TEST_F(SceneFlow, ReturningThroughPreviousSceneWorksOneLevelDeep) {
   Go(ScenesController::ConsoleSelectionScene);
   Go(ScenesController::PinScene);

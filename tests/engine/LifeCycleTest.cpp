@@ -31,8 +31,8 @@ class LifeCycle : public ::testing::Test {
     p_object->SetActive(wasActive);
     return recorder;
   }
+  Journal journal;  // outlives the runtime, whose teardown still reports hooks
   Testing::TestRuntime rt;
-  Journal journal;
 };
 
 TEST_F(LifeCycle, HooksRunInFrameOrderAcrossBehaviours) {

@@ -390,6 +390,9 @@ TEST_P(SqlitePrefsKillTest, WritesSurviveSigkillRightAfterTheyReturn) {
     ::raise(SIGKILL);
   });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  // In WAL mode the writes are still in the log; reading them must not fold it into the file.
+  const auto files = [&] { return ReadBytes(file_) + "|" + ReadBytes(dir_ / "prefs.db-wal"); };
+  const std::string before = files();
   if (journal == "WAL") {
     ASSERT_GT(fs::file_size(dir_ / "prefs.db-wal"), 0u);
   }
@@ -400,6 +403,8 @@ TEST_P(SqlitePrefsKillTest, WritesSurviveSigkillRightAfterTheyReturn) {
   ExpectValue("retyped", 0.5f);
   ExpectValue("deleted", std::nullopt);
   ExpectValue("last", "written just before the kill");
+  Install(nullptr);
+  EXPECT_EQ(files(), before);
 }
 
 // --- Files it cannot read --------------------------------------------------------------------------
@@ -435,6 +440,8 @@ const UnreadableCase kUnreadable[] = {
      },
      "it is a directory"},
 };
+
+void PrintTo(const UnreadableCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class UnreadablePrefsFileTest : public testing::TestWithParam<UnreadableCase>, public PrefsFixture {};
 

@@ -31,9 +31,9 @@ class Scenes : public ::testing::Test {
       journal.push_back("changed " + p_old.name() + " -> " + p_new.name());
     });
   }
-  Testing::TestRuntime rt;
-  Journal journal;
+  Journal journal;  // outlives the runtime, whose teardown still reports hooks
   std::vector<std::string> built;
+  Testing::TestRuntime rt;
   Engine::Subscription<Scene, Scene> changes;
 };
 
