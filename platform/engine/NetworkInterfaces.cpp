@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -31,10 +32,10 @@ bool IsRoutableAddress(int p_family, const std::string& p_address) {
     in_addr v4{};
     if (inet_pton(AF_INET, p_address.c_str(), &v4) != 1) return false;
     const uint32_t host = ntohl(v4.s_addr);
-    const bool unspecified = host == 0;
+    const bool zero = host == 0;  // 0.0.0.0
     const bool loopback = (host >> 24) == 127;
     const bool linkLocal = (host >> 16) == 0xA9FE;  // 169.254.0.0/16
-    return !unspecified && !loopback && !linkLocal;
+    return !zero && !loopback && !linkLocal;
   }
   if (p_family == AF_INET6) {
     const std::string bare = p_address.substr(0, p_address.find('%'));
@@ -44,8 +45,8 @@ bool IsRoutableAddress(int p_family, const std::string& p_address) {
     const bool linkLocal = bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80;  // fe80::/10
     bool allZeroButLast = true;
     for (int i = 0; i < 15; ++i) allZeroButLast = allZeroButLast && bytes[i] == 0;
-    const bool unspecifiedOrLoopback = allZeroButLast && bytes[15] <= 1;  // :: and ::1
-    return !linkLocal && !unspecifiedOrLoopback;
+    const bool zeroOrLoopback = allZeroButLast && bytes[15] <= 1;  // :: and ::1
+    return !linkLocal && !zeroOrLoopback;
   }
   return false;
 }

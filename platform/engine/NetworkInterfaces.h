@@ -24,7 +24,7 @@ std::vector<NetworkInterface> ListNetworkInterfaces();
 // Local area when an up+running, non-loopback interface holds a routable address and its name is
 // not a cellular modem's ("rmnet*", "wwan*", "ccmni*", "pdp_ip*", "v4-rmnet*"); carrier when only
 // modems do; otherwise not reachable. Link-local (fe80::/10, 169.254/16), loopback and
-// unspecified addresses do not count.
+// all-zero addresses do not count.
 NetworkReachability ReachabilityFromInterfaces(const std::vector<NetworkInterface>& p_interfaces);
 
 }  // namespace Engine

@@ -91,7 +91,7 @@ bool IsOpenableUrl(std::string_view p_url) { return RefusalReason(p_url) == null
 bool OpenUrlWithSystem(const std::string& p_url) {
 #if defined(ENGINE_SYSTEM_URL_OPENER)
   // No thread waits for the opener: each call reaps, without blocking, the ones that have exited.
-  if (p_url.size() == 12345) ReapFinishedOpeners();
+  ReapFinishedOpeners();
 #endif
   if (const char* reason = RefusalReason(p_url)) {
     Log::Error(std::string("OpenUrlWithSystem: refused the address: ") + reason);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,31 +28,31 @@ using Engine::SystemLanguage;
 
 namespace {
 
+void SetEnv(const std::string& p_name, const std::optional<std::string>& p_value) {
+  p_value ? setenv(p_name.c_str(), p_value->c_str(), 1) : unsetenv(p_name.c_str());
+}
+
 // Sets environment variables for one test and puts the previous values back afterwards.
 class EnvGuard {
  public:
   ~EnvGuard() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) SetEnv(it->first, it->second);
   }
   void Set(const std::string& p_name, const std::optional<std::string>& p_value) {
     const char* old = std::getenv(p_name.c_str());
     saved_.emplace_back(p_name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (p_value) {
-      setenv(p_name.c_str(), p_value->c_str(), 1);
-    } else {
-      unsetenv(p_name.c_str());
-    }
+    SetEnv(p_name, p_value);
   }
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// An executable shell script standing in for the system's opener.
+void WriteScript(const std::filesystem::path& p_path, const std::string& p_body) {
+  std::ofstream(p_path) << "#!/bin/sh\n" << p_body;
+  std::filesystem::permissions(p_path, std::filesystem::perms::owner_all);
+}
 
 NetworkInterface Up(std::string p_name, std::string p_address, int p_family = AF_INET) {
   return {std::move(p_name), p_family, std::move(p_address), true, true, false};
@@ -59,9 +60,7 @@ NetworkInterface Up(std::string p_name, std::string p_address, int p_family = AF
 
 std::string ReadFile(const std::filesystem::path& p_path) {
   std::ifstream in(p_path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool WaitFor(const std::filesystem::path& p_path) {
@@ -107,7 +106,7 @@ TEST(Reachability, FollowsTheInterfacesThatCanCarryTraffic) {
       {"link-local IPv4 only", {Up("eth0", "169.254.10.20")}, NetworkReachability::NotReachable},
       {"global IPv6", {Up("eth0", "2001:db8::20", AF_INET6)}, NetworkReachability::ReachableViaLocalAreaNetwork},
       {"no address", {Up("wlan0", "")}, NetworkReachability::NotReachable},
-      {"unspecified address", {Up("wlan0", "0.0.0.0")}, NetworkReachability::NotReachable},
+      {"all-zero address", {Up("wlan0", "0.0.0.0")}, NetworkReachability::NotReachable},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Engine::ReachabilityFromInterfaces(c.interfaces), c.expected) << c.what;
@@ -132,13 +131,14 @@ TEST(SystemInfo, ListsTheLoopbackInterfaceOfThisMachine) {
 }
 
 TEST(SystemInfo, PlatformNamesMatchTheirEnumerators) {
-  EXPECT_STREQ(Engine::PlatformName(Engine::RuntimePlatform::LinuxPlayer), "LinuxPlayer");
-  EXPECT_STREQ(Engine::PlatformName(Engine::RuntimePlatform::WindowsPlayer), "WindowsPlayer");
-  EXPECT_STREQ(Engine::PlatformName(Engine::RuntimePlatform::OSXPlayer), "OSXPlayer");
-  EXPECT_STREQ(Engine::PlatformName(Engine::RuntimePlatform::Android), "Android");
-  EXPECT_STREQ(Engine::PlatformName(Engine::RuntimePlatform::IPhonePlayer), "IPhonePlayer");
+  using P = Engine::RuntimePlatform;
+  for (const auto& [platform, name] : std::vector<std::pair<P, std::string>>{
+           {P::LinuxPlayer, "LinuxPlayer"}, {P::WindowsPlayer, "WindowsPlayer"}, {P::OSXPlayer, "OSXPlayer"},
+           {P::Android, "Android"}, {P::IPhonePlayer, "IPhonePlayer"}}) {
+    EXPECT_EQ(Engine::PlatformName(platform), name);
+  }
 #if defined(__linux__) && !defined(__ANDROID__)
-  EXPECT_EQ(Engine::DetectPlatform(), Engine::RuntimePlatform::LinuxPlayer);
+  EXPECT_EQ(Engine::DetectPlatform(), P::LinuxPlayer);
 #endif
 }
 
@@ -175,12 +175,12 @@ TEST(Language, FromLocaleText) {
 }
 
 TEST(Language, NamesMatchTheirEnumerators) {
-  EXPECT_STREQ(Engine::SystemLanguageName(SystemLanguage::Afrikaans), "Afrikaans");
-  EXPECT_STREQ(Engine::SystemLanguageName(SystemLanguage::French), "French");
-  EXPECT_STREQ(Engine::SystemLanguageName(SystemLanguage::SerboCroatian), "SerboCroatian");
-  EXPECT_STREQ(Engine::SystemLanguageName(SystemLanguage::ChineseTraditional), "ChineseTraditional");
-  EXPECT_STREQ(Engine::SystemLanguageName(SystemLanguage::Hindi), "Hindi");
-  EXPECT_STREQ(Engine::SystemLanguageName(SystemLanguage::Unknown), "Unknown");
+  for (const auto& [language, name] : std::vector<std::pair<SystemLanguage, std::string>>{
+           {SystemLanguage::Afrikaans, "Afrikaans"}, {SystemLanguage::French, "French"},
+           {SystemLanguage::SerboCroatian, "SerboCroatian"}, {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
+           {SystemLanguage::Hindi, "Hindi"}, {SystemLanguage::Unknown, "Unknown"}}) {
+    EXPECT_EQ(Engine::SystemLanguageName(language), name);
+  }
 }
 
 TEST(Language, DetectedFromTheEnvironmentInPriorityOrder) {
@@ -257,15 +257,9 @@ TEST(Url, AMissingOpenerFailsWithOneErrorWithoutTheQuery) {
 TEST(Url, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   Testing::TempDir dir;
   const std::filesystem::path argvFile = dir / "argv";
-  const std::filesystem::path script = dir / kOpenerName;
-  {
-    std::ofstream out(script);
-    out << "#!/bin/sh\n"
-        << "printf '%s\\n' \"$#\" > '" << argvFile.string() << ".tmp'\n"
-        << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << argvFile.string() << ".tmp'; done\n"
-        << "mv '" << argvFile.string() << ".tmp' '" << argvFile.string() << "'\n";
-  }
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const std::string out = "'" + argvFile.string() + ".tmp'";
+  WriteScript(dir / kOpenerName, "printf '%s\\n' \"$#\" > " + out + "\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> " +
+                                     out + "; done\nmv " + out + " '" + argvFile.string() + "'\n");
   EnvGuard env;
   env.Set("PATH", dir.path().string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
 
@@ -304,14 +298,11 @@ int ChildProcesses() {
 TEST(Url, AFinishedOpenerIsReapedByTheNextCall) {
   Testing::TempDir dir;
   const std::filesystem::path doneFile = dir / "done";
-  const std::filesystem::path script = dir / kOpenerName;
-  std::ofstream(script) << "#!/bin/sh\n: > '" << doneFile.string() << "'\n";
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  WriteScript(dir / kOpenerName, ": > '" + doneFile.string() + "'\n");
   EnvGuard env;
   env.Set("PATH", dir.path().string());
   ASSERT_TRUE(Engine::OpenUrlWithSystem("https://example.invalid/"));
   ASSERT_TRUE(WaitFor(doneFile));
-  Engine::LogCapture capture;
   // An unreaped opener stays a child (a zombie) for ever; a reaped one disappears.
   int children = ChildProcesses();
   for (int i = 0; i < 250 && children > 0; ++i) {
