@@ -1,9 +1,19 @@
 # Debian packages; ./run installs them on a fresh machine.
+find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(tomlplusplus REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Debian's cpp-httplib is a compiled library: its pkg-config flags carry the OpenSSL/zlib/brotli
+# switches that give its classes their size, so always link this target.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(COMPANION_TESTS)
   find_package(GTest REQUIRED)
 endif()

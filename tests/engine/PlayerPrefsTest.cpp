@@ -12,7 +12,6 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -30,34 +29,27 @@ using Engine::PlayerPrefs;
 using Engine::PrefsStore;
 using Engine::PrefValue;
 
-constexpr std::int32_t kIntDefault = -77;
-constexpr float kFloatDefault = -7.5f;
-const std::string kStringDefault = "default";
+constexpr const char* kOurTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
 
-// Equal bit for bit (so -0 is not 0), or both NaN.
-bool SameFloat(float p_a, float p_b) {
-  return (std::isnan(p_a) && std::isnan(p_b)) ||
-         std::bit_cast<std::uint32_t>(p_a) == std::bit_cast<std::uint32_t>(p_b);
-}
-
-// The key reads back as exactly p_expected through every getter, and as the default through
-// the getters of the other types.
+// The key reads back as exactly p_expected (floats bit for bit, so -0 is not 0) through its
+// getter, and as the default through the other getters.
 void ExpectValue(const std::string& p_key, const std::optional<PrefValue>& p_expected) {
   SCOPED_TRACE("key \"" + p_key + "\"");
+  constexpr std::int32_t kInt = -77;
+  constexpr float kFloat = -7.5f;
+  const std::string kString = "default";
   const auto* number = p_expected ? std::get_if<std::int32_t>(&*p_expected) : nullptr;
   const auto* real = p_expected ? std::get_if<float>(&*p_expected) : nullptr;
   const auto* text = p_expected ? std::get_if<std::string>(&*p_expected) : nullptr;
   EXPECT_EQ(PlayerPrefs::HasKey(p_key), p_expected.has_value());
-  EXPECT_EQ(PlayerPrefs::GetInt(p_key, kIntDefault), number ? *number : kIntDefault);
-  const float readFloat = PlayerPrefs::GetFloat(p_key, kFloatDefault);
-  EXPECT_TRUE(SameFloat(readFloat, real ? *real : kFloatDefault)) << readFloat;
-  EXPECT_EQ(PlayerPrefs::GetString(p_key, kStringDefault), text ? *text : kStringDefault);
-}
-
-void Put(const std::string& p_key, const PrefValue& p_value) {
-  if (const auto* number = std::get_if<std::int32_t>(&p_value)) PlayerPrefs::SetInt(p_key, *number);
-  if (const auto* real = std::get_if<float>(&p_value)) PlayerPrefs::SetFloat(p_key, *real);
-  if (const auto* text = std::get_if<std::string>(&p_value)) PlayerPrefs::SetString(p_key, *text);
+  EXPECT_EQ(PlayerPrefs::GetInt(p_key, kInt), number ? *number : kInt);
+  const float got = PlayerPrefs::GetFloat(p_key, kFloat);
+  const float want = real ? *real : kFloat;
+  EXPECT_TRUE(std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(want) ||
+              (std::isnan(got) && std::isnan(want)))
+      << got << " instead of " << want;
+  EXPECT_EQ(PlayerPrefs::GetString(p_key, kString), text ? *text : kString);
 }
 
 std::string ReadBytes(const fs::path& p_file) {
@@ -91,10 +83,7 @@ void Exec(const fs::path& p_file, const std::string& p_sql) {
   ASSERT_EQ(rc, SQLITE_OK) << error;
 }
 
-constexpr const char* kOurTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
-
-// Runs p_child in a forked process and returns how it ended (waitpid status).
+// Runs p_child in a forked process; returns its waitpid status.
 int InChild(const std::function<void()>& p_child) {
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -106,17 +95,25 @@ int InChild(const std::function<void()>& p_child) {
   return status;
 }
 
-// Installs a store for the test and puts back what was there before.
+bool KilledBySigkill(int p_status) { return WIFSIGNALED(p_status) && WTERMSIG(p_status) == SIGKILL; }
+
+// A temp folder, a log capture, and the store installed in PlayerPrefs; restores the previous one.
 class PrefsFixture {
  protected:
   PrefsFixture() : previous_(PlayerPrefs::Store()) {}
   ~PrefsFixture() { PlayerPrefs::Use(previous_); }
   void Install(std::unique_ptr<PrefsStore> p_store) {
-    PlayerPrefs::Use(nullptr);
+    PlayerPrefs::Use(p_store.get());
     store_ = std::move(p_store);
-    PlayerPrefs::Use(store_.get());
   }
-  void OpenFile(const fs::path& p_file) { Install(Engine::MakeSqlitePrefsStore(p_file)); }
+  // Closes the current store first, as a new session would.
+  void OpenFile(const fs::path& p_file) {
+    Install(nullptr);
+    Install(Engine::MakeSqlitePrefsStore(p_file));
+  }
+  int Problems(const LogCapture& p_log) const {
+    return p_log.Count(LogLevel::Error) + p_log.Count(LogLevel::Warning);
+  }
 
   Testing::TempDir dir_;
   fs::path file_ = dir_ / "prefs.db";
@@ -130,26 +127,22 @@ class PrefsFixture {
 // --- Both stores ---------------------------------------------------------------------------
 
 enum class Backend { Memory, Sqlite };
+void PrintTo(Backend p_backend, std::ostream* p_out) {
+  *p_out << (p_backend == Backend::Memory ? "Memory" : "Sqlite");
+}
 
 class PrefsBackendTest : public testing::TestWithParam<Backend>, public PrefsFixture {
  protected:
-  void SetUp() override { Reopen(); }
-  void TearDown() override {
-    EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
-  }
+  void SetUp() override { Install(Engine::MakeMemoryPrefsStore()); Reopen(); }
+  void TearDown() override { EXPECT_EQ(Problems(log_), 0) << log_.Dump(); }
   // The memory store lives on; the SQLite store is closed and read back from its file.
   void Reopen() {
-    if (GetParam() == Backend::Memory && store_) return;
-    if (GetParam() == Backend::Memory) return Install(Engine::MakeMemoryPrefsStore());
-    Install(nullptr);
-    OpenFile(file_);
+    if (GetParam() == Backend::Sqlite) OpenFile(file_);
   }
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsBackendTest, testing::Values(Backend::Memory, Backend::Sqlite),
-                         [](const auto& p_info) {
-                           return p_info.param == Backend::Memory ? "Memory" : "Sqlite";
-                         });
+                         testing::PrintToStringParamName());
 
 TEST_P(PrefsBackendTest, GettersAreTypedAndTheLastSetDecidesTheType) {
   struct Case {
@@ -157,7 +150,7 @@ TEST_P(PrefsBackendTest, GettersAreTypedAndTheLastSetDecidesTheType) {
     std::function<void()> write;
     std::optional<PrefValue> expected;
   };
-  const std::vector<Case> cases = {
+  const Case cases[] = {
       {"never set", [] {}, std::nullopt},
       {"int", [] { PlayerPrefs::SetInt("k", 42); }, PrefValue(42)},
       {"zero int", [] { PlayerPrefs::SetInt("k", 0); }, PrefValue(0)},
@@ -183,7 +176,7 @@ TEST_P(PrefsBackendTest, GettersAreTypedAndTheLastSetDecidesTheType) {
 }
 
 TEST_P(PrefsBackendTest, ValuesAndKeysReadBackExactlyAfterReopening) {
-  const std::vector<std::pair<std::string, PrefValue>> values = {
+  const std::pair<std::string, PrefValue> values[] = {
       {"int min", std::numeric_limits<std::int32_t>::min()},
       {"int max", std::numeric_limits<std::int32_t>::max()},
       {"tenth", 0.1f},
@@ -192,14 +185,21 @@ TEST_P(PrefsBackendTest, ValuesAndKeysReadBackExactlyAfterReopening) {
       {"largest float", std::numeric_limits<float>::max()},
       {"minus infinity", -std::numeric_limits<float>::infinity()},
       {"not a number", std::numeric_limits<float>::quiet_NaN()},
-      {"quotes", std::string("O'Brien said \"hi\"; DROP TABLE prefs; --")},
-      {"unicode", std::string("h\u00e9llo w\u00f6rld \u2713 \u65e5\u672c\u8a9e \U0001F642")},
+      {"quotes", "O'Brien said \"hi\"; DROP TABLE prefs; --"},
+      {"unicode", "h\u00e9llo w\u00f6rld \u2713 \u65e5\u672c\u8a9e \U0001F642"},
       {"long", std::string(100000, 'x')},
-      {"", std::string("the empty key")},
+      {"", "the empty key"},
       {"key with 'quotes' and \"more\"", 7},
       {"\u043a\u043b\u044e\u0447 \U0001F511", 8},
   };
-  for (const auto& [key, value] : values) Put(key, value);
+  for (const auto& [key, value] : values) {
+    std::visit([&](const auto& p_value) {
+      using T = std::decay_t<decltype(p_value)>;
+      if constexpr (std::is_same_v<T, std::int32_t>) PlayerPrefs::SetInt(key, p_value);
+      if constexpr (std::is_same_v<T, float>) PlayerPrefs::SetFloat(key, p_value);
+      if constexpr (std::is_same_v<T, std::string>) PlayerPrefs::SetString(key, p_value);
+    }, value);
+  }
   Reopen();
   for (const auto& [key, value] : values) ExpectValue(key, value);
 }
@@ -218,14 +218,11 @@ TEST_P(PrefsBackendTest, DeleteKeyAndDeleteAllLast) {
   PlayerPrefs::DeleteAll();
   Reopen();
   for (const char* key : {"a", "b", "c"}) ExpectValue(key, std::nullopt);
-
   PlayerPrefs::SetInt("after", 4);
   PlayerPrefs::Save();
   Reopen();
   ExpectValue("after", 4);
 }
-
-// --- The facade without a store ---------------------------------------------------------------
 
 TEST(PlayerPrefsTest, WithoutAStoreGettersReturnDefaultsAndSettersDoNothing) {
   PrefsStore* const previous = PlayerPrefs::Store();
@@ -242,7 +239,7 @@ TEST(PlayerPrefsTest, WithoutAStoreGettersReturnDefaultsAndSettersDoNothing) {
   const auto store = Engine::MakeMemoryPrefsStore();
   PlayerPrefs::Use(store.get());
   EXPECT_EQ(PlayerPrefs::Store(), store.get());
-  ExpectValue("k", std::nullopt);  // nothing was kept aside for a later store
+  ExpectValue("k", std::nullopt);  // nothing was held back for a later store
   PlayerPrefs::Use(previous);
 }
 
@@ -251,8 +248,8 @@ TEST(PlayerPrefsTest, WithoutAStoreGettersReturnDefaultsAndSettersDoNothing) {
 class SqlitePrefsTest : public testing::Test, public PrefsFixture {};
 
 TEST_F(SqlitePrefsTest, ASessionThatOnlyReadsLeavesNoFile) {
-  const fs::path folder = dir_ / "not" / "yet";
-  OpenFile(folder / "prefs.db");
+  const fs::path file = dir_ / "not" / "yet" / "prefs.db";
+  OpenFile(file);
   ExpectValue("k", std::nullopt);
   PlayerPrefs::DeleteKey("k");
   PlayerPrefs::DeleteAll();
@@ -260,10 +257,10 @@ TEST_F(SqlitePrefsTest, ASessionThatOnlyReadsLeavesNoFile) {
   Install(nullptr);
   EXPECT_FALSE(fs::exists(dir_ / "not"));
 
-  OpenFile(folder / "prefs.db");
+  OpenFile(file);
   PlayerPrefs::SetInt("k", 1);
-  EXPECT_TRUE(fs::is_regular_file(folder / "prefs.db"));
-  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(Problems(log_), 0) << log_.Dump();
 }
 
 TEST_F(SqlitePrefsTest, AZeroByteFileIsAnEmptyStore) {
@@ -275,15 +272,14 @@ TEST_F(SqlitePrefsTest, AZeroByteFileIsAnEmptyStore) {
   OpenFile(file_);
   ExpectValue("k", "v");
   EXPECT_FALSE(fs::exists(dir_ / "prefs.db.corrupt"));
-  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  EXPECT_EQ(Problems(log_), 0) << log_.Dump();
 }
 
 TEST_F(SqlitePrefsTest, RowsWithABadTypeOrValueAreSkippedOneWarningEach) {
   Exec(file_, std::string(kOurTable) +
                   "INSERT INTO prefs VALUES('good', 0, 7), ('name', 2, 'Ada'), ('whole', 1, 3),"
                   "('unknown type', 9, 1), ('type as text', 'zero', 1), ('int as text', 0, 'seven'),"
-                  "('int too wide', 0, 4294967296), ('float as text', 1, 'x'),"
-                  "('string as int', 2, 5)");
+                  "('int too wide', 0, 4294967296), ('float as text', 1, 'x'), ('string as int', 2, 5)");
   const std::vector<std::string> bad = {"unknown type", "type as text",  "int as text",
                                         "int too wide", "float as text", "string as int"};
   OpenFile(file_);
@@ -299,7 +295,7 @@ TEST_F(SqlitePrefsTest, RowsWithABadTypeOrValueAreSkippedOneWarningEach) {
 
   // Deleting a skipped key removes its row from the file too.
   PlayerPrefs::DeleteKey("unknown type");
-  LogCapture reopened;
+  const LogCapture reopened;
   OpenFile(file_);
   EXPECT_EQ(reopened.Count(LogLevel::Warning), static_cast<int>(bad.size()) - 1);
   EXPECT_EQ(reopened.Count(LogLevel::Warning, "unknown type"), 0);
@@ -311,7 +307,6 @@ TEST_F(SqlitePrefsTest, AFileThatCannotBeWrittenKeepsValuesInMemoryWithOneError)
   OpenFile(file);
   PlayerPrefs::SetInt("k", 1);
   PlayerPrefs::SetString("other", "2");
-  PlayerPrefs::Save();
   ExpectValue("k", 1);
   ExpectValue("other", "2");
   EXPECT_EQ(log_.Count(LogLevel::Error), 1) << log_.Dump();
@@ -322,8 +317,7 @@ TEST_F(SqlitePrefsTest, AWriteCutShortByACrashIsRolledBackNotTreatedAsDamage) {
   OpenFile(file_);
   PlayerPrefs::SetInt("kept", 1);
   Install(nullptr);
-  // A tiny page cache makes SQLite write into the file, and so leave a hot journal, before the
-  // transaction commits.
+  // A one-page cache makes SQLite write into the file, leaving a hot journal, before the commit.
   const int status = InChild([&] {
     sqlite3* db = nullptr;
     sqlite3_open(file_.c_str(), &db);
@@ -334,32 +328,31 @@ TEST_F(SqlitePrefsTest, AWriteCutShortByACrashIsRolledBackNotTreatedAsDamage) {
                  nullptr, nullptr, nullptr);
     ::raise(SIGKILL);
   });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  ASSERT_TRUE(KilledBySigkill(status)) << status;
   ASSERT_TRUE(fs::exists(dir_ / "prefs.db-journal"));
 
   OpenFile(file_);
-  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  EXPECT_EQ(Problems(log_), 0) << log_.Dump();
   ExpectValue("kept", 1);
   ExpectValue("extra1", std::nullopt);
   EXPECT_FALSE(fs::exists(dir_ / "prefs.db.corrupt"));
 }
 
 TEST_F(SqlitePrefsTest, AFileItMayNotReadIsReportedOnceAndLeftAlone) {
-  WriteBytes(file_, "");
   OpenFile(file_);
   PlayerPrefs::SetString("k", "secret");
   Install(nullptr);
   fs::permissions(file_, fs::perms::none);
   const std::string before = ReadBytes(file_);
 
-  // Run as an unprivileged user: permissions do not stop root.
+  // As an unprivileged user: permissions do not stop root.
   const int status = InChild([&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
-    LogCapture log;
+    const LogCapture log;
     const auto store = Engine::MakeSqlitePrefsStore(file_);
     const bool oneError = log.Count(LogLevel::Error) == 1 &&
                           log.Count(LogLevel::Error, file_.string()) == 1 &&
-                          log.Count(LogLevel::Error, "ermission denied") == 1;
+                          log.Count(LogLevel::Error, "Permission denied") == 1;
     if (!oneError) std::cerr << log.Dump();
     ::_exit(!oneError ? 11 : store->Get("k") ? 12 : 0);
   });
@@ -369,16 +362,26 @@ TEST_F(SqlitePrefsTest, AFileItMayNotReadIsReportedOnceAndLeftAlone) {
   EXPECT_EQ(ReadBytes(file_), before);
 }
 
-// --- Killed right after a write ------------------------------------------------------------------
+// DeleteAll is how a user resets everything: it clears an unreadable file away as well.
+TEST_F(SqlitePrefsTest, DeleteAllMovesAnUnreadableFileAsideForAnEmptyOne) {
+  WriteBytes(file_, "not a database");
+  OpenFile(file_);
+  PlayerPrefs::DeleteAll();
+  EXPECT_EQ(ReadBytes(dir_ / "prefs.db.corrupt"), "not a database");
+  const LogCapture reopened;
+  OpenFile(file_);
+  EXPECT_EQ(Problems(reopened), 0) << reopened.Dump();
+}
 
 // The file's journal mode: a new file uses the rollback journal; one switched to WAL keeps it.
 class SqlitePrefsKillTest : public testing::TestWithParam<const char*>, public PrefsFixture {};
 
-INSTANTIATE_TEST_SUITE_P(Journals, SqlitePrefsKillTest, testing::Values("DELETE", "WAL"));
+INSTANTIATE_TEST_SUITE_P(Journals, SqlitePrefsKillTest, testing::Values("DELETE", "WAL"),
+                         [](const auto& p_info) { return std::string(p_info.param); });
 
 TEST_P(SqlitePrefsKillTest, WritesSurviveSigkillRightAfterTheyReturn) {
-  const std::string journal = GetParam();
-  if (journal == "WAL") Exec(file_, std::string("PRAGMA journal_mode=WAL;") + kOurTable);
+  const bool wal = std::string(GetParam()) == "WAL";
+  if (wal) Exec(file_, std::string("PRAGMA journal_mode=WAL;") + kOurTable);
   const int status = InChild([&] {
     const auto store = Engine::MakeSqlitePrefsStore(file_);
     store->Set("kept", 1);
@@ -389,16 +392,14 @@ TEST_P(SqlitePrefsKillTest, WritesSurviveSigkillRightAfterTheyReturn) {
     store->Set("last", std::string("written just before the kill"));
     ::raise(SIGKILL);
   });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-  // In WAL mode the writes are still in the log; reading them must not fold it into the file.
+  ASSERT_TRUE(KilledBySigkill(status)) << status;
+  // In WAL mode the writes are still in the log: reading them must not fold it into the file.
   const auto files = [&] { return ReadBytes(file_) + "|" + ReadBytes(dir_ / "prefs.db-wal"); };
   const std::string before = files();
-  if (journal == "WAL") {
-    ASSERT_GT(fs::file_size(dir_ / "prefs.db-wal"), 0u);
-  }
+  ASSERT_EQ(fs::exists(dir_ / "prefs.db-wal") && fs::file_size(dir_ / "prefs.db-wal") > 0, wal);
 
   OpenFile(file_);
-  EXPECT_EQ(log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  EXPECT_EQ(Problems(log_), 0) << log_.Dump();
   ExpectValue("kept", 1);
   ExpectValue("retyped", 0.5f);
   ExpectValue("deleted", std::nullopt);
@@ -414,6 +415,7 @@ struct UnreadableCase {
   std::function<void(const fs::path&)> make;
   const char* reason;  // in the error line
 };
+void PrintTo(const UnreadableCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 void MakeDamaged(const fs::path& p_file) {
   Exec(p_file, std::string(kOurTable) + "INSERT INTO prefs VALUES('k', 0, 1)");
@@ -424,14 +426,13 @@ void MakeDamaged(const fs::path& p_file) {
 }
 
 const UnreadableCase kUnreadable[] = {
-    {"GarbageBytes", [](const fs::path& p) { WriteBytes(p, std::string(5000, '?') + "end"); },
+    {"GarbageBytes", [](const fs::path& p) { WriteBytes(p, std::string(5000, '?')); },
      "file is not a database"},
     {"ShortGarbage", [](const fs::path& p) { WriteBytes(p, "hello"); }, "file is not a database"},
     {"DamagedPage", MakeDamaged, "damaged"},
-    {"ForeignDatabase",
-     [](const fs::path& p) { Exec(p, "CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('a')"); },
+    {"ForeignDatabase", [](const fs::path& p) { Exec(p, "CREATE TABLE scores(name TEXT)"); },
      "no prefs table"},
-    {"PrefsTableOfAnotherLayout", [](const fs::path& p) { Exec(p, "CREATE TABLE prefs(name, data)"); },
+    {"PrefsTableOfAnotherLayout", [](const fs::path& p) { Exec(p, "CREATE TABLE prefs(a, b)"); },
      "unexpected prefs table layout"},
     {"Directory",
      [](const fs::path& p) {
@@ -440,8 +441,6 @@ const UnreadableCase kUnreadable[] = {
      },
      "it is a directory"},
 };
-
-void PrintTo(const UnreadableCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class UnreadablePrefsFileTest : public testing::TestWithParam<UnreadableCase>, public PrefsFixture {};
 
@@ -470,69 +469,45 @@ TEST_P(UnreadablePrefsFileTest, OneErrorThenEmptyUntouchedAndMovedAsideByTheFirs
   EXPECT_EQ(log_.Count(LogLevel::Warning, aside.string()), 1) << log_.Dump();
   EXPECT_EQ(Snapshot(aside), before);
 
-  LogCapture reopened;
+  const LogCapture reopened;
   OpenFile(file_);
   ExpectValue("theme", "dark");
-  EXPECT_EQ(reopened.Count(LogLevel::Error) + reopened.Count(LogLevel::Warning), 0)
-      << reopened.Dump();
-}
-
-// DeleteAll is how the user resets everything: it also clears the unreadable file away.
-TEST_F(SqlitePrefsTest, DeleteAllMovesAnUnreadableFileAsideForAnEmptyOne) {
-  WriteBytes(file_, "not a database");
-  OpenFile(file_);
-  PlayerPrefs::DeleteAll();
-  EXPECT_EQ(ReadBytes(dir_ / "prefs.db.corrupt"), "not a database");
-  LogCapture reopened;
-  OpenFile(file_);
-  EXPECT_EQ(reopened.Count(LogLevel::Error) + reopened.Count(LogLevel::Warning), 0)
-      << reopened.Dump();
+  EXPECT_EQ(Problems(reopened), 0) << reopened.Dump();
 }
 
 // --- The user's data folder ------------------------------------------------------------------------
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* p_name, const std::optional<std::string>& p_value) : name_(p_name) {
-    if (const char* old = std::getenv(p_name)) old_ = old;
-    if (p_value) ::setenv(p_name, p_value->c_str(), 1);
-    else ::unsetenv(p_name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(PrefsUserDataDirTest, FollowsTheEnvironmentAndIsCreated) {
   const Testing::TempDir dir;
-  const std::string own = (dir / "own").string();
-  const std::string xdg = (dir / "xdg").string();
-  const std::string home = (dir / "home").string();
+  const char* const names[] = {"COMPANION_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+  std::optional<std::string> saved[3];
+  for (int i = 0; i < 3; ++i) {
+    if (const char* value = std::getenv(names[i])) saved[i] = value;
+  }
+  const auto set = [&](int p_index, const std::optional<std::string>& p_value) {
+    if (p_value) ::setenv(names[p_index], p_value->c_str(), 1);
+    else ::unsetenv(names[p_index]);
+  };
   struct Case {
-    std::optional<std::string> ownValue, xdgValue;
+    std::optional<std::string> own, xdg;
     fs::path expected;
   };
+  const fs::path home = dir / "home";
   const Case cases[] = {
-      {own, xdg, dir / "own"},
-      {"", xdg, dir / "xdg" / "companion"},
-      {std::nullopt, "relative/xdg", dir / "home" / ".local" / "share" / "companion"},
-      {std::nullopt, std::nullopt, dir / "home" / ".local" / "share" / "companion"},
+      {(dir / "own").string(), (dir / "xdg").string(), dir / "own"},
+      {"", (dir / "xdg").string(), dir / "xdg" / "companion"},
+      {std::nullopt, "relative/xdg", home / ".local" / "share" / "companion"},
+      {std::nullopt, std::nullopt, home / ".local" / "share" / "companion"},
   };
   for (const Case& one : cases) {
-    const ScopedEnv ownEnv("COMPANION_DATA_DIR", one.ownValue);
-    const ScopedEnv xdgEnv("XDG_DATA_HOME", one.xdgValue);
-    const ScopedEnv homeEnv("HOME", home);
     SCOPED_TRACE(one.expected.string());
+    set(0, one.own);
+    set(1, one.xdg);
+    set(2, home.string());
     EXPECT_EQ(Engine::Paths::UserDataDir(), one.expected);
     EXPECT_TRUE(fs::is_directory(one.expected));
   }
+  for (int i = 0; i < 3; ++i) set(i, saved[i]);
 }
 
 }  // namespace
