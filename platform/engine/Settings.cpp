@@ -1,0 +1,139 @@
+#include "platform/engine/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <toml++/toml.h>
+#include <variant>
+
+#include "platform/engine/Log.h"
+
+namespace Engine {
+namespace {
+
+using Override = std::variant<std::string, std::int64_t, bool>;
+
+struct Store {
+  toml::table file;
+  std::map<std::string, Override, std::less<>> overrides;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+toml::node_view<const toml::node> Lookup(std::string_view p_key) {
+  return std::as_const(TheStore().file).at_path(p_key);
+}
+
+void WrongType(std::string_view p_key, const char* p_expected) {
+  Log::Warning("Settings: \"" + std::string(p_key) + "\" should be " + p_expected + "; using the default");
+}
+
+template <class T>
+const T* OverrideOf(std::string_view p_key) {
+  auto& overrides = TheStore().overrides;
+  auto it = overrides.find(p_key);
+  return it == overrides.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+bool Settings::LoadText(std::string_view p_toml, std::string_view p_sourceName) {
+  try {
+    TheStore().file = toml::parse(p_toml, p_sourceName);
+    return true;
+  } catch (const toml::parse_error& e) {
+    std::ostringstream where;
+    where << e.source().begin;
+    Log::Error("Settings: cannot read " + std::string(p_sourceName) + " (" + std::string(e.description()) + " at " +
+               where.str() + "); using the defaults");
+    TheStore().file = toml::table{};
+    return false;
+  }
+}
+
+bool Settings::LoadFile(const std::filesystem::path& p_file) {
+  std::error_code error;
+  if (!std::filesystem::exists(p_file, error)) {
+    TheStore().file = toml::table{};
+    return true;
+  }
+  std::ifstream in(p_file, std::ios::binary);
+  if (!in) {
+    Log::Error("Settings: cannot open " + p_file.string() + "; using the defaults");
+    TheStore().file = toml::table{};
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return LoadText(text.str(), p_file.string());
+}
+
+void Settings::Clear() {
+  TheStore().file = toml::table{};
+  TheStore().overrides.clear();
+}
+
+std::filesystem::path Settings::DefaultPath() {
+  if (const char* explicitPath = std::getenv("COMPANION_CONFIG"); explicitPath && *explicitPath) return explicitPath;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+    return std::filesystem::path(config) / "companion" / "settings.toml";
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".config" / "companion" / "settings.toml";
+}
+
+std::string Settings::GetString(std::string_view p_key, std::string_view p_default) {
+  if (const auto* value = OverrideOf<std::string>(p_key)) return *value;
+  auto node = Lookup(p_key);
+  if (!node) return std::string(p_default);
+  if (auto text = node.value<std::string>(); text && node.is_string()) return *text;
+  WrongType(p_key, "a text");
+  return std::string(p_default);
+}
+
+std::int64_t Settings::GetInt(std::string_view p_key, std::int64_t p_default) {
+  if (const auto* value = OverrideOf<std::int64_t>(p_key)) return *value;
+  auto node = Lookup(p_key);
+  if (!node) return p_default;
+  if (node.is_integer()) return *node.value<std::int64_t>();
+  WrongType(p_key, "a whole number");
+  return p_default;
+}
+
+double Settings::GetFloat(std::string_view p_key, double p_default) {
+  if (const auto* value = OverrideOf<std::int64_t>(p_key)) return static_cast<double>(*value);
+  auto node = Lookup(p_key);
+  if (!node) return p_default;
+  if (node.is_number()) return *node.value<double>();
+  WrongType(p_key, "a number");
+  return p_default;
+}
+
+bool Settings::GetBool(std::string_view p_key, bool p_default) {
+  if (const auto* value = OverrideOf<bool>(p_key)) return *value;
+  auto node = Lookup(p_key);
+  if (!node) return p_default;
+  if (node.is_boolean()) return *node.value<bool>();
+  WrongType(p_key, "true or false");
+  return p_default;
+}
+
+bool Settings::Has(std::string_view p_key) {
+  return TheStore().overrides.count(p_key) > 0 || static_cast<bool>(Lookup(p_key));
+}
+
+void Settings::SetString(std::string_view p_key, std::string p_value) {
+  TheStore().overrides.insert_or_assign(std::string(p_key), std::move(p_value));
+}
+void Settings::SetInt(std::string_view p_key, std::int64_t p_value) {
+  TheStore().overrides.insert_or_assign(std::string(p_key), p_value);
+}
+void Settings::SetBool(std::string_view p_key, bool p_value) {
+  TheStore().overrides.insert_or_assign(std::string(p_key), p_value);
+}
+
+}  // namespace Engine
