@@ -1,6 +1,7 @@
 #include "cli/Demo.h"
 
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 
 #include "platform/engine/Application.h"
@@ -22,7 +23,8 @@ int RunDemo(const DemoOptions& p_options) {
 
   Engine::Subscription<Engine::Scene, Engine::Scene> printer(
       Engine::SceneManager::activeSceneChanged(), [](Engine::Scene, Engine::Scene p_next) {
-        std::cout << "[" << Engine::Time::RealtimeSinceStartup() << " s] scene: " << p_next.name() << std::endl;
+        std::cout << "[" << std::fixed << std::setprecision(2) << Engine::Time::RealtimeSinceStartup()
+                  << " s] scene: " << p_next.name() << std::endl;
       });
 
   Scenes::RegisterAppScenes();

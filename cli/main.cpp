@@ -5,10 +5,14 @@
 #include <iostream>
 
 #include "cli/Demo.h"
+#include "platform/engine/Settings.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
   app.require_subcommand(1);
+  std::string settingsFile;
+  app.add_option("--settings", settingsFile, "Settings file (TOML); default: the user's config folder")
+      ->check(CLI::ExistingFile);
 
   Cli::DemoOptions demo;
   CLI::App* demoCommand = app.add_subcommand("demo", "Run the app headless from the splash screen and print each scene change");
@@ -23,6 +27,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
   return 0;
 }

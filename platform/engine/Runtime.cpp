@@ -113,10 +113,11 @@ void Runtime::Run(const std::function<bool()>& p_keepGoing) {
   if (frameCount_ == 0 && ActiveScene().buildIndex() < 0 && !build_.empty()) Start();
   while (!quitDone_ && (!p_keepGoing || p_keepGoing())) {
     const double frameStart = clock_->Now();
+    // Without a target the loop still paces itself at 60 frames per second rather than spin.
     const int fps = app_->targetFrameRate;
-    const double period = fps > 0 ? 1.0 / fps : 0.0;
+    const double period = 1.0 / (fps > 0 ? fps : 60);
     if (ManualClock* manual = manualClock()) {
-      manual->Advance(period > 0 ? period : 1.0 / 60);
+      manual->Advance(period);
       Step();
       continue;
     }

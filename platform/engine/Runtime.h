@@ -60,7 +60,8 @@ class Runtime {
   void RunFrames(int p_frames, double p_secondsPerFrame);
   // Steps frames of p_secondsPerFrame until p_seconds have passed or the app quit.
   void RunFor(double p_seconds, double p_secondsPerFrame = 1.0 / 60);
-  // The real loop: frames at the target frame rate until quit or until p_keepGoing says no.
+  // The real loop: frames at the target frame rate (60 when none is set) until quit or until
+  // p_keepGoing says no. With a manual clock it moves time on by one frame period per frame.
   void Run(const std::function<bool()>& p_keepGoing = {});
   bool IsQuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
