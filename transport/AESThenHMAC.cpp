@@ -19,6 +19,24 @@ void CheckEncryptKeys(ByteSpan p_cryptKey, ByteSpan p_authKey) {
   if (p_authKey.size() != p_cryptKey.size()) throw ArgumentException("Key needs to be " + kKeyBits + " bit!", "authKey");
 }
 
+// IVs drawn from the system generator in batches: one call per 256 messages instead of one each,
+// which costs about a tenth of sealing an audio frame. Each IV is still used once.
+class IvPool {
+ public:
+  void Next(std::span<std::uint8_t, AESThenHMAC::kIvSize> p_iv) {
+    if (used_ == pool_.size()) {
+      Crypto::RandomBytes(pool_);
+      used_ = 0;
+    }
+    std::copy_n(pool_.begin() + static_cast<std::ptrdiff_t>(used_), AESThenHMAC::kIvSize, p_iv.begin());
+    used_ += AESThenHMAC::kIvSize;
+  }
+
+ private:
+  std::array<std::uint8_t, 256 * AESThenHMAC::kIvSize> pool_{};
+  std::size_t used_ = pool_.size();
+};
+
 ByteSpan AsBytes(std::string_view p_text) {
   return {reinterpret_cast<const std::uint8_t*>(p_text.data()), p_text.size()};
 }
@@ -47,8 +65,9 @@ void AESThenHMAC::SealWithIv(ByteSpan p_plain, ByteSpan p_cryptKey, ByteSpan p_a
 
 void AESThenHMAC::SealTo(ByteSpan p_plain, ByteSpan p_cryptKey, ByteSpan p_authKey, ByteSpan p_nonSecretPayload,
                          std::span<std::uint8_t> p_out) {
+  thread_local IvPool pool;
   std::array<std::uint8_t, kIvSize> iv{};
-  Crypto::RandomBytes(iv);
+  pool.Next(iv);
   SealWithIv(p_plain, p_cryptKey, p_authKey, p_nonSecretPayload, iv, p_out);
 }
 
