@@ -1,0 +1,107 @@
+// The library's callbacks, all run inside the entity's per-frame poll: connection requests,
+// connections, disconnections, errors, and incoming messages (opened first when sealed).
+#include "platform/engine/Log.h"
+#include "platform/net/NetManager.h"
+#include "transport/LiteNetEntity.h"
+
+namespace Haldor::LiteNetNetworking {
+
+void LiteNetEntity::OnConnectionRequest(Net::ConnectionRequest& p_request) {
+  Log("[LiteNetEntity].OnConnectionRequest from " + p_request.RemoteEndPoint().ToString());
+  [&] {
+    if (!_acceptIncomingConnections) {
+      p_request.Reject();
+      Log("[LiteNetEntity].OnConnectionRequest rejected, Entity don't accept incoming connexions.");
+      return;
+    }
+    if (!manager_) {
+      Log("[LiteNetEntity].OnConnectionRequest rejected, the entity has no network manager: configure it first.");
+      p_request.Reject();
+      return;
+    }
+    for (IRequestControl* control : _requestControl) {
+      if (!control->Accept(*manager_, p_request)) {
+        Log("[LiteNetEntity].OnConnectionRequest rejected, an IRequestControl object rejected the request.");
+        p_request.Reject();
+        return;
+      }
+    }
+    try {
+      Net::NetDataReader key = p_request.Data();
+      const std::string code = key.GetString();
+      if (_checkConnectionCodes && _acceptedCodes.count(code) == 0) {
+        Log("[LiteNetEntity].OnConnectionRequest rejected, wrong Connexion code.");
+        p_request.Reject();
+        return;
+      }
+      RegisterCode(p_request.RemoteEndPoint(), code);
+      p_request.Accept();
+    } catch (const std::exception& e) {
+      Engine::Log::Error(std::string("[LiteNetEntity].OnConnectionRequest rejected, encountered an exception: ") +
+                         e.what());
+      p_request.Reject();
+    }
+  }();
+  p_request.Reject();  // the first decision stands: this only settles a request nobody decided
+}
+
+void LiteNetEntity::OnPeerConnected(const PeerPtr& p_peer) {
+  Log("[LiteNetEntity].OnPeerConnected " + p_peer->EndPoint().ToString());
+  UpdatePeerLists();
+  std::optional<std::string> code;
+  if (auto found = _acceptedRequestCodes.find(p_peer->EndPoint()); found != _acceptedRequestCodes.end()) {
+    code = found->second;
+  }
+  if (code && _clearAcceptedCodesOnSuccessfulConnection) ClearAutorizedConnectionCode(*code);
+  FireOnConnectedPeer(p_peer, code);
+}
+
+void LiteNetEntity::OnPeerDisconnected(const PeerPtr& p_peer, const Net::DisconnectInfo& p_info) {
+  (void)p_info;
+  Log("[LiteNetEntity].OnPeerDisconnected");
+  FireOnDisconnectedPeer(p_peer);
+  UpdatePeerLists();
+}
+
+void LiteNetEntity::OnNetworkError(const Net::NetEndPoint& p_endPoint, int p_socketError) {
+  (void)p_endPoint;
+  Log(std::string("[LiteNetEntity].OnNetworkError ") + Net::SocketErrorName(p_socketError));
+  UpdatePeerLists();
+}
+
+void LiteNetEntity::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& p_reader,
+                                     Net::DeliveryMethod p_method) {
+  (void)p_method;
+  try {
+    if (!p_peer) throw std::invalid_argument("[LiteNetEntity] OnNetworkReceive Null p_peer");
+    auto found = _encryptors.find(p_peer);
+    if (found == _encryptors.end()) {
+      FireOnReceive(p_peer, p_reader);
+      return;
+    }
+    if (!p_reader.RawData() || p_reader.Position() >= p_reader.RawDataSize()) {
+      Engine::Log::Warning("[LiteNetEntity] Gniehhhh? ");
+      return;
+    }
+    bool opened = false;
+    try {
+      const std::span<const std::uint8_t> packet(p_reader.RawData(), p_reader.RawDataSize());
+      const auto position = static_cast<int>(p_reader.Position());
+      opened = found->second->DecryptTo(packet, position, static_cast<int>(packet.size()) - position, _openedMessage);
+    } catch (const std::exception& e) {
+      Engine::Log::Error(std::string("[LiteNetEntity] OnNetworkReceive IDecryptor.Decrypt throw an Exception: ") +
+                         e.what());
+    }
+    if (!opened) {
+      Engine::Log::Warning("[LiteNetEntity] received or failed to decrypt incoming datas");
+      return;
+    }
+    _tempDataReader.Clear();
+    _tempDataReader.SetSource(_openedMessage.data(), _openedMessage.size());
+    FireOnReceive(p_peer, _tempDataReader);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("[LiteNetEntity] OnNetworkReceive throw an Exception: ") + e.what());
+  }
+}
+
+}  // namespace Haldor::LiteNetNetworking
