@@ -292,3 +292,64 @@ TEST_F(LinkTest, ABadAddressGoesToTheExceptionLogAndNothingFollows) {
 }
 
 }  // namespace
+
+namespace SendTests {
+
+// A message that writes itself, and one written by a serializer specialisation.
+struct Level {
+  float value = 0;
+  void Serialize(Net::NetDataWriter& p_writer) const { p_writer.Put(value); }
+};
+struct Pair {
+  std::int32_t a = 0, b = 0;
+};
+
+}  // namespace SendTests
+
+template <>
+struct Haldor::LiteNetNetworking::NetSerializer<SendTests::Pair> {
+  static void Write(Net::NetDataWriter& p_writer, const SendTests::Pair& p_pair) {
+    p_writer.Put(p_pair.a);
+    p_writer.Put(p_pair.b);
+  }
+};
+
+namespace {
+
+TEST_F(LinkTest, GenericSendsWriteTheTypeByteThenTheObject) {
+  Engine::LogCapture log;
+  serverConfig->CheckConnectionCodes = false;
+  StartServer();
+  auto* client = NewClient(nullptr);
+  const SendTests::Level level{1.0f};
+  const SendTests::Pair pair{1, -2};
+  EXPECT_FALSE(client->Send(0x38, &level));  // not connected yet
+  client->Connect("127.0.0.1", port, "");
+  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }));
+  ASSERT_TRUE(client->Send(0x38, &level));
+  ASSERT_TRUE(client->Send(0x39, &pair));
+  ASSERT_TRUE(client->Send<SendTests::Level>(0x3A, nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 3; }));
+  EXPECT_EQ(serverHeard.messages[0], (ByteArray{0x38, 0x00, 0x00, 0x80, 0x3F}));
+  EXPECT_EQ(serverHeard.messages[1], (ByteArray{0x39, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(serverHeard.messages[2], (ByteArray{0x3A}));
+
+  client->Manager()->FirstPeer()->Disconnect();
+  const PeerPtr gone = server->ConnectedPeers().front();
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.disconnections == 1; }));
+  EXPECT_FALSE(server->Send(gone, 0x38, &level));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[LiteNetEntity] try to send to a "), 1);
+}
+
+TEST_F(LinkTest, TheEntityIsTheLibrarysLogSinkWhileConfigured) {
+  std::vector<std::string> lines;
+  auto* client = NewClient(nullptr);
+  client->SetNetLogger([&](Net::NetLogLevel, const std::string& p_text) { lines.push_back(p_text); });
+  EXPECT_EQ(Net::NetDebug::Logger(), client);
+  Net::NetDebug::Write(Net::NetLogLevel::Info, "from the library");
+  EXPECT_EQ(lines, std::vector<std::string>{"from the library"});
+  client->Stop();
+  EXPECT_EQ(Net::NetDebug::Logger(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The entity's send path for a sealed 4099-byte audio frame over loopback: time per frame and
+// heap allocations per frame, split into the entity's own part (framing and sealing) and the
+// whole path including the library.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+#include "bench/AllocationCounter.h"
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/net/NetManager.h"
+#include "transport/AES256AuthEncryptor.h"
+#include "transport/LiteNetClient.h"
+#include "transport/LiteNetServer.h"
+
+namespace {
+
+using namespace Haldor::LiteNetNetworking;
+
+struct SealedLink {
+  SealedLink() {
+    Engine::RuntimeOptions options;
+    options.clock = std::make_unique<Engine::ManualClock>();
+    options.reachability = [] { return Engine::NetworkReachability::NotReachable; };
+    runtime = std::make_unique<Engine::Runtime>(std::move(options));
+    auto* serverConfig = Engine::Assets::Create<LiteNetServerConfig>("server");
+    serverConfig->AcceptIncomingConnexionRequests = true;
+    auto* clientConfig = Engine::Assets::Create<LiteNetClientConfig>("client");
+    server = Engine::GameObject::Create("Server")->AddComponent<LiteNetServer>();
+    client = Engine::GameObject::Create("Client")->AddComponent<LiteNetClient>();
+    auto keys = [] { return std::make_shared<AES256AuthEncryptor>(ByteArray(32, 1), ByteArray(32, 2)); };
+    server->OnConnectedPeer += [this, keys](const PeerPtr& p_peer, const std::optional<std::string>&) {
+      server->RegisterEncryptorForPeer(p_peer, keys());
+    };
+    client->OnConnectedPeer += [this, keys](const PeerPtr& p_peer, const std::optional<std::string>&) {
+      client->RegisterEncryptorForPeer(p_peer, keys());
+    };
+    server->OnReceive += [this](const PeerPtr&, Net::NetDataReader&) { ++received; };
+    server->ConfigureEntity(*serverConfig);
+    server->StartServer();
+    client->ConfigureEntity(*clientConfig);
+    client->Connect("127.0.0.1", server->Manager()->LocalPort(), "");
+    for (int i = 0; i < 2000 && !(client->IsConnected() && server->EncryptorCount() == 1); ++i) Pump();
+    // Past the first-send hold of the link.
+    for (int i = 0; i < 300; ++i) Pump();
+  }
+  void Pump() {
+    runtime->Step(0.001);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  std::unique_ptr<Engine::Runtime> runtime;
+  LiteNetServer* server = nullptr;
+  LiteNetClient* client = nullptr;
+  long long received = 0;
+};
+
+void BM_EntitySendSealedFrame(benchmark::State& p_state) {
+  SealedLink link;
+  if (!link.client->IsConnected()) {
+    p_state.SkipWithError("the loopback link did not come up");
+    return;
+  }
+  const ByteArray frame(4099, 0x11);
+  long long sent = 0;
+  for (int i = 0; i < 64; ++i) link.client->Send(0x3B, frame);  // warm-up
+  std::uint64_t inSend = 0;
+  const auto before = Bench::Allocations();
+  for (auto _ : p_state) {
+    const auto start = Bench::Allocations();
+    link.client->Send(0x3B, frame);
+    inSend += Bench::Allocations() - start;
+    if (++sent % 16 == 0) {
+      // Let the receiver drain and acknowledge, as the frame loop would.
+      p_state.PauseTiming();
+      for (int i = 0; i < 3; ++i) link.Pump();
+      p_state.ResumeTiming();
+    }
+  }
+  const auto frames = static_cast<double>(p_state.iterations());
+  p_state.counters["allocs/frame in Send"] = static_cast<double>(inSend) / frames;
+  p_state.counters["allocs/frame all"] = static_cast<double>(Bench::Allocations() - before) / frames;
+  p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * frame.size()));
+}
+BENCHMARK(BM_EntitySendSealedFrame)->Iterations(4000);
+
+}  // namespace
