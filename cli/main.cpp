@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/Demo.h"
+#include "cli/PairingServiceCommand.h"
 #include "platform/engine/Settings.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,27 @@ int main(int argc, char** argv) {
   demoCommand->add_option("--data-dir", demo.dataDir, "Folder of the preferences store (default: the user's data folder)");
   demoCommand->add_flag("--fast", demo.fast, "Step app time as fast as possible instead of in real time");
 
+  Cli::PairingServiceOptions pairing;
+  CLI::App* pairingCommand =
+      app.add_subcommand("pairing-service", "Run the development pairing service (HTTPS, its own certificate authority)");
+  pairingCommand->add_option("--host", pairing.host, "Address to listen on")->capture_default_str();
+  pairingCommand->add_option("--port", pairing.port, "Port to listen on; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  pairingCommand->add_option("--cert-dir", pairing.certDir,
+                             "Folder for the generated ca.pem that clients must trust (default: a temporary folder)");
+  pairingCommand->add_option("--seconds", pairing.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+  pairingCommand
+      ->add_option("--fault", pairing.fault,
+                   "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, "
+                   "empty-body, malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
+      ->capture_default_str();
+  pairingCommand->add_option("--pin-lifetime", pairing.pinLifetime, "Seconds a PIN stays valid")
+      ->check(CLI::Range(1.0, 86400.0))
+      ->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -29,5 +51,6 @@ int main(int argc, char** argv) {
   }
   Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
+  if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
   return 0;
 }

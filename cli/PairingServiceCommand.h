@@ -1,0 +1,20 @@
+// `companion pairing-service`: runs the development pairing service in the foreground.
+#pragma once
+
+#include <string>
+
+namespace Cli {
+
+struct PairingServiceOptions {
+  std::string host = "127.0.0.1";  // --host: address to listen on
+  int port = 8443;                 // --port: 0 picks a free port
+  std::string certDir;             // --cert-dir: where ca.pem goes (a temporary folder when empty)
+  double seconds = 0;              // --seconds: stop after this long; 0 runs until Ctrl-C
+  std::string fault = "none";      // --fault: none, maintenance, forbidden, not-found, ...
+  double pinLifetime = 300;        // --pin-lifetime: seconds a PIN stays valid
+};
+
+// 0 after a clean stop; 1 when the service cannot start; 2 for a bad option.
+int RunPairingService(const PairingServiceOptions& p_options);
+
+}  // namespace Cli
