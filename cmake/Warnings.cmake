@@ -5,6 +5,11 @@ function(companion_target target)
   if(COMPANION_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # g++ 12 reports std::variant<..., std::string> as maybe-uninitialized in optimised sanitizer
+  # builds, where it is not.
+  if(CMAKE_CXX_FLAGS MATCHES "sanitize" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # companion_library(<name> <folder>): one static library from the .cpp files of a folder.
