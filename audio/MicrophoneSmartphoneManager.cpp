@@ -1,0 +1,189 @@
+#include "audio/MicrophoneSmartphoneManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/IErrorSink.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Microphone.h"
+#include "platform/engine/Time.h"
+
+namespace {
+
+std::function<int()>& RateProvider() {
+  static std::function<int()> provider;
+  return provider;
+}
+
+struct ToneTable {
+  std::vector<float> samples;
+  // The parameters the table was written for: it is written again only when one changes.
+  int sampling = 0;
+  int frequency = 0;
+  float threshold = 0.0f;
+  bool written = false;
+};
+
+ToneTable& Tone() {
+  static ToneTable table;
+  return table;
+}
+
+constexpr int kDefaultSystemRate = 48000;
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 384000;
+
+}  // namespace
+
+void MicrophoneSmartphoneManager::SetSystemRateProvider(std::function<int()> p_provider) {
+  RateProvider() = std::move(p_provider);
+}
+
+int MicrophoneSmartphoneManager::SystemRate() {
+  const auto& provider = RateProvider();
+  if (!provider) return kDefaultSystemRate;
+  const int rate = provider();
+  // The ring holds one second at this rate: a rate no console runs at would size it absurdly.
+  if (rate < kLowestRate || rate > kHighestRate) {
+    Engine::Log::Error("MicrophoneSmartphoneManager: the console rate " + std::to_string(rate) +
+                       " Hz is not a sample rate; using " + std::to_string(kDefaultSystemRate));
+    return kDefaultSystemRate;
+  }
+  return rate;
+}
+
+float MicrophoneSmartphoneManager::UpdateLatency() const {
+  return mustRecording ? Engine::Time::RealtimeSinceStartup() - lastRecordTime : 0.0f;
+}
+
+bool MicrophoneSmartphoneManager::IsRecording() const {
+  return mustRecording && Engine::Microphone::IsRecording(deviceName);
+}
+
+void MicrophoneSmartphoneManager::Awake() { instance = this; }
+
+void MicrophoneSmartphoneManager::Start() {
+  const auto devices = Engine::Microphone::devices();
+  deviceName = devices.empty() ? std::string() : devices.front();
+}
+
+void MicrophoneSmartphoneManager::OnDestroy() {
+  // The microphone does not stay open behind a component that is gone.
+  if (mustRecording) StopRecording();
+  if (instance.Get() == this) instance.Reset();
+}
+
+std::shared_ptr<Engine::AudioClip> MicrophoneSmartphoneManager::StartRecording() {
+  const auto devices = Engine::Microphone::devices();
+  deviceName = devices.empty() ? std::string() : devices.front();
+  int minFreq = 0;
+  int maxFreq = 0;
+  Engine::Microphone::GetDeviceCaps(deviceName, minFreq, maxFreq);
+
+  const int rate = SystemRate();
+  // A range of 0 … 0 is a device that takes any rate.
+  const bool anyRate = minFreq == 0 && maxFreq == 0;
+  const bool inRange = anyRate || (minFreq <= rate && rate <= maxFreq);
+  microphonerate = inRange ? rate : (rate < minFreq ? minFreq : maxFreq);
+
+  microAudioClip =
+      deviceName.empty() ? nullptr : Engine::Microphone::Start(deviceName, true, bufferTime, microphonerate);
+  mustResample = !inRange;
+  infreq = microphonerate;
+  outfreq = rate;
+
+  audioDataBuffer.Capacity(std::max(microphonerate, rate));
+  audioDataBuffer.Clear();
+
+  if (!microAudioClip) {
+    Engine::Log::Warning("MicrophoneSmartphoneManager.StartRecording: no recording from \"" + deviceName + "\"");
+    Haldor::Error::ErrorSink::Raise(Haldor::Error::ErrorType::NoMicrophoneAuthorization);
+  } else {
+    cursor = 0;
+    audioDataBuffer.Clear();
+    MarkDelivered();
+  }
+  // Also after a refusal: a later focus gain tries again.
+  mustRecording = true;
+  return microAudioClip;
+}
+
+void MicrophoneSmartphoneManager::StopRecording() {
+  mustRecording = false;
+  Engine::Microphone::End(deviceName);
+}
+
+void MicrophoneSmartphoneManager::Update() {
+  if (!mustRecording) return;
+  if (isFakeSinusoid) {
+    UpdateFakeSinusoid();
+  } else {
+    UpdateMicrophone();
+  }
+}
+
+void MicrophoneSmartphoneManager::UpdateMicrophone() {
+  const int position = Engine::Microphone::GetPosition(deviceName);
+  if (position == cursor) return;
+  if (!audioDataBuffer.SyncArray(microAudioClip.get(), mustResample, infreq, outfreq)) return;
+  if (!mustResample) {
+    audioDataBuffer.EndCursor(position);
+  } else if (infreq > 0) {
+    // The microphone's position carried over to the console's rate, in 64 bits.
+    audioDataBuffer.EndCursor(static_cast<int>(static_cast<long long>(position) * outfreq / infreq));
+  }
+  OnNewAudioData.Invoke(audioDataBuffer);
+  cursor = position;
+  MarkDelivered();
+}
+
+void MicrophoneSmartphoneManager::UpdateFakeSinusoid() {
+  const int rate = SystemRate();
+  const double now = Engine::Time::RealtimeSinceStartupAsDouble();
+  // Whole samples since the last batch; the millionth of a sample absorbs the clock's rounding.
+  const double elapsed = std::floor(std::max(0.0, now - lastRecordTimeExact_) * rate + 1e-6);
+  const auto table = fakeSinusoid(rate, bufferTime, Frequency, Threshold);
+  (void)audioDataBuffer.SyncArray(table, static_cast<int>(table.size()));
+  const double added = std::min(elapsed, static_cast<double>(audioDataBuffer.Capacity()));
+  audioDataBuffer.Length(audioDataBuffer.Length() + static_cast<int>(added));
+  OnNewAudioData.Invoke(audioDataBuffer);
+  MarkDelivered();
+}
+
+void MicrophoneSmartphoneManager::MarkDelivered() {
+  lastRecordTimeExact_ = Engine::Time::RealtimeSinceStartupAsDouble();
+  lastRecordTime = static_cast<float>(lastRecordTimeExact_);
+}
+
+std::span<const float> MicrophoneSmartphoneManager::fakeSinusoid(int p_sampling, int p_bufferTime, int p_frequency,
+                                                                 float p_threshold) {
+  ToneTable& tone = Tone();
+  if (p_sampling <= 0 || p_bufferTime <= 0) return {};
+  const auto size = static_cast<std::size_t>(p_sampling) * static_cast<std::size_t>(p_bufferTime);
+  if (tone.samples.size() != size) {
+    tone.samples.assign(size, 0.0f);
+    tone.written = false;
+  }
+  if (!tone.written || tone.sampling != p_sampling || tone.frequency != p_frequency || tone.threshold != p_threshold) {
+    const auto sampling = static_cast<float>(p_sampling);
+    const auto frequency = static_cast<float>(p_frequency);
+    for (std::size_t i = 0; i < size; ++i) {
+      tone.samples[i] = std::sin(frequency * 6.2831855f * static_cast<float>(i) / sampling) * p_threshold;
+    }
+    tone.sampling = p_sampling;
+    tone.frequency = p_frequency;
+    tone.threshold = p_threshold;
+    tone.written = true;
+  }
+  return tone.samples;
+}
+
+void MicrophoneSmartphoneManager::OnApplicationFocus(bool p_hasFocus) {
+  if (!mustRecording) return;
+  if (!p_hasFocus) {
+    // Recording is still wanted: the next focus gain starts it again.
+    if (Engine::Microphone::IsRecording(deviceName)) Engine::Microphone::End(deviceName);
+    return;
+  }
+  StartRecording();
+}

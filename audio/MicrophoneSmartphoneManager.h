@@ -1,0 +1,80 @@
+// The scene component that records the microphone at the paired console's rate (converting when
+// the device cannot run at it), refreshes the shared AudioData once per frame and tells its
+// listeners that new samples wait. A test mode replaces the microphone by a sine tone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioData.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+
+// Receives the shared buffer itself; a listener may consume samples from it.
+using AudioDataHandler = Engine::Delegate<void(AudioData&)>;
+
+class MicrophoneSmartphoneManager : public Engine::Behaviour {
+ public:
+  static MicrophoneSmartphoneManager* Instance() { return instance.Get(); }
+
+  // Where the console's sample rate comes from: the console link installs the paired console's
+  // rate; until then the LAN consoles' 48000 Hz.
+  static void SetSystemRateProvider(std::function<int()> p_provider);
+  static int SystemRate();
+
+  Engine::Event<AudioData&> OnNewAudioData;
+
+  // Editor fields.
+  bool isFakeSinusoid = false;
+  int Frequency = 1000;
+  float Threshold = 1.0f;
+
+  // Read and written by the in-game screen.
+  std::shared_ptr<Engine::AudioClip> microAudioClip;
+  float lastRecordTime = 0.0f;
+  std::string deviceName;
+  bool mustRecording = false;
+
+  // The rate the microphone was last started at.
+  static inline int microphonerate = 0;
+  // The one shared buffer.
+  static inline AudioData audioDataBuffer;
+
+  float Gain() const { return audioDataBuffer.Gain(); }
+  float UpdateLatency() const;
+  bool IsRecording() const;
+  bool MustResample() const { return mustResample; }
+  int InFreq() const { return infreq; }
+  int OutFreq() const { return outfreq; }
+
+  std::shared_ptr<Engine::AudioClip> StartRecording();
+  void StopRecording();
+
+  // The tone table: sampling × bufferTime samples of sin(f × 2π × i ÷ sampling) × threshold.
+  static std::span<const float> fakeSinusoid(int p_sampling, int p_bufferTime, int p_frequency, float p_threshold);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool p_hasFocus) override;
+  void OnDestroy() override;
+
+ private:
+  void UpdateMicrophone();
+  void UpdateFakeSinusoid();
+  void MarkDelivered();
+
+  static inline Engine::Ref<MicrophoneSmartphoneManager> instance;
+
+  // lastRecordTime in full precision: the tone counts whole samples between two frames.
+  double lastRecordTimeExact_ = 0;
+  int cursor = 0;
+  int bufferTime = 1;
+  int infreq = 0;
+  int outfreq = 0;
+  bool mustResample = false;
+};

@@ -1,0 +1,29 @@
+#include "link/LiteNetNetMessageAssign.h"
+
+#include <fmt/format.h>
+
+namespace Haldor::LiteNetNetworking {
+
+std::string Color::ToString() const { return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", r, g, b, a); }
+
+void LiteNetNetMessageAssign::Serialize(Net::NetDataWriter& p_writer) const {
+  p_writer.Put(std::string_view(AssignString));
+  p_writer.Put(AssignColor.r);
+  p_writer.Put(AssignColor.g);
+  p_writer.Put(AssignColor.b);
+  p_writer.Put(AssignColor.a);
+}
+
+void LiteNetNetMessageAssign::Deserialize(Net::NetDataReader& p_reader) {
+  // Read into locals first: a short payload leaves the message as it was.
+  std::string assign = p_reader.GetString();
+  Color color;
+  color.r = p_reader.GetFloat();
+  color.g = p_reader.GetFloat();
+  color.b = p_reader.GetFloat();
+  color.a = p_reader.GetFloat();
+  AssignString = std::move(assign);
+  AssignColor = color;
+}
+
+}  // namespace Haldor::LiteNetNetworking
