@@ -1,0 +1,148 @@
+#include "link/LiteNetGameClient.h"
+
+#include <stdexcept>
+
+#include "app/ConsoleSelection.h"
+#include "audio/AudioData.h"
+#include "link/AudioFrame.h"
+#include "link/Calibration.h"
+#include "link/LiteNetNetMessageFloat.h"
+#include "pairing/ConnectorComponent.h"
+#include "pairing/Responses.h"
+#include "platform/crypto/Base64.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "transport/AES256AuthEncryptor.h"
+
+namespace Haldor::Network::Client {
+
+using Haldor::LiteNetNetworking::PeerPtr;
+
+namespace {
+std::logic_error NotImplemented(const char* p_what) {
+  return std::logic_error(std::string("The method or operation is not implemented: LiteNetGameClient.") + p_what);
+}
+}  // namespace
+
+void LiteNetGameClient::OnDestroy() {
+  if (subscribed_) Unsubscribe();
+}
+
+void LiteNetGameClient::ConnectionState(LinkState p_state) {
+  if (p_state == connectionState) return;
+  connectionState = p_state;
+  if (!onConnectionStateChanged_.Empty()) onConnectionStateChanged_.Invoke(p_state);
+}
+
+const TitleStateDescription& LiteNetGameClient::CurrentTitle() const { throw NotImplemented("CurrentTitle"); }
+void LiteNetGameClient::Discover() { throw NotImplemented("Discover"); }
+void LiteNetGameClient::ResetDiscovery() { throw NotImplemented("ResetDiscovery"); }
+void LiteNetGameClient::Cancel() { throw NotImplemented("Cancel"); }
+void LiteNetGameClient::ConnectToConsole(IConsole* p_console) {
+  (void)p_console;
+  throw NotImplemented("ConnectToConsole(IConsole)");
+}
+
+void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConnectResponse& p_response) {
+  auto* transport = client.Get();
+  if (!transport || !_liteNetClientConfig || !p_response.Result) {
+    Engine::Log::Error("LiteNetGameClient.ConnectToConsole: no transport, configuration or pairing result");
+    return;
+  }
+  const auto& result = *p_response.Result;
+  // The keys are checked before anything changes: bad Base64 leaves the client as it was
+  // instead of claiming a connection that nothing stands behind.
+  std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> encryptor;
+  if (ConsoleSelection::SelectedConsole() == ::Console::XB1) {
+    auto encKey = Crypto::Base64Decode(result.encKey);
+    auto authKey = Crypto::Base64Decode(result.authKey);
+    if (!encKey || !authKey || encKey->size() != 32 || authKey->size() != 32) {
+      Engine::Log::Error(
+          "LiteNetGameClient.ConnectToConsole: the pairing's keys are not two 256-bit Base64 keys; not connecting");
+      return;
+    }
+    encryptor = std::make_shared<Haldor::LiteNetNetworking::AES256AuthEncryptor>(std::move(*encKey), std::move(*authKey));
+  }
+
+  ConnectionState(LinkState::Connected);
+  Subscribe();
+  transport->ConfigureEntity(*_liteNetClientConfig);
+  if (encryptor) RegisterEncryptorForCode(result.code, encryptor);
+  transport->Connect(result.gameLocalIp, _liteNetClientConfig->Port, result.code);
+  pairedConsole.Host(result.gameLocalIp);
+  StopCoroutine(pingCoroutine);
+  pingCoroutine = StartCoroutine(PingRoutine());
+}
+
+void LiteNetGameClient::RegisterEncryptorForCode(const std::string& p_code,
+                                                 std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor) {
+  if (!p_encryptor || ConsoleSelection::SelectedConsole() != ::Console::XB1) return;
+  _encryptorsByCode[p_code] = std::move(p_encryptor);
+}
+
+void LiteNetGameClient::Subscribe() {
+  if (subscribed_) return;  // a second ConnectToConsole must not deliver every event twice
+  auto* transport = client.Get();
+  transport->OnConnectedPeer += Engine::MakeDelegate(this, &LiteNetGameClient::OnPeerConnected);
+  transport->OnDisconnectedPeer += Engine::MakeDelegate(this, &LiteNetGameClient::OnPeerDisconnected);
+  transport->OnReceive += Engine::MakeDelegate(this, &LiteNetGameClient::OnNetworkReceive);
+  transport->OnError += Engine::MakeDelegate(this, &LiteNetGameClient::OnError);
+  subscribed_ = true;
+}
+
+void LiteNetGameClient::Unsubscribe() {
+  if (auto* transport = client.Get()) {
+    transport->OnConnectedPeer -= Engine::MakeDelegate(this, &LiteNetGameClient::OnPeerConnected);
+    transport->OnDisconnectedPeer -= Engine::MakeDelegate(this, &LiteNetGameClient::OnPeerDisconnected);
+    transport->OnReceive -= Engine::MakeDelegate(this, &LiteNetGameClient::OnNetworkReceive);
+    transport->OnError -= Engine::MakeDelegate(this, &LiteNetGameClient::OnError);
+  }
+  subscribed_ = false;
+}
+
+void LiteNetGameClient::Disconnect() {
+  ConnectionState(LinkState::Initialized);
+  if (auto* transport = client.Get()) transport->Stop();
+  Unsubscribe();
+  StopCoroutine(pingCoroutine);
+  pingCoroutine = {};
+}
+
+void LiteNetGameClient::OnPeerConnected(const PeerPtr& p_peer, const std::optional<std::string>& p_code) {
+  Engine::Log::Info("OnPeerConnected");
+  if (!p_peer || ConsoleSelection::SelectedConsole() != ::Console::XB1 || !p_code) return;
+  auto found = _encryptorsByCode.find(*p_code);
+  if (found == _encryptorsByCode.end()) return;
+  Engine::Log::Info("Register " + p_peer->EndPoint().ToString() + " " + found->second->Name());
+  client->RegisterEncryptorForPeer(p_peer, found->second);
+}
+
+void LiteNetGameClient::OnError(const Net::NetEndPoint& p_endPoint, std::int32_t p_socketErrorCode) {
+  (void)p_socketErrorCode;
+  Engine::Log::Error("received OnError " + p_endPoint.ToString());
+}
+
+Engine::Routine LiteNetGameClient::PingRoutine() {
+  co_await Engine::WaitForSeconds{2.0f};
+  for (;;) {
+    timePing = Engine::Time::RealtimeSinceStartup();
+    if (::Connector* pairing = ::Connector::Instance(); pairing && pairing->AppConnector()) {
+      Engine::Ref<LiteNetGameClient> self = this;
+      pairing->AppConnector()->Ping([self](Haldor::Companion::CompanionErrors, Haldor::Companion::PingResponse) {
+        if (self) self->pingCallback();
+      });
+    }
+    co_await Engine::WaitForSeconds{5.0f};
+  }
+}
+
+void LiteNetGameClient::pingCallback() { latency = Engine::Time::RealtimeSinceStartup() - timePing; }
+
+void LiteNetGameClient::WriteNet(Net::NetLogLevel p_level, const std::string& p_text) {
+  static constexpr const char* kNames[] = {"Warning", "Error", "Trace", "Info"};
+  const auto index = static_cast<std::size_t>(p_level);
+  Engine::Log::Info(std::string(index < 4 ? kNames[index] : "Info") + " " + p_text);
+}
+
+}  // namespace Haldor::Network::Client

@@ -1,0 +1,117 @@
+// The console-link client of every LAN console: given a pairing answer it configures its
+// transport, seals the link for an Xbox One, connects with the connection code, turns the
+// console's messages into events, and sends the pause state, the calibration and the
+// microphone frames.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/INetworkController.h"
+#include "platform/engine/Behaviour.h"
+#include "transport/IEncryptor.h"
+#include "transport/LiteNetClient.h"
+
+namespace Haldor::Network::Client {
+
+class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
+ public:
+  // The console the LAN client is paired with: only its address is known.
+  class Console final : public IConsole {
+   public:
+    std::string HardwareId() const override { return "XboxOne"; }
+    std::string Id() const override { return "XboxOne"; }
+    std::string Name() const override { return "XboxOne"; }
+    std::string Host() const override { return host; }
+    void Host(std::string p_host) { host = std::move(p_host); }
+    std::int32_t SystemRate() const override { return 48000; }
+
+   private:
+    std::string host;
+  };
+
+  static constexpr int nbSampleMax = 10000;
+  static constexpr int audioPaquetSize = 4096;
+
+  static LiteNetGameClient* Instance() { return instance.Get(); }
+  // Wired by the scene: the transport and its configuration (Port = the console's port).
+  Engine::Ref<Haldor::LiteNetNetworking::LiteNetClient> client;
+  Engine::Ref<Haldor::LiteNetNetworking::LiteNetClientConfig> _liteNetClientConfig;
+  Haldor::LiteNetNetworking::LiteNetClient* Client() const { return client.Get(); }
+
+  void Awake() override { instance = this; }
+  void OnDestroy() override;
+
+  // --- INetworkController ---
+  Engine::Event<IConsole*>& OnPresenceUpdated() override { return onPresenceUpdated_; }
+  Engine::Event<>& OnDiscoveryCompleted() override { return onDiscoveryCompleted_; }
+  Engine::Event<const NetworkMsg&>& OnMessageReceived() override { return onMessageReceived_; }
+  Engine::Event<const std::string&, const Color&>& OnAssignMessage() override { return onAssignMessage_; }
+  Engine::Event<>& OnMicrophoneOffReceived() override { return onMicrophoneOffReceived_; }
+  Engine::Event<>& OnMicrophoneOnReceived() override { return onMicrophoneOnReceived_; }
+  Engine::Event<LinkState>& OnConnectionStateChanged() override {
+    return onConnectionStateChanged_;
+  }
+  Engine::Event<const TitleStateDescription&>& OnTitleStateChanged() override { return onTitleStateChanged_; }
+  Engine::Event<float>& OnFloatReceived() override { return onFloatReceived_; }
+
+  LinkState ConnectionState() const override { return connectionState; }
+  // A new value raises OnConnectionStateChanged; the same value raises nothing.
+  void ConnectionState(LinkState p_state);
+  float Latency() const override { return latency; }
+  const TitleStateDescription& CurrentTitle() const override;
+  IConsole* PairedConsole() override { return &pairedConsole; }
+
+  void Initialize(const TitleList& p_authorizedTitle) override { (void)p_authorizedTitle; }
+  void Discover() override;
+  void ResetDiscovery() override;
+  void Cancel() override;
+  void ConnectToConsole(IConsole* p_console) override;
+  void ConnectToConsole(const Haldor::Companion::CompanionConnectResponse& p_response) override;
+  void Disconnect() override;
+  void Shutdown() override {}
+  void SendMessage(const NetworkMsg& p_message) override;
+  void SendMessageImmediately(const NetworkMsg& p_message) override;
+  void SendAudioData(AudioData& p_samples) override;
+
+  void RegisterEncryptorForCode(const std::string& p_code,
+                                std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor);
+  bool HasEncryptorForCode(const std::string& p_code) const { return _encryptorsByCode.count(p_code) > 0; }
+  // The library's log-sink contract into the engine log; nothing attaches it.
+  void WriteNet(Net::NetLogLevel p_level, const std::string& p_text);
+
+ private:
+  void OnPeerConnected(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);
+  void OnPeerDisconnected(const Haldor::LiteNetNetworking::PeerPtr& p_peer);
+  void OnNetworkReceive(const Haldor::LiteNetNetworking::PeerPtr& p_peer, Net::NetDataReader& p_reader);
+  void OnError(const Net::NetEndPoint& p_endPoint, std::int32_t p_socketErrorCode);
+  void Subscribe();
+  void Unsubscribe();
+  Engine::Routine PingRoutine();
+  void pingCallback();
+
+  static inline Engine::Ref<LiteNetGameClient> instance;
+
+  std::map<std::string, std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor>> _encryptorsByCode;
+  std::vector<std::uint8_t> audioByteBuffer;
+  float timePing = 0;
+  Engine::RoutineHandle pingCoroutine;
+  LinkState connectionState = LinkState::NotInitialized;
+  float latency = 0;
+  Console pairedConsole;
+  bool subscribed_ = false;
+
+  Engine::Event<IConsole*> onPresenceUpdated_;
+  Engine::Event<> onDiscoveryCompleted_;
+  Engine::Event<const NetworkMsg&> onMessageReceived_;
+  Engine::Event<const std::string&, const Color&> onAssignMessage_;
+  Engine::Event<> onMicrophoneOffReceived_;
+  Engine::Event<> onMicrophoneOnReceived_;
+  Engine::Event<LinkState> onConnectionStateChanged_;
+  Engine::Event<const TitleStateDescription&> onTitleStateChanged_;
+  Engine::Event<float> onFloatReceived_;
+};
+
+}  // namespace Haldor::Network::Client

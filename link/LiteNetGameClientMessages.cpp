@@ -1,0 +1,89 @@
+// What the game client reads from the console and what it sends: commands in, pause state,
+// calibration and microphone frames out.
+#include <string>
+
+#include "audio/AudioData.h"
+#include "link/AudioFrame.h"
+#include "link/Calibration.h"
+#include "link/LiteNetGameClient.h"
+#include "link/LiteNetNetMessageAssign.h"
+#include "link/LiteNetNetMessageFloat.h"
+#include "link/NetworkController.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+
+namespace Haldor::Network::Client {
+
+using Haldor::LiteNetNetworking::PeerPtr;
+
+void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
+  Engine::Log::Info("OnPeerDisconnected");
+  if (p_peer) NetworkController::Disconnect();
+}
+
+void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& p_reader) {
+  (void)p_peer;
+  try {
+    const std::uint8_t type = p_reader.GetByte();
+    switch (type) {
+      case TypeByte(NetworkMessageType::MIC_ON):
+        Engine::Log::Info("[CLIENT]OnNetworkReceive MIC ON");
+        if (!onMicrophoneOnReceived_.Empty()) onMicrophoneOnReceived_.Invoke();
+        break;
+      case TypeByte(NetworkMessageType::MIC_OFF):
+        Engine::Log::Info("[CLIENT]OnNetworkReceive MIC OFF");
+        if (!onMicrophoneOffReceived_.Empty()) onMicrophoneOffReceived_.Invoke();
+        break;
+      case TypeByte(NetworkMessageType::ASSIGN): {
+        Haldor::LiteNetNetworking::LiteNetNetMessageAssign assign;
+        assign.Deserialize(p_reader);
+        Engine::Log::Info("[CLIENT]OnNetworkReceive ASSIGN " + assign.AssignString + " " +
+                          assign.AssignColor.ToString());
+        if (!onAssignMessage_.Empty()) onAssignMessage_.Invoke(assign.AssignString, assign.AssignColor);
+        if (!assign.AssignString.empty()) {
+          const auto bytes = Calibration::Bytes(Calibration::StoredValueToSend());
+          client->Send(TypeByte(NetworkMessageType::CALIBRATION_SAVED), bytes);
+        }
+        break;
+      }
+      case TypeByte(NetworkMessageType::CALIBRATION_NEW): {
+        Haldor::LiteNetNetworking::LiteNetNetMessageFloat message;
+        message.Deserialize(p_reader);
+        const float value = message.FloatValue;
+        // A first value is always kept; later ones only when positive.
+        if (!Engine::PlayerPrefs::HasKey(Calibration::PrefsKey) || value > 0) {
+          Engine::PlayerPrefs::SetFloat(Calibration::PrefsKey, value);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  } catch (const std::exception& e) {
+    Engine::Log::Exception(e);
+  }
+}
+
+void LiteNetGameClient::SendMessage(const NetworkMsg& p_message) {
+  if (auto* transport = client.Get()) transport->Send(TypeByte(p_message.MessageType));
+}
+
+void LiteNetGameClient::SendMessageImmediately(const NetworkMsg& p_message) { SendMessage(p_message); }
+
+void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
+  auto* transport = client.Get();
+  if (!transport) return;
+  // No call sends more than nbSampleMax samples: move the start back by the excess, which
+  // leaves a window of exactly that many.
+  if (p_samples.Length() > nbSampleMax) p_samples.Cursor(p_samples.Offset() - p_samples.Length() + nbSampleMax);
+  if (audioByteBuffer.empty()) audioByteBuffer.resize(audioPaquetSize + 2);
+  while (p_samples.Length() != 0) {
+    const int nbByteWrited = AudioFrame::FillPayload(audioByteBuffer, p_samples, audioPaquetSize);
+    const int sent = (nbByteWrited - 2) / AudioData::SampleSize;
+    if (sent <= 0) break;
+    if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, nbByteWrited)) break;
+    p_samples.Cursor(p_samples.Offset() + sent);
+  }
+}
+
+}  // namespace Haldor::Network::Client

@@ -1,0 +1,175 @@
+#include "link/NetworkController.h"
+
+#include "app/GameGlobals.h"
+#include "link/LiteNetGameClient.h"
+#include "pairing/Responses.h"
+
+namespace Haldor::Network::Client {
+namespace {
+
+// The platform title identifiers of the accepted titles.
+constexpr std::int32_t kCantora2018First = 0x1A2B3C01;
+constexpr std::int32_t kCantora2018Second = 0x1A2B3C02;
+constexpr std::int32_t kChartbreakSing2 = 0x2B3C4D05;
+
+std::shared_ptr<ITitleDescription> Title(const char* p_name, std::int32_t p_id, const std::string& p_gameId) {
+  return std::make_shared<TitleStateDescription>(p_name, p_id, p_gameId);
+}
+
+// Every event of the facade starts with a handler that does nothing, so a raise never meets an
+// empty list.
+struct DoNothingHandlers {
+  DoNothingHandlers() {
+    NetworkController::OnAssignMessage += [](const std::string&, const Color&) {};
+    NetworkController::OnConnectionStateChanged += [](LinkState) {};
+    NetworkController::OnDiscoveryCompleted += [] {};
+    NetworkController::OnMessageReceived += [](const NetworkMsg&) {};
+    NetworkController::OnMicrophoneOffReceived += [] {};
+    NetworkController::OnMicrophoneOnReceived += [] {};
+    NetworkController::OnPresenceUpdated += [](IConsole*) {};
+    NetworkController::OnTitleStateChanged += [](const TitleStateDescription&) {};
+    NetworkController::OnCalibrationReceived += [](float) {};
+  }
+};
+const DoNothingHandlers g_doNothing;
+
+}  // namespace
+
+TitleList NetworkController::TitlesFor(::SKU p_sku) {
+  TitleList qx = {Title("Cantora 2018", kCantora2018First, TitleStateDescription::GameId_QX_2018),
+                  Title("Cantora 2018", kCantora2018Second, TitleStateDescription::GameId_QX_2018),
+                  Title("Cantora 2019", 0, TitleStateDescription::GameId_QX_2019),
+                  Title("Cantora 2020", 0, TitleStateDescription::GameId_QX_2020)};
+  auto zep = Title("Chartbreak Sing 2", kChartbreakSing2, TitleStateDescription::GameId_QX_2019);
+  auto rw = Title("Stagelight 2019", 0, TitleStateDescription::GameId_RW_2019);
+  switch (p_sku) {
+    case ::SKU::QX:
+      return qx;
+    case ::SKU::ZEP:
+      return {zep};
+    case ::SKU::RW:
+      return {rw};
+    case ::SKU::ALL:
+      qx.push_back(zep);
+      qx.push_back(rw);
+      return qx;
+  }
+  return {};
+}
+
+void NetworkController::Awake() {
+  instance_ = this;
+  const TitleList titles = TitlesFor(GameGlobals::Instance().SKUTarget());
+  authorizedTitles.insert(authorizedTitles.end(), titles.begin(), titles.end());
+}
+
+void NetworkController::ChooseConsole(::Console p_console) {
+  if (instanceSpecific) {
+    instanceSpecific->Shutdown();
+    UnregisterCallbacks();
+  }
+  switch (p_console) {
+    case ::Console::PS4:
+    case ::Console::Switch:
+    case ::Console::XB1:
+    case ::Console::PS5:
+      instanceSpecific = LiteNetGameClient::Instance();
+      break;
+    default:
+      break;  // None and Steam keep the client as it was
+  }
+  if (instanceSpecific) {
+    Initialize(authorizedTitles);
+    RegisterCallbacks();
+  }
+}
+
+void NetworkController::Initialize(const TitleList& p_authorizedTitle) {
+  if (instanceSpecific) instanceSpecific->Initialize(p_authorizedTitle);
+}
+
+void NetworkController::RegisterCallbacks() {
+  INetworkController* client = instanceSpecific;
+  if (!client) return;
+  client->OnAssignMessage() += OnOnAssignMessage;
+  client->OnConnectionStateChanged() += OnOnConnectionStateChanged;
+  client->OnDiscoveryCompleted() += OnOnDiscoveryCompleted;
+  client->OnMessageReceived() += OnOnMessageReceived;
+  client->OnMicrophoneOffReceived() += OnOnMicrophoneOffReceived;
+  client->OnMicrophoneOnReceived() += OnOnMicrophoneOnReceived;
+  client->OnPresenceUpdated() += OnOnPresenceUpdated;
+  client->OnTitleStateChanged() += OnOnTitleStateChanged;
+  client->OnFloatReceived() += OnOnCalibrationReceived;
+}
+
+void NetworkController::UnregisterCallbacks() {
+  INetworkController* client = instanceSpecific;
+  if (!client) return;
+  client->OnAssignMessage() -= OnOnAssignMessage;
+  client->OnConnectionStateChanged() -= OnOnConnectionStateChanged;
+  client->OnDiscoveryCompleted() -= OnOnDiscoveryCompleted;
+  client->OnMessageReceived() -= OnOnMessageReceived;
+  client->OnMicrophoneOffReceived() -= OnOnMicrophoneOffReceived;
+  client->OnMicrophoneOnReceived() -= OnOnMicrophoneOnReceived;
+  client->OnPresenceUpdated() -= OnOnPresenceUpdated;
+  client->OnTitleStateChanged() -= OnOnTitleStateChanged;
+  client->OnFloatReceived() -= OnOnCalibrationReceived;
+}
+
+// --- pass-throughs: harmless while no client is active ---
+
+LinkState NetworkController::ConnectionState() {
+  return instanceSpecific ? instanceSpecific->ConnectionState() : LinkState::NotInitialized;
+}
+const TitleStateDescription* NetworkController::CurrentTitle() {
+  return instanceSpecific ? &instanceSpecific->CurrentTitle() : nullptr;
+}
+IConsole* NetworkController::PairedConsole() { return instanceSpecific ? instanceSpecific->PairedConsole() : nullptr; }
+float NetworkController::GetLatency() { return instanceSpecific ? instanceSpecific->Latency() : 0.0f; }
+void NetworkController::Cancel() {
+  if (instanceSpecific) instanceSpecific->Cancel();
+}
+void NetworkController::ConnectToConsole(IConsole* p_console) {
+  if (instanceSpecific) instanceSpecific->ConnectToConsole(p_console);
+}
+void NetworkController::ConnectToConsole(const Haldor::Companion::CompanionConnectResponse& p_response) {
+  if (instanceSpecific) instanceSpecific->ConnectToConsole(p_response);
+}
+void NetworkController::Disconnect() {
+  if (instanceSpecific) instanceSpecific->Disconnect();
+}
+void NetworkController::Discover() {
+  if (instanceSpecific) instanceSpecific->Discover();
+}
+void NetworkController::ResetDiscovery() {
+  if (instanceSpecific) instanceSpecific->ResetDiscovery();
+}
+void NetworkController::SendAudioData(AudioData& p_samples) {
+  if (instanceSpecific) instanceSpecific->SendAudioData(p_samples);
+}
+void NetworkController::SendMessage(const NetworkMsg& p_message) {
+  if (instanceSpecific) instanceSpecific->SendMessage(p_message);
+}
+void NetworkController::SendMessageImmediately(const NetworkMsg& p_message) {
+  if (instanceSpecific) instanceSpecific->SendMessageImmediately(p_message);
+}
+
+// --- relays ---
+
+void NetworkController::OnOnAssignMessage(const std::string& p_assignNum, const Color& p_color) {
+  OnAssignMessage.Invoke(p_assignNum, p_color);
+}
+void NetworkController::OnOnConnectionStateChanged(LinkState p_state) {
+  OnConnectionStateChanged.Invoke(p_state);
+}
+void NetworkController::OnOnDiscoveryCompleted() { OnDiscoveryCompleted.Invoke(); }
+void NetworkController::OnOnMessageReceived(const NetworkMsg& p_message) { OnMessageReceived.Invoke(p_message); }
+void NetworkController::OnOnMicrophoneOffReceived() { OnMicrophoneOffReceived.Invoke(); }
+void NetworkController::OnOnMicrophoneOnReceived() { OnMicrophoneOnReceived.Invoke(); }
+void NetworkController::OnOnPresenceUpdated(IConsole* p_console) { OnPresenceUpdated.Invoke(p_console); }
+void NetworkController::OnOnTitleStateChanged(const TitleStateDescription& p_state) {
+  OnTitleStateChanged.Invoke(p_state);
+}
+void NetworkController::OnOnCalibrationReceived(float p_calibration) { OnCalibrationReceived.Invoke(p_calibration); }
+
+}  // namespace Haldor::Network::Client

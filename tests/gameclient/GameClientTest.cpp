@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "app/ConsoleSelection.h"
+#include "app/GameGlobals.h"
+#include "audio/AudioData.h"
+#include "link/AudioFrame.h"
+#include "link/LiteNetGameClient.h"
+#include "link/LiteNetNetMessageAssign.h"
+#include "link/LiteNetNetMessageFloat.h"
+#include "link/NetworkController.h"
+#include "pairing/Responses.h"
+#include "platform/crypto/Base64.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "tests/transport/LinkFixture.h"
+#include "transport/AES256AuthEncryptor.h"
+
+using Haldor::Companion::CompanionConnectResponse;
+using Haldor::Companion::CompanionConnectResult;
+using Haldor::LiteNetNetworking::AES256AuthEncryptor;
+using Haldor::LiteNetNetworking::ByteArray;
+using Haldor::LiteNetNetworking::Color;
+using Haldor::LiteNetNetworking::LiteNetNetMessageAssign;
+using Haldor::LiteNetNetworking::LiteNetNetMessageFloat;
+using Haldor::Network::Client::LinkState;
+using Haldor::Network::Client::LiteNetGameClient;
+using Haldor::Network::Client::NetworkController;
+using Haldor::Network::Client::NetworkMessageType;
+using Haldor::Network::Client::TypeByte;
+using Testing::PeerPtr;
+
+namespace {
+
+const ByteArray kEncKey(32, 0x11), kAuthKey(32, 0x22);
+
+AudioData Pending(int p_count) {
+  AudioData data;
+  data.Capacity(p_count + 16);
+  data.Offset(3);
+  data.Length(p_count);
+  for (int i = 0; i < p_count; ++i) data.Item(i, static_cast<float>(i % 200) / 400.0f);
+  return data;
+}
+
+// The phone's game client against a console stand-in: a transport server on loopback.
+class GameClient : public Testing::LinkTest {
+ protected:
+  GameClient() {
+    Engine::GameObject* phone = Engine::GameObject::Create("Phone");
+    transport = phone->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
+    game = phone->AddComponent<LiteNetGameClient>();
+    game->client = transport;
+    game->_liteNetClientConfig = clientConfig;
+    serverConfig->CheckConnectionCodes = true;
+    server->OnConnectedPeer += [this](const PeerPtr& p_peer, const std::optional<std::string>&) {
+      console = p_peer;
+      if (sealConsole) server->RegisterEncryptorForPeer(p_peer, std::make_shared<AES256AuthEncryptor>(kEncKey, kAuthKey));
+    };
+    StartServer();
+    server->SetAutorizedConnectionCode(std::string("CODE"), false);
+    clientConfig->Port = port;
+  }
+  ~GameClient() override { ConsoleSelection::SelectedConsole(::Console::None); }
+
+  CompanionConnectResponse Pairing(std::string p_encKey = Crypto::Base64Encode(kEncKey),
+                                   std::string p_authKey = Crypto::Base64Encode(kAuthKey)) {
+    CompanionConnectResponse response;
+    response.success = true;
+    CompanionConnectResult result;
+    result.code = "CODE";
+    result.gameLocalIp = "127.0.0.1";
+    result.encKey = std::move(p_encKey);
+    result.authKey = std::move(p_authKey);
+    response.Result = result;
+    return response;
+  }
+
+  void Connect(::Console p_console) {
+    ConsoleSelection::SelectedConsole(p_console);
+    sealConsole = p_console == ::Console::XB1;
+    game->ConnectToConsole(Pairing());
+    ASSERT_TRUE(PumpUntil([&] { return transport->IsConnected() && console; }));
+    PumpFor(0.3);  // past the link's first-send hold
+  }
+
+  void ConsoleSends(NetworkMessageType p_type, const Haldor::LiteNetNetworking::BaseLiteNetHaldorMessage* p_message) {
+    ASSERT_TRUE(server->Send(console, TypeByte(p_type), p_message));
+  }
+
+  Haldor::LiteNetNetworking::LiteNetClient* transport = nullptr;
+  LiteNetGameClient* game = nullptr;
+  PeerPtr console;
+  bool sealConsole = false;
+};
+
+TEST_F(GameClient, APlayStationLinkRunsInClear) {
+  Connect(::Console::PS4);
+  EXPECT_FALSE(game->HasEncryptorForCode("CODE"));
+  EXPECT_EQ(transport->EncryptorCount(), 0u);
+  int micOn = 0;
+  game->OnMicrophoneOnReceived() += [&] { ++micOn; };
+  ConsoleSends(NetworkMessageType::MIC_ON, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return micOn == 1; }));
+  EXPECT_EQ(game->ConnectionState(), LinkState::Connected);
+  EXPECT_EQ(game->PairedConsole()->Host(), "127.0.0.1");
+  EXPECT_EQ(game->PairedConsole()->SystemRate(), 48000);
+}
+
+TEST_F(GameClient, AnXboxLinkIsSealedForTheRegisteredCodeOnly) {
+  Connect(::Console::XB1);
+  EXPECT_EQ(transport->EncryptorCount(), 1u);
+  int micOff = 0;
+  game->OnMicrophoneOffReceived() += [&] { ++micOff; };
+  ConsoleSends(NetworkMessageType::MIC_OFF, nullptr);  // sealed by the console, opened by the phone
+  ASSERT_TRUE(PumpUntil([&] { return micOff == 1; }));
+
+  // A connection that reports another code, or none, stays in clear.
+  auto elsewhere = std::make_shared<Net::NetPeer>(99, Net::NetEndPoint("127.0.0.1", 1), std::weak_ptr<Net::HostLink>{});
+  transport->FireOnConnectedPeer(elsewhere, std::string("ELSE"));
+  transport->FireOnConnectedPeer(elsewhere, std::nullopt);
+  EXPECT_FALSE(transport->HasEncryptor(elsewhere));
+  transport->FireOnConnectedPeer(elsewhere, std::string("CODE"));
+  EXPECT_TRUE(transport->HasEncryptor(elsewhere));
+}
+
+TEST_F(GameClient, AssignmentsAndCalibration) {
+  Connect(::Console::PS4);
+  std::vector<std::string> assigned;
+  game->OnAssignMessage() += [&](const std::string& p_label, const Color&) { assigned.push_back(p_label); };
+
+  // An empty designation is raised but asks for no calibration.
+  LiteNetNetMessageAssign none("", Color{});
+  ConsoleSends(NetworkMessageType::ASSIGN, &none);
+  ASSERT_TRUE(PumpUntil([&] { return assigned.size() == 1; }));
+  PumpFor(0.1);
+  EXPECT_TRUE(serverHeard.messages.empty());
+
+  // CALIBRATION_NEW: the first value is kept whatever it is, later ones only when positive.
+  for (float value : {-1.0f, 0.0f, 0.2f}) {
+    LiteNetNetMessageFloat calibration(value);
+    ConsoleSends(NetworkMessageType::CALIBRATION_NEW, &calibration);
+    PumpFor(0.05);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Engine::PlayerPrefs::GetFloat("Calibration", 9) == 0.2f; }));
+
+  LiteNetNetMessageAssign player("P1", Color{1, 0, 0, 1});
+  ConsoleSends(NetworkMessageType::ASSIGN, &player);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 1; }));
+  Net::NetDataWriter expected;
+  expected.Put(TypeByte(NetworkMessageType::CALIBRATION_SAVED));
+  expected.Put(0.2f);
+  EXPECT_EQ(serverHeard.messages.front(), ByteArray(expected.Data(), expected.Data() + expected.Length()));
+  EXPECT_EQ(assigned, (std::vector<std::string>{"", "P1"}));
+}
+
+TEST_F(GameClient, ACalibrationOfMinusOneIsStoredWhenNothingIs) {
+  Connect(::Console::PS4);
+  LiteNetNetMessageFloat calibration(-1.0f);
+  ConsoleSends(NetworkMessageType::CALIBRATION_NEW, &calibration);
+  ASSERT_TRUE(PumpUntil([&] { return Engine::PlayerPrefs::HasKey("Calibration"); }));
+  EXPECT_EQ(Engine::PlayerPrefs::GetFloat("Calibration", 9), -1.0f);
+}
+
+TEST_F(GameClient, PendingSamplesGoAsFramesOf2048AndTheRest) {
+  AudioData early = Pending(300);
+  game->SendAudioData(early);  // no transport connected yet: nothing leaves, nothing is lost
+  EXPECT_EQ(early.Length(), 300);
+
+  Connect(::Console::XB1);
+  AudioData pending = Pending(5000);
+  game->SendAudioData(pending);
+  EXPECT_EQ(pending.Length(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 3; }));
+  std::vector<int> counts;
+  for (const auto& message : serverHeard.messages) {
+    ASSERT_EQ(message.front(), TypeByte(NetworkMessageType::AUDIO_DATA));
+    counts.push_back(message[1] | (message[2] << 8));
+  }
+  EXPECT_EQ(counts, (std::vector<int>{4096, 4096, 1808}));
+}
+
+TEST_F(GameClient, NoCallSendsMoreThanTenThousandSamples) {
+  Connect(::Console::PS4);
+  AudioData pending = Pending(12000);
+  game->SendAudioData(pending);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 5; }));
+  PumpFor(0.05);
+  int samples = 0;
+  for (const auto& message : serverHeard.messages) samples += (message[1] | (message[2] << 8)) / 2;
+  EXPECT_EQ(samples, 10000);
+  EXPECT_EQ(serverHeard.messages.size(), 5u);
+}
+
+TEST_F(GameClient, StateChangesRaiseOnceAndDisconnectReturnsToInitialized) {
+  std::vector<LinkState> states;
+  game->OnConnectionStateChanged() += [&](LinkState p_state) { states.push_back(p_state); };
+  Connect(::Console::PS4);
+  game->ConnectionState(LinkState::Connected);  // the same value raises nothing
+  game->Disconnect();
+  EXPECT_EQ(states, (std::vector<LinkState>{LinkState::Connected, LinkState::Initialized}));
+  EXPECT_EQ(transport->Manager(), nullptr);
+  EXPECT_FALSE(transport->Send(0x32));
+}
+
+TEST_F(GameClient, BadKeysLeaveTheClientAsItWasAndUsable) {
+  Engine::LogCapture log;
+  ConsoleSelection::SelectedConsole(::Console::XB1);
+  game->ConnectToConsole(Pairing("not base64!", Crypto::Base64Encode(kAuthKey)));
+  game->ConnectToConsole(Pairing(Crypto::Base64Encode(ByteArray(16, 1)), Crypto::Base64Encode(kAuthKey)));
+  EXPECT_EQ(game->ConnectionState(), LinkState::NotInitialized);
+  EXPECT_EQ(transport->Manager(), nullptr);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "not two 256-bit Base64 keys"), 2);
+  Connect(::Console::XB1);
+  EXPECT_EQ(game->ConnectionState(), LinkState::Connected);
+}
+
+TEST_F(GameClient, ThePeersDisconnectionComesBackThroughTheFacade) {
+  NetworkController::Instance(game);
+  Connect(::Console::PS4);
+  server->Stop();  // the console goes away and says so
+  ASSERT_TRUE(PumpUntil([&] { return game->ConnectionState() == LinkState::Initialized; }));
+  EXPECT_EQ(transport->Manager(), nullptr);
+  NetworkController::Instance(nullptr);
+}
+
+TEST(GameClientOperations, DiscoveryAndTitlesAreNotImplemented) {
+  Testing::TestRuntime rt;
+  auto* game = Engine::GameObject::Create("Game")->AddComponent<LiteNetGameClient>();
+  EXPECT_THROW(game->Discover(), std::logic_error);
+  EXPECT_THROW(game->ResetDiscovery(), std::logic_error);
+  EXPECT_THROW(game->Cancel(), std::logic_error);
+  EXPECT_THROW(game->ConnectToConsole(static_cast<Haldor::Network::Client::IConsole*>(nullptr)), std::logic_error);
+  EXPECT_THROW((void)game->CurrentTitle(), std::logic_error);
+  EXPECT_EQ(LiteNetGameClient::Instance(), game);
+}
+
+}  // namespace
