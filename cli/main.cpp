@@ -6,6 +6,7 @@
 
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
+#include "cli/StreamCommand.h"
 #include "platform/engine/Settings.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,23 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1.0, 86400.0))
       ->capture_default_str();
 
+  Cli::StreamOptions stream;
+  CLI::App* streamCommand = app.add_subcommand(
+      "stream", "Stream the microphone straight to a console with a pairing answer given here (no pairing service)");
+  streamCommand->add_option("--host", stream.host, "The console's numeric IP address")->required();
+  streamCommand->add_option("--port", stream.port, "The console's LAN port")->required()->check(CLI::Range(1, 65535));
+  streamCommand->add_option("--code", stream.code, "The connection code of the pairing")->required();
+  streamCommand->add_option("--platform", stream.platform, "XB1, PS4, PS5 or Switch")
+      ->required()
+      ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}));
+  streamCommand->add_option("--enc-key", stream.encKey, "Base64 of the 256-bit encryption key (XB1)");
+  streamCommand->add_option("--auth-key", stream.authKey, "Base64 of the 256-bit authentication key (XB1)");
+  streamCommand->add_option("--mic", stream.mic, "tone, file:PATH (a WAV file, looping) or default")
+      ->capture_default_str();
+  streamCommand->add_option("--seconds", stream.seconds, "Stop after this long; 0 runs until the console disconnects")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -52,5 +70,6 @@ int main(int argc, char** argv) {
   Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
   if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
+  if (streamCommand->parsed()) return Cli::RunStream(stream);
   return 0;
 }

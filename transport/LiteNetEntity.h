@@ -22,13 +22,10 @@
 #include "platform/net/NetDataWriter.h"
 #include "platform/net/NetDebug.h"
 #include "platform/net/NetEvents.h"
+#include "platform/net/NetManager.h"
 #include "transport/IEncryptor.h"
 #include "transport/IRequestControl.h"
 #include "transport/LiteNetEntityConfig.h"
-
-namespace Net {
-class NetManager;
-}
 
 namespace Haldor::LiteNetNetworking {
 

@@ -1,0 +1,107 @@
+#include "cli/PhoneSession.h"
+
+#include <algorithm>
+
+#include "app/ConsoleSelection.h"
+#include "link/NetworkController.h"
+#include "pairing/Responses.h"
+#include "platform/devices/DeviceSettings.h"
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Microphone.h"
+
+namespace Cli {
+
+using Haldor::Network::Client::NetworkController;
+
+PhoneSession::PhoneSession(int p_consolePort) {
+  auto* config = Engine::Assets::Create<Haldor::LiteNetNetworking::LiteNetClientConfig>("PhoneLinkConfig");
+  config->Port = p_consolePort;
+  config->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
+  Engine::GameObject* phone = Engine::GameObject::Create("Phone");
+  transport = phone->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
+  game = phone->AddComponent<Haldor::Network::Client::LiteNetGameClient>();
+  game->client = transport;
+  game->_liteNetClientConfig = config;
+  phone->AddComponent<NetworkController>();
+  microphone = phone->AddComponent<MicrophoneSmartphoneManager>();
+  MicrophoneSmartphoneManager::SetSystemRateProvider([] {
+    auto* console = NetworkController::PairedConsole();
+    return console ? console->SystemRate() : 48000;
+  });
+
+  microphone->OnNewAudioData += [this](AudioData& p_samples) { OnSamples(p_samples); };
+  transport->OnConnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr& p_peer,
+                                       const std::optional<std::string>&) {
+    stats_.linkUp = true;
+    Say("link up with " + p_peer->EndPoint().ToString());
+  };
+  transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
+    stats_.linkDown = true;
+    Say("link down");
+  };
+  micOn_ = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [this] {
+    ++stats_.micOn;
+    Say("MIC_ON: capturing");
+    if (microphone) microphone->StartRecording();
+  });
+  micOff_ = Engine::Subscription<>(NetworkController::OnMicrophoneOffReceived, [this] {
+    ++stats_.micOff;
+    Say("MIC_OFF: capture stopped");
+    if (microphone) microphone->StopRecording();
+  });
+  assign_ = Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&>(
+      NetworkController::OnAssignMessage,
+      [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
+        stats_.assignments.push_back(p_label);
+        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : p_label) + " " + p_color.ToString());
+      });
+}
+
+PhoneSession::~PhoneSession() { MicrophoneSmartphoneManager::SetSystemRateProvider({}); }
+
+bool PhoneSession::UseMicrophone(const std::string& p_choice) {
+  std::string device;
+  if (p_choice == "tone") {
+    // The tone replaces the samples; the bundled voice stands in as the device so that the
+    // capture starts as it would on a phone.
+    microphone->isFakeSinusoid = true;
+    device = "file:" + std::string(COMPANION_VOICE_FILE);
+  } else if (p_choice == "default") {
+    device = "sdl";
+  } else if (p_choice.rfind("file:", 0) == 0) {
+    device = p_choice;
+  } else {
+    Engine::Log::Error("unknown microphone \"" + p_choice + "\": use tone, file:PATH or default");
+    return false;
+  }
+  auto backend = Devices::MakeMicrophone(device, 8000, 48000);
+  if (!backend) return false;
+  Engine::Microphone::Install(std::move(backend));
+  return true;
+}
+
+void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console) {
+  ConsoleSelection::SelectedConsole(p_console);
+  NetworkController::ChooseConsole(p_console);
+  NetworkController::ConnectToConsole(p_pairing);
+}
+
+void PhoneSession::Disconnect() { NetworkController::Disconnect(); }
+
+void PhoneSession::OnSamples(AudioData& p_samples) {
+  const int pending = std::min(p_samples.Length(), Haldor::Network::Client::LiteNetGameClient::nbSampleMax);
+  NetworkController::SendAudioData(p_samples);
+  const int sent = pending - p_samples.Length();
+  if (sent <= 0) return;
+  stats_.samplesSent += sent;
+  // Every frame but the last of a call is full.
+  stats_.framesSent += (sent + 2047) / 2048;
+}
+
+void PhoneSession::Say(const std::string& p_line) const {
+  if (print) print(p_line);
+}
+
+}  // namespace Cli

@@ -1,0 +1,64 @@
+// The phone's side of a session without its screens: the transport, the game client, the
+// facade and the microphone capture, plus the in-game screen's part (capture on MIC_ON, stop on
+// MIC_OFF, every batch of samples handed to the link). Used by `companion stream` and the demo.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GlobalTypes.h"
+#include "audio/MicrophoneSmartphoneManager.h"
+#include "link/LiteNetGameClient.h"
+#include "platform/engine/Event.h"
+#include "transport/LiteNetClient.h"
+
+namespace Haldor::Companion {
+class CompanionConnectResponse;
+}
+
+namespace Cli {
+
+class PhoneSession {
+ public:
+  struct Stats {
+    long long framesSent = 0;
+    long long samplesSent = 0;
+    int micOn = 0;
+    int micOff = 0;
+    std::vector<std::string> assignments;
+    bool linkUp = false;
+    bool linkDown = false;
+  };
+
+  // Builds the phone's objects in the current runtime; p_consolePort is the game's LAN port.
+  explicit PhoneSession(int p_consolePort);
+  ~PhoneSession();
+  PhoneSession(const PhoneSession&) = delete;
+  PhoneSession& operator=(const PhoneSession&) = delete;
+
+  // "tone" (the capture's test tone), "file:PATH" (a WAV file played as the microphone, looping)
+  // or "default" (the machine's microphone). False, with an error line, for anything else.
+  bool UseMicrophone(const std::string& p_choice);
+  void Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console);
+  void Disconnect();
+
+  const Stats& stats() const { return stats_; }
+  // Where step lines go ("link up", "ASSIGN P1 ...", "MIC_ON" ...); silent when empty.
+  std::function<void(const std::string&)> print;
+
+  Haldor::LiteNetNetworking::LiteNetClient* transport = nullptr;
+  Haldor::Network::Client::LiteNetGameClient* game = nullptr;
+  MicrophoneSmartphoneManager* microphone = nullptr;
+
+ private:
+  void Say(const std::string& p_line) const;
+  void OnSamples(AudioData& p_samples);
+
+  Stats stats_;
+  Engine::Subscription<> micOn_;
+  Engine::Subscription<> micOff_;
+  Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&> assign_;
+};
+
+}  // namespace Cli

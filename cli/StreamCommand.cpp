@@ -1,0 +1,81 @@
+#include "cli/StreamCommand.h"
+
+#include <iostream>
+#include <optional>
+
+#include "cli/PhoneSession.h"
+#include "pairing/Responses.h"
+#include "platform/crypto/Base64.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Runtime.h"
+#include "platform/net/NetEndPoint.h"
+
+namespace Cli {
+namespace {
+
+std::optional<::Console> ConsoleOf(const std::string& p_platform) {
+  if (p_platform == "XB1") return ::Console::XB1;
+  if (p_platform == "PS4") return ::Console::PS4;
+  if (p_platform == "PS5") return ::Console::PS5;
+  if (p_platform == "Switch") return ::Console::Switch;
+  return std::nullopt;
+}
+
+bool IsKey(const std::string& p_base64) {
+  const auto key = Crypto::Base64Decode(p_base64);
+  return key && key->size() == 32;
+}
+
+// Why the options cannot work, or empty.
+std::string Problem(const StreamOptions& p_options) {
+  if (!Net::NetEndPoint::Parse(p_options.host, p_options.port)) return "--host must be a numeric IP address";
+  if (p_options.port <= 0 || p_options.port > 65535) return "--port must be 1 to 65535";
+  if (p_options.code.empty()) return "--code is required";
+  if (!ConsoleOf(p_options.platform)) return "--platform must be XB1, PS4, PS5 or Switch";
+  if (p_options.platform == "XB1" && (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
+    return "XB1 needs --enc-key and --auth-key, each the Base64 of 32 bytes";
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunStream(const StreamOptions& p_options) {
+  if (const std::string problem = Problem(p_options); !problem.empty()) {
+    std::cerr << "companion stream: " << problem << "\n";
+    return 2;
+  }
+  Engine::Runtime runtime;
+  Engine::Application::targetFrameRate(60);
+  PhoneSession phone(p_options.port);
+  phone.print = [](const std::string& p_line) { std::cout << p_line << std::endl; };
+  if (!phone.UseMicrophone(p_options.mic)) {
+    std::cerr << "companion stream: --mic must be tone, file:PATH (a readable WAV file) or default\n";
+    return 2;
+  }
+
+  Haldor::Companion::CompanionConnectResponse pairing;
+  pairing.success = true;
+  Haldor::Companion::CompanionConnectResult result;
+  result.code = p_options.code;
+  result.gameLocalIp = p_options.host;
+  result.encKey = p_options.encKey;
+  result.authKey = p_options.authKey;
+  result.platform = p_options.platform;
+  pairing.Result = result;
+  std::cout << "connecting to " << p_options.host << ":" << p_options.port << " as a " << p_options.platform
+            << " phone" << std::endl;
+  phone.Connect(pairing, *ConsoleOf(p_options.platform));
+
+  const double end = p_options.seconds > 0 ? runtime.clock().Now() + p_options.seconds : 0;
+  runtime.Run([&] { return !phone.stats().linkDown && (end == 0 || runtime.clock().Now() < end); });
+
+  const auto& stats = phone.stats();
+  if (!stats.linkDown) phone.Disconnect();
+  std::cout << "assignments: " << stats.assignments.size() << ", MIC_ON: " << stats.micOn
+            << ", MIC_OFF: " << stats.micOff << std::endl;
+  std::cout << "sent " << stats.framesSent << " frames, " << stats.samplesSent << " samples" << std::endl;
+  return stats.linkUp ? 0 : 1;
+}
+
+}  // namespace Cli

@@ -1,0 +1,24 @@
+// `companion stream`: the phone's link straight to a console with a pairing answer given on the
+// command line, skipping the pairing service (the troubleshooting path when it is unreachable).
+#pragma once
+
+#include <string>
+
+namespace Cli {
+
+struct StreamOptions {
+  std::string host;      // --host: the console's numeric IP address
+  int port = 0;          // --port: the console's LAN port
+  std::string code;      // --code: the connection code
+  std::string platform;  // --platform: XB1, PS4, PS5 or Switch
+  std::string encKey;    // --enc-key: Base64 of the 256-bit encryption key (XB1)
+  std::string authKey;   // --auth-key: Base64 of the 256-bit authentication key (XB1)
+  std::string mic = "tone";  // --mic: tone, file:PATH or default
+  double seconds = 0;    // --seconds: stop after this long; 0 runs until the console disconnects
+};
+
+// 0 after the console disconnected or the time ran out; 1 when the link never came up;
+// 2 for bad options (with a line saying which).
+int RunStream(const StreamOptions& p_options);
+
+}  // namespace Cli
