@@ -1,39 +1,60 @@
 #include "cli/Demo.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Paths.h"
+#include "cli/LoopbackSession.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "scenes/AppScenes.h"
 
 namespace Cli {
 
 int RunDemo(const DemoOptions& p_options) {
-  std::filesystem::path dataDir = p_options.dataDir.empty() ? Engine::Paths::UserDataDir()
-                                                            : std::filesystem::path(p_options.dataDir);
-  Engine::RuntimeOptions options;
-  options.prefs = Engine::MakeSqlitePrefsStore(dataDir / "preferences.sqlite3");
-  if (p_options.fast) options.clock = std::make_unique<Engine::ManualClock>();
-  Engine::Runtime runtime(std::move(options));
+  const auto platform = ConsoleSim::ParsePlatform(p_options.platform);
+  if (!platform) {
+    std::cerr << "companion demo: --platform must be XB1, PS4, PS5 or Switch\n";
+    return 2;
+  }
+  LoopbackOptions options;
+  options.platform = *platform;
+  options.seconds = p_options.seconds;
+  options.wavFile = p_options.mic;
+  options.manualClock = p_options.fast;
+  options.outDir = p_options.out.empty()
+                       ? std::filesystem::temp_directory_path() / ("companion-demo-" + std::to_string(::getpid()))
+                       : std::filesystem::path(p_options.out);
+  options.print = [](const std::string& p_line) {
+    std::cout << "[" << std::fixed << std::setprecision(2) << Engine::Time::RealtimeSinceStartup() << " s] "
+              << p_line << std::endl;
+  };
+  // The app itself starts as on a phone: its first screen, and every scene change printed.
+  options.onRuntime = [print = options.print] {
+    Engine::SceneManager::activeSceneChanged() += [print](Engine::Scene, Engine::Scene p_next) {
+      print("scene: " + p_next.name());
+    };
+    Scenes::RegisterAppScenes();
+    Engine::Runtime::Current()->Start();
+  };
 
-  Engine::Subscription<Engine::Scene, Engine::Scene> printer(
-      Engine::SceneManager::activeSceneChanged(), [](Engine::Scene, Engine::Scene p_next) {
-        std::cout << "[" << std::fixed << std::setprecision(2) << Engine::Time::RealtimeSinceStartup()
-                  << " s] scene: " << p_next.name() << std::endl;
-      });
-
-  Scenes::RegisterAppScenes();
-  runtime.Start();
-  const double end = runtime.clock().Now() + p_options.seconds;
-  runtime.Run([&] { return runtime.clock().Now() < end; });
-  std::cout << "demo: " << Engine::Time::FrameCount() << " frames in " << p_options.seconds
-            << " s; last scene: " << Engine::SceneManager::GetActiveScene().name() << std::endl;
-  return 0;
+  const LoopbackResult result = RunLoopback(options);
+  std::cout << "\n";
+  if (!result.failure.empty()) std::cout << "stopped early: " << result.failure << "\n";
+  std::cout << "phone sent:        " << result.framesSent << " frames, " << result.samplesSent << " samples\n";
+  std::cout << "console received:  " << result.framesReceived << " frames, " << result.samplesReceived
+            << " samples, " << result.gapsOrDuplicates << " gaps or duplicates\n";
+  std::cout << "recording against the captured file: " << (result.match ? "match" : "mismatch");
+  if (result.firstMismatch >= 0) std::cout << " (first difference at sample " << result.firstMismatch << ")";
+  std::cout << "\n";
+  if (!result.wav.empty()) {
+    std::cout << "received WAV:      " << result.wav.string() << "\n";
+    std::cout << "report:            " << result.report.string() << "\n";
+  }
+  return result.failure.empty() && result.match ? 0 : 1;
 }
 
 }  // namespace Cli

@@ -1,4 +1,5 @@
-// `companion demo`: the app, headless, from its first scene on.
+// `companion demo`: the app's core end to end on loopback — the development pairing service, the
+// console-game simulator, and the phone pairing by PIN and streaming a bundled recording.
 #pragma once
 
 #include <string>
@@ -6,11 +7,14 @@
 namespace Cli {
 
 struct DemoOptions {
-  double seconds = 3.0;
-  std::string dataDir;
-  bool fast = false;
+  double seconds = 10.0;       // of streaming
+  std::string platform = "XB1";
+  std::string out;             // where the console's recording goes (default: a temporary folder)
+  std::string mic;             // a WAV file (default: the bundled voice)
+  bool fast = false;           // app time ahead of the wall clock
 };
 
+// 0 when the recording matches what the phone captured; 1 otherwise.
 int RunDemo(const DemoOptions& p_options);
 
 }  // namespace Cli

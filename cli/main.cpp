@@ -17,12 +17,18 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
 
   Cli::DemoOptions demo;
-  CLI::App* demoCommand = app.add_subcommand("demo", "Run the app headless from the splash screen and print each scene change");
-  demoCommand->add_option("--seconds", demo.seconds, "How long to run (seconds of app time)")
-      ->check(CLI::Range(0.0, 3600.0))
+  CLI::App* demoCommand = app.add_subcommand(
+      "demo", "Pairing and streaming end to end on loopback: pairing service, console simulator and the phone");
+  demoCommand->add_option("--seconds", demo.seconds, "Seconds of streaming")
+      ->check(CLI::Range(0.5, 3600.0))
       ->capture_default_str();
-  demoCommand->add_option("--data-dir", demo.dataDir, "Folder of the preferences store (default: the user's data folder)");
-  demoCommand->add_flag("--fast", demo.fast, "Step app time as fast as possible instead of in real time");
+  demoCommand->add_option("--platform", demo.platform, "The simulated console: XB1 (sealed link), PS4, PS5 or Switch")
+      ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}))
+      ->capture_default_str();
+  demoCommand->add_option("--out", demo.out, "Folder for the console's recording and report (default: a temporary one)");
+  demoCommand->add_option("--mic", demo.mic, "WAV file the phone sings (default: the bundled voice)")
+      ->check(CLI::ExistingFile);
+  demoCommand->add_flag("--fast", demo.fast, "Run app time ahead of the wall clock");
 
   Cli::PairingServiceOptions pairing;
   CLI::App* pairingCommand =

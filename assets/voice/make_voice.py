@@ -2,9 +2,11 @@
 """Writes sung-vowel.wav (mono 16-bit, 48 kHz, 4 s) beside this script: a voice-like test signal
 for the demo and the end-to-end tests, synthesised here so it is ours to ship.
 
-A glottal-like pulse train with vibrato, shaped by three vowel formants that glide from "a" to
-"o" to "i", with phrase pauses. Its peak is 0.95 of full scale, close enough that the capture's
-automatic gain leaves it as it is. Regenerate exactly with: python3 make_voice.py
+A glottal-like pulse train with vibrato, shaped by the formants of three vowels ("a", "o", "i"),
+one per sung note, with short breaths between the notes. Each note peaks at 0.95 of full scale
+from its first few milliseconds on, so the capture's automatic gain, which tracks the loudest
+sample seen so far, never lifts it: what a phone sends is the file itself. Regenerate exactly
+with: python3 make_voice.py
 """
 import math
 import os
@@ -44,10 +46,16 @@ def main():
                 break
             weight = sum(formant_weight(freq, centre, 90.0) for centre in vowel) / harmonic ** 0.7
             value += weight * math.sin(2 * math.pi * harmonic * phase)
-        envelope = min(1.0, within / 0.05) * min(1.0, (1.2 - within) / 0.08)
+        # A 2 ms attack: the note is at full level within its first pitch period.
+        envelope = min(1.0, within / 0.002) * min(1.0, (1.2 - within) / 0.08)
         out[i] = value * envelope
-    scale = PEAK / max(abs(v) for v in out)
-    frames = b"".join(struct.pack("<h", int(round(v * scale * 32767))) for v in out)
+    # Each note on its own to the same peak.
+    for note in range(3):
+        first, last = int(note * 1.3 * RATE), int((note * 1.3 + 1.2) * RATE)
+        scale = PEAK / max(abs(v) for v in out[first:last])
+        for i in range(first, min(last, total)):
+            out[i] *= scale
+    frames = b"".join(struct.pack("<h", int(round(v * 32767))) for v in out)
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sung-vowel.wav")
     with wave.open(path, "wb") as file:
         file.setnchannels(1)

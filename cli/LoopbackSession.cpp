@@ -1,0 +1,197 @@
+#include "cli/LoopbackSession.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/BehaviourManager.h"
+#include "cli/PhoneSession.h"
+#include "pairing/ConnectorComponent.h"
+#include "pairing/Responses.h"
+#include "platform/devices/WavFile.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Settings.h"
+#include "tools/console-sim/ConsoleSimulator.h"
+#include "tools/pairing-service/PairingService.h"
+
+namespace Cli {
+namespace {
+
+::Console ConsoleOf(ConsoleSim::Platform p_platform) {
+  switch (p_platform) {
+    case ConsoleSim::Platform::XB1: return ::Console::XB1;
+    case ConsoleSim::Platform::PS4: return ::Console::PS4;
+    case ConsoleSim::Platform::PS5: return ::Console::PS5;
+    case ConsoleSim::Platform::Switch: return ::Console::Switch;
+  }
+  return ::Console::None;
+}
+
+// Frames of the runtime until the condition holds or p_seconds of app time have passed.
+class Pump {
+ public:
+  explicit Pump(Engine::Runtime& p_runtime, bool p_manual) : runtime_(p_runtime), manual_(p_manual) {}
+  bool Until(const std::function<bool()>& p_done, double p_seconds) {
+    const double end = runtime_.clock().Now() + p_seconds;
+    while (runtime_.clock().Now() < end) {
+      Frame();
+      if (p_done()) return true;
+    }
+    return p_done();
+  }
+  void For(double p_seconds) { Until([] { return false; }, p_seconds); }
+
+ private:
+  void Frame() {
+    constexpr double kFrame = 1.0 / 60;
+    if (manual_) {
+      runtime_.Step(kFrame);
+      // Give the sockets' threads a moment; app time still runs well ahead of the wall clock.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } else {
+      const auto start = std::chrono::steady_clock::now();
+      runtime_.Step();
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(kFrame));
+    }
+  }
+  Engine::Runtime& runtime_;
+  bool manual_;
+};
+
+void Compare(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_file,
+             LoopbackResult& p_result) {
+  p_result.match = !p_received.empty() && !p_file.empty();
+  for (std::size_t i = 0; i < p_received.size() && p_result.match; ++i) {
+    if (p_received[i] != p_file[i % p_file.size()]) {
+      p_result.match = false;
+      p_result.firstMismatch = static_cast<std::int64_t>(i);
+    }
+  }
+}
+
+}  // namespace
+
+bool ExpectedFrameSamples(const std::filesystem::path& p_wav, std::vector<std::int16_t>& p_out) {
+  Devices::MonoSound sound;
+  if (!Devices::ReadMono(p_wav, sound)) return false;
+  p_out.clear();
+  p_out.reserve(sound.samples.size());
+  for (float s : sound.samples) {
+    p_out.push_back(static_cast<std::int16_t>(static_cast<std::int32_t>(std::floor(s * 32767.0f))));
+  }
+  return true;
+}
+
+LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
+  LoopbackResult result;
+  auto say = [&](const std::string& p_line) {
+    if (p_options.print) p_options.print(p_line);
+  };
+  const std::string wavFile = p_options.wavFile.empty() ? std::string(COMPANION_VOICE_FILE) : p_options.wavFile;
+  std::vector<std::int16_t> expected;
+  if (!ExpectedFrameSamples(wavFile, expected)) {
+    result.failure = "cannot read the microphone's file " + wavFile;
+    return result;
+  }
+
+  Engine::RuntimeOptions runtimeOptions;
+  if (p_options.manualClock) runtimeOptions.clock = std::make_unique<Engine::ManualClock>();
+  Engine::Runtime runtime(std::move(runtimeOptions));
+  Pump pump(runtime, p_options.manualClock);
+  if (p_options.onRuntime) {
+    p_options.onRuntime();
+  } else {
+    Engine::GameObject::Create("Scheduler")->AddComponent<BehaviourManager>();
+  }
+
+  // 1. The pairing service, and the settings that point the app at it.
+  PairingService::Service service;
+  if (std::string error; !service.Start(&error)) {
+    result.failure = "the pairing service did not start: " + error;
+    return result;
+  }
+  Engine::Settings::SetString("pairing.host", service.Address());
+  Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
+  say("pairing service on https://" + service.Address());
+
+  // 2. The console registers with it and learns its PIN.
+  ConsoleSim::ConsoleSimOptions simOptions;
+  simOptions.platform = p_options.platform;
+  simOptions.port = 0;
+  simOptions.log = [&](const std::string& p_line) { say("  console: " + p_line); };
+  ConsoleSim::ConsoleSimulator console(simOptions);
+  if (std::string error; !console.Start(&error)) {
+    result.failure = "the console simulator did not start: " + error;
+    return result;
+  }
+  if (!pump.Until([&] { return console.Pin().has_value() || !console.FailureReason().empty(); }, 20) ||
+      !console.Pin()) {
+    result.failure = "the console got no PIN: " + console.FailureReason();
+    return result;
+  }
+  result.pin = *console.Pin();
+  say("the console shows PIN " + result.pin + " and listens on port " + std::to_string(console.Port()));
+
+  // 3. The phone types the PIN, gets the pairing answer and links up through the facade.
+  PhoneSession phone(console.Port());
+  phone.print = [&](const std::string& p_line) { say("  phone: " + p_line); };
+  if (!phone.UseMicrophone("file:" + wavFile)) {
+    result.failure = "the phone has no microphone";
+    return result;
+  }
+  std::optional<Haldor::Companion::CompanionConnectResponse> pairing;
+  bool answered = false;
+  ::Connector::Instance()->AppConnector()->SendCode(
+      result.pin, [&](Haldor::Companion::CompanionErrors p_error,
+                      const std::optional<Haldor::Companion::CompanionConnectResponse>& p_response) {
+        answered = true;
+        if (p_error == Haldor::Companion::CompanionErrors::NoError && p_response && p_response->success &&
+            p_response->Result) {
+          pairing = p_response;
+        }
+      });
+  if (!pump.Until([&] { return answered; }, 20) || !pairing) {
+    result.failure = "the pairing service gave the phone no pairing for the PIN";
+    return result;
+  }
+  say("paired: the game is at " + pairing->Result->gameLocalIp + " (" + pairing->Result->platform + ")");
+  phone.Connect(*pairing, ConsoleOf(p_options.platform));
+  if (!pump.Until([&] { return phone.stats().micOn > 0; }, 20)) {
+    result.failure = "the console never switched the microphone on";
+    return result;
+  }
+  result.linked = phone.stats().linkUp;
+
+  // 4. The song: stream, then the console switches the microphone off and the phone leaves.
+  say("streaming for " + std::to_string(static_cast<int>(p_options.seconds)) + " s");
+  pump.For(p_options.seconds);
+  console.SendMicOffToAll();
+  pump.Until([&] { return phone.stats().micOff > 0; }, 5);
+  pump.For(0.3);
+  phone.Disconnect();
+  pump.For(0.3);
+  console.Stop();
+
+  result.framesSent = phone.stats().framesSent;
+  result.samplesSent = phone.stats().samplesSent;
+  const ConsoleSim::ConsoleReport report = console.Report();
+  if (!report.phones.empty()) {
+    const auto& heard = report.phones.front();
+    result.framesReceived = heard.frames;
+    result.samplesReceived = heard.samples;
+    result.gapsOrDuplicates = heard.repeatedFrames + heard.malformedFrames + heard.framesBeforeMicOn;
+    if (const auto* samples = console.Samples(heard.number)) Compare(*samples, expected, result);
+  }
+  if (!p_options.outDir.empty()) {
+    if (std::string error; console.WriteReport(p_options.outDir, &error)) {
+      result.wav = p_options.outDir / ConsoleSim::WavName(1);
+      result.report = p_options.outDir / "report.json";
+    } else {
+      say("the report could not be written: " + error);
+    }
+  }
+  return result;
+}
+
+}  // namespace Cli
