@@ -57,6 +57,21 @@ TitleList NetworkController::TitlesFor(::SKU p_sku) {
   return {};
 }
 
+INetworkController* NetworkController::Instance() {
+  if (instanceIsObject && instanceObject.IsMissing()) {
+    instanceSpecific = nullptr;
+    instanceIsObject = false;
+  }
+  return instanceSpecific;
+}
+
+void NetworkController::Instance(INetworkController* p_client) {
+  instanceSpecific = p_client;
+  auto* object = dynamic_cast<Engine::Object*>(p_client);
+  instanceObject = object;
+  instanceIsObject = object != nullptr;
+}
+
 void NetworkController::Awake() {
   instance_ = this;
   const TitleList titles = TitlesFor(GameGlobals::Instance().SKUTarget());
@@ -64,8 +79,8 @@ void NetworkController::Awake() {
 }
 
 void NetworkController::ChooseConsole(::Console p_console) {
-  if (instanceSpecific) {
-    instanceSpecific->Shutdown();
+  if (INetworkController* client = Instance()) {
+    client->Shutdown();
     UnregisterCallbacks();
   }
   switch (p_console) {
@@ -73,23 +88,23 @@ void NetworkController::ChooseConsole(::Console p_console) {
     case ::Console::Switch:
     case ::Console::XB1:
     case ::Console::PS5:
-      instanceSpecific = LiteNetGameClient::Instance();
+      Instance(LiteNetGameClient::Instance());
       break;
     default:
       break;  // None and Steam keep the client as it was
   }
-  if (instanceSpecific) {
+  if (Instance()) {
     Initialize(authorizedTitles);
     RegisterCallbacks();
   }
 }
 
 void NetworkController::Initialize(const TitleList& p_authorizedTitle) {
-  if (instanceSpecific) instanceSpecific->Initialize(p_authorizedTitle);
+  if (INetworkController* client = Instance()) client->Initialize(p_authorizedTitle);
 }
 
 void NetworkController::RegisterCallbacks() {
-  INetworkController* client = instanceSpecific;
+  INetworkController* client = Instance();
   if (!client) return;
   client->OnAssignMessage() += OnOnAssignMessage;
   client->OnConnectionStateChanged() += OnOnConnectionStateChanged;
@@ -103,7 +118,7 @@ void NetworkController::RegisterCallbacks() {
 }
 
 void NetworkController::UnregisterCallbacks() {
-  INetworkController* client = instanceSpecific;
+  INetworkController* client = Instance();
   if (!client) return;
   client->OnAssignMessage() -= OnOnAssignMessage;
   client->OnConnectionStateChanged() -= OnOnConnectionStateChanged;
@@ -119,39 +134,47 @@ void NetworkController::UnregisterCallbacks() {
 // --- pass-throughs: harmless while no client is active ---
 
 LinkState NetworkController::ConnectionState() {
-  return instanceSpecific ? instanceSpecific->ConnectionState() : LinkState::NotInitialized;
+  INetworkController* client = Instance();
+  return client ? client->ConnectionState() : LinkState::NotInitialized;
 }
 const TitleStateDescription* NetworkController::CurrentTitle() {
-  return instanceSpecific ? &instanceSpecific->CurrentTitle() : nullptr;
+  INetworkController* client = Instance();
+  return client ? &client->CurrentTitle() : nullptr;
 }
-IConsole* NetworkController::PairedConsole() { return instanceSpecific ? instanceSpecific->PairedConsole() : nullptr; }
-float NetworkController::GetLatency() { return instanceSpecific ? instanceSpecific->Latency() : 0.0f; }
+IConsole* NetworkController::PairedConsole() {
+  INetworkController* client = Instance();
+  return client ? client->PairedConsole() : nullptr;
+}
+float NetworkController::GetLatency() {
+  INetworkController* client = Instance();
+  return client ? client->Latency() : 0.0f;
+}
 void NetworkController::Cancel() {
-  if (instanceSpecific) instanceSpecific->Cancel();
+  if (INetworkController* client = Instance()) client->Cancel();
 }
 void NetworkController::ConnectToConsole(IConsole* p_console) {
-  if (instanceSpecific) instanceSpecific->ConnectToConsole(p_console);
+  if (INetworkController* client = Instance()) client->ConnectToConsole(p_console);
 }
 void NetworkController::ConnectToConsole(const Haldor::Companion::CompanionConnectResponse& p_response) {
-  if (instanceSpecific) instanceSpecific->ConnectToConsole(p_response);
+  if (INetworkController* client = Instance()) client->ConnectToConsole(p_response);
 }
 void NetworkController::Disconnect() {
-  if (instanceSpecific) instanceSpecific->Disconnect();
+  if (INetworkController* client = Instance()) client->Disconnect();
 }
 void NetworkController::Discover() {
-  if (instanceSpecific) instanceSpecific->Discover();
+  if (INetworkController* client = Instance()) client->Discover();
 }
 void NetworkController::ResetDiscovery() {
-  if (instanceSpecific) instanceSpecific->ResetDiscovery();
+  if (INetworkController* client = Instance()) client->ResetDiscovery();
 }
 void NetworkController::SendAudioData(AudioData& p_samples) {
-  if (instanceSpecific) instanceSpecific->SendAudioData(p_samples);
+  if (INetworkController* client = Instance()) client->SendAudioData(p_samples);
 }
 void NetworkController::SendMessage(const NetworkMsg& p_message) {
-  if (instanceSpecific) instanceSpecific->SendMessage(p_message);
+  if (INetworkController* client = Instance()) client->SendMessage(p_message);
 }
 void NetworkController::SendMessageImmediately(const NetworkMsg& p_message) {
-  if (instanceSpecific) instanceSpecific->SendMessageImmediately(p_message);
+  if (INetworkController* client = Instance()) client->SendMessageImmediately(p_message);
 }
 
 // --- relays ---

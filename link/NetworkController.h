@@ -17,8 +17,9 @@ namespace Haldor::Network::Client {
 class NetworkController : public Engine::Behaviour {
  public:
   static NetworkController* instance() { return instance_.Get(); }
-  static INetworkController* Instance() { return instanceSpecific; }
-  static void Instance(INetworkController* p_client) { instanceSpecific = p_client; }
+  // The active client; a client that is a destroyed engine object counts as missing.
+  static INetworkController* Instance();
+  static void Instance(INetworkController* p_client);
   static const TitleList& AuthorizedTitles() { return authorizedTitles; }
 
   // Registers itself and appends the titles of the product target.
@@ -69,6 +70,8 @@ class NetworkController : public Engine::Behaviour {
  private:
   static inline Engine::Ref<NetworkController> instance_;
   static inline INetworkController* instanceSpecific = nullptr;
+  static inline Engine::Ref<Engine::Object> instanceObject;  // when the client is an engine object
+  static inline bool instanceIsObject = false;
   static inline TitleList authorizedTitles;
 };
 

@@ -85,3 +85,22 @@ TEST(NetworkController, TitleTextFormWritesTheIdentifierAsEightHexDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A facade that kept a raw pointer to a destroyed client called into freed memory on the next
+// ChooseConsole.
+TEST(NetworkController, ADestroyedClientCountsAsMissing) {
+  Testing::TestRuntime rt;
+  auto* game = Engine::GameObject::Create("Game")->AddComponent<LiteNetGameClient>();
+  NetworkController::ChooseConsole(::Console::PS4);
+  ASSERT_EQ(NetworkController::Instance(), game);
+  Engine::Object::Destroy(game->gameObject());
+  rt.Frame();
+  EXPECT_EQ(NetworkController::Instance(), nullptr);
+  EXPECT_EQ(NetworkController::ConnectionState(), LinkState::NotInitialized);
+  NetworkController::ChooseConsole(::Console::XB1);  // no client to shut down, none to choose
+  EXPECT_EQ(NetworkController::Instance(), nullptr);
+}
+
+}  // namespace
