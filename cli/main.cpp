@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
 #include "cli/StreamCommand.h"
@@ -68,6 +69,48 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 86400.0))
       ->capture_default_str();
 
+  Cli::ConsoleOptions console;
+  CLI::App* consoleCommand = app.add_subcommand(
+      "console", "Simulate a console game: admit phones, drive the microphone, record what they send");
+  consoleCommand->add_option("--port", console.port, "Port phones connect to; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  consoleCommand->add_option("--platform", console.platform, "XB1 (sealed link), PS4, PS5 or Switch")
+      ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}))
+      ->capture_default_str();
+  consoleCommand->add_option("--service", console.service,
+                             "host:port of the pairing service to register with (default: the pairing.host setting)");
+  consoleCommand->add_option("--ca-file", console.caFile, "Certificate authority of the pairing service (PEM)");
+  consoleCommand->add_option("--title-id", console.titleId, "Title posted with the registration")->capture_default_str();
+  consoleCommand->add_option("--local-ip", console.localIp, "Address phones are sent to; auto: this machine's")
+      ->capture_default_str();
+  consoleCommand->add_option("--code", console.code, "Connection code (instead of registering with a service)");
+  consoleCommand->add_option("--enc-key", console.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)");
+  consoleCommand->add_option("--auth-key", console.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)");
+  consoleCommand->add_option("--seconds", console.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+  consoleCommand->add_option("--out", console.out, "Folder for phone-N.wav and report.json")->required();
+  consoleCommand->add_option("--assign-after", console.assignAfter, "Seconds after a phone connects to send ASSIGN")
+      ->check(CLI::Range(0.0, 3600.0))
+      ->capture_default_str();
+  consoleCommand->add_option("--mic-on-after", console.micOnAfter, "Seconds after a phone connects to send MIC_ON")
+      ->check(CLI::Range(0.0, 3600.0))
+      ->capture_default_str();
+  consoleCommand
+      ->add_option("--mic-off-after", console.micOffAfter,
+                   "Seconds after a phone connects to send MIC_OFF; negative keeps the microphone on")
+      ->capture_default_str();
+  consoleCommand->add_option("--calibration", console.calibration, "The CALIBRATION_NEW value")->capture_default_str();
+  consoleCommand->add_flag("--no-calibration", console.noCalibration, "Send no CALIBRATION_NEW");
+  consoleCommand->add_option("--labels", console.labels, "Comma-separated seat labels (default Player 1, Player 2, ...)");
+  consoleCommand->add_option("--max-phones", console.maxPhones, "Phones connected at once")
+      ->check(CLI::Range(1, 64))
+      ->capture_default_str();
+  consoleCommand->add_option("--tone-hz", console.toneHz, "Check the stream against a test tone of this frequency")
+      ->check(CLI::Range(0.0, 24000.0))
+      ->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -77,5 +120,6 @@ int main(int argc, char** argv) {
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
   if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
   if (streamCommand->parsed()) return Cli::RunStream(stream);
+  if (consoleCommand->parsed()) return Cli::RunConsole(console);
   return 0;
 }

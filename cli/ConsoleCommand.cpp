@@ -1,0 +1,174 @@
+// Runs the console-game simulator until a time limit or Ctrl-C, then writes its report.
+#include "cli/ConsoleCommand.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "pairing/Constants.h"
+#include "platform/crypto/Base64.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Time.h"
+#include "tools/console-sim/ConsoleSimulator.h"
+
+namespace Cli {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void OnConsoleInterrupt(int) { g_interrupted.store(true); }
+
+bool IsKey(const std::string& p_base64) {
+  const auto key = Crypto::Base64Decode(p_base64);
+  return key && key->size() == 32;
+}
+
+std::vector<ConsoleSim::PlayerLook> Looks(const std::string& p_labels) {
+  std::vector<ConsoleSim::PlayerLook> looks;
+  if (p_labels.empty()) return looks;
+  std::stringstream list(p_labels);
+  std::string label;
+  for (int seat = 1; std::getline(list, label, ','); ++seat) {
+    ConsoleSim::PlayerLook look = ConsoleSim::LookForSeat({}, seat);
+    if (!label.empty()) look.label = label;
+    looks.push_back(std::move(look));
+  }
+  return looks;
+}
+
+// The option errors, one line each; empty when the options are fine.
+std::string CheckOptions(const ConsoleOptions& p_options) {
+  std::string errors;
+  const auto add = [&](const std::string& p_line) { errors += p_line + "\n"; };
+  if (!ConsoleSim::ParsePlatform(p_options.platform)) add("--platform must be XB1, PS4, PS5 or Switch");
+  if (p_options.out.empty()) add("--out is required: the folder for the WAV files and report.json");
+  if (p_options.port < 0 || p_options.port > 65535) add("--port must be 0..65535");
+  if (!(p_options.seconds >= 0)) add("--seconds must be 0 or more");
+  if (p_options.maxPhones < 1) add("--max-phones must be 1 or more");
+  if (!(p_options.assignAfter >= 0) || !(p_options.micOnAfter >= 0)) {
+    add("--assign-after and --mic-on-after must be 0 or more");
+  }
+  if (p_options.micOffAfter >= 0 && p_options.micOffAfter < std::max(p_options.assignAfter, p_options.micOnAfter)) {
+    add("--mic-off-after must not come before --assign-after and --mic-on-after");
+  }
+  if (!(p_options.toneHz >= 0)) add("--tone-hz must be 0 (no check) or more");
+  if (!p_options.code.empty() && !p_options.service.empty()) add("give either --service or --code, not both");
+  if (p_options.code.empty() && (!p_options.encKey.empty() || !p_options.authKey.empty())) {
+    add("--enc-key and --auth-key go with --code");
+  }
+  if (!p_options.code.empty() && p_options.platform == "XB1" && (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
+    add("an XB1 link needs --enc-key and --auth-key, each the Base64 of 32 bytes");
+  }
+  if (p_options.service.starts_with("http://")) add("--service must be an HTTPS service: give host:port");
+  if (!p_options.caFile.empty() && !std::filesystem::is_regular_file(p_options.caFile)) {
+    add("--ca-file " + p_options.caFile + " is not a file");
+  }
+  if (p_options.code.empty() && p_options.titleId.empty()) add("--title-id must not be empty");
+  return errors;
+}
+
+std::string Stamp() {
+  char text[32];
+  std::snprintf(text, sizeof text, "[%7.2f s] ", Engine::Time::RealtimeSinceStartupAsDouble());
+  return text;
+}
+
+void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
+  std::cout << p_report.phones.size() << " phone(s); refused: " << p_report.refusedWrongCode << " wrong code, "
+            << p_report.refusedFull << " no free seat\n";
+  for (const auto& phone : p_report.phones) {
+    std::cout << "  phone " << phone.number << " \"" << phone.look.label << "\": " << phone.frames << " frames, "
+              << phone.samples << " samples, " << phone.pauses << " PAUSE, " << phone.resumes << " RESUME, "
+              << phone.repeatedFrames << " repeated frames";
+    if (!phone.calibrationSaved.empty()) std::cout << ", CALIBRATION_SAVED " << phone.calibrationSaved.back();
+    if (phone.toneChecked) std::cout << ", " << phone.toneDiscontinuities << " tone discontinuities";
+    std::cout << "\n";
+  }
+  std::cout << std::flush;
+}
+
+}  // namespace
+
+int RunConsole(const ConsoleOptions& p_options) {
+  if (const std::string errors = CheckOptions(p_options); !errors.empty()) {
+    std::cerr << errors;
+    return 2;
+  }
+  std::string service = p_options.service;
+  if (service.starts_with("https://")) service.erase(0, 8);
+  while (!service.empty() && service.back() == '/') service.pop_back();
+  if (!service.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service);
+  if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
+
+  ConsoleSim::ConsoleSimOptions options;
+  options.platform = *ConsoleSim::ParsePlatform(p_options.platform);
+  options.port = p_options.port;
+  options.code = p_options.code;
+  options.encKey = p_options.encKey;
+  options.authKey = p_options.authKey;
+  options.titleId = p_options.titleId;
+  options.localIp = p_options.localIp == "auto" ? std::string() : p_options.localIp;
+  options.schedule.assignAfter = p_options.assignAfter;
+  options.schedule.micOnAfter = p_options.micOnAfter;
+  if (p_options.micOffAfter >= 0) options.schedule.micOffAfter = p_options.micOffAfter;
+  if (p_options.noCalibration) {
+    options.schedule.calibration.reset();
+  } else {
+    options.schedule.calibration = p_options.calibration;
+  }
+  options.players = Looks(p_options.labels);
+  options.maxPhones = p_options.maxPhones;
+  options.toneHz = p_options.toneHz;
+  options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
+
+  Engine::Runtime runtime;  // a real clock: the phones stream in real time
+  ConsoleSim::ConsoleSimulator simulator(std::move(options));
+  std::string error;
+  if (!simulator.Start(&error)) {
+    std::cerr << "console: " << error << "\n";
+    return 1;
+  }
+
+  g_interrupted.store(false);
+  const auto previousInt = std::signal(SIGINT, OnConsoleInterrupt);
+  const auto previousTerm = std::signal(SIGTERM, OnConsoleInterrupt);
+  const double end = runtime.clock().Now() + p_options.seconds;
+  bool pinShown = false;
+  runtime.Run([&] {
+    if (!pinShown && simulator.Pin()) {
+      // The console's screen: the one place the PIN is shown, for the user to type on the phone.
+      std::cout << Stamp() << "PIN to type on the phone: " << *simulator.Pin() << std::endl;
+      pinShown = true;
+    }
+    if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) return false;
+    if (g_interrupted.load()) return false;
+    return p_options.seconds <= 0 || runtime.clock().Now() < end;
+  });
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+
+  if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
+    std::cerr << "console: " << simulator.FailureReason() << "\n";
+    simulator.Stop();
+    return 1;
+  }
+  // The end of the song: the phones hear MIC_OFF before the console goes away.
+  simulator.SendMicOffToAll();
+  const double drain = runtime.clock().Now() + 0.3;
+  runtime.Run([&] { return runtime.clock().Now() < drain; });
+  simulator.Stop();
+  if (!simulator.WriteReport(p_options.out, &error)) {
+    std::cerr << "console: " << error << "\n";
+    return 1;
+  }
+  PrintSummary(simulator.Report());
+  std::cout << "report: " << (std::filesystem::path(p_options.out) / "report.json").string() << std::endl;
+  return 0;
+}
+
+}  // namespace Cli

@@ -1,0 +1,90 @@
+// The simulator's report: the values per phone, and the files written from them.
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "tools/console-sim/AdmissionControls.h"
+#include "tools/console-sim/ConsoleSimulator.h"
+#include "tools/console-sim/Session.h"
+
+namespace ConsoleSim {
+
+ConsoleReport ConsoleSimulator::Report() const {
+  ConsoleReport report;
+  report.platform = options_.platform;
+  report.port = Port();
+  report.sampleRate = options_.sampleRate;
+  report.pairingService = options_.code.empty();
+  report.refusedWrongCode = codeControl_ ? codeControl_->Refused() : 0;
+  report.refusedFull = seatControl_ ? seatControl_->Refused() : 0;
+  report.phones.reserve(sessions_.size());
+  for (const auto& session : sessions_) {
+    PhoneReport phone;
+    phone.number = session->number;
+    phone.seat = session->seat;
+    phone.look = session->look;
+    phone.endpoint = session->endpoint;
+    phone.sealed = session->sealed;
+    phone.connectedAt = session->connectedAt;
+    phone.disconnectedAt = session->disconnectedAt;
+    phone.assignSentAt = session->assignSentAt;
+    phone.calibrationSentAt = session->calibrationSentAt;
+    phone.calibrationSent = session->calibrationSent;
+    phone.micOnSentAt = session->micOnSentAt;
+    phone.micOffSentAt = session->micOffSentAt;
+    phone.calibrationSaved = session->calibrationSaved;
+    phone.pauses = session->pauses;
+    phone.resumes = session->resumes;
+    phone.otherMessages = session->otherMessages;
+    phone.malformedMessages = session->malformedMessages;
+    const PhoneRecorder& recorder = session->recorder;
+    phone.frames = recorder.Frames();
+    phone.samples = static_cast<std::int64_t>(recorder.Samples().size());
+    phone.malformedFrames = recorder.MalformedFrames();
+    phone.repeatedFrames = recorder.RepeatedFrames();
+    phone.framesBeforeMicOn = recorder.FramesBeforeMicOn();
+    phone.framesAfterMicOff = recorder.FramesAfterMicOff();
+    phone.arrivals = recorder.Arrivals();
+    for (std::size_t i = 1; i < phone.arrivals.size(); ++i) {
+      phone.longestArrivalGap = std::max(phone.longestArrivalGap, phone.arrivals[i].seconds - phone.arrivals[i - 1].seconds);
+    }
+    phone.toneChecked = recorder.Tone().Enabled();
+    phone.toneHz = recorder.Tone().Hz();
+    phone.toneDiscontinuities = recorder.Tone().Discontinuities();
+    phone.toneDiscontinuityAt = recorder.Tone().Positions();
+    report.phones.push_back(std::move(phone));
+  }
+  return report;
+}
+
+const std::vector<std::int16_t>* ConsoleSimulator::Samples(int p_phone) const {
+  for (const auto& session : sessions_) {
+    if (session->number == p_phone) return &session->recorder.Samples();
+  }
+  return nullptr;
+}
+
+bool ConsoleSimulator::WriteReport(const std::filesystem::path& p_dir, std::string* p_error) const {
+  std::error_code error;
+  std::filesystem::create_directories(p_dir, error);
+  if (error) {
+    if (p_error) *p_error = "cannot create " + p_dir.string() + ": " + error.message();
+    return false;
+  }
+  for (const auto& session : sessions_) {
+    if (!WriteWav(p_dir / WavName(session->number), session->recorder.Samples(), options_.sampleRate, p_error)) {
+      return false;
+    }
+  }
+  const std::filesystem::path file = p_dir / "report.json";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << ReportJson(Report()) << '\n';
+  out.close();
+  if (!out) {
+    if (p_error) *p_error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ConsoleSim

@@ -1,0 +1,135 @@
+// The console-game simulator: the console's side of the link, built from the system's own
+// pieces. It listens on a port with a LiteNetServer, admits phones whose request carries its
+// connection code (AuthorizedCodeRequestControl, ClientNumberRequestControl), seals each phone's
+// link with an AES256AuthEncryptor when it plays an Xbox One, sends ASSIGN, CALIBRATION_NEW,
+// MIC_ON and MIC_OFF on a schedule, and records what every phone sends (AUDIO_DATA, PAUSE,
+// RESUME, CALIBRATION_SAVED). Without a code it first registers with the pairing service, which
+// issues the code, the keys and the PIN the user types on the phone.
+//
+// It lives in the current Engine::Runtime (tests and the demo run the phone in the same one):
+// its scene object is kept across scene loads and does its work in the frame loop.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "tools/console-sim/ConsoleReport.h"
+#include "tools/console-sim/ConsoleSimOptions.h"
+
+namespace Engine {
+class GameObject;
+}
+namespace Net {
+class NetDataReader;
+class NetPeer;
+}  // namespace Net
+namespace Haldor::Companion {
+class ConsoleConnectResponse;
+enum class CompanionErrors : std::int32_t;
+}  // namespace Haldor::Companion
+namespace Haldor::LiteNetNetworking {
+class LiteNetServer;
+class LiteNetServerConfig;
+}  // namespace Haldor::LiteNetNetworking
+
+namespace ConsoleSim {
+
+class CountingControl;
+class SimConsoleConnector;
+class SimulatorDriver;
+
+class ConsoleSimulator {
+ public:
+  enum class State {
+    Idle,         // not started
+    Registering,  // listening, waiting for the pairing service's answer; admits nobody yet
+    Listening,    // admitting phones with the code
+    Failed,       // see FailureReason()
+    Stopped,
+  };
+
+  // Needs a current Engine::Runtime; creates its scene object at once.
+  explicit ConsoleSimulator(ConsoleSimOptions p_options);
+  ~ConsoleSimulator();
+  ConsoleSimulator(const ConsoleSimulator&) = delete;
+  ConsoleSimulator& operator=(const ConsoleSimulator&) = delete;
+
+  // Checks the options, listens on the port and, in pairing-service mode, sends the
+  // registration (its answer arrives on a later frame). False with a reason when the options
+  // are bad or the port cannot be bound.
+  bool Start(std::string* p_error = nullptr);
+  // Stops listening; every phone is disconnected. What was recorded stays for the report.
+  void Stop();
+
+  State CurrentState() const { return state_; }
+  const std::string& FailureReason() const { return failure_; }
+  // The PIN to type on the phone, once the pairing service has answered.
+  const std::optional<std::string>& Pin() const { return pin_; }
+  // The port it listens on (the bound one when the options asked for any port); 0 before Start.
+  int Port() const;
+  int ConnectedPhones() const;
+
+  // Sends MIC_OFF to every phone whose microphone is on: "the end of the song".
+  void SendMicOffToAll();
+
+  ConsoleReport Report() const;
+  // The samples of phone p_phone (1-based, as in the report), or nullptr.
+  const std::vector<std::int16_t>* Samples(int p_phone) const;
+  // One WAV per phone ("phone-1.wav", ...) and "report.json" into p_dir (created when missing).
+  bool WriteReport(const std::filesystem::path& p_dir, std::string* p_error = nullptr) const;
+
+  Haldor::LiteNetNetworking::LiteNetServer* Server() const;
+
+ private:
+  struct Session;
+  friend class SimulatorDriver;
+
+  bool CheckOptions(std::string* p_error);
+  void Admit(const std::string& p_code, std::vector<std::uint8_t> p_encKey, std::vector<std::uint8_t> p_authKey);
+  void OnRegistered(Haldor::Companion::CompanionErrors p_error,
+                    const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response);
+  void Fail(std::string p_reason);
+
+  void OnConnectedPeer(const std::shared_ptr<Net::NetPeer>& p_peer, const std::optional<std::string>& p_code);
+  void OnDisconnectedPeer(const std::shared_ptr<Net::NetPeer>& p_peer);
+  void OnReceive(const std::shared_ptr<Net::NetPeer>& p_peer, Net::NetDataReader& p_reader);
+  void OnAudioFrame(Session& p_session, Net::NetDataReader& p_reader, double p_now);
+  Session* Find(const std::shared_ptr<Net::NetPeer>& p_peer) const;
+  int FreeSeat() const;
+
+  // The per-frame work: registration time-out, each phone's schedule, progress lines.
+  void Tick();
+  void RunSchedule(Session& p_session, double p_now);
+  void SendAssign(Session& p_session, double p_now);
+  bool SendMicrophone(Session& p_session, bool p_on, double p_now);
+  void ReportProgress(Session& p_session, double p_now);
+  void Say(const std::string& p_line) const;
+
+  ConsoleSimOptions options_;
+  State state_ = State::Idle;
+  std::string failure_;
+  std::optional<std::string> pin_;
+  std::string code_;
+  std::vector<std::uint8_t> encKey_;
+  std::vector<std::uint8_t> authKey_;
+  double registrationDeadline_ = 0;
+
+  Engine::Ref<Engine::GameObject> object_;
+  Engine::Ref<Haldor::LiteNetNetworking::LiteNetServer> server_;
+  Engine::Ref<SimulatorDriver> driver_;
+  std::unique_ptr<Haldor::LiteNetNetworking::LiteNetServerConfig> config_;
+  std::unique_ptr<SimConsoleConnector> connector_;
+  std::unique_ptr<CountingControl> codeControl_;
+  std::unique_ptr<CountingControl> seatControl_;
+  int boundPort_ = 0;
+
+  std::vector<std::unique_ptr<Session>> sessions_;
+  std::vector<std::int16_t> frameScratch_;  // reused for every AUDIO_DATA frame
+};
+
+}  // namespace ConsoleSim
