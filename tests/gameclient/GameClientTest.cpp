@@ -11,7 +11,9 @@
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Settings.h"
 #include "tests/transport/LinkFixture.h"
+#include "tools/pairing-service/PairingService.h"
 #include "transport/AES256AuthEncryptor.h"
 
 using Haldor::Companion::CompanionConnectResponse;
@@ -231,6 +233,28 @@ TEST(GameClientOperations, DiscoveryAndTitlesAreNotImplemented) {
   EXPECT_THROW(game->ConnectToConsole(static_cast<Haldor::Network::Client::IConsole*>(nullptr)), std::logic_error);
   EXPECT_THROW((void)game->CurrentTitle(), std::logic_error);
   EXPECT_EQ(LiteNetGameClient::Instance(), game);
+}
+
+}  // namespace
+
+namespace {
+
+// The latency is the answer time of a ping to the pairing service, first after 2 s, then every
+// 5 s; it outlives the link.
+TEST_F(GameClient, LatencyComesFromPingsOfThePairingServiceAndOutlivesTheLink) {
+  PairingService::Service service;
+  ASSERT_TRUE(service.Start());
+  Engine::Settings::SetString("pairing.host", service.Address());
+  Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
+  Connect(::Console::PS4);
+  ASSERT_TRUE(PumpUntil([&] { return service.Seen("/ping").count == 1; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return game->Latency() > 0; }, 5));
+  const float latency = game->Latency();
+  EXPECT_LT(latency, 5.0f);
+  game->Disconnect();
+  PumpFor(0.2);
+  EXPECT_EQ(game->Latency(), latency);
+  Engine::Settings::Clear();
 }
 
 }  // namespace
