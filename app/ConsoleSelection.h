@@ -1,5 +1,5 @@
 // The console the user picked: None until a pick, and reset to None whenever the console
-// selection screen opens. The screens write it; the link reads it (sealing on Xbox One).
+// selection screen opens. The screens write it; the link reads it (sealing on XB1).
 #pragma once
 
 #include "app/GlobalTypes.h"

@@ -1,5 +1,5 @@
 // The console-link client of every LAN console: given a pairing answer it configures its
-// transport, seals the link for an Xbox One, connects with the connection code, turns the
+// transport, seals the link for an XB1 console, connects with the connection code, turns the
 // console's messages into events, and sends the pause state, the calibration and the
 // microphone frames.
 #pragma once

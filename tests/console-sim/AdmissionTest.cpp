@@ -49,7 +49,7 @@ TEST_F(ConsoleSimTest, PhonesBeyondTheSeatCountAreRefused) {
   EXPECT_EQ(PhoneCount(), 1u);
 }
 
-// Whether the phone seals (it does for an Xbox One pairing) against what the console plays: the
+// Whether the phone seals (it does for an XB1 pairing) against what the console plays: the
 // link only works when both agree, which shows every message really is sealed or clear.
 struct SealingCase {
   Platform platform;

@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                   o.encKey = Key(1);
                 },
                 "go with --code"},
-        BadFlag{"XboxWithoutKeys", [](auto& o) { o.platform = "XB1"; }, "needs --enc-key and --auth-key"},
-        BadFlag{"XboxWithAShortKey",
+        BadFlag{"Xb1WithoutKeys", [](auto& o) { o.platform = "XB1"; }, "needs --enc-key and --auth-key"},
+        BadFlag{"Xb1WithAShortKey",
                 [](auto& o) {
                   o.platform = "XB1";
                   o.encKey = Key(1);

@@ -65,7 +65,7 @@ class ConsoleSimTest : public ::testing::Test {
                                                  p_savedCalibration));
     return *phones.back();
   }
-  // A phone of the console's platform: sealed for an Xbox One.
+  // A phone of the console's platform: sealed for an XB1 console.
   TestPhone& ConnectedPhone(ConsoleSim::Platform p_platform = ConsoleSim::Platform::XB1) {
     TestPhone& phone = NewPhone();
     phone.Connect(sim->Port(), kCode, ConsoleSim::IsSealed(p_platform) ? std::optional<Keys>(TestKeys()) : std::nullopt);

@@ -90,7 +90,7 @@ TEST_P(PairedPhoneTest, ThePinLeadsThePhoneToTheConsole) {
   EXPECT_EQ(result.platform, ConsoleSim::PlatformName(c.platform));
   EXPECT_EQ(result.titleId, "KARAOKE7");
 
-  // The phone connects as its game client would: the code as key, the keys for an Xbox One.
+  // The phone connects as its game client would: the code as key, the keys for an XB1 console.
   auto& phone = NewPhone();
   std::optional<Keys> keys;
   if (c.sealed) {

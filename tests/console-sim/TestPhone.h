@@ -78,7 +78,7 @@ class TestPhone {
     };
   }
 
-  // p_keys: seal the link (what the phone does for an Xbox One pairing).
+  // p_keys: seal the link (what the phone does for an XB1 pairing).
   void Connect(int p_port, const std::string& p_code, std::optional<Keys> p_keys, const std::string& p_ip = "127.0.0.1") {
     keys_ = std::move(p_keys);
     client->ConfigureEntity(config_);

@@ -94,7 +94,7 @@ class GameClient : public Testing::LinkTest {
   bool sealConsole = false;
 };
 
-TEST_F(GameClient, APlayStationLinkRunsInClear) {
+TEST_F(GameClient, APS4LinkRunsInClear) {
   Connect(::Console::PS4);
   EXPECT_FALSE(game->HasEncryptorForCode("CODE"));
   EXPECT_EQ(transport->EncryptorCount(), 0u);
@@ -107,7 +107,7 @@ TEST_F(GameClient, APlayStationLinkRunsInClear) {
   EXPECT_EQ(game->PairedConsole()->SystemRate(), 48000);
 }
 
-TEST_F(GameClient, AnXboxLinkIsSealedForTheRegisteredCodeOnly) {
+TEST_F(GameClient, AnXb1LinkIsSealedForTheRegisteredCodeOnly) {
   Connect(::Console::XB1);
   EXPECT_EQ(transport->EncryptorCount(), 1u);
   int micOff = 0;

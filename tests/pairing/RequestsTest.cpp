@@ -22,7 +22,7 @@ using PairingService::Fault;
 
 namespace {
 
-PairingService::GameRegistration XboxGame() { return {"T42", "XB1", "1.0", "192.168.1.20"}; }
+PairingService::GameRegistration Xb1Game() { return {"T42", "XB1", "1.0", "192.168.1.20"}; }
 
 class Requests : public Testing::PairingTest {
  protected:
@@ -34,7 +34,7 @@ class Requests : public Testing::PairingTest {
 };
 
 TEST_F(Requests, APinOfARegisteredGameGivesItsPairingOnceAndTheFormArrivesEscaped) {
-  const auto issued = service.RegisterGame(XboxGame());
+  const auto issued = service.RegisterGame(Xb1Game());
   ASSERT_TRUE(issued);
   ASSERT_TRUE(SendAndWait(issued->pin));
   Settle();
@@ -73,7 +73,7 @@ TEST_F(Requests, APinOfARegisteredGameGivesItsPairingOnceAndTheFormArrivesEscape
 }
 
 TEST_F(Requests, UnknownAndExpiredPinsAreRefusedAsUndecodedAnswers) {
-  const auto issued = service.RegisterGame(XboxGame());
+  const auto issued = service.RegisterGame(Xb1Game());
   ASSERT_TRUE(issued);
   service.AdvanceClock(301);  // past the 300 s a PIN lives
   ASSERT_TRUE(SendAndWait(issued->pin));
@@ -255,7 +255,7 @@ TEST_F(Requests, APingReportsOkOnSuccessAndNotOkWithTheMappedError) {
 }
 
 TEST_F(Requests, APingWhileASendCodeIsInFlightIsASecondIndependentRequest) {
-  const auto issued = service.RegisterGame(XboxGame());
+  const auto issued = service.RegisterGame(Xb1Game());
   std::vector<PingResponse> pings;
   app().SendCode(issued->pin, sent.Recorder());
   app().Ping([&](CompanionErrors, PingResponse p_ping) { pings.push_back(p_ping); });

@@ -18,7 +18,7 @@ enum class Platform { XB1, PS4, PS5, Switch };
 // "XB1", "PS4", "PS5", "Switch": the names the phone compares with a pairing's platform text.
 std::string_view PlatformName(Platform p_platform);
 std::optional<Platform> ParsePlatform(std::string_view p_name);
-// Only the Xbox One link is sealed; the others run in clear.
+// Only the XB1 link is sealed; the others run in clear.
 inline bool IsSealed(Platform p_platform) { return p_platform == Platform::XB1; }
 
 using Color = Haldor::LiteNetNetworking::Color;

@@ -284,7 +284,7 @@ void ConsoleSimulator::OnConnectedPeer(const std::shared_ptr<Net::NetPeer>& p_pe
     }
     session->sealed = server->HasEncryptor(p_peer);
     if (!session->sealed) {
-      // An Xbox One game never talks to a phone in clear.
+      // An XB1 game never talks to a phone in clear.
       Say("a phone connected without the connection code and was dropped");
       if (server->Manager()) server->Manager()->DisconnectPeer(p_peer);
       return;

@@ -1,7 +1,7 @@
 // The console-game simulator: the console's side of the link, built from the system's own
 // pieces. It listens on a port with a LiteNetServer, admits phones whose request carries its
 // connection code (AuthorizedCodeRequestControl, ClientNumberRequestControl), seals each phone's
-// link with an AES256AuthEncryptor when it plays an Xbox One, sends ASSIGN, CALIBRATION_NEW,
+// link with an AES256AuthEncryptor when it plays an XB1 console, sends ASSIGN, CALIBRATION_NEW,
 // MIC_ON and MIC_OFF on a schedule, and records what every phone sends (AUDIO_DATA, PAUSE,
 // RESUME, CALIBRATION_SAVED). Without a code it first registers with the pairing service, which
 // issues the code, the keys and the PIN the user types on the phone.
