@@ -19,24 +19,7 @@ ConsoleReport ConsoleSimulator::Report() const {
   report.refusedFull = seatControl_ ? seatControl_->Refused() : 0;
   report.phones.reserve(sessions_.size());
   for (const auto& session : sessions_) {
-    PhoneReport phone;
-    phone.number = session->number;
-    phone.seat = session->seat;
-    phone.look = session->look;
-    phone.endpoint = session->endpoint;
-    phone.sealed = session->sealed;
-    phone.connectedAt = session->connectedAt;
-    phone.disconnectedAt = session->disconnectedAt;
-    phone.assignSentAt = session->assignSentAt;
-    phone.calibrationSentAt = session->calibrationSentAt;
-    phone.calibrationSent = session->calibrationSent;
-    phone.micOnSentAt = session->micOnSentAt;
-    phone.micOffSentAt = session->micOffSentAt;
-    phone.calibrationSaved = session->calibrationSaved;
-    phone.pauses = session->pauses;
-    phone.resumes = session->resumes;
-    phone.otherMessages = session->otherMessages;
-    phone.malformedMessages = session->malformedMessages;
+    PhoneReport phone = *session;  // what the session kept; the recorder's counts below
     const PhoneRecorder& recorder = session->recorder;
     phone.frames = recorder.Frames();
     phone.samples = static_cast<std::int64_t>(recorder.Samples().size());

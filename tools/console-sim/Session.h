@@ -7,34 +7,17 @@
 #include <vector>
 
 #include "platform/net/NetPeer.h"
+#include "tools/console-sim/ConsoleReport.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/console-sim/PhoneRecorder.h"
 
 namespace ConsoleSim {
 
-struct ConsoleSimulator::Session {
+// The report's facts are kept as the session runs; the recorder's counts join them in the report.
+struct ConsoleSimulator::Session : PhoneReport {
   Session(double p_toneHz, int p_sampleRate) : recorder(p_toneHz, p_sampleRate) {}
 
   std::shared_ptr<Net::NetPeer> peer;
-  int number = 0;
-  int seat = 0;
-  PlayerLook look;
-  std::string endpoint;
-  bool sealed = false;
-  double connectedAt = 0;
-  std::optional<double> disconnectedAt;
-
-  std::optional<double> assignSentAt;
-  std::optional<double> calibrationSentAt;
-  std::optional<float> calibrationSent;
-  std::optional<double> micOnSentAt;
-  std::optional<double> micOffSentAt;
-
-  std::vector<float> calibrationSaved;
-  int pauses = 0;
-  int resumes = 0;
-  int otherMessages = 0;
-  int malformedMessages = 0;
   PhoneRecorder recorder;
 
   // Progress lines: what had arrived at the last one.
