@@ -81,8 +81,8 @@ struct RawPair {
     close(sender);
     close(receiver);
   }
-  void Send(const std::uint8_t* p_data) const {
-    sendto(sender, p_data, kMessageSize, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+  void Send(const std::uint8_t* p_data, std::size_t p_size = kMessageSize) const {
+    sendto(sender, p_data, p_size, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
   }
   void Receive(std::uint8_t* p_buffer) const { recv(receiver, p_buffer, kMessageSize + 64, 0); }
 };
@@ -100,12 +100,16 @@ void BM_NetReliableOrderedThroughput(benchmark::State& p_state) {
     p_state.SkipWithError("no loopback connection");
     return;
   }
+  // Sustained rate: a batch goes out while the previous one is still arriving (at most two
+  // batches in flight, well inside the 64-packet window of 3-fragment messages).
   const std::vector<std::uint8_t> message(kMessageSize, 0x5A);
+  long sent = link.serverEvents.received;
   for (auto _ : p_state) {
-    const long target = link.serverEvents.received + kBatch;
     for (int i = 0; i < kBatch; ++i) link.peer->Send(message.data(), message.size(), Net::DeliveryMethod::ReliableOrdered);
-    while (link.serverEvents.received < target) link.server.PollEvents();
+    sent += kBatch;
+    while (link.serverEvents.received < sent - kBatch) link.server.PollEvents();
   }
+  while (link.serverEvents.received < sent) link.server.PollEvents();
   p_state.SetBytesProcessed(p_state.iterations() * kBatch * static_cast<std::int64_t>(kMessageSize));
   p_state.SetItemsProcessed(p_state.iterations() * kBatch);
 }
@@ -123,6 +127,24 @@ void BM_RawUdpThroughput(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations() * kBatch);
 }
 BENCHMARK(BM_RawUdpThroughput)->UseRealTime();
+
+// The same messages cut the way the protocol must cut them: no datagram above 1432 bytes (the
+// console's receive buffer), so 4160 bytes travel as 1432 + 1432 + 1326 on the wire.
+void BM_RawUdpFragmentSizedThroughput(benchmark::State& p_state) {
+  RawPair raw;
+  std::vector<std::uint8_t> message(kMessageSize, 0x5A);
+  std::vector<std::uint8_t> buffer(kMessageSize + 64);
+  const std::size_t parts[] = {1432, 1432, kMessageSize - 2 * 1422 + 10};  // 1422-byte chunks + 10-byte headers
+  for (auto _ : p_state) {
+    for (int i = 0; i < kBatch; ++i) {
+      for (std::size_t part : parts) raw.Send(message.data(), part);
+    }
+    for (int i = 0; i < kBatch * 3; ++i) raw.Receive(buffer.data());
+  }
+  p_state.SetBytesProcessed(p_state.iterations() * kBatch * static_cast<std::int64_t>(kMessageSize));
+  p_state.SetItemsProcessed(p_state.iterations() * kBatch);
+}
+BENCHMARK(BM_RawUdpFragmentSizedThroughput)->UseRealTime();
 
 void BM_NetReliableOrderedLatency(benchmark::State& p_state) {
   Link& link = Link::Get();

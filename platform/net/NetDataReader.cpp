@@ -19,6 +19,16 @@ void NetDataReader::SetSource(std::vector<std::uint8_t> p_owned) {
   position_ = 0;
 }
 
+NetDataReader& NetDataReader::operator=(const NetDataReader& p_other) {
+  if (this == &p_other) return *this;
+  const bool owning = !p_other.owned_.empty() && p_other.data_ == p_other.owned_.data();
+  owned_ = owning ? p_other.owned_ : std::vector<std::uint8_t>{};
+  data_ = owning ? owned_.data() : p_other.data_;
+  size_ = p_other.size_;
+  position_ = p_other.position_;
+  return *this;
+}
+
 void NetDataReader::Clear() {
   owned_.clear();
   data_ = nullptr;

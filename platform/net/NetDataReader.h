@@ -19,6 +19,12 @@ class NetDataReader {
  public:
   NetDataReader() = default;
   NetDataReader(const std::uint8_t* p_data, std::size_t p_size) { SetSource(p_data, p_size); }
+  // A copy of an owning reader owns its own copy of the bytes.
+  NetDataReader(const NetDataReader& p_other) { *this = p_other; }
+  NetDataReader& operator=(const NetDataReader& p_other);
+  NetDataReader(NetDataReader&&) noexcept = default;  // a moved vector keeps its buffer
+  NetDataReader& operator=(NetDataReader&&) noexcept = default;
+  ~NetDataReader() = default;
 
   // A view over bytes the caller keeps alive; the position goes back to 0.
   void SetSource(const std::uint8_t* p_data, std::size_t p_size);

@@ -1,0 +1,63 @@
+// One channel id of a peer record: its sender queue and its receiver state. Channels never touch
+// a socket: they hand packets to their peer (which merges and sends them) and deliver payloads up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "platform/net/NetConstants.h"
+#include "platform/net/NetPacket.h"
+
+namespace Net {
+
+// What a channel needs from the peer record that owns it.
+class ChannelHost {
+ public:
+  virtual ~ChannelHost() = default;
+  // A packet produced by a send step; the peer sets its N bits and merges or sends it.
+  virtual void Output(std::uint8_t* p_packet, std::size_t p_size) = 0;
+  // A whole Channeled packet (header included) that the channel hands to the application.
+  virtual void Deliver(const std::uint8_t* p_packet, std::size_t p_size, DeliveryMethod p_method) = 0;
+  // False while the application's receive queue is full: data must then be dropped unacknowledged.
+  virtual bool CanAcceptData() const = 0;
+  virtual PacketPool& Pool() = 0;
+};
+
+class Channel {
+ public:
+  Channel(std::uint8_t p_id, DeliveryMethod p_method) : id_(p_id), method_(p_method) {}
+  virtual ~Channel() = default;
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  std::uint8_t Id() const { return id_; }
+  DeliveryMethod Method() const { return method_; }
+
+  // Takes a Channeled packet with room for the sequence and channel id (stamped later).
+  virtual void Enqueue(PacketPtr p_packet) = 0;
+  virtual void ProcessData(const std::uint8_t* p_packet, std::size_t p_size, ChannelHost& p_host) = 0;
+  virtual void ProcessAck(const std::uint8_t* p_packet, std::size_t p_size, ChannelHost& p_host) = 0;
+  // One flush: acks and data that are due. p_nowUs in microseconds, p_resendDelayMs as the protocol
+  // computes it.
+  virtual void SendStep(std::int64_t p_nowUs, double p_resendDelayMs, ChannelHost& p_host) = 0;
+  // Microseconds the oldest unacknowledged reliable packet has waited; 0 when nothing is in flight.
+  virtual std::int64_t OldestUnackedAgeUs(std::int64_t p_nowUs) const = 0;
+  virtual bool HasQueuedData() const = 0;
+  virtual void ReleaseAll(PacketPool& p_pool) = 0;
+
+  // The first-send hold: until p_untilUs, or until the remote used this channel, nothing is sent.
+  void HoldFirstSendUntil(std::int64_t p_untilUs) { holdUntilUs_ = p_untilUs; }
+  void RemoteUsed() { holdUntilUs_ = 0; }
+  bool Holding(std::int64_t p_nowUs) const { return holdUntilUs_ != 0 && p_nowUs < holdUntilUs_; }
+
+ protected:
+  void EndHold() { holdUntilUs_ = 0; }
+
+ private:
+  std::uint8_t id_;
+  DeliveryMethod method_;
+  std::int64_t holdUntilUs_ = 0;
+};
+
+}  // namespace Net

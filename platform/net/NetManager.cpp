@@ -1,0 +1,313 @@
+// The manager: socket, network thread and the link simulator around the protocol core.
+#include "platform/net/NetManager.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/net/LinkSimulator.h"
+#include "platform/net/NetDebug.h"
+#include "platform/net/NetHost.h"
+#include "platform/net/NetSocket.h"
+
+namespace Net {
+
+namespace {
+
+std::int64_t SteadyMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr int kPerBatch = 32;       // datagrams per receive call
+constexpr int kReceiveBatches = 8;  // calls per wake-up before the tick gets its turn
+
+}  // namespace
+
+struct NetManager::Core {
+  NetSocket socket;
+  std::unique_ptr<NetHost> host;
+  std::thread thread;
+  std::atomic<bool> running{false};
+  std::atomic<int> updateTimeMs{15};
+
+  std::mutex simulationMutex;  // never held while taking the host's lock
+  bool simulated = false;
+  LinkSimulator outgoing;
+  LinkSimulator incoming;
+
+  int Send(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
+    if (simulated) {
+      std::lock_guard<std::mutex> lock(simulationMutex);
+      outgoing.Push(p_to, p_data, p_size, SteadyMicros());
+      return 0;
+    }
+    return socket.SendTo(p_to, p_data, p_size);
+  }
+
+  void SendMany(const NetEndPoint& p_to, NetHost::DatagramView* p_views, std::size_t p_count) {
+    if (simulated || p_count == 1) {
+      for (std::size_t i = 0; i < p_count; ++i) p_views[i].error = Send(p_to, p_views[i].data, p_views[i].size);
+      return;
+    }
+    constexpr std::size_t kChunk = 64;
+    for (std::size_t first = 0; first < p_count; first += kChunk) {
+      const std::size_t count = std::min(kChunk, p_count - first);
+      const std::uint8_t* data[kChunk];
+      std::size_t sizes[kChunk];
+      int errors[kChunk];
+      for (std::size_t i = 0; i < count; ++i) {
+        data[i] = p_views[first + i].data;
+        sizes[i] = p_views[first + i].size;
+      }
+      socket.SendMany(p_to, data, sizes, count, errors);
+      for (std::size_t i = 0; i < count; ++i) p_views[first + i].error = errors[i];
+    }
+  }
+
+  void Run();
+  void ReleaseSimulated();
+};
+
+void NetManager::Core::Run() {
+  constexpr std::size_t kStride = 2048;  // room for what a peer may send, and a little more to spot oversize
+  std::vector<std::uint8_t> buffers(kStride * kPerBatch);
+  long lengths[kPerBatch];
+  NetEndPoint senders[kPerBatch];
+  std::int64_t nextTick = SteadyMicros() + updateTimeMs.load() * 1000;
+  while (running.load(std::memory_order_acquire)) {
+    std::int64_t now = SteadyMicros();
+    std::int64_t wakeAt = nextTick;
+    if (const auto flushDue = host->NextFlushDueUs()) wakeAt = std::min(wakeAt, *flushDue);
+    if (simulated) wakeAt = std::min(wakeAt, now + 1000);
+    const unsigned ready = socket.Wait(wakeAt - now);
+    if (!running.load(std::memory_order_acquire)) break;
+
+    for (unsigned which : {NetSocket::kIPv4, NetSocket::kIPv6}) {
+      if ((ready & which) == 0) continue;
+      for (int batch = 0; batch < kReceiveBatches; ++batch) {
+        int error = 0;
+        const int count = socket.ReceiveMany(which, buffers.data(), kStride, kPerBatch, lengths, senders, error);
+        if (count == 0) {
+          // Nothing waiting, or an error a later datagram does not depend on.
+          if (error != EAGAIN && error != EINTR && error != ECONNREFUSED && error != ECONNRESET &&
+              error != EMSGSIZE && error != ETIMEDOUT) {
+            host->ReportError(nullptr, error);
+          }
+          break;
+        }
+        for (int i = 0; i < count; ++i) {
+          const auto length = static_cast<std::size_t>(lengths[i]);
+          if (length > static_cast<std::size_t>(Protocol::kMaxDatagram)) continue;  // beyond what a peer may send
+          const std::uint8_t* datagram = buffers.data() + static_cast<std::size_t>(i) * kStride;
+          if (simulated) {
+            std::lock_guard<std::mutex> lock(simulationMutex);
+            incoming.Push(senders[i], datagram, length, SteadyMicros());
+          } else {
+            host->Receive(senders[i], datagram, length);
+          }
+        }
+        if (count < kPerBatch) break;
+      }
+    }
+    if (simulated) ReleaseSimulated();
+    host->FlushReceived();
+
+    now = SteadyMicros();
+    if (now >= nextTick) {
+      host->Update();
+      const std::int64_t period = static_cast<std::int64_t>(updateTimeMs.load()) * 1000;
+      nextTick += period;
+      if (nextTick <= now) nextTick = now + period;
+    }
+  }
+}
+
+void NetManager::Core::ReleaseSimulated() {
+  struct Datagram {
+    NetEndPoint endpoint;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Datagram> in;
+  std::vector<Datagram> out;
+  {
+    std::lock_guard<std::mutex> lock(simulationMutex);
+    const std::int64_t now = SteadyMicros();
+    incoming.DeliverDue(now, [&](const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size) {
+      in.push_back({p_from, std::vector<std::uint8_t>(p_data, p_data + p_size)});
+    });
+    outgoing.DeliverDue(now, [&](const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
+      out.push_back({p_to, std::vector<std::uint8_t>(p_data, p_data + p_size)});
+    });
+  }
+  for (const Datagram& datagram : out) socket.SendTo(datagram.endpoint, datagram.bytes.data(), datagram.bytes.size());
+  for (const Datagram& datagram : in) host->Receive(datagram.endpoint, datagram.bytes.data(), datagram.bytes.size());
+}
+
+NetManager::NetManager(INetEventListener* p_listener) : listener_(p_listener) {}
+
+NetManager::~NetManager() { Stop(true); }
+
+void NetManager::ApplyConfig() {
+  if (!core_) return;
+  core_->updateTimeMs.store(std::max(config_.UpdateTime, 1));
+  core_->host->Config(config_);
+}
+
+void NetManager::BroadcastReceiveEnabled(bool p_value) {
+  config_.BroadcastReceiveEnabled = p_value;
+  ApplyConfig();
+}
+void NetManager::UnconnectedMessagesEnabled(bool p_value) {
+  config_.UnconnectedMessagesEnabled = p_value;
+  ApplyConfig();
+}
+void NetManager::UpdateTime(int p_ms) {
+  config_.UpdateTime = p_ms;
+  ApplyConfig();
+}
+void NetManager::PingInterval(int p_ms) {
+  config_.PingInterval = p_ms;
+  ApplyConfig();
+}
+void NetManager::DisconnectTimeout(int p_ms) {
+  config_.DisconnectTimeout = p_ms;
+  ApplyConfig();
+}
+void NetManager::ReconnectDelay(int p_ms) {
+  config_.ReconnectDelay = p_ms;
+  ApplyConfig();
+}
+void NetManager::MaxConnectAttempts(int p_count) {
+  config_.MaxConnectAttempts = p_count;
+  ApplyConfig();
+}
+void NetManager::ChannelsCount(int p_count) {
+  config_.ChannelsCount = p_count;
+  ApplyConfig();
+}
+void NetManager::Config(const NetConfig& p_config) {
+  config_ = p_config;
+  ApplyConfig();
+}
+
+void NetManager::SetSimulation(const LinkSimulation& p_outgoing, const LinkSimulation& p_incoming) {
+  outgoing_ = p_outgoing;
+  incoming_ = p_incoming;
+}
+
+bool NetManager::Start() { return Start(0); }
+
+bool NetManager::Start(int p_port) {
+  if (core_) return false;
+  auto core = std::make_shared<Core>();
+  const int error = core->socket.Open(p_port);
+  if (error != 0) {
+    NetDebug::Write(NetLogLevel::Error, "[NetManager] cannot open UDP port " + std::to_string(p_port) + ": " +
+                                            SocketErrorName(error));
+    return false;
+  }
+  core->simulated = outgoing_.Active() || incoming_.Active();
+  core->outgoing = LinkSimulator(outgoing_);
+  core->incoming = LinkSimulator(incoming_);
+  core->updateTimeMs.store(std::max(config_.UpdateTime, 1));
+  Core* raw = core.get();
+  const std::int64_t start = SteadyMicros();
+  core->host = std::make_unique<NetHost>(
+      config_, [raw](const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
+        return raw->Send(p_to, p_data, p_size);
+      },
+      [] { return SteadyMicros(); }, NetHost::UtcTicksAtZero(start));
+  core->host->SetSendMany([raw](const NetEndPoint& p_to, NetHost::DatagramView* p_views, std::size_t p_count) {
+    raw->SendMany(p_to, p_views, p_count);
+  });
+  core->running.store(true, std::memory_order_release);
+  core->thread = std::thread([raw] { raw->Run(); });
+  core_ = std::move(core);
+  return true;
+}
+
+bool NetManager::IsRunning() const { return core_ != nullptr; }
+int NetManager::LocalPort() const { return core_ ? core_->socket.LocalPort() : 0; }
+bool NetManager::IPv6Enabled() const { return core_ && core_->socket.HasIPv6(); }
+
+void NetManager::Stop(bool p_sendDisconnects) {
+  std::shared_ptr<Core> core = std::move(core_);
+  core_.reset();
+  if (!core) return;
+  core->running.store(false, std::memory_order_release);
+  core->socket.Wake();
+  if (core->thread.joinable()) core->thread.join();
+  core->simulated = false;  // the last Disconnects go straight out
+  core->host->Stop(p_sendDisconnects);
+  core->socket.Close();
+}
+
+std::shared_ptr<NetPeer> NetManager::Connect(std::string_view p_host, int p_port, std::string_view p_key) {
+  NetDataWriter data(p_key.size() + 4);
+  data.Put(p_key);
+  return Connect(p_host, p_port, data);
+}
+
+std::shared_ptr<NetPeer> NetManager::Connect(std::string_view p_host, int p_port, const NetDataWriter& p_connectionData) {
+  if (!core_) {
+    NetDebug::Write(NetLogLevel::Error, "[NetManager] Connect before Start");
+    return nullptr;
+  }
+  std::optional<NetEndPoint> endpoint = NetEndPoint::Resolve(p_host, p_port);
+  if (!endpoint) {
+    core_->host->Log(NetLogLevel::Error, "[NetManager] cannot resolve " + std::string(p_host));
+    return core_->host->FailUnresolved(NetEndPoint(std::string(p_host), p_port));
+  }
+  return core_->host->Connect(*endpoint, p_connectionData.Data(), p_connectionData.Length());
+}
+
+void NetManager::PollEvents() {
+  std::shared_ptr<Core> core = core_;  // a callback may stop or destroy this manager
+  INetEventListener* listener = listener_;
+  if (!core) return;
+  if (listener == nullptr) {
+    INetEventListener discard;
+    core->host->PollEvents(discard);
+    return;
+  }
+  core->host->PollEvents(*listener);
+}
+
+std::shared_ptr<NetPeer> NetManager::FirstPeer() const { return core_ ? core_->host->FirstPeer() : nullptr; }
+
+int NetManager::ConnectedPeersCount() const { return core_ ? core_->host->ConnectedPeersCount() : 0; }
+
+void NetManager::GetPeers(std::vector<std::shared_ptr<NetPeer>>& p_peers, ConnectionState p_mask) const {
+  p_peers.clear();
+  if (core_) core_->host->GetPeers(p_peers, p_mask);
+}
+
+void NetManager::DisconnectPeer(const std::shared_ptr<NetPeer>& p_peer) const {
+  if (p_peer) p_peer->Disconnect();
+}
+
+void NetManager::DisconnectAll() const {
+  std::vector<std::shared_ptr<NetPeer>> peers;
+  GetPeers(peers, ConnectionState::Any);
+  for (const auto& peer : peers) peer->Disconnect();
+}
+
+bool NetManager::SendUnconnectedMessage(const NetDataWriter& p_data, const NetEndPoint& p_to) const {
+  return core_ && core_->host->SendUnconnected(p_to, Protocol::UnconnectedMessage, p_data.Data(), p_data.Length());
+}
+
+bool NetManager::SendBroadcast(const NetDataWriter& p_data, int p_port) const {
+  if (!core_) return false;
+  bool sent = core_->host->SendUnconnected(NetEndPoint("255.255.255.255", p_port), Protocol::Broadcast, p_data.Data(),
+                                           p_data.Length());
+  if (core_->socket.HasIPv6()) {
+    sent = core_->host->SendUnconnected(NetEndPoint("ff02::1", p_port), Protocol::Broadcast, p_data.Data(),
+                                        p_data.Length()) || sent;
+  }
+  return sent;
+}
+
+}  // namespace Net

@@ -1,0 +1,92 @@
+// The application's entry to the reliable-UDP library: settings, start/stop, connect, peers and
+// PollEvents. A started manager owns a UDP socket and one thread that receives datagrams and runs
+// the logic tick; that thread never calls application code — every event waits for PollEvents.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/NetConstants.h"
+#include "platform/net/NetDataWriter.h"
+#include "platform/net/NetEndPoint.h"
+#include "platform/net/NetEvents.h"
+#include "platform/net/NetPeer.h"
+#include "platform/net/NetSettings.h"
+
+namespace Net {
+
+class NetManager {
+ public:
+  explicit NetManager(INetEventListener* p_listener);
+  ~NetManager();
+  NetManager(const NetManager&) = delete;
+  NetManager& operator=(const NetManager&) = delete;
+
+  // Settings; they may change while running (the channel count only while no peer exists).
+  bool BroadcastReceiveEnabled() const { return config_.BroadcastReceiveEnabled; }
+  void BroadcastReceiveEnabled(bool p_value);
+  bool UnconnectedMessagesEnabled() const { return config_.UnconnectedMessagesEnabled; }
+  void UnconnectedMessagesEnabled(bool p_value);
+  int UpdateTime() const { return config_.UpdateTime; }
+  void UpdateTime(int p_ms);
+  int PingInterval() const { return config_.PingInterval; }
+  void PingInterval(int p_ms);
+  int DisconnectTimeout() const { return config_.DisconnectTimeout; }
+  void DisconnectTimeout(int p_ms);
+  int ReconnectDelay() const { return config_.ReconnectDelay; }
+  void ReconnectDelay(int p_ms);
+  int MaxConnectAttempts() const { return config_.MaxConnectAttempts; }
+  void MaxConnectAttempts(int p_count);
+  int ChannelsCount() const { return config_.ChannelsCount; }
+  void ChannelsCount(int p_count);
+  const NetConfig& Config() const { return config_; }
+  void Config(const NetConfig& p_config);
+  // Test hook: what the link does to our outgoing and incoming datagrams. Off by default.
+  void SetSimulation(const LinkSimulation& p_outgoing, const LinkSimulation& p_incoming);
+  void SetSimulation(const LinkSimulation& p_both) { SetSimulation(p_both, p_both); }
+
+  // Ephemeral port, or the given one. False when already running or the socket cannot be opened.
+  bool Start();
+  bool Start(int p_port);
+  bool IsRunning() const;
+  int LocalPort() const;
+  bool IPv6Enabled() const;
+  // Tells every peer (Disconnect without data) unless p_sendDisconnects is false, then closes the
+  // socket. No events follow, queued ones are dropped. Safe to call from inside a callback.
+  void Stop() { Stop(true); }
+  void Stop(bool p_sendDisconnects);
+
+  // Connects with the key as the request's connection data (one string). Null when not running
+  // or the data cannot be sent; an address that does not resolve gives a Disconnected peer and an
+  // UnknownHost disconnect event.
+  std::shared_ptr<NetPeer> Connect(std::string_view p_host, int p_port, std::string_view p_key);
+  std::shared_ptr<NetPeer> Connect(std::string_view p_host, int p_port, const NetDataWriter& p_connectionData);
+
+  // Delivers every queued event to the listener, on the calling thread.
+  void PollEvents();
+
+  std::shared_ptr<NetPeer> FirstPeer() const;
+  int ConnectedPeersCount() const;
+  void GetPeers(std::vector<std::shared_ptr<NetPeer>>& p_peers, ConnectionState p_mask) const;
+  void DisconnectPeer(const std::shared_ptr<NetPeer>& p_peer) const;
+  void DisconnectAll() const;
+
+  bool SendUnconnectedMessage(const NetDataWriter& p_data, const NetEndPoint& p_to) const;
+  // To 255.255.255.255 and, with IPv6, ff02::1 on p_port.
+  bool SendBroadcast(const NetDataWriter& p_data, int p_port) const;
+
+ private:
+  struct Core;
+  void ApplyConfig();
+
+  INetEventListener* listener_;
+  NetConfig config_;
+  LinkSimulation outgoing_;
+  LinkSimulation incoming_;
+  std::shared_ptr<Core> core_;  // PollEvents keeps it alive if a callback stops or destroys us
+};
+
+}  // namespace Net

@@ -1,0 +1,59 @@
+// Settings of a host: the protocol's timers (defaults match the console) and the limits that
+// keep a host safe from what strangers send.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Net {
+
+struct NetConfig {
+  // Protocol timers, milliseconds. Keep these at their defaults to talk to the console.
+  int UpdateTime = 15;           // logic tick
+  int PingInterval = 1000;       // keep-alive ping; the RTT average is reset every 3 pings
+  int DisconnectTimeout = 5000;  // a silent peer is dropped after this long
+  int ReconnectDelay = 500;      // the connect request is repeated after this long
+  int MaxConnectAttempts = 10;   // repeats of the request before ConnectionFailed
+  int ChannelsCount = 1;         // channels per delivery method (1..64); both sides must agree
+  int ShutdownRepeatDelay = 300;
+  int MtuCheckInterval = 1000;
+  int MtuCheckAttempts = 4;
+
+  bool BroadcastReceiveEnabled = false;
+  bool UnconnectedMessagesEnabled = false;
+
+  // Our own robustness, invisible on the wire.
+  // Hold the first send on a channel until the remote has used it or this long has passed
+  // since the connection came up, so the console never creates one channel twice.
+  int FirstSendHoldTime = 250;
+  // Close a link whose reliable data stays unacknowledged for DisconnectTimeout while other
+  // traffic (pongs) keeps it alive.
+  bool UnackedDataWatchdog = true;
+  std::size_t MaxFragmentedMessageBytes = 1u << 20;  // bigger reassemblies are refused
+  // An unordered channel can have a message in progress for every packet of its 64-packet window.
+  int MaxAssembliesPerPeer = 160;
+  std::size_t MaxAssemblyBytesPerPeer = 4u << 20;
+  int AssemblyTimeout = 10000;  // an assembly that got no part for this long is dropped
+  int MaxPendingRequests = 64;  // undecided incoming requests held at once
+  int MaxPeers = 512;           // records of any state
+  // Received messages waiting for PollEvents; above this, data packets are dropped unacknowledged
+  // (the sender repeats them) instead of queueing without bound.
+  std::size_t MaxQueuedReceiveBytes = 16u << 20;
+  std::size_t MaxQueuedEvents = 65536;
+};
+
+// Test hook: what a link does to datagrams in one direction. Off unless a field is set.
+struct LinkSimulation {
+  int LossPercent = 0;
+  int DuplicatePercent = 0;
+  int ReorderPercent = 0;  // a reordered datagram is held back behind later ones
+  int MinLatencyMs = 0;
+  int MaxLatencyMs = 0;
+  std::uint32_t Seed = 1;
+
+  bool Active() const {
+    return LossPercent > 0 || DuplicatePercent > 0 || ReorderPercent > 0 || MinLatencyMs > 0 || MaxLatencyMs > 0;
+  }
+};
+
+}  // namespace Net

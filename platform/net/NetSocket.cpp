@@ -1,0 +1,292 @@
+// POSIX UDP sockets for the manager.
+#include "platform/net/NetSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+namespace Net {
+
+namespace {
+
+constexpr int kBufferBytes = 1 << 20;
+
+void SetNonBlocking(int p_fd) { fcntl(p_fd, F_SETFL, fcntl(p_fd, F_GETFL, 0) | O_NONBLOCK); }
+
+void SetCommonOptions(int p_fd) {
+  const int buffer = kBufferBytes;
+  setsockopt(p_fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+  setsockopt(p_fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+  SetNonBlocking(p_fd);
+}
+
+bool ToSockAddr(const NetEndPoint& p_endpoint, sockaddr_storage& p_address, socklen_t& p_length) {
+  std::memset(&p_address, 0, sizeof p_address);
+  if (p_endpoint.IsIPv6()) {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&p_address);
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(static_cast<std::uint16_t>(p_endpoint.Port()));
+    if (inet_pton(AF_INET6, p_endpoint.Address().c_str(), &v6->sin6_addr) != 1) return false;
+    p_length = sizeof(sockaddr_in6);
+    return true;
+  }
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&p_address);
+  v4->sin_family = AF_INET;
+  v4->sin_port = htons(static_cast<std::uint16_t>(p_endpoint.Port()));
+  if (inet_pton(AF_INET, p_endpoint.Address().c_str(), &v4->sin_addr) != 1) return false;
+  p_length = sizeof(sockaddr_in);
+  return true;
+}
+
+}  // namespace
+
+int NetSocket::Open(int p_port) {
+  Close();
+  if (p_port < 0 || p_port > 65535) return EINVAL;
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return errno;
+  wakeRead_ = pipeEnds[0];
+  wakeWrite_ = pipeEnds[1];
+  SetNonBlocking(wakeRead_);
+  SetNonBlocking(wakeWrite_);
+
+  ipv4_ = socket(AF_INET, SOCK_DGRAM, 0);
+  if (ipv4_ < 0) {
+    const int error = errno;
+    Close();
+    return error;
+  }
+  SetCommonOptions(ipv4_);
+  const int yes = 1;
+  setsockopt(ipv4_, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
+  const int ttl = 255;
+  setsockopt(ipv4_, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
+#ifdef IP_MTU_DISCOVER
+  const int dontFragment = IP_PMTUDISC_DO;
+  setsockopt(ipv4_, IPPROTO_IP, IP_MTU_DISCOVER, &dontFragment, sizeof dontFragment);
+#endif
+  sockaddr_in v4{};
+  v4.sin_family = AF_INET;
+  v4.sin_addr.s_addr = htonl(INADDR_ANY);
+  v4.sin_port = htons(static_cast<std::uint16_t>(p_port));
+  if (bind(ipv4_, reinterpret_cast<sockaddr*>(&v4), sizeof v4) != 0) {
+    const int error = errno;
+    Close();
+    return error;
+  }
+  socklen_t length = sizeof v4;
+  getsockname(ipv4_, reinterpret_cast<sockaddr*>(&v4), &length);
+  port_ = ntohs(v4.sin_port);
+
+  // IPv6 is optional: without it the manager runs on IPv4 alone.
+  ipv6_ = socket(AF_INET6, SOCK_DGRAM, 0);
+  if (ipv6_ >= 0) {
+    setsockopt(ipv6_, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof yes);
+    SetCommonOptions(ipv6_);
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    v6.sin6_addr = in6addr_any;
+    v6.sin6_port = htons(static_cast<std::uint16_t>(port_));
+    if (bind(ipv6_, reinterpret_cast<sockaddr*>(&v6), sizeof v6) != 0) {
+      close(ipv6_);
+      ipv6_ = -1;
+    }
+  }
+  return 0;
+}
+
+void NetSocket::Close() {
+  for (int* fd : {&ipv4_, &ipv6_, &wakeRead_, &wakeWrite_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  port_ = 0;
+}
+
+int NetSocket::SendTo(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) const {
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  if (!ToSockAddr(p_to, address, length)) return EINVAL;
+  const int fd = address.ss_family == AF_INET6 ? ipv6_ : ipv4_;
+  if (fd < 0) return EAFNOSUPPORT;
+  for (;;) {
+    const ssize_t sent = sendto(fd, p_data, p_size, 0, reinterpret_cast<const sockaddr*>(&address), length);
+    if (sent >= 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) {
+      // The send buffer is full: wait for room briefly rather than lose the datagram.
+      pollfd writable{fd, POLLOUT, 0};
+      if (poll(&writable, 1, 5) > 0) continue;
+    }
+    return errno;
+  }
+}
+
+unsigned NetSocket::Wait(std::int64_t p_timeoutUs) const {
+  pollfd fds[3];
+  nfds_t count = 0;
+  const int sockets[3] = {ipv4_, ipv6_, wakeRead_};
+  int slot[3] = {-1, -1, -1};
+  for (int i = 0; i < 3; ++i) {
+    if (sockets[i] < 0) continue;
+    slot[i] = static_cast<int>(count);
+    fds[count++] = pollfd{sockets[i], POLLIN, 0};
+  }
+  if (count == 0) return 0;
+  // Whole milliseconds, rounded up: waking a little late only delays a batched ack.
+  const std::int64_t timeoutMs = p_timeoutUs <= 0 ? 0 : std::min<std::int64_t>((p_timeoutUs + 999) / 1000, 1000);
+  if (poll(fds, count, static_cast<int>(timeoutMs)) <= 0) return 0;
+  if (slot[2] >= 0 && fds[slot[2]].revents != 0) {
+    std::uint8_t drain[64];
+    while (read(wakeRead_, drain, sizeof drain) > 0) {
+    }
+  }
+  unsigned ready = 0;
+  // Errors count as readable: the receive call then reports them.
+  if (slot[0] >= 0 && fds[slot[0]].revents != 0) ready |= kIPv4;
+  if (slot[1] >= 0 && fds[slot[1]].revents != 0) ready |= kIPv6;
+  return ready;
+}
+
+void NetSocket::SendMany(const NetEndPoint& p_to, const std::uint8_t* const* p_data, const std::size_t* p_sizes,
+                         std::size_t p_count, int* p_errors) const {
+#ifdef __linux__
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  const bool valid = ToSockAddr(p_to, address, length);
+  const int fd = address.ss_family == AF_INET6 ? ipv6_ : ipv4_;
+  if (valid && fd >= 0 && p_count > 1) {
+    constexpr std::size_t kBatch = 64;
+    std::size_t done = 0;
+    while (done < p_count) {
+      mmsghdr messages[kBatch];
+      iovec parts[kBatch];
+      const std::size_t count = std::min(kBatch, p_count - done);
+      for (std::size_t i = 0; i < count; ++i) {
+        parts[i] = iovec{const_cast<std::uint8_t*>(p_data[done + i]), p_sizes[done + i]};
+        messages[i] = mmsghdr{};
+        messages[i].msg_hdr.msg_name = &address;
+        messages[i].msg_hdr.msg_namelen = length;
+        messages[i].msg_hdr.msg_iov = &parts[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+      }
+      const int sent = sendmmsg(fd, messages, static_cast<unsigned>(count), 0);
+      if (sent <= 0) {
+        // The first datagram failed (or the buffer is full): that one goes the slow way.
+        p_errors[done] = SendTo(p_to, p_data[done], p_sizes[done]);
+        ++done;
+        continue;
+      }
+      for (int i = 0; i < sent; ++i) p_errors[done + static_cast<std::size_t>(i)] = 0;
+      done += static_cast<std::size_t>(sent);
+    }
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < p_count; ++i) p_errors[i] = SendTo(p_to, p_data[i], p_sizes[i]);
+}
+
+void NetSocket::Wake() const {
+  if (wakeWrite_ < 0) return;
+  const std::uint8_t byte = 1;
+  [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);
+}
+
+long NetSocket::Receive(unsigned p_which, std::uint8_t* p_buffer, std::size_t p_capacity, NetEndPoint& p_from,
+                        int& p_error) {
+  const int fd = p_which == kIPv6 ? ipv6_ : ipv4_;
+  if (fd < 0) {
+    p_error = EAGAIN;
+    return -1;
+  }
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  const ssize_t received =
+      recvfrom(fd, p_buffer, p_capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&address), &length);
+  if (received < 0) {
+    p_error = errno == EWOULDBLOCK ? EAGAIN : errno;
+    return -1;
+  }
+  ToEndPoint(&address, length, p_from);
+  return static_cast<long>(received);
+}
+
+}  // namespace Net
+
+namespace Net {
+
+void NetSocket::ToEndPoint(const void* p_address, unsigned p_length, NetEndPoint& p_endpoint) {
+  if (p_length > lastAddress_.size()) p_length = static_cast<unsigned>(lastAddress_.size());
+  if (p_length == lastAddressLength_ && std::memcmp(p_address, lastAddress_.data(), p_length) == 0) {
+    p_endpoint = lastEndpoint_;
+    return;
+  }
+  sockaddr_storage address{};
+  std::memcpy(&address, p_address, p_length);
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+    inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+    p_endpoint = NetEndPoint(text, ntohs(v6->sin6_port));
+  } else {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+    inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+    p_endpoint = NetEndPoint(text, ntohs(v4->sin_port));
+  }
+  std::memcpy(lastAddress_.data(), &address, p_length);
+  lastAddressLength_ = p_length;
+  lastEndpoint_ = p_endpoint;
+}
+
+int NetSocket::ReceiveMany(unsigned p_which, std::uint8_t* p_buffers, std::size_t p_stride, int p_max, long* p_lengths,
+                           NetEndPoint* p_from, int& p_error) {
+#ifdef __linux__
+  const int fd = p_which == kIPv6 ? ipv6_ : ipv4_;
+  if (fd < 0) {
+    p_error = EAGAIN;
+    return 0;
+  }
+  constexpr int kBatch = 32;
+  const int count = std::min(p_max, kBatch);
+  mmsghdr messages[kBatch];
+  iovec parts[kBatch];
+  sockaddr_storage addresses[kBatch];
+  for (int i = 0; i < count; ++i) {
+    parts[i] = iovec{p_buffers + static_cast<std::size_t>(i) * p_stride, p_stride};
+    messages[i] = mmsghdr{};
+    messages[i].msg_hdr.msg_name = &addresses[i];
+    messages[i].msg_hdr.msg_namelen = sizeof addresses[i];
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  const int received = recvmmsg(fd, messages, static_cast<unsigned>(count), MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  if (received <= 0) {
+    p_error = received < 0 ? (errno == EWOULDBLOCK ? EAGAIN : errno) : EAGAIN;
+    return 0;
+  }
+  for (int i = 0; i < received; ++i) {
+    // MSG_TRUNC in the flags makes msg_len the datagram's full length, as with recvfrom.
+    p_lengths[i] = static_cast<long>(messages[i].msg_len);
+    ToEndPoint(&addresses[i], messages[i].msg_hdr.msg_namelen, p_from[i]);
+  }
+  return received;
+#else
+  int received = 0;
+  while (received < p_max) {
+    const long length = Receive(p_which, p_buffers + static_cast<std::size_t>(received) * p_stride, p_stride,
+                                p_from[received], p_error);
+    if (length < 0) break;
+    p_lengths[received++] = length;
+  }
+  return received;
+#endif
+}
+
+}  // namespace Net

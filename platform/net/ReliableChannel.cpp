@@ -1,0 +1,171 @@
+// Reliable channels: sender window, ack processing, receiver window and in-order delivery.
+#include "platform/net/ReliableChannel.h"
+
+namespace Net {
+
+using Protocol::kMaxSequence;
+using Protocol::kWindowSize;
+using Protocol::RelativeSequence;
+
+ReliableChannel::ReliableChannel(std::uint8_t p_id, bool p_ordered)
+    : Channel(p_id, p_ordered ? DeliveryMethod::ReliableOrdered : DeliveryMethod::ReliableUnordered),
+      ordered_(p_ordered) {
+  ackPacket_[0] = Protocol::Ack;
+  ackPacket_[3] = p_id;
+}
+
+bool ReliableChannel::AckBit(int p_sequence) const {
+  const int index = p_sequence % kWindowSize;
+  return (ackPacket_[4 + index / 8] & (1u << (index % 8))) != 0;
+}
+
+void ReliableChannel::SetAckBit(int p_sequence, bool p_value) {
+  const int index = p_sequence % kWindowSize;
+  const auto bit = static_cast<std::uint8_t>(1u << (index % 8));
+  if (p_value) {
+    ackPacket_[4 + index / 8] |= bit;
+  } else {
+    ackPacket_[4 + index / 8] &= static_cast<std::uint8_t>(~bit);
+  }
+}
+
+void ReliableChannel::SendStep(std::int64_t p_nowUs, double p_resendDelayMs, ChannelHost& p_host) {
+  if (mustSendAck_) {
+    mustSendAck_ = false;
+    p_host.Output(ackPacket_.data(), ackPacket_.size());
+  }
+  if (Holding(p_nowUs)) return;
+
+  while (!queue_.empty() && RelativeSequence(localSequence_, localWindowStart_) < kWindowSize) {
+    PacketPtr packet = std::move(queue_.front());
+    queue_.pop_front();
+    Wire::WriteU16(packet->Data() + 1, static_cast<std::uint16_t>(localSequence_));
+    packet->Data()[3] = Id();
+    Slot& slot = pending_[static_cast<std::size_t>(localSequence_ % kWindowSize)];
+    if (slot.packet) p_host.Pool().Recycle(std::move(slot.packet));
+    slot = Slot{std::move(packet), false, 0, 0};
+    localSequence_ = (localSequence_ + 1) % kMaxSequence;
+  }
+
+  const auto resendDelayUs = static_cast<std::int64_t>(p_resendDelayMs * 1000.0);
+  bool sentData = false;
+  for (int s = localWindowStart_; s != localSequence_; s = (s + 1) % kMaxSequence) {
+    Slot& slot = pending_[static_cast<std::size_t>(s % kWindowSize)];
+    if (!slot.packet) continue;
+    if (!slot.sent) {
+      slot.sent = true;
+      slot.firstSentUs = p_nowUs;
+    } else if (p_nowUs - slot.lastSentUs < resendDelayUs) {
+      continue;
+    }
+    slot.lastSentUs = p_nowUs;
+    p_host.Output(slot.packet->Data(), slot.packet->size);
+    sentData = true;
+  }
+  if (sentData) EndHold();
+}
+
+void ReliableChannel::ProcessAck(const std::uint8_t* p_packet, std::size_t p_size, ChannelHost& p_host) {
+  if (p_size != Protocol::kReliableAckSize) return;
+  const int windowStart = Wire::ReadU16(p_packet + 1);
+  if (windowStart >= kMaxSequence) return;
+  const int distance = RelativeSequence(localWindowStart_, windowStart);
+  if (distance < 0 || distance >= kWindowSize) return;  // stale
+
+  for (int s = localWindowStart_; s != localSequence_; s = (s + 1) % kMaxSequence) {
+    if (RelativeSequence(s, windowStart) >= kWindowSize) break;
+    const int index = s % kWindowSize;
+    if ((p_packet[4 + index / 8] & (1u << (index % 8))) == 0) continue;
+    if (s == localWindowStart_) localWindowStart_ = (localWindowStart_ + 1) % kMaxSequence;
+    Slot& slot = pending_[static_cast<std::size_t>(index)];
+    if (slot.packet) p_host.Pool().Recycle(std::move(slot.packet));
+    slot.sent = false;
+  }
+}
+
+void ReliableChannel::AdvanceRemoteWindow(int p_newStart) {
+  for (int s = remoteWindowStart_; s != p_newStart; s = (s + 1) % kMaxSequence) {
+    SetAckBit(s, false);
+    Held& held = held_[static_cast<std::size_t>(s % kWindowSize)];
+    if (held.sequence == s) {
+      held.packet.reset();
+      held.sequence = -1;
+    }
+  }
+  remoteWindowStart_ = p_newStart;
+  Wire::WriteU16(ackPacket_.data() + 1, static_cast<std::uint16_t>(p_newStart));
+}
+
+void ReliableChannel::ProcessData(const std::uint8_t* p_packet, std::size_t p_size, ChannelHost& p_host) {
+  if (!p_host.CanAcceptData()) return;  // not marked: the sender repeats it later
+  const int sequence = Wire::ReadU16(p_packet + 1);
+  if (sequence >= kMaxSequence) return;
+  const int fromWindow = RelativeSequence(sequence, remoteWindowStart_);
+  const int fromExpected = RelativeSequence(sequence, remoteSequence_);
+  if (fromExpected > kWindowSize || fromWindow < 0 || fromWindow >= 2 * kWindowSize) return;
+  if (fromWindow >= kWindowSize) AdvanceRemoteWindow((remoteWindowStart_ + fromWindow - kWindowSize + 1) % kMaxSequence);
+
+  mustSendAck_ = true;
+  RemoteUsed();
+  if (AckBit(sequence)) return;  // duplicate; the ack above still goes out
+  SetAckBit(sequence, true);
+
+  const auto index = static_cast<std::size_t>(sequence % kWindowSize);
+  if (sequence == remoteSequence_) {
+    p_host.Deliver(p_packet, p_size, Method());
+    remoteSequence_ = (remoteSequence_ + 1) % kMaxSequence;
+    if (ordered_) {
+      DeliverHeldInOrder(p_host);
+    } else {
+      while (deliveredEarly_[static_cast<std::size_t>(remoteSequence_ % kWindowSize)]) {
+        deliveredEarly_[static_cast<std::size_t>(remoteSequence_ % kWindowSize)] = false;
+        remoteSequence_ = (remoteSequence_ + 1) % kMaxSequence;
+      }
+    }
+    return;
+  }
+  if (ordered_) {
+    Held& held = held_[index];
+    if (held.packet) p_host.Pool().Recycle(std::move(held.packet));
+    held.packet = p_host.Pool().Get(p_size, false);
+    std::memcpy(held.packet->Data(), p_packet, p_size);
+    held.sequence = sequence;
+  } else {
+    p_host.Deliver(p_packet, p_size, Method());
+    deliveredEarly_[index] = true;
+  }
+}
+
+void ReliableChannel::DeliverHeldInOrder(ChannelHost& p_host) {
+  for (;;) {
+    Held& held = held_[static_cast<std::size_t>(remoteSequence_ % kWindowSize)];
+    if (!held.packet || held.sequence != remoteSequence_) return;
+    PacketPtr packet = std::move(held.packet);
+    held.sequence = -1;
+    remoteSequence_ = (remoteSequence_ + 1) % kMaxSequence;
+    p_host.Deliver(packet->Data(), packet->size, Method());
+    p_host.Pool().Recycle(std::move(packet));
+  }
+}
+
+std::int64_t ReliableChannel::OldestUnackedAgeUs(std::int64_t p_nowUs) const {
+  for (int s = localWindowStart_; s != localSequence_; s = (s + 1) % kMaxSequence) {
+    const Slot& slot = pending_[static_cast<std::size_t>(s % kWindowSize)];
+    if (slot.packet && slot.sent) return p_nowUs - slot.firstSentUs;
+  }
+  return 0;
+}
+
+void ReliableChannel::ReleaseAll(PacketPool& p_pool) {
+  for (PacketPtr& packet : queue_) p_pool.Recycle(std::move(packet));
+  queue_.clear();
+  for (Slot& slot : pending_) {
+    if (slot.packet) p_pool.Recycle(std::move(slot.packet));
+  }
+  for (Held& held : held_) {
+    if (held.packet) p_pool.Recycle(std::move(held.packet));
+    held.sequence = -1;
+  }
+}
+
+}  // namespace Net
