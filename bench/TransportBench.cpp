@@ -68,9 +68,9 @@ void BM_EntitySendSealedFrame(benchmark::State& p_state) {
   std::uint64_t inSend = 0;
   const auto before = Bench::Allocations();
   for (auto _ : p_state) {
-    const auto start = Bench::Allocations();
+    const auto start = Bench::ThreadAllocations();
     link.client->Send(0x3B, frame);
-    inSend += Bench::Allocations() - start;
+    inSend += Bench::ThreadAllocations() - start;
     if (++sent % 16 == 0) {
       // Let the receiver drain and acknowledge, as the frame loop would.
       p_state.PauseTiming();
@@ -79,8 +79,10 @@ void BM_EntitySendSealedFrame(benchmark::State& p_state) {
     }
   }
   const auto frames = static_cast<double>(p_state.iterations());
+  // The caller's thread during Send, and every thread of the process (both libraries' network
+  // threads, the receiving entity) over the whole run.
   p_state.counters["allocs/frame in Send"] = static_cast<double>(inSend) / frames;
-  p_state.counters["allocs/frame all"] = static_cast<double>(Bench::Allocations() - before) / frames;
+  p_state.counters["allocs/frame all threads"] = static_cast<double>(Bench::Allocations() - before) / frames;
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * frame.size()));
 }
 BENCHMARK(BM_EntitySendSealedFrame)->Iterations(4000);

@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include <array>
+
 namespace Haldor::LiteNetNetworking {
 
 AES256AuthEncryptor::AES256AuthEncryptor(ByteArray p_encryptionKey, ByteArray p_authenticationKey)
@@ -21,13 +23,27 @@ std::optional<ByteArray> AES256AuthEncryptor::Decrypt(ByteSpan p_data, int p_sta
   return m_internalEncryptor.SimpleDecrypt(p_data, p_startIndex, p_size, m_encryptionKey, m_authenticationKey, 0);
 }
 
+void AES256AuthEncryptor::MakeKeyedContexts() {
+  if (cryptKey_) return;
+  cryptKey_ = std::make_unique<Crypto::Aes256CbcKey>(m_encryptionKey);
+  authKey_ = std::make_unique<Crypto::HmacSha256Key>(m_authenticationKey);
+}
+
 void AES256AuthEncryptor::EncryptTo(ByteSpan p_plain, std::span<std::uint8_t> p_out) {
+  AESThenHMAC::CheckKeys(m_encryptionKey, m_authenticationKey);
   if (p_plain.empty()) throw ArgumentException("Secret Message Required!", "secretMessage");
-  AESThenHMAC::SealTo(p_plain, m_encryptionKey, m_authenticationKey, {}, p_out);
+  MakeKeyedContexts();
+  std::array<std::uint8_t, AESThenHMAC::kIvSize> iv{};
+  AESThenHMAC::NextIv(iv);
+  AESThenHMAC::SealWith(*cryptKey_, *authKey_, p_plain, {}, iv, p_out);
 }
 
 bool AES256AuthEncryptor::DecryptTo(ByteSpan p_data, int p_startIndex, int p_size, ByteArray& p_plain) {
-  return AESThenHMAC::OpenTo(p_data, p_startIndex, p_size, m_encryptionKey, m_authenticationKey, 0, p_plain);
+  const auto message =
+      AESThenHMAC::Locate(p_data, p_startIndex, p_size, m_encryptionKey.size(), m_authenticationKey.size(), 0);
+  if (!message) return false;
+  MakeKeyedContexts();
+  return AESThenHMAC::OpenWith(*cryptKey_, *authKey_, *message, 0, p_plain);
 }
 
 }  // namespace Haldor::LiteNetNetworking

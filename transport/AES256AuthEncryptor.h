@@ -1,6 +1,9 @@
 // The encryptor of a sealed console link: the two 256-bit keys of a pairing over AESThenHMAC.
 #pragma once
 
+#include <memory>
+
+#include "platform/crypto/KeyedCiphers.h"
 #include "transport/AESThenHMAC.h"
 #include "transport/IEncryptor.h"
 
@@ -22,9 +25,14 @@ class AES256AuthEncryptor final : public IEncryptor {
   std::string Name() const override { return "AES256AuthEncryptor"; }
 
  private:
+  // The keys' OpenSSL contexts, made at the first message once the sizes are known to be right.
+  void MakeKeyedContexts();
+
   ByteArray m_encryptionKey;
   ByteArray m_authenticationKey;
   AESThenHMAC m_internalEncryptor;
+  std::unique_ptr<Crypto::Aes256CbcKey> cryptKey_;
+  std::unique_ptr<Crypto::HmacSha256Key> authKey_;
 };
 
 }  // namespace Haldor::LiteNetNetworking

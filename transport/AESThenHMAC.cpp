@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Hmac.h"
+#include "platform/crypto/KeyedCiphers.h"
 #include "platform/crypto/Random.h"
 #include "platform/engine/Log.h"
 
@@ -49,9 +49,15 @@ ByteArray AESThenHMAC::NewKey() const {
   return key;
 }
 
-void AESThenHMAC::SealWithIv(ByteSpan p_plain, ByteSpan p_cryptKey, ByteSpan p_authKey, ByteSpan p_nonSecretPayload,
-                             ByteSpan p_iv, std::span<std::uint8_t> p_out) {
-  CheckEncryptKeys(p_cryptKey, p_authKey);
+void AESThenHMAC::CheckKeys(ByteSpan p_cryptKey, ByteSpan p_authKey) { CheckEncryptKeys(p_cryptKey, p_authKey); }
+
+void AESThenHMAC::NextIv(std::span<std::uint8_t, kIvSize> p_iv) {
+  thread_local IvPool pool;
+  pool.Next(p_iv);
+}
+
+void AESThenHMAC::SealWith(Crypto::Aes256CbcKey& p_cryptKey, Crypto::HmacSha256Key& p_authKey, ByteSpan p_plain,
+                           ByteSpan p_nonSecretPayload, ByteSpan p_iv, std::span<std::uint8_t> p_out) {
   const std::size_t n = p_nonSecretPayload.size();
   if (p_out.size() != SealedSize(p_plain.size(), n)) {
     throw ArgumentException("Output must hold the sealed message exactly", "p_out");
@@ -59,15 +65,22 @@ void AESThenHMAC::SealWithIv(ByteSpan p_plain, ByteSpan p_cryptKey, ByteSpan p_a
   std::copy(p_nonSecretPayload.begin(), p_nonSecretPayload.end(), p_out.begin());
   std::copy(p_iv.begin(), p_iv.end(), p_out.begin() + static_cast<std::ptrdiff_t>(n));
   auto cipher = p_out.subspan(n + kIvSize, p_out.size() - n - kIvSize - kTagSize);
-  Crypto::Aes256CbcEncrypt(p_cryptKey, p_iv, p_plain, cipher);
-  Crypto::HmacSha256(p_authKey, cipher, p_out.last<kTagSize>());
+  p_cryptKey.Encrypt(p_iv, p_plain, cipher);
+  p_authKey.Compute(cipher, p_out.last<kTagSize>());
+}
+
+void AESThenHMAC::SealWithIv(ByteSpan p_plain, ByteSpan p_cryptKey, ByteSpan p_authKey, ByteSpan p_nonSecretPayload,
+                             ByteSpan p_iv, std::span<std::uint8_t> p_out) {
+  CheckEncryptKeys(p_cryptKey, p_authKey);
+  Crypto::Aes256CbcKey cryptKey(p_cryptKey);
+  Crypto::HmacSha256Key authKey(p_authKey);
+  SealWith(cryptKey, authKey, p_plain, p_nonSecretPayload, p_iv, p_out);
 }
 
 void AESThenHMAC::SealTo(ByteSpan p_plain, ByteSpan p_cryptKey, ByteSpan p_authKey, ByteSpan p_nonSecretPayload,
                          std::span<std::uint8_t> p_out) {
-  thread_local IvPool pool;
   std::array<std::uint8_t, kIvSize> iv{};
-  pool.Next(iv);
+  NextIv(iv);
   SealWithIv(p_plain, p_cryptKey, p_authKey, p_nonSecretPayload, iv, p_out);
 }
 
@@ -87,13 +100,12 @@ ByteArray AESThenHMAC::SimpleEncrypt(ByteSpan p_secretMessage, int p_secretMessa
   return sealed;
 }
 
-bool AESThenHMAC::OpenTo(ByteSpan p_encryptedMessage, int p_startIndex, int p_length, ByteSpan p_cryptKey,
-                         ByteSpan p_authKey, int p_nonSecretPayloadLength, ByteArray& p_plain) {
+std::optional<ByteSpan> AESThenHMAC::Locate(ByteSpan p_encryptedMessage, int p_startIndex, int p_length,
+                                            std::size_t p_cryptKeySize, std::size_t p_authKeySize,
+                                            int p_nonSecretPayloadLength) {
   const std::string bits = std::to_string(KeyBitSize);
-  if (p_cryptKey.size() != kKeySize) throw ArgumentException("CryptKey needs to be " + bits + " bit!", "p_cryptKey");
-  if (p_authKey.size() != p_cryptKey.size()) {
-    throw ArgumentException("AuthKey needs to be " + bits + " bit!", "p_authKey");
-  }
+  if (p_cryptKeySize != kKeySize) throw ArgumentException("CryptKey needs to be " + bits + " bit!", "p_cryptKey");
+  if (p_authKeySize != p_cryptKeySize) throw ArgumentException("AuthKey needs to be " + bits + " bit!", "p_authKey");
   if (p_encryptedMessage.empty() || p_length == 0) {
     throw ArgumentException("Encrypted Message Required!", "p_encryptedMessage");
   }
@@ -107,28 +119,42 @@ bool AESThenHMAC::OpenTo(ByteSpan p_encryptedMessage, int p_startIndex, int p_le
   const long long n = p_nonSecretPayloadLength;
   const long long v = static_cast<long long>(kIvSize);
   const long long cipherLength = p_length - static_cast<long long>(kTagSize) - n - v;
-  if (cipherLength <= 0 || n < 0) return false;
+  if (cipherLength <= 0 || n < 0) return std::nullopt;
   if (static_cast<long long>(p_startIndex) + p_length > arrayLength) {
     Engine::Log::Error("Test fail 2 " + std::to_string(p_startIndex) + "," + std::to_string(n) + "," +
                        std::to_string(v) + "," + std::to_string(cipherLength) + "," + std::to_string(p_length) + "," +
                        std::to_string(arrayLength));
-    return false;
+    return std::nullopt;
   }
-  const auto start = static_cast<std::size_t>(p_startIndex);
-  const ByteSpan message = p_encryptedMessage.subspan(start, static_cast<std::size_t>(p_length));
-  const ByteSpan iv = message.subspan(static_cast<std::size_t>(n), kIvSize);
-  const ByteSpan cipher = message.subspan(static_cast<std::size_t>(n + v), static_cast<std::size_t>(cipherLength));
+  return p_encryptedMessage.subspan(static_cast<std::size_t>(p_startIndex), static_cast<std::size_t>(p_length));
+}
+
+bool AESThenHMAC::OpenWith(Crypto::Aes256CbcKey& p_cryptKey, Crypto::HmacSha256Key& p_authKey, ByteSpan p_message,
+                           int p_nonSecretPayloadLength, ByteArray& p_plain) {
+  const auto n = static_cast<std::size_t>(p_nonSecretPayloadLength);
+  const ByteSpan iv = p_message.subspan(n, kIvSize);
+  const ByteSpan cipher = p_message.subspan(n + kIvSize, p_message.size() - n - kIvSize - kTagSize);
 
   // Authenticate before anything is decrypted.
   std::array<std::uint8_t, kTagSize> calcTag{};
-  Crypto::HmacSha256(p_authKey, cipher, calcTag);
-  if (!Crypto::ConstantTimeEquals(calcTag, message.last(kTagSize))) return false;
+  p_authKey.Compute(cipher, calcTag);
+  if (!Crypto::ConstantTimeEquals(calcTag, p_message.last(kTagSize))) return false;
 
   p_plain.resize(cipher.size());
-  const auto plainLength = Crypto::Aes256CbcDecrypt(p_cryptKey, iv, cipher, p_plain);
+  const auto plainLength = p_cryptKey.Decrypt(iv, cipher, p_plain);
   if (!plainLength) throw std::runtime_error("Padding is invalid and cannot be removed.");
   p_plain.resize(*plainLength);
   return true;
+}
+
+bool AESThenHMAC::OpenTo(ByteSpan p_encryptedMessage, int p_startIndex, int p_length, ByteSpan p_cryptKey,
+                         ByteSpan p_authKey, int p_nonSecretPayloadLength, ByteArray& p_plain) {
+  const auto message = Locate(p_encryptedMessage, p_startIndex, p_length, p_cryptKey.size(), p_authKey.size(),
+                              p_nonSecretPayloadLength);
+  if (!message) return false;
+  Crypto::Aes256CbcKey cryptKey(p_cryptKey);
+  Crypto::HmacSha256Key authKey(p_authKey);
+  return OpenWith(cryptKey, authKey, *message, p_nonSecretPayloadLength, p_plain);
 }
 
 std::optional<ByteArray> AESThenHMAC::SimpleDecrypt(ByteSpan p_encryptedMessage, int p_startIndex, int p_length,

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/KeyedCiphers.h"
 #include "transport/ArgumentException.h"
 #include "transport/IEncryptor.h"
 
@@ -55,6 +56,23 @@ class AESThenHMAC {
   // Checks and opens as SimpleDecrypt, into p_plain; false when refused.
   static bool OpenTo(ByteSpan p_encryptedMessage, int p_startIndex, int p_length, ByteSpan p_cryptKey,
                      ByteSpan p_authKey, int p_nonSecretPayloadLength, ByteArray& p_plain);
+
+  // --- the same with keys whose contexts are made once (an encryptor's): no allocation ---
+  // Throws the argument errors of SealTo for keys of the wrong size.
+  static void CheckKeys(ByteSpan p_cryptKey, ByteSpan p_authKey);
+  static void SealWith(Crypto::Aes256CbcKey& p_cryptKey, Crypto::HmacSha256Key& p_authKey, ByteSpan p_plain,
+                       ByteSpan p_nonSecretPayload, ByteSpan p_iv, std::span<std::uint8_t> p_out);
+  // The sealed message inside the array after SimpleDecrypt's checks (argument errors thrown as
+  // it throws them), or nothing when it is refused before any cryptography.
+  static std::optional<ByteSpan> Locate(ByteSpan p_encryptedMessage, int p_startIndex, int p_length,
+                                        std::size_t p_cryptKeySize, std::size_t p_authKeySize,
+                                        int p_nonSecretPayloadLength);
+  // Authenticates, then decrypts; false when the tag does not match. A bad padding after a good
+  // tag throws.
+  static bool OpenWith(Crypto::Aes256CbcKey& p_cryptKey, Crypto::HmacSha256Key& p_authKey, ByteSpan p_message,
+                       int p_nonSecretPayloadLength, ByteArray& p_plain);
+  // A fresh IV for one message.
+  static void NextIv(std::span<std::uint8_t, kIvSize> p_iv);
 };
 
 }  // namespace Haldor::LiteNetNetworking
