@@ -48,7 +48,7 @@ struct SealedLink {
   }
   void Pump() {
     runtime->Step(0.001);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   std::unique_ptr<Engine::Runtime> runtime;
   LiteNetServer* server = nullptr;
@@ -65,18 +65,19 @@ void BM_EntitySendSealedFrame(benchmark::State& p_state) {
   const ByteArray frame(4099, 0x11);
   long long sent = 0;
   for (int i = 0; i < 64; ++i) link.client->Send(0x3B, frame);  // warm-up
+  for (int i = 0; i < 200 && link.received < 64; ++i) link.Pump();
   std::uint64_t inSend = 0;
   const auto before = Bench::Allocations();
   for (auto _ : p_state) {
     const auto start = Bench::ThreadAllocations();
     link.client->Send(0x3B, frame);
     inSend += Bench::ThreadAllocations() - start;
-    if (++sent % 16 == 0) {
-      // Let the receiver drain and acknowledge, as the frame loop would.
-      p_state.PauseTiming();
-      for (int i = 0; i < 3; ++i) link.Pump();
-      p_state.ResumeTiming();
-    }
+    ++sent;
+    // A phone sends a few frames per app frame, not a flood: let this one arrive (and its
+    // packets be acknowledged and pooled again) before the next, as the link runs in use.
+    p_state.PauseTiming();
+    for (int i = 0; i < 200 && link.received < sent + 64; ++i) link.Pump();
+    p_state.ResumeTiming();
   }
   const auto frames = static_cast<double>(p_state.iterations());
   // The caller's thread during Send, and every thread of the process (both libraries' network
@@ -85,6 +86,6 @@ void BM_EntitySendSealedFrame(benchmark::State& p_state) {
   p_state.counters["allocs/frame all threads"] = static_cast<double>(Bench::Allocations() - before) / frames;
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * frame.size()));
 }
-BENCHMARK(BM_EntitySendSealedFrame)->Iterations(4000);
+BENCHMARK(BM_EntitySendSealedFrame)->Iterations(1000);
 
 }  // namespace

@@ -251,14 +251,18 @@ void NetHost::Transmit(std::unique_lock<std::mutex>& p_lock) {
     int error;
     std::uint8_t property;
   };
-  // Per thread, so two threads can transmit at once; swapping keeps every buffer's capacity.
+  // Per thread, so two threads can transmit at once. Copied rather than swapped: a swap would
+  // hand buffers from one thread's copy to the other's, and their capacity with them, so that
+  // each thread kept growing buffers again; copying into kept capacity allocates nothing.
   thread_local Outbox sending;
   thread_local std::vector<Failure> failures;
   thread_local std::vector<DatagramView> views;
   // A failure handled below may queue more (rarely); a second round sends it.
   for (int round = 0; round < 2 && !outbox_.entries.empty(); ++round) {
-    sending.Clear();
-    std::swap(sending, outbox_);
+    sending.endpoints.assign(outbox_.endpoints.begin(), outbox_.endpoints.end());
+    sending.entries.assign(outbox_.entries.begin(), outbox_.entries.end());
+    sending.bytes.assign(outbox_.bytes.begin(), outbox_.bytes.end());
+    outbox_.Clear();
     failures.clear();
     p_lock.unlock();
     for (std::size_t first = 0; first < sending.entries.size();) {
