@@ -103,7 +103,8 @@ TEST_F(LinkTest, ACodeClearedOnConnectionAdmitsOneClientOnly) {
   Heard first, second;
   auto* a = NewClient(&first);
   a->Connect("127.0.0.1", port, "ONE");
-  ASSERT_TRUE(PumpUntil([&] { return a->IsConnected(); }));
+  // The server hears of the connection in its own poll, which may come after the client's.
+  ASSERT_TRUE(PumpUntil([&] { return a->IsConnected() && serverHeard.connectedCodes.size() == 1; }));
   EXPECT_FALSE(server->IsAutorizedConnectionCode("ONE"));
   auto* b = NewClient(&second);
   b->Connect("127.0.0.1", port, "ONE");
