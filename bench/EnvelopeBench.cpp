@@ -54,31 +54,42 @@ void BM_OpenFrame(benchmark::State& p_state) {
 }
 BENCHMARK(BM_OpenFrame);
 
-// The ceiling: the same two passes straight on OpenSSL with contexts made once.
+// The ceiling: the same two passes straight on OpenSSL, with contexts made once and the key
+// given at every message, as the plain EVP calls take it.
+struct RawContexts {
+  RawContexts() : cipher(EVP_CIPHER_CTX_new()), mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr)), macContext(EVP_MAC_CTX_new(mac)) {}
+  ~RawContexts() {
+    EVP_MAC_CTX_free(macContext);
+    EVP_MAC_free(mac);
+    EVP_CIPHER_CTX_free(cipher);
+  }
+  void Tag(const ByteArray& p_key, const std::uint8_t* p_data, std::size_t p_size, std::uint8_t* p_tag) {
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                 OSSL_PARAM_construct_end()};
+    std::size_t tagLength = 0;
+    EVP_MAC_init(macContext, p_key.data(), p_key.size(), params);
+    EVP_MAC_update(macContext, p_data, p_size);
+    EVP_MAC_final(macContext, p_tag, &tagLength, 32);
+  }
+  EVP_CIPHER_CTX* cipher;
+  EVP_MAC* mac;
+  EVP_MAC_CTX* macContext;
+};
+
 void BM_RawOpenSslSealFrame(benchmark::State& p_state) {
   const ByteArray key = Key(1), authKey = Key(2), plain(kFrame, 0x5A);
   std::array<std::uint8_t, 16> iv{};
   ByteArray out(16 + kFrame + 16 + 32);
-  EVP_CIPHER_CTX* cipher = EVP_CIPHER_CTX_new();
-  EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-  EVP_MAC_CTX* macContext = EVP_MAC_CTX_new(mac);
-  char digest[] = "SHA256";
-  const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                               OSSL_PARAM_construct_end()};
+  RawContexts raw;
   for (auto _ : p_state) {
     int length = 0, tail = 0;
-    EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data());
-    EVP_EncryptUpdate(cipher, out.data() + 16, &length, plain.data(), static_cast<int>(plain.size()));
-    EVP_EncryptFinal_ex(cipher, out.data() + 16 + length, &tail);
-    std::size_t tagLength = 0;
-    EVP_MAC_init(macContext, authKey.data(), authKey.size(), params);
-    EVP_MAC_update(macContext, out.data() + 16, static_cast<std::size_t>(length + tail));
-    EVP_MAC_final(macContext, out.data() + 16 + length + tail, &tagLength, 32);
+    EVP_EncryptInit_ex(raw.cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data());
+    EVP_EncryptUpdate(raw.cipher, out.data() + 16, &length, plain.data(), static_cast<int>(plain.size()));
+    EVP_EncryptFinal_ex(raw.cipher, out.data() + 16 + length, &tail);
+    raw.Tag(authKey, out.data() + 16, static_cast<std::size_t>(length + tail), out.data() + 16 + length + tail);
     benchmark::DoNotOptimize(out.data());
   }
-  EVP_MAC_CTX_free(macContext);
-  EVP_MAC_free(mac);
-  EVP_CIPHER_CTX_free(cipher);
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * kFrame));
 }
 BENCHMARK(BM_RawOpenSslSealFrame);
@@ -90,35 +101,21 @@ void BM_RawOpenSslOpenFrame(benchmark::State& p_state) {
   encryptor.EncryptTo(plain, sealed);
   ByteArray out(sealed.size());
   std::array<std::uint8_t, 32> tag{};
-  EVP_CIPHER_CTX* cipher = EVP_CIPHER_CTX_new();
-  EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-  EVP_MAC_CTX* macContext = EVP_MAC_CTX_new(mac);
-  char digest[] = "SHA256";
-  const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                               OSSL_PARAM_construct_end()};
+  RawContexts raw;
   const std::size_t cipherSize = sealed.size() - 16 - 32;
   for (auto _ : p_state) {
-    std::size_t tagLength = 0;
-    EVP_MAC_init(macContext, authKey.data(), authKey.size(), params);
-    EVP_MAC_update(macContext, sealed.data() + 16, cipherSize);
-    EVP_MAC_final(macContext, tag.data(), &tagLength, tag.size());
+    raw.Tag(authKey, sealed.data() + 16, cipherSize, tag.data());
     benchmark::DoNotOptimize(CRYPTO_memcmp(tag.data(), sealed.data() + 16 + cipherSize, 32));
     int length = 0, tail = 0;
-    EVP_DecryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), sealed.data());
-    EVP_DecryptUpdate(cipher, out.data(), &length, sealed.data() + 16, static_cast<int>(cipherSize));
-    EVP_DecryptFinal_ex(cipher, out.data() + length, &tail);
+    EVP_DecryptInit_ex(raw.cipher, EVP_aes_256_cbc(), nullptr, key.data(), sealed.data());
+    EVP_DecryptUpdate(raw.cipher, out.data(), &length, sealed.data() + 16, static_cast<int>(cipherSize));
+    EVP_DecryptFinal_ex(raw.cipher, out.data() + length, &tail);
     benchmark::DoNotOptimize(out.data());
   }
-  EVP_MAC_CTX_free(macContext);
-  EVP_MAC_free(mac);
-  EVP_CIPHER_CTX_free(cipher);
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * kFrame));
 }
 BENCHMARK(BM_RawOpenSslOpenFrame);
 
-}  // namespace
-
-namespace {
 void BM_RandomIv(benchmark::State& p_state) {
   std::array<std::uint8_t, 16> iv{};
   for (auto _ : p_state) {
