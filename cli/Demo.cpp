@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/LoopbackSession.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -20,6 +21,7 @@ int RunDemo(const DemoOptions& p_options) {
     std::cerr << "companion demo: --platform must be XB1, PS4, PS5 or Switch\n";
     return 2;
   }
+  if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   LoopbackOptions options;
   options.platform = *platform;
   options.seconds = p_options.seconds;

@@ -12,6 +12,7 @@ struct DemoOptions {
   std::string out;             // where the console's recording goes (default: a temporary folder)
   std::string mic;             // a WAV file (default: the bundled voice)
   bool fast = false;           // app time ahead of the wall clock
+  bool verbose = false;        // the engine's info lines too, not only its warnings and errors
 };
 
 // 0 when the recording matches what the phone captured; 1 otherwise.

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   demoCommand->add_option("--mic", demo.mic, "WAV file the phone sings (default: the bundled voice)")
       ->check(CLI::ExistingFile);
   demoCommand->add_flag("--fast", demo.fast, "Run app time ahead of the wall clock");
+  demoCommand->add_flag("--verbose", demo.verbose, "Also print the engine's info lines");
 
   Cli::PairingServiceOptions pairing;
   CLI::App* pairingCommand =

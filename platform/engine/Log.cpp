@@ -71,6 +71,13 @@ void Log::SetConsoleEnabled(bool p_enabled) {
   Logger()->sinks().front()->set_level(p_enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
+void Log::SetConsoleLevel(LogLevel p_lowest) {
+  static constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::warn,
+                                                          spdlog::level::err, spdlog::level::critical};
+  std::lock_guard lock(SinkListMutex());
+  Logger()->sinks().front()->set_level(kLevels[static_cast<int>(p_lowest)]);
+}
+
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
   std::vector<Line> lines;
   std::vector<Line> Snapshot() {

@@ -24,6 +24,8 @@ class Log {
 
   // Silences the console sink (tests that expect many error lines keep CTest output readable).
   static void SetConsoleEnabled(bool p_enabled);
+  // Lines below this level stay off the console (captures still get every line).
+  static void SetConsoleLevel(LogLevel p_lowest);
 };
 
 // Records every line written while it lives; thread-safe, for tests and diagnostics.
