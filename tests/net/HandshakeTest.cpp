@@ -297,3 +297,44 @@ TEST(HandshakeTest, StopTellsPeersAndForgetsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both hosts call each other at once: each hears a peer-to-peer request while its own is out,
+// accepts it, and the two end up with one connection between them that carries data both ways.
+TEST(HandshakeTest, SimultaneousConnectEndsInOneConnection) {
+  Pair pair;
+  Net::NetDataWriter key;
+  key.Put("key");
+  auto fromClient = pair.client->host->Connect(pair.serverAddress, key.Data(), key.Length());
+  auto fromServer = pair.server->host->Connect(pair.clientAddress, key.Data(), key.Length());
+  ASSERT_NE(fromClient, nullptr);
+  ASSERT_NE(fromServer, nullptr);
+  ASSERT_TRUE(pair.network.RunUntil(
+      [&] { return !pair.client->listener.connected.empty() && !pair.server->listener.connected.empty(); }, 2000));
+  pair.network.Run(200);
+  EXPECT_EQ(pair.client->host->ConnectedPeersCount(), 1);
+  EXPECT_EQ(pair.server->host->ConnectedPeersCount(), 1);
+  EXPECT_EQ(pair.client->listener.connected.size(), 1u);
+  EXPECT_EQ(pair.server->listener.connected.size(), 1u);
+  bool peerToPeer = false;
+  for (const auto& request : pair.server->listener.requests) {
+    peerToPeer = peerToPeer || request->Type() == Net::ConnectionRequestType::PeerToPeer;
+  }
+  for (const auto& request : pair.client->listener.requests) {
+    peerToPeer = peerToPeer || request->Type() == Net::ConnectionRequestType::PeerToPeer;
+  }
+  EXPECT_TRUE(peerToPeer);
+
+  const Bytes ping = {1, 2, 3};
+  ASSERT_TRUE(pair.client->listener.connected[0]->Send(ping.data(), ping.size(), Net::DeliveryMethod::ReliableOrdered));
+  ASSERT_TRUE(pair.server->listener.connected[0]->Send(ping.data(), ping.size(), Net::DeliveryMethod::ReliableOrdered));
+  ASSERT_TRUE(pair.network.RunUntil(
+      [&] { return !pair.client->listener.received.empty() && !pair.server->listener.received.empty(); }, 2000));
+  EXPECT_EQ(pair.client->listener.received[0].bytes, ping);
+  EXPECT_EQ(pair.server->listener.received[0].bytes, ping);
+  EXPECT_TRUE(pair.client->listener.disconnected.empty());
+  EXPECT_TRUE(pair.server->listener.disconnected.empty());
+}
+
+}  // namespace
