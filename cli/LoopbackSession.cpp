@@ -18,16 +18,6 @@
 namespace Cli {
 namespace {
 
-::Console ConsoleOf(ConsoleSim::Platform p_platform) {
-  switch (p_platform) {
-    case ConsoleSim::Platform::XB1: return ::Console::XB1;
-    case ConsoleSim::Platform::PS4: return ::Console::PS4;
-    case ConsoleSim::Platform::PS5: return ::Console::PS5;
-    case ConsoleSim::Platform::Switch: return ::Console::Switch;
-  }
-  return ::Console::None;
-}
-
 // Frames of the runtime until the condition holds or p_seconds of app time have passed.
 class Pump {
  public:
@@ -156,7 +146,7 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
     return result;
   }
   say("paired: the game is at " + pairing->Result->gameLocalIp + " (" + pairing->Result->platform + ")");
-  phone.Connect(*pairing, ConsoleOf(p_options.platform));
+  phone.Connect(*pairing, *ConsoleOfPlatform(ConsoleSim::PlatformName(p_options.platform)));
   if (!pump.Until([&] { return phone.stats().micOn > 0; }, 20)) {
     result.failure = "the console never switched the microphone on";
     return result;

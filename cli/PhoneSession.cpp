@@ -15,6 +15,14 @@ namespace Cli {
 
 using Haldor::Network::Client::NetworkController;
 
+std::optional<::Console> ConsoleOfPlatform(std::string_view p_platform) {
+  if (p_platform == "XB1") return ::Console::XB1;
+  if (p_platform == "PS4") return ::Console::PS4;
+  if (p_platform == "PS5") return ::Console::PS5;
+  if (p_platform == "Switch") return ::Console::Switch;
+  return std::nullopt;
+}
+
 PhoneSession::PhoneSession(int p_consolePort) {
   auto* config = Engine::Assets::Create<Haldor::LiteNetNetworking::LiteNetClientConfig>("PhoneLinkConfig");
   config->Port = p_consolePort;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GlobalTypes.h"
@@ -18,6 +20,9 @@ class CompanionConnectResponse;
 }
 
 namespace Cli {
+
+// The console a phone selects for a pairing's platform text: "XB1", "PS4", "PS5" or "Switch".
+std::optional<::Console> ConsoleOfPlatform(std::string_view p_platform);
 
 class PhoneSession {
  public:

@@ -13,14 +13,6 @@
 namespace Cli {
 namespace {
 
-std::optional<::Console> ConsoleOf(const std::string& p_platform) {
-  if (p_platform == "XB1") return ::Console::XB1;
-  if (p_platform == "PS4") return ::Console::PS4;
-  if (p_platform == "PS5") return ::Console::PS5;
-  if (p_platform == "Switch") return ::Console::Switch;
-  return std::nullopt;
-}
-
 bool IsKey(const std::string& p_base64) {
   const auto key = Crypto::Base64Decode(p_base64);
   return key && key->size() == 32;
@@ -31,7 +23,7 @@ std::string Problem(const StreamOptions& p_options) {
   if (!Net::NetEndPoint::Parse(p_options.host, p_options.port)) return "--host must be a numeric IP address";
   if (p_options.port <= 0 || p_options.port > 65535) return "--port must be 1 to 65535";
   if (p_options.code.empty()) return "--code is required";
-  if (!ConsoleOf(p_options.platform)) return "--platform must be XB1, PS4, PS5 or Switch";
+  if (!ConsoleOfPlatform(p_options.platform)) return "--platform must be XB1, PS4, PS5 or Switch";
   if (p_options.platform == "XB1" && (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
     return "XB1 needs --enc-key and --auth-key, each the Base64 of 32 bytes";
   }
@@ -65,7 +57,7 @@ int RunStream(const StreamOptions& p_options) {
   pairing.Result = result;
   std::cout << "connecting to " << p_options.host << ":" << p_options.port << " as a " << p_options.platform
             << " phone" << std::endl;
-  phone.Connect(pairing, *ConsoleOf(p_options.platform));
+  phone.Connect(pairing, *ConsoleOfPlatform(p_options.platform));
 
   const double end = p_options.seconds > 0 ? runtime.clock().Now() + p_options.seconds : 0;
   runtime.Run([&] { return !phone.stats().linkDown && (end == 0 || runtime.clock().Now() < end); });
