@@ -74,7 +74,10 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void Shutdown() override {}
   void SendMessage(const NetworkMsg& p_message) override;
   void SendMessageImmediately(const NetworkMsg& p_message) override;
+  // Sends the pending window in frames; what the library refuses stays pending.
   void SendAudioData(AudioData& p_samples) override;
+  // Samples that never left: cut off because more than nbSampleMax were pending in one call.
+  std::int64_t DroppedSamples() const { return droppedSamples_; }
 
   void RegisterEncryptorForCode(const std::string& p_code,
                                 std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor);
@@ -102,6 +105,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   float latency = 0;
   Console pairedConsole;
   bool subscribed_ = false;
+  std::int64_t droppedSamples_ = 0;
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

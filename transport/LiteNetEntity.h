@@ -64,7 +64,7 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   void SetNetLogger(NetLogHandler p_handler) { _netLogger = std::move(p_handler); }
   Net::NetManager* Manager() const { return manager_.get(); }
 
-  // --- sending: true when the message was handed to the library ---
+  // --- sending: true when the library took the message; false when it refused it ---
   virtual bool Send(std::uint8_t p_msgType);
   virtual bool Send(std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes);
   virtual bool Send(std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes, int p_startIndex, int p_length);

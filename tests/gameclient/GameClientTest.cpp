@@ -258,3 +258,55 @@ TEST_F(GameClient, LatencyComesFromPingsOfThePairingServiceAndOutlivesTheLink) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pins: a frame the library refused (too large for an unreliable or sequenced channel) was
+// reported as sent, so SendAudioData dropped samples that never left. They stay pending; only
+// what exceeds nbSampleMax in one call is cut, and counted.
+TEST_F(GameClient, FramesTheLibraryRefusesStayPendingAndOnlyTheExcessIsCountedAsDropped) {
+  const struct {
+    Net::DeliveryMethod method;
+    ::Console console;
+  } cases[] = {
+      {Net::DeliveryMethod::Unreliable, ::Console::PS4},
+      {Net::DeliveryMethod::Sequenced, ::Console::PS4},
+      {Net::DeliveryMethod::Sequenced, ::Console::XB1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(Net::ToString(c.method)) + (c.console == ::Console::XB1 ? " sealed" : " clear"));
+    game->Disconnect();
+    serverHeard.messages.clear();
+    clientConfig->OutgoingDeliveryMethod = c.method;
+    Connect(c.console);
+    const std::int64_t droppedBefore = game->DroppedSamples();
+
+    AudioData pending;  // the capture's one-second ring at the console's rate
+    pending.Capacity(48000);
+    pending.Offset(3);
+    pending.Length(5000);
+    const int offset = pending.Offset();
+    game->SendAudioData(pending);
+    EXPECT_EQ(pending.Length(), 5000);
+    EXPECT_EQ(pending.Offset(), offset);
+    EXPECT_EQ(game->DroppedSamples(), droppedBefore);
+
+    // Refusals that go on: the window grows past nbSampleMax and the excess is cut.
+    pending.Length(12000);
+    game->SendAudioData(pending);
+    EXPECT_EQ(pending.Length(), LiteNetGameClient::nbSampleMax);
+    EXPECT_EQ(game->DroppedSamples(), droppedBefore + 2000);
+    PumpFor(0.1);
+    EXPECT_TRUE(serverHeard.messages.empty());
+  }
+  // The same frames on the default reliable channel leave, and the window empties.
+  game->Disconnect();
+  clientConfig->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
+  Connect(::Console::PS4);
+  AudioData pending = Pending(5000);
+  game->SendAudioData(pending);
+  EXPECT_EQ(pending.Length(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 3; }));
+}
+
+}  // namespace
