@@ -36,6 +36,9 @@ struct NetConfig {
   int AssemblyTimeout = 10000;  // an assembly that got no part for this long is dropped
   int MaxPendingRequests = 64;  // undecided incoming requests held at once
   int MaxPeers = 512;           // records of any state
+  // Refused endpoints remembered (to answer a client's repeats) outside the peer records, so
+  // refusals never hold a seat.
+  int MaxRefusedEndpoints = 1024;
   // Received messages waiting for PollEvents; above this, data packets are dropped unacknowledged
   // (the sender repeats them) instead of queueing without bound.
   std::size_t MaxQueuedReceiveBytes = 16u << 20;
