@@ -45,18 +45,4 @@ struct NetConfig {
   std::size_t MaxQueuedEvents = 65536;
 };
 
-// Test hook: what a link does to datagrams in one direction. Off unless a field is set.
-struct LinkSimulation {
-  int LossPercent = 0;
-  int DuplicatePercent = 0;
-  int ReorderPercent = 0;  // a reordered datagram is held back behind later ones
-  int MinLatencyMs = 0;
-  int MaxLatencyMs = 0;
-  std::uint32_t Seed = 1;
-
-  bool Active() const {
-    return LossPercent > 0 || DuplicatePercent > 0 || ReorderPercent > 0 || MinLatencyMs > 0 || MaxLatencyMs > 0;
-  }
-};
-
 }  // namespace Net
