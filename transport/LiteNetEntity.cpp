@@ -90,6 +90,7 @@ void LiteNetEntity::Update() {
   }
   polling_ = false;
   retiredManager_.reset();
+  LogSuppressedRefusals();
 }
 
 void LiteNetEntity::OnDestroy() { Stop(); }

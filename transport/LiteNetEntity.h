@@ -26,6 +26,7 @@
 #include "transport/IEncryptor.h"
 #include "transport/IRequestControl.h"
 #include "transport/LiteNetEntityConfig.h"
+#include "transport/RefusalLog.h"
 
 namespace Haldor::LiteNetNetworking {
 
@@ -133,6 +134,8 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   void AddCode(const std::optional<std::string>& p_code, const char* p_line);
   void RetireManager();
   bool WriteFramed(const PeerPtr& p_peer, std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes);
+  // The count of refusals that were not written, once per period (from Update).
+  void LogSuppressedRefusals();
 
   Net::NetDataReader _tempDataReader;
   Net::NetDataWriter _tempDataWriter{4160};
@@ -149,6 +152,7 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   std::vector<PeerPtr> _peers;
   std::vector<PeerPtr> _connectedPeers;
   NetLogHandler _netLogger;
+  RefusalLog _refusalLog;
   // A Stop during the poll parks the manager here: it is freed when the poll has returned.
   std::unique_ptr<Net::NetManager> retiredManager_;
   bool polling_ = false;
