@@ -49,9 +49,11 @@ int RunDemo(const DemoOptions& p_options) {
   std::cout << "phone sent:        " << result.framesSent << " frames, " << result.samplesSent << " samples\n";
   std::cout << "console received:  " << result.framesReceived << " frames, " << result.samplesReceived
             << " samples, " << result.gapsOrDuplicates << " gaps or duplicates\n";
-  std::cout << "recording against the captured file: " << (result.match ? "match" : "mismatch");
+  std::cout << "recording against what the phone sent: " << (result.match ? "match" : "mismatch");
   if (result.firstMismatch >= 0) std::cout << " (first difference at sample " << result.firstMismatch << ")";
   std::cout << "\n";
+  std::cout << "changed by the capture's gain: " << result.changedByCapture << " of " << result.samplesSent
+            << " samples\n";
   if (!result.wav.empty()) {
     std::cout << "received WAV:      " << result.wav.string() << "\n";
     std::cout << "report:            " << result.report.string() << "\n";
