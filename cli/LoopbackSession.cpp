@@ -11,6 +11,7 @@
 #include "pairing/Responses.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
 #include "tools/console-sim/ConsoleSimulator.h"
@@ -165,7 +166,8 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
     result.failure = "the pairing service gave the phone no pairing for the PIN";
     return result;
   }
-  say("paired: the game is at " + pairing->Result->gameLocalIp + " (" + pairing->Result->platform + ")");
+  say("paired: the game is at " + Engine::PrintableText(pairing->Result->gameLocalIp) + " (" +
+      Engine::PrintableText(pairing->Result->platform) + ")");
   phone.Connect(*pairing, *ConsoleOfPlatform(ConsoleSim::PlatformName(p_options.platform)));
   if (!pump.Until([&] { return phone.stats().micOn > 0; }, 20)) {
     result.failure = "the console never switched the microphone on";

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
+#include "platform/engine/PrintableText.h"
 
 namespace Cli {
 
@@ -63,7 +64,8 @@ PhoneSession::PhoneSession(int p_consolePort) {
       NetworkController::OnAssignMessage,
       [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         stats_.assignments.push_back(p_label);
-        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : p_label) + " " + p_color.ToString());
+        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
+            p_color.ToString());
       });
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/crypto/Base64.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/json/Json.h"
 #include "tools/pairing-service/DevCertificates.h"
 #include "tools/pairing-service/FormText.h"
@@ -200,7 +201,8 @@ void Service::Impl::ConsoleConnect(const httplib::Request& p_request, httplib::R
   result.SetString("code", issued->code).SetInt32("seed", issued->seed);
   result.SetString("encKey", issued->encKey).SetString("authKey", issued->authKey);
   p_response.set_content(Answer(true, PinMessage(issued->pin), Crypto::Base64Encode(result.Dump())), kJson);
-  Log("registered a game of title " + game.titleId + " on " + game.platform);
+  Log("registered a game of title " + Engine::PrintableText(game.titleId) + " on " +
+      Engine::PrintableText(game.platform));
 }
 
 void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib::Response& p_response) {
@@ -222,7 +224,8 @@ void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib:
   result.SetString("platform", issued->game.platform).SetString("titleId", issued->game.titleId);
   result.SetString("version", issued->game.clientVersion);
   p_response.set_content(Answer(true, "paired", Crypto::Base64Encode(result.Dump())), kJson);
-  Log("paired a companion (" + Field(*form, "platform") + ") with title " + issued->game.titleId);
+  Log("paired a companion (" + Engine::PrintableText(Field(*form, "platform")) + ") with title " +
+      Engine::PrintableText(issued->game.titleId));
 }
 
 void Service::Impl::Route(const httplib::Request& p_request, httplib::Response& p_response,
