@@ -2,7 +2,6 @@
 #include "tools/pairing-service/PairingService.h"
 
 #include <httplib.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +12,7 @@
 
 #include "platform/crypto/Base64.h"
 #include "platform/engine/PrintableText.h"
+#include "platform/engine/TempFolders.h"
 #include "platform/json/Json.h"
 #include "tools/pairing-service/DevCertificates.h"
 #include "tools/pairing-service/FormText.h"
@@ -255,9 +255,8 @@ bool Service::Start(std::string* p_error) {
   std::filesystem::path dir = impl.options.certDir;
   std::error_code error;
   if (dir.empty()) {
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::temp_directory_path(error) /
-          ("companion-pairing-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir = Engine::TempFolders::Create("pairing");
+    if (dir.empty()) return fail("cannot create a temporary folder for the certificate authority");
     impl.ownsCertDir = true;
   }
   std::filesystem::create_directories(dir, error);
@@ -307,8 +306,7 @@ void Service::Stop() {
   if (impl.thread.joinable()) impl.thread.join();
   impl.server.reset();
   if (impl.ownsCertDir && !impl.caFile.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(impl.caFile.parent_path(), ignored);
+    Engine::TempFolders::Remove(impl.caFile.parent_path());
     impl.ownsCertDir = false;
   }
 }
