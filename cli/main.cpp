@@ -9,6 +9,7 @@
 #include "cli/PairingServiceCommand.h"
 #include "cli/StreamCommand.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/TempFolders.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  Engine::TempFolders::RemoveStaleFolders();
   Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
   if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);

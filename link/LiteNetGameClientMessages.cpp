@@ -11,6 +11,7 @@
 #include "link/NetworkController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/PrintableText.h"
 
 namespace Haldor::Network::Client {
 
@@ -37,7 +38,7 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
       case TypeByte(NetworkMessageType::ASSIGN): {
         Haldor::LiteNetNetworking::LiteNetNetMessageAssign assign;
         assign.Deserialize(p_reader);
-        Engine::Log::Info("[CLIENT]OnNetworkReceive ASSIGN " + assign.AssignString + " " +
+        Engine::Log::Info("[CLIENT]OnNetworkReceive ASSIGN " + Engine::PrintableText(assign.AssignString) + " " +
                           assign.AssignColor.ToString());
         if (!onAssignMessage_.Empty()) onAssignMessage_.Invoke(assign.AssignString, assign.AssignColor);
         if (!assign.AssignString.empty()) {

@@ -9,6 +9,7 @@
 #include "pairing/FormEscape.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Settings.h"
 #include "platform/http/Request.h"
 
@@ -69,7 +70,7 @@ Engine::Routine WebRequestBase::Run(std::shared_ptr<WebRequestBase> p_self) {
 void WebRequestBase::HandleResponseInternal(const std::string& p_error, const std::string& p_text) {
   CompanionErrors error = CompanionErrors::NoError;
   if (!p_error.empty()) {
-    Engine::Log::Error(p_error);
+    Engine::Log::Error(Engine::PrintableText(p_error));  // may carry the server's own reason phrase
     if (p_error == HaldorCompanionErrors::MAINTENANCE_ERROR)
       error = CompanionErrors::Maintenance;
     else if (p_error == HaldorCompanionErrors::BAD_PARAMETER_ERROR)

@@ -10,6 +10,7 @@
 #include "link/NetworkController.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Settings.h"
 #include "tests/transport/LinkFixture.h"
@@ -152,6 +153,31 @@ TEST_F(GameClient, AssignmentsAndCalibration) {
   expected.Put(0.2f);
   EXPECT_EQ(serverHeard.messages.front(), ByteArray(expected.Data(), expected.Data() + expected.Length()));
   EXPECT_EQ(assigned, (std::vector<std::string>{"", "P1"}));
+}
+
+// A console's player label was written raw into the log: escape sequences and newlines went to
+// the terminal as they came, and a huge label into one log line. The screen still gets the
+// label as sent; the log line has its controls escaped and is cut.
+TEST_F(GameClient, AHostileLabelIsLoggedEscapedAndCutButRaisedAsSent) {
+  Connect(::Console::PS4);
+  std::vector<std::string> assigned;
+  game->OnAssignMessage() += [&](const std::string& p_label, const Color&) { assigned.push_back(p_label); };
+  const std::string label = "\x1b]0;owned\x07\x1b[2JP1\n[error] forged line" + std::string(100000, 'A');
+  Engine::LogCapture log;
+  LiteNetNetMessageAssign hostile(label, Color{1, 0, 0, 1});
+  ConsoleSends(NetworkMessageType::ASSIGN, &hostile);
+  ASSERT_TRUE(PumpUntil([&] { return assigned.size() == 1; }));
+  EXPECT_EQ(assigned.front(), label);
+
+  int assignLines = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.text.find("OnNetworkReceive ASSIGN") == std::string::npos) continue;
+    ++assignLines;
+    EXPECT_EQ(line.text.find_first_of("\x1b\x07\n"), std::string::npos) << line.text.substr(0, 80);
+    EXPECT_NE(line.text.find("\\x1b]0;owned\\x07\\x1b[2JP1\\n[error] forged line"), std::string::npos);
+    EXPECT_LT(line.text.size(), 400u);
+  }
+  EXPECT_EQ(assignLines, 1);
 }
 
 TEST_F(GameClient, ACalibrationOfMinusOneIsStoredWhenNothingIs) {
