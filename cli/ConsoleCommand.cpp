@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/AppStorage.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Runtime.h"
@@ -126,7 +127,9 @@ int RunConsole(const ConsoleOptions& p_options) {
   options.toneHz = p_options.toneHz;
   options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
 
-  Engine::Runtime runtime;  // a real clock: the phones stream in real time
+  Engine::RuntimeOptions runtimeOptions;  // a real clock: the phones stream in real time
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
   ConsoleSim::ConsoleSimulator simulator(std::move(options));
   std::string error;
   if (!simulator.Start(&error)) {

@@ -25,6 +25,7 @@ std::optional<::Console> ConsoleOfPlatform(std::string_view p_platform) {
 
 PhoneSession::PhoneSession(int p_consolePort) {
   auto* config = Engine::Assets::Create<Haldor::LiteNetNetworking::LiteNetClientConfig>("PhoneLinkConfig");
+  config_ = config;
   config->Port = p_consolePort;
   config->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
   Engine::GameObject* phone = Engine::GameObject::Create("Phone");
@@ -97,6 +98,13 @@ void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_
 }
 
 void PhoneSession::Disconnect() { NetworkController::Disconnect(); }
+
+void PhoneSession::ConsolePort(int p_port) { config_->Port = p_port; }
+
+void PhoneSession::ForgetLink() {
+  stats_.linkUp = false;
+  stats_.linkDown = false;
+}
 
 void PhoneSession::OnSamples(AudioData& p_samples) {
   const int pending = std::min(p_samples.Length(), Haldor::Network::Client::LiteNetGameClient::nbSampleMax);

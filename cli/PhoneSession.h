@@ -47,6 +47,10 @@ class PhoneSession {
   bool UseMicrophone(const std::string& p_choice);
   void Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console);
   void Disconnect();
+  // The game's LAN port for the next Connect.
+  void ConsolePort(int p_port);
+  // Clears linkUp and linkDown before another Connect.
+  void ForgetLink();
 
   const Stats& stats() const { return stats_; }
   // Where step lines go ("link up", "ASSIGN P1 ...", "MIC_ON" ...); silent when empty.
@@ -60,6 +64,7 @@ class PhoneSession {
   void Say(const std::string& p_line) const;
   void OnSamples(AudioData& p_samples);
 
+  Haldor::LiteNetNetworking::LiteNetClientConfig* config_ = nullptr;
   Stats stats_;
   Engine::Subscription<> micOn_;
   Engine::Subscription<> micOff_;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/AppStorage.h"
 #include "cli/PhoneSession.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
@@ -37,7 +38,9 @@ int RunStream(const StreamOptions& p_options) {
     std::cerr << "companion stream: " << problem << "\n";
     return 2;
   }
-  Engine::Runtime runtime;
+  Engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
   Engine::Application::targetFrameRate(60);
   PhoneSession phone(p_options.port);
   phone.print = [](const std::string& p_line) { std::cout << p_line << std::endl; };

@@ -8,6 +8,7 @@
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
 #include "cli/StreamCommand.h"
+#include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   std::string settingsFile;
   app.add_option("--settings", settingsFile, "Settings file (TOML); default: the user's config folder")
       ->check(CLI::ExistingFile);
+  std::string dataDir;
+  app.add_option("--data", dataDir,
+                 "Folder for the stored pairing and preferences; default: the storage.data_dir setting, else "
+                 "$XDG_DATA_HOME/companion");
 
   Cli::DemoOptions demo;
   CLI::App* demoCommand = app.add_subcommand(
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
     return app.exit(e);
   }
   Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
+  if (!dataDir.empty()) Engine::Paths::OverrideUserDataDir(dataDir);
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
   if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
   if (streamCommand->parsed()) return Cli::RunStream(stream);

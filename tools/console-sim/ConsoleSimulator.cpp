@@ -90,6 +90,14 @@ int ConsoleSimulator::ConnectedPhones() const {
   return count;
 }
 
+std::optional<ConsoleSimulator::Admission> ConsoleSimulator::Admitted() const {
+  if (state_ != State::Listening || code_.empty()) return std::nullopt;
+  Admission admission{code_, {}, {}};
+  if (!encKey_.empty()) admission.encKey = Crypto::Base64Encode(encKey_);
+  if (!authKey_.empty()) admission.authKey = Crypto::Base64Encode(authKey_);
+  return admission;
+}
+
 void ConsoleSimulator::Say(const std::string& p_line) const {
   if (options_.log) {
     options_.log(p_line);
