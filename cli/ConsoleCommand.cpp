@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/AppStorage.h"
+#include "cli/Secrets.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Runtime.h"
@@ -95,7 +96,21 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
 
 }  // namespace
 
-int RunConsole(const ConsoleOptions& p_options) {
+int RunConsole(const ConsoleOptions& p_givenOptions) {
+  ConsoleOptions p_options = p_givenOptions;
+  std::vector<std::string> sources;
+  std::string secretError;
+  // A code from the file or the environment means code mode, unless a service was asked for.
+  bool filled = !p_options.service.empty() ||
+                FillSecrets(p_options.keysFile, {&p_options.code, nullptr, nullptr}, &secretError, &sources);
+  if (filled && !p_options.code.empty()) {
+    filled = FillSecrets(p_options.keysFile, {nullptr, &p_options.encKey, &p_options.authKey}, &secretError, &sources);
+  }
+  if (!filled) {
+    std::cerr << "companion: error: " << secretError << "\n";
+    return 2;
+  }
+  for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const std::string errors = CheckOptions(p_options); !errors.empty()) {
     std::cerr << errors;
     return 2;

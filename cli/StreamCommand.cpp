@@ -5,6 +5,7 @@
 
 #include "cli/AppStorage.h"
 #include "cli/PhoneSession.h"
+#include "cli/Secrets.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Application.h"
@@ -23,7 +24,7 @@ bool IsKey(const std::string& p_base64) {
 std::string Problem(const StreamOptions& p_options) {
   if (!Net::NetEndPoint::Parse(p_options.host, p_options.port)) return "--host must be a numeric IP address";
   if (p_options.port <= 0 || p_options.port > 65535) return "--port must be 1 to 65535";
-  if (p_options.code.empty()) return "--code is required";
+  if (p_options.code.empty()) return "--code is required (or COMPANION_CODE in --keys-file or the environment)";
   if (!ConsoleOfPlatform(p_options.platform)) return "--platform must be XB1, PS4, PS5 or Switch";
   if (p_options.platform == "XB1" && (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
     return "XB1 needs --enc-key and --auth-key, each the Base64 of 32 bytes";
@@ -33,7 +34,15 @@ std::string Problem(const StreamOptions& p_options) {
 
 }  // namespace
 
-int RunStream(const StreamOptions& p_options) {
+int RunStream(const StreamOptions& p_givenOptions) {
+  StreamOptions p_options = p_givenOptions;
+  std::vector<std::string> sources;
+  if (std::string error;
+      !FillSecrets(p_options.keysFile, {&p_options.code, &p_options.encKey, &p_options.authKey}, &error, &sources)) {
+    std::cerr << "companion: error: " << error << "\n";
+    return 2;
+  }
+  for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const std::string problem = Problem(p_options); !problem.empty()) {
     std::cerr << "companion stream: " << problem << "\n";
     return 2;

@@ -63,12 +63,15 @@ int main(int argc, char** argv) {
       "stream", "Stream the microphone straight to a console with a pairing answer given here (no pairing service)");
   streamCommand->add_option("--host", stream.host, "The console's numeric IP address")->required();
   streamCommand->add_option("--port", stream.port, "The console's LAN port")->required()->check(CLI::Range(1, 65535));
-  streamCommand->add_option("--code", stream.code, "The connection code of the pairing")->required();
+  streamCommand->add_option("--code", stream.code,
+                            "The connection code of the pairing (or COMPANION_CODE in --keys-file or the environment)");
   streamCommand->add_option("--platform", stream.platform, "XB1, PS4, PS5 or Switch")
       ->required()
       ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}));
   streamCommand->add_option("--enc-key", stream.encKey, "Base64 of the 256-bit encryption key (XB1)");
   streamCommand->add_option("--auth-key", stream.authKey, "Base64 of the 256-bit authentication key (XB1)");
+  streamCommand->add_option("--keys-file", stream.keysFile,
+                            "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)");
   streamCommand->add_option("--mic", stream.mic, "tone, file:PATH (a WAV file, looping) or default")
       ->capture_default_str();
   streamCommand->add_option("--seconds", stream.seconds, "Stop after this long; 0 runs until the console disconnects")
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
   consoleCommand->add_option("--code", console.code, "Connection code (instead of registering with a service)");
   consoleCommand->add_option("--enc-key", console.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)");
   consoleCommand->add_option("--auth-key", console.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)");
+  consoleCommand->add_option("--keys-file", console.keysFile,
+                             "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)");
   consoleCommand->add_option("--seconds", console.seconds, "Stop after this long; 0 runs until Ctrl-C")
       ->check(CLI::Range(0.0, 86400.0))
       ->capture_default_str();

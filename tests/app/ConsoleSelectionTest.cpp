@@ -12,6 +12,8 @@ struct Pair {
   bool compatible;
 };
 
+void PrintTo(const Pair& p_pair, std::ostream* p_out) { *p_out << '"' << p_pair.picked << "\" \"" << p_pair.pairing << '"'; }
+
 class PlatformCompatibility : public ::testing::TestWithParam<Pair> {};
 
 TEST_P(PlatformCompatibility, FollowsTheTwoFamilies) {
