@@ -11,6 +11,7 @@
 
 #include "cli/AppStorage.h"
 #include "cli/Secrets.h"
+#include "cli/ServiceProbe.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Runtime.h"
@@ -171,7 +172,17 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   std::signal(SIGTERM, previousTerm);
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
-    std::cerr << "console: " << simulator.FailureReason() << "\n";
+    const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
+    if (p_options.code.empty() && !AcceptsConnections(host, 1500)) {
+      // Nothing answered at all: say where we looked and how to get a service there.
+      std::cerr << "companion: error: could not reach the pairing service at https://" << host
+                << " (nothing accepts connections there)\n"
+                << "  start one with: companion pairing-service --port PORT --cert-dir DIR\n"
+                << "  then give: --service 127.0.0.1:PORT --ca-file DIR/ca.pem (or the pairing.host and "
+                   "pairing.ca_file settings)\n";
+    } else {
+      std::cerr << "console: " << simulator.FailureReason() << "\n";
+    }
     simulator.Stop();
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ConsoleSelection.h"
+#include "link/LinkDownReason.h"
 #include "link/NetworkController.h"
 #include "pairing/Responses.h"
 #include "platform/devices/DeviceSettings.h"
@@ -48,7 +49,9 @@ PhoneSession::PhoneSession(int p_consolePort) {
   };
   transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
     stats_.linkDown = true;
-    Say("link down");
+    const auto& cause = transport->LastDisconnect();
+    stats_.linkDownReason = cause ? Haldor::Network::Client::LinkDownReason(*cause) : std::string("the link ended");
+    Say("link down: " + stats_.linkDownReason);
   };
   micOn_ = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [this] {
     ++stats_.micOn;
@@ -94,6 +97,10 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
 void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console) {
   ConsoleSelection::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
+  if (p_pairing.Result) {
+    Say("connecting to " + p_pairing.Result->gameLocalIp + ":" + std::to_string(config_->Port) + " as a " +
+        std::string(ConsoleSelection::Name(p_console)) + " phone");
+  }
   NetworkController::ConnectToConsole(p_pairing);
 }
 
@@ -104,6 +111,7 @@ void PhoneSession::ConsolePort(int p_port) { config_->Port = p_port; }
 void PhoneSession::ForgetLink() {
   stats_.linkUp = false;
   stats_.linkDown = false;
+  stats_.linkDownReason.clear();
 }
 
 void PhoneSession::OnSamples(AudioData& p_samples) {

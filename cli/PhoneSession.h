@@ -34,6 +34,7 @@ class PhoneSession {
     std::vector<std::string> assignments;
     bool linkUp = false;
     bool linkDown = false;
+    std::string linkDownReason;  // "the console refused the connection code", ...
   };
 
   // Builds the phone's objects in the current runtime; p_consolePort is the game's LAN port.

@@ -67,8 +67,6 @@ int RunStream(const StreamOptions& p_givenOptions) {
   result.authKey = p_options.authKey;
   result.platform = p_options.platform;
   pairing.Result = result;
-  std::cout << "connecting to " << p_options.host << ":" << p_options.port << " as a " << p_options.platform
-            << " phone" << std::endl;
   phone.Connect(pairing, *ConsoleOfPlatform(p_options.platform));
 
   const double end = p_options.seconds > 0 ? runtime.clock().Now() + p_options.seconds : 0;

@@ -76,6 +76,14 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void SendMessageImmediately(const NetworkMsg& p_message) override;
   void SendAudioData(AudioData& p_samples) override;
 
+  // The link's own progress, which ConnectionState does not show: it says Connected as soon as
+  // a connection is asked for. Connecting until the transport reports the console's peer, Up
+  // until it goes, then Down with the reason.
+  enum class LinkProgress { Down, Connecting, Up };
+  LinkProgress Link() const { return link_; }
+  // Why the link last went down ("the console refused the connection code"); empty before.
+  const std::string& LinkDownReason() const { return linkDownReason_; }
+
   void RegisterEncryptorForCode(const std::string& p_code,
                                 std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor);
   bool HasEncryptorForCode(const std::string& p_code) const { return _encryptorsByCode.count(p_code) > 0; }
@@ -102,6 +110,8 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   float latency = 0;
   Console pairedConsole;
   bool subscribed_ = false;
+  LinkProgress link_ = LinkProgress::Down;
+  std::string linkDownReason_;
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

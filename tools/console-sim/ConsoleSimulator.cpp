@@ -215,6 +215,11 @@ void ConsoleSimulator::OnRegistered(Haldor::Companion::CompanionErrors p_error,
                                     const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response) {
   if (state_ != State::Registering) return;
   using Haldor::Companion::CompanionErrors;
+  if (p_error == CompanionErrors::UnknownError) {
+    // Unreachable, a TLS failure, a time-out or an HTTP error: the error line above says which.
+    return Fail("the registration with the pairing service failed (" +
+                std::string(Haldor::Companion::ToString(p_error)) + ")");
+  }
   if (p_error != CompanionErrors::NoError) {
     return Fail("the pairing service answered " + std::string(Haldor::Companion::ToString(p_error)));
   }
