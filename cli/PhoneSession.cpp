@@ -1,6 +1,7 @@
 #include "cli/PhoneSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ConsoleSelection.h"
 #include "link/LinkDownReason.h"
@@ -108,6 +109,12 @@ void PhoneSession::Disconnect() { NetworkController::Disconnect(); }
 
 void PhoneSession::ConsolePort(int p_port) { config_->Port = p_port; }
 
+float PhoneSession::TakeLevel() {
+  const float level = level_;
+  level_ = 0;
+  return level;
+}
+
 void PhoneSession::ForgetLink() {
   stats_.linkUp = false;
   stats_.linkDown = false;
@@ -116,6 +123,7 @@ void PhoneSession::ForgetLink() {
 
 void PhoneSession::OnSamples(AudioData& p_samples) {
   const int pending = std::min(p_samples.Length(), Haldor::Network::Client::LiteNetGameClient::nbSampleMax);
+  if (pending > 0) level_ = std::max(level_, std::sqrt(p_samples.Energy()));
   NetworkController::SendAudioData(p_samples);
   const int sent = pending - p_samples.Length();
   if (sent <= 0) return;

@@ -54,6 +54,8 @@ class PhoneSession {
   void ForgetLink();
 
   const Stats& stats() const { return stats_; }
+  // The RMS level (0 … 1) of the loudest batch sent since the last call.
+  float TakeLevel();
   // Where step lines go ("link up", "ASSIGN P1 ...", "MIC_ON" ...); silent when empty.
   std::function<void(const std::string&)> print;
 
@@ -67,6 +69,7 @@ class PhoneSession {
 
   Haldor::LiteNetNetworking::LiteNetClientConfig* config_ = nullptr;
   Stats stats_;
+  float level_ = 0;
   Engine::Subscription<> micOn_;
   Engine::Subscription<> micOff_;
   Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&> assign_;

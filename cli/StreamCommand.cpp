@@ -1,11 +1,15 @@
 #include "cli/StreamCommand.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 
 #include "cli/AppStorage.h"
 #include "cli/PhoneSession.h"
+#include "cli/Interrupt.h"
 #include "cli/Secrets.h"
+#include "cli/StreamLoop.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Application.h"
@@ -51,12 +55,14 @@ int RunStream(const StreamOptions& p_givenOptions) {
   runtimeOptions.prefs = OpenPreferences(DataDir());
   Engine::Runtime runtime(std::move(runtimeOptions));
   Engine::Application::targetFrameRate(60);
+  ConsoleLines lines(::isatty(STDOUT_FILENO) == 1);
   PhoneSession phone(p_options.port);
-  phone.print = [](const std::string& p_line) { std::cout << p_line << std::endl; };
+  phone.print = [&](const std::string& p_line) { lines.Line(p_line); };
   if (!phone.UseMicrophone(p_options.mic)) {
     std::cerr << "companion stream: --mic must be tone, file:PATH (a readable WAV file) or default\n";
     return 2;
   }
+  InterruptGuard interrupt;
 
   Haldor::Companion::CompanionConnectResponse pairing;
   pairing.success = true;
@@ -69,14 +75,9 @@ int RunStream(const StreamOptions& p_givenOptions) {
   pairing.Result = result;
   phone.Connect(pairing, *ConsoleOfPlatform(p_options.platform));
 
-  const double end = p_options.seconds > 0 ? runtime.clock().Now() + p_options.seconds : 0;
-  runtime.Run([&] { return !phone.stats().linkDown && (end == 0 || runtime.clock().Now() < end); });
-
+  const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, false);
+  PrintSummary(lines, phone, end);
   const auto& stats = phone.stats();
-  if (!stats.linkDown) phone.Disconnect();
-  std::cout << "assignments: " << stats.assignments.size() << ", MIC_ON: " << stats.micOn
-            << ", MIC_OFF: " << stats.micOff << std::endl;
-  std::cout << "sent " << stats.framesSent << " frames, " << stats.samplesSent << " samples" << std::endl;
   return stats.linkUp ? 0 : 1;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
+#include "cli/PhoneCommand.h"
 #include "cli/StreamCommand.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
@@ -122,6 +123,20 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 24000.0))
       ->capture_default_str();
 
+  Cli::PhoneOptions phone;
+  CLI::App* phoneCommand = app.add_subcommand(
+      "phone", "The phone: pair by PIN through the pairing service (or reconnect with the stored pairing) and stream");
+  phoneCommand->add_option("--console", phone.console, "The console the game runs on: XB1, PS4, PS5 or Switch")
+      ->required();
+  phoneCommand->add_option("--pin", phone.pin, "The PIN the console shows; without it: the stored pairing");
+  phoneCommand->add_option("--port", phone.port, "The console's LAN port")->check(CLI::Range(1, 65535))->capture_default_str();
+  phoneCommand->add_option("--mic", phone.mic, "tone, file:PATH (a WAV file, looping) or default")->capture_default_str();
+  phoneCommand->add_option("--seconds", phone.seconds, "Stop after this long; 0 runs until the console ends the link")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+  phoneCommand->add_option("--service", phone.service, "host:port of the pairing service (default: the pairing.host setting)");
+  phoneCommand->add_option("--ca-file", phone.caFile, "Certificate authority of the pairing service (PEM)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -133,5 +148,6 @@ int main(int argc, char** argv) {
   if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
   if (streamCommand->parsed()) return Cli::RunStream(stream);
   if (consoleCommand->parsed()) return Cli::RunConsole(console);
+  if (phoneCommand->parsed()) return Cli::RunPhone(phone);
   return 0;
 }
