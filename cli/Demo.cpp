@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "cli/AppStorage.h"
 #include "cli/LoopbackSession.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -25,6 +26,9 @@ int RunDemo(const DemoOptions& p_options) {
   options.seconds = p_options.seconds;
   options.wavFile = p_options.mic;
   options.manualClock = p_options.fast;
+  // The demo's own store, never the one the other commands use: a stored pairing that fails
+  // deletes every stored pairing, and a demo must not cost the user a real console's.
+  options.dataDir = DemoDataDir();
   // Without --out the recording is only compared, never left behind in a temporary folder.
   options.outDir = p_options.out;
   options.print = [](const std::string& p_line) {
@@ -43,6 +47,7 @@ int RunDemo(const DemoOptions& p_options) {
   const LoopbackResult result = RunLoopback(options);
   std::cout << "\n";
   if (!result.failure.empty()) std::cout << "stopped early: " << result.failure << "\n";
+  if (result.reconnected) std::cout << "pairing:           the stored pairing reconnected (no PIN)\n";
   std::cout << "phone sent:        " << result.framesSent << " frames, " << result.samplesSent << " samples\n";
   std::cout << "console received:  " << result.framesReceived << " frames, " << result.samplesReceived
             << " samples, " << result.gapsOrDuplicates << " gaps or duplicates\n";

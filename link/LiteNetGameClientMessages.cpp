@@ -6,6 +6,7 @@
 #include "link/AudioFrame.h"
 #include "link/Calibration.h"
 #include "link/LiteNetGameClient.h"
+#include "link/LinkDownReason.h"
 #include "link/LiteNetNetMessageAssign.h"
 #include "link/LiteNetNetMessageFloat.h"
 #include "link/NetworkController.h"
@@ -19,7 +20,14 @@ using Haldor::LiteNetNetworking::PeerPtr;
 
 void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
   Engine::Log::Info("OnPeerDisconnected");
-  if (p_peer) NetworkController::Disconnect();
+  if (p_peer) {
+    const auto* transport = client.Get();
+    linkDownReason_ = transport && transport->LastDisconnect() ? Haldor::Network::Client::LinkDownReason(*transport->LastDisconnect())
+                                                                 : std::string("the link ended");
+    link_ = LinkProgress::Down;
+    Engine::Log::Info("[CLIENT] link down: " + linkDownReason_);
+    NetworkController::Disconnect();
+  }
 }
 
 void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& p_reader) {

@@ -250,6 +250,28 @@ TEST_F(GameClient, ThePeersDisconnectionComesBackThroughTheFacade) {
   NetworkController::Instance(nullptr);
 }
 
+// Fault: the state says Connected from the connect request on, and nothing told when the link
+// really came up or why it went down.
+TEST_F(GameClient, TheLinksOwnProgressIsConnectingThenUpThenDownWithItsReason) {
+  NetworkController::Instance(game);
+  Engine::LogCapture log;
+  ConsoleSelection::SelectedConsole(::Console::PS4);
+  EXPECT_EQ(game->Link(), LiteNetGameClient::LinkProgress::Down);
+  game->ConnectToConsole(Pairing());
+  EXPECT_EQ(game->ConnectionState(), LinkState::Connected);  // as callers rely on
+  EXPECT_EQ(game->Link(), LiteNetGameClient::LinkProgress::Connecting);
+  ASSERT_TRUE(PumpUntil([&] { return game->Link() == LiteNetGameClient::LinkProgress::Up; }));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[CLIENT] link connecting to 127.0.0.1:"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[CLIENT] link up with 127.0.0.1:"), 1);
+  server->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return game->Link() == LiteNetGameClient::LinkProgress::Down; }));
+  EXPECT_EQ(game->LinkDownReason(), "the console closed the link");
+  ASSERT_TRUE(transport->LastDisconnect().has_value());
+  EXPECT_EQ(transport->LastDisconnect()->Reason, Net::DisconnectReason::RemoteClose);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[CLIENT] link down: the console closed the link"), 1);
+  NetworkController::Instance(nullptr);
+}
+
 TEST(GameClientOperations, DiscoveryAndTitlesAreNotImplemented) {
   Testing::TestRuntime rt;
   auto* game = Engine::GameObject::Create("Game")->AddComponent<LiteNetGameClient>();
