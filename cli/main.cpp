@@ -8,6 +8,7 @@
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
 #include "cli/StreamCommand.h"
+#include "cli/UdpRelayCommand.h"
 #include "platform/engine/Settings.h"
 
 int main(int argc, char** argv) {
@@ -112,6 +113,37 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 24000.0))
       ->capture_default_str();
 
+  Cli::UdpRelayOptions relay;
+  CLI::App* relayCommand = app.add_subcommand(
+      "udp-relay", "Relay UDP on loopback between phones and a console, dropping, duplicating, reordering and delaying");
+  relayCommand->add_option("--listen", relay.relay.listenPort, "Port phones send to; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  relayCommand->add_option("--to-host", relay.relay.targetHost, "The console's numeric IPv4 address")->capture_default_str();
+  relayCommand->add_option("--to-port", relay.relay.targetPort, "The console's port")->required()->check(CLI::Range(1, 65535));
+  relayCommand->add_option("--loss", relay.relay.loss, "Share of datagrams dropped (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--duplicate", relay.relay.duplicate, "Share of datagrams sent twice (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--reorder", relay.relay.reorder, "Share of datagrams held back so later ones overtake (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--reorder-ms", relay.relay.reorderMs, "How long a reordered datagram is held back")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--delay-ms", relay.relay.delayMs, "Fixed delay of every datagram")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--jitter-ms", relay.relay.jitterMs, "Random extra delay, up to this")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--seed", relay.relay.seed, "Seed of the fault choices")->capture_default_str();
+  relayCommand->add_option("--seconds", relay.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -122,5 +154,6 @@ int main(int argc, char** argv) {
   if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
   if (streamCommand->parsed()) return Cli::RunStream(stream);
   if (consoleCommand->parsed()) return Cli::RunConsole(console);
+  if (relayCommand->parsed()) return Cli::RunUdpRelay(relay);
   return 0;
 }
