@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
                    "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, "
                    "empty-body, malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
       ->capture_default_str();
+  pairingCommand
+      ->add_option("--certificate", pairing.certificate,
+                   "Serve a certificate clients must refuse: none, self-signed, expired, wrong-host")
+      ->capture_default_str();
   pairingCommand->add_option("--pin-lifetime", pairing.pinLifetime, "Seconds a PIN stays valid")
       ->check(CLI::Range(1.0, 86400.0))
       ->capture_default_str();
