@@ -252,7 +252,7 @@ bool Service::Start(std::string* p_error) {
   if (impl_->server) return fail("already started");
   Impl& impl = *impl_;
   try {
-    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts);
+    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts, impl.options.certificateFlaw);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
