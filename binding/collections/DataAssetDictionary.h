@@ -34,24 +34,16 @@ void ReportAbsentId(const Engine::Object& p_dictionary, const TKey& p_key, const
 
 // What both dictionary kinds share: the entries and the look-up.
 template <class TKey, class TValue, class TKeyValue>
-class DataAssetDictionaryBase : public DataAssetCollection<TKeyValue> {
+class DataAssetDictionaryBase : public DataAssetList<TKeyValue> {
  public:
-  using typename DataAssetCollection<TKeyValue>::List;
-
-  List& Items() override { return items; }
-  const List& Items() const override { return items; }
-  void Items(List p_items) override { items = std::move(p_items); }
-
-  bool ContainsKey(const TKey& p_key) const { return FindIdIndex(items, p_key).has_value(); }
+  bool ContainsKey(const TKey& p_key) const { return FindIdIndex(this->items, p_key).has_value(); }
   // The Value of the first entry with that id; an absent id logs an error and gives the default.
   TValue Item(const TKey& p_key) const {
-    if (const auto index = FindIdIndex(items, p_key)) return items[*index].Value();
+    if (const auto index = FindIdIndex(this->items, p_key)) return this->items[*index].Value();
     ReportAbsentId(*this, p_key, "reading it gives the default");
     return TValue{};
   }
   TValue operator[](const TKey& p_key) const { return Item(p_key); }
-
-  List items;
 };
 
 template <class TKey, class TValue, class TKeyValue>

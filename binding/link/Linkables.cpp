@@ -38,11 +38,20 @@ void AddEngineObjectVariable(LinkTargetTable<T>& p_table) {
       [](const T& p_value, V::EngineObjectVariable& p_target) { p_target.Value(p_value.Get()); });
 }
 
-void AddTextureTargets(LinkTargetTable<Engine::Ref<Engine::Texture>>& p_table) {
-  AddValueTarget<V::TextureVariable>(p_table);
-  AddEngineObjectVariable(p_table);
-  p_table.Add<Engine::RawImage>(
+// Sprites, textures and transforms: their own variable, and the engine-object variable.
+template <class T, class TVariable>
+LinkTargetTable<T> ObjectKindTable() {
+  LinkTargetTable<T> table;
+  AddValueTarget<TVariable>(table);
+  AddEngineObjectVariable(table);
+  return table;
+}
+
+LinkTargetTable<Engine::Ref<Engine::Texture>> TextureTable() {
+  auto table = ObjectKindTable<Engine::Ref<Engine::Texture>, V::TextureVariable>();
+  table.Add<Engine::RawImage>(
       [](const Engine::Ref<Engine::Texture>& p_value, Engine::RawImage& p_target) { p_target.texture(p_value.Get()); });
+  return table;
 }
 
 // Of an engine object value, the part that is of kind O, or none.
@@ -129,9 +138,7 @@ LinkTargetTable<Engine::Ref<Engine::Object>>& LinkableEngineObject::Table() {
 LinkTargetTable<Engine::Ref<Engine::Sprite>>& LinkableSprite::Table() {
   using Value = Engine::Ref<Engine::Sprite>;
   static LinkTargetTable<Value> table = [] {
-    LinkTargetTable<Value> built;
-    AddValueTarget<V::SpriteVariable>(built);
-    AddEngineObjectVariable(built);
+    auto built = ObjectKindTable<Value, V::SpriteVariable>();
     built.Add<Engine::Image>([](const Value& p_value, Engine::Image& p_target) { p_target.sprite(p_value.Get()); });
     return built;
   }();
@@ -139,31 +146,19 @@ LinkTargetTable<Engine::Ref<Engine::Sprite>>& LinkableSprite::Table() {
 }
 
 LinkTargetTable<Engine::Ref<Engine::Texture>>& LinkableTexture::Table() {
-  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = [] {
-    LinkTargetTable<Engine::Ref<Engine::Texture>> built;
-    AddTextureTargets(built);
-    return built;
-  }();
+  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = TextureTable();
   return table;
 }
 
+// The same kinds for now: the emission map joins once mesh renderers exist.
 LinkTargetTable<Engine::Ref<Engine::Texture>>& LinkableTextureEmission::Table() {
-  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = [] {
-    LinkTargetTable<Engine::Ref<Engine::Texture>> built;
-    AddTextureTargets(built);
-    return built;
-  }();
+  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = TextureTable();
   return table;
 }
 
 LinkTargetTable<Engine::Ref<Engine::Transform>>& LinkableTransform::Table() {
-  using Value = Engine::Ref<Engine::Transform>;
-  static LinkTargetTable<Value> table = [] {
-    LinkTargetTable<Value> built;
-    AddValueTarget<V::TransformVariable>(built);
-    AddEngineObjectVariable(built);
-    return built;
-  }();
+  static LinkTargetTable<Engine::Ref<Engine::Transform>> table =
+      ObjectKindTable<Engine::Ref<Engine::Transform>, V::TransformVariable>();
   return table;
 }
 
