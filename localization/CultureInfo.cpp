@@ -7,7 +7,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/localization/LocalizationManager.h"
@@ -20,6 +22,13 @@ namespace number = icu::number;
 std::optional<Culture>& ChosenCulture() {
   static std::optional<Culture> culture;
   return culture;
+}
+
+// Building a formatter costs far more than formatting with it: keep one per format text for the
+// chosen culture (a screen uses a handful of formats).
+std::map<std::string, number::LocalizedNumberFormatter, std::less<>>& FormatterCache() {
+  static std::map<std::string, number::LocalizedNumberFormatter, std::less<>> cache;
+  return cache;
 }
 
 struct NumberFormat {
@@ -90,7 +99,11 @@ std::string Format(double p_source, std::string_view p_format, bool p_integer, s
     format = NumberFormat{};
   }
   UErrorCode status = U_ZERO_ERROR;
-  const number::LocalizedNumberFormatter formatter = Formatter(*format, p_integer);
+  const std::string key = std::string(1, format->kind) + (p_integer ? "i" : "f") +
+                          (format->precision ? std::to_string(*format->precision) : std::string());
+  auto cached = FormatterCache().find(key);
+  if (cached == FormatterCache().end()) cached = FormatterCache().emplace(key, Formatter(*format, p_integer)).first;
+  const number::LocalizedNumberFormatter& formatter = cached->second;
   const number::FormattedNumber formatted =
       format->kind == 'G' && !p_shortest.empty()
           ? formatter.formatDecimal(icu::StringPiece(p_shortest.data(), static_cast<int32_t>(p_shortest.size())), status)
@@ -120,7 +133,10 @@ const Culture& CultureInfo() {
   return *culture;
 }
 
-void ResetCultureInfo() { ChosenCulture().reset(); }
+void ResetCultureInfo() {
+  ChosenCulture().reset();
+  FormatterCache().clear();
+}
 
 std::string Localized(int p_source, std::string_view p_format) { return Format(p_source, p_format, true); }
 

@@ -5,8 +5,9 @@
 namespace Localization {
 namespace {
 
-// Reads one record at a time; on a malformed record it reports the error and resumes at the next
-// physical line, so one bad quote costs one record, not the rest of the sheet.
+// Reads one record at a time; on a malformed record it reports the error and resumes on the line
+// after the fault (after the opening quote's line for a quote never closed), so one bad quote
+// costs one record, not the rest of the sheet.
 class CsvParser {
  public:
   explicit CsvParser(std::string_view p_text) : text_(p_text) {
@@ -20,14 +21,12 @@ class CsvParser {
         SkipLineEnd();
         continue;
       }
-      const std::size_t startPos = pos_;
-      const std::size_t startLine = line_;
       std::string error;
       if (std::optional<CsvRecord> record = ReadRecord(error)) {
         document.records.push_back(std::move(*record));
       } else {
         document.errors.push_back({errorLine_, error});
-        ResumeAfterLine(startPos, startLine);
+        ResumeAfterLine(resumePos_, errorLine_);
       }
     }
     return document;
@@ -73,10 +72,12 @@ class CsvParser {
 
   bool ReadQuotedField(std::string& p_field, std::string& p_error) {
     const std::size_t openLine = line_;
+    const std::size_t openPos = pos_;
     ++pos_;
     for (;;) {
       if (pos_ >= text_.size()) {
         errorLine_ = openLine;
+        resumePos_ = openPos;
         p_error = "a quoted field is never closed";
         return false;
       }
@@ -100,14 +101,15 @@ class CsvParser {
 
   bool Fail(std::string& p_error, const char* p_message) {
     errorLine_ = line_;
+    resumePos_ = pos_;
     p_error = p_message;
     return false;
   }
 
-  // Continues at the line after the one on which the failed record began.
-  void ResumeAfterLine(std::size_t p_startPos, std::size_t p_startLine) {
-    pos_ = p_startPos;
-    line_ = p_startLine;
+  // Continues at the start of the line after the one that holds p_pos.
+  void ResumeAfterLine(std::size_t p_pos, std::size_t p_line) {
+    pos_ = p_pos;
+    line_ = p_line;
     while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
     if (pos_ < text_.size()) {
       ++pos_;
@@ -119,6 +121,7 @@ class CsvParser {
   std::size_t pos_ = 0;
   std::size_t line_ = 1;
   std::size_t errorLine_ = 0;
+  std::size_t resumePos_ = 0;  // a position on the faulty line
 };
 
 }  // namespace

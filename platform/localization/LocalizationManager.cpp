@@ -70,12 +70,7 @@ void LocalizationManager::InitializeIfNeeded() {
 bool LocalizationManager::IsInitialized() { return State().initialized; }
 
 void LocalizationManager::Reset() {
-  PackageState& state = State();
-  state.initialized = false;
-  state.sheets.clear();
-  state.language = Languages::English;
-  state.warnedMissingTerms.clear();
-  state.warnedFallbacks.clear();
+  State() = PackageState{};
 }
 
 std::filesystem::path LocalizationManager::SheetsFolder() { return State().folder; }

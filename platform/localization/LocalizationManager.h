@@ -31,8 +31,8 @@ class LocalizationManager {
   // phone's system language; later calls do nothing until Reset.
   static void InitializeIfNeeded();
   static bool IsInitialized();
-  // Forgets sheets, language and warnings (tests); the next use initialises again. Subscribers
-  // of OnLocalizeEvent stay.
+  // Forgets sheets, language, warnings and the sheets folder set (tests); the next use initialises
+  // again. Subscribers of OnLocalizeEvent stay.
   static void Reset();
 
   // The shipped sheets' folder unless set; setting it takes effect at the next initialisation.

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TextAfterClosingQuote", "a,b\n\"c\"d,e\nf,g\n", 2, {{"a", "b"}, {"f", "g"}}},
                       // An unclosed quote costs its own line only: reading resumes on the next one.
                       BadCase{"UnclosedQuote", "a,b\n\"c,d\ne,f\ng,h\n", 2, {{"a", "b"}, {"e", "f"}, {"g", "h"}}},
+                      // The fault is on the cell's second line: reading resumes after it, not inside the cell.
+                      BadCase{"FaultAfterABreakInACell", "a,b\n\"c\nd\"x,e\nf,g\n", 3, {{"a", "b"}, {"f", "g"}}},
                       BadCase{"LoneCarriageReturn", "a,b\nc\rd\ne,f\n", 2, {{"a", "b"}, {"e", "f"}}}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "localization/Term.h"
 #include "platform/localization/Languages.h"
@@ -48,6 +50,36 @@ TEST(LanguageAtStart, ComesFromTheLocaleOfTheProcess) {
   EXPECT_EQ(Localization::LanguageForSystem(Engine::SystemLanguageFromLocale("fr_CA.UTF-8")), "FRENCH");
   EXPECT_EQ(Localization::LanguageForSystem(Engine::SystemLanguageFromLocale("zh_TW.UTF-8")), "TRADITIONAL CHINESE");
   EXPECT_EQ(Localization::LanguageForSystem(Engine::SystemLanguageFromLocale("pt_BR.UTF-8")), "ENGLISH");
+}
+
+// Without a runtime the engine reads the locale of the environment, as the app does at start.
+TEST(LanguageAtStart, ReadsLcAllAndLang) {
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    ::unsetenv(name);
+  }
+  struct Case {
+    const char* variable;
+    const char* locale;
+    const char* language;
+  };
+  for (const Case& entry : {Case{"LC_ALL", "de_DE.UTF-8", "GERMAN"}, Case{"LANG", "ja_JP.UTF-8", "JAPANESE"},
+                            Case{"LANG", "zh_TW.UTF-8", "TRADITIONAL CHINESE"}, Case{"LANG", "ko_KR.UTF-8", "ENGLISH"}}) {
+    ::setenv(entry.variable, entry.locale, 1);
+    LocalizationManager::Reset();
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), entry.language) << entry.locale;
+    ::unsetenv(entry.variable);
+  }
+  LocalizationManager::Reset();
+  for (const Saved& entry : saved) {
+    if (entry.value) ::setenv(entry.name, entry.value->c_str(), 1);
+  }
 }
 
 class Package : public Testing::LocalizationTest {};

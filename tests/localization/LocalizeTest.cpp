@@ -64,10 +64,15 @@ TEST_F(LocalizedText, WritesToTheTargetItIsGivenAndSkipsAMissingOne) {
   LocalizationManager::CurrentLanguage("POLISH");  // the target is gone: back to the object's own
   EXPECT_EQ(shown->text, "Na jakiej platformie działa gra?");
 
+  localize->Target(localize);  // a component that shows no text is refused
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "shows no text"), 1);
+  LocalizationManager::CurrentLanguage("ITALIAN");
+  EXPECT_EQ(shown->text, "Su quale piattaforma è avviato il gioco?");
+
   GameObject* bare = GameObject::Create("Bare");
   auto* alone = bare->AddComponent<Localize>();
   alone->SetTerm("MIC_ON");  // nothing to write to, and no fault
-  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
 }
 
 TEST_F(LocalizedText, ALocalizedStringReadsInTheCurrentLanguage) {
