@@ -23,6 +23,7 @@ float AudioData::Item(int p_index) const {
 void AudioData::Item(int p_index, float p_value) {
   if (p_index < 0 || p_index >= Length_ || Array_.empty()) return;
   Array_[RingIndex(p_index)] = p_value;
+  mirror_.live = false;
   Invalidate();
 }
 
@@ -33,6 +34,7 @@ void AudioData::Capacity(int p_value) {
     Array_.assign(static_cast<std::size_t>(p_value), 0.0f);
     Array_.shrink_to_fit();
     hasArray_ = true;
+    mirror_.live = false;
   }
   if (p_value != Length_) Invalidate();
   Length(p_value);
@@ -144,6 +146,7 @@ void AudioData::Dispose() {
   Array_.clear();
   Array_.shrink_to_fit();
   hasArray_ = false;
+  mirror_.live = false;
   Length_ = 0;
   Offset_ = 0;
   Invalidate();
@@ -155,6 +158,7 @@ void AudioData::ApplyGain() {
   const float gain = Gain();
   if (gain >= 1.0f / GainPrecision_ && gain <= GainPrecision_) return;
   for (float& sample : Array_) sample *= gain;
+  mirror_.live = false;
   Invalidate();
 }
 
@@ -164,6 +168,11 @@ void AudioData::ApplyGain(std::span<const float> p_input, std::span<float> p_out
   const std::size_t begin = static_cast<std::size_t>(p_offset);
   const std::size_t end = std::min({begin + static_cast<std::size_t>(p_length), p_input.size(), p_output.size()});
   for (std::size_t k = begin; k < end; ++k) p_output[k] = p_input[k] * p_gain;
+}
+
+float AudioData::AppliedGain() const {
+  const float gain = Gain();
+  return gain >= 1.0f / GainPrecision_ && gain <= GainPrecision_ ? 1.0f : gain;
 }
 
 void AudioData::RaisePeakAndApplyGain() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/RingPeak.h"
+
 namespace Engine {
 class AudioClip;
 }
@@ -51,7 +53,11 @@ class AudioData {
   void EndCursor(int p_value);
 
   bool HasArray() const { return hasArray_; }
-  std::span<float> Array() { return Array_; }
+  // Writable: the next refresh then rebuilds the whole ring.
+  std::span<float> Array() {
+    mirror_.live = false;
+    return Array_;
+  }
   std::span<const float> Array() const { return Array_; }
   // The window copied into a linear array, reused (overwritten) by the next call.
   std::span<const float> TrimedArray();
@@ -82,6 +88,17 @@ class AudioData {
   // either array is too short.
   bool SyncArray(std::span<const float> p_audioSamples, int p_length);
 
+  // The per-frame refresh from a recording microphone, touching only what is new: the clip's
+  // writer now stands at p_position and wrote p_newSamples since the last refresh (negative when
+  // unknown). The window then holds what the whole refresh above would put there (the ring
+  // outside the window may differ). Falls back to the whole refresh where it cannot follow.
+  bool SyncArray(const Engine::AudioClip* p_audioClip, bool p_resample, int p_infreq, int p_outfreq, int p_position,
+                 std::int64_t p_newSamples);
+  // The same for a table that never changes while p_version stays (the test tone; p_peak its
+  // MathV::MaxAbs): refreshes the p_added samples after the window's end, which the caller then
+  // adds to the window with Length.
+  bool SyncArray(std::span<const float> p_table, float p_peak, std::uint64_t p_version, int p_added);
+
   // Writes min(⌊max ÷ 2⌋, Length) samples from the window's start as 16-bit little-endian PCM
   // (⌊s × 32767⌋, low 16 bits, no clipping) at p_dstOffset; p_nbByteWrited ends after the last.
   // With p_removeValuesAfterSerialize the written samples leave the window.
@@ -90,6 +107,8 @@ class AudioData {
 
   // One sample as the link carries it: ⌊s × 32767⌋ as a 32-bit integer, low 16 bits kept.
   static std::uint16_t Pcm16(float p_sample);
+  // Pcm16 of each sample into p_out (at least as long), in vector code.
+  static void Pcm16Run(std::span<const float> p_samples, std::uint16_t* p_out);
 
   // Raises the peak to the ring's largest absolute sample when that is larger.
   void CalculateGain();
@@ -110,6 +129,18 @@ class AudioData {
   std::size_t RingIndex(std::int64_t p_index) const;
   void Invalidate() { Energy_ = std::numeric_limits<float>::quiet_NaN(); }
   void RaisePeakAndApplyGain();
+  // 1 when the gain is within the precision band (not applied), else the gain.
+  float AppliedGain() const;
+  // Ring positions [p_from, p_from + p_count), wrapping, set to the source's × p_gain.
+  void ScaleIntoRing(std::span<const float> p_source, int p_from, int p_count, float p_gain);
+  // Brings the window up to date after the source changed at [p_from, p_from + p_count): the
+  // p_before window samples ahead of that span are rewritten unless they already carry the gain.
+  void RefreshSpan(std::span<const float> p_source, int p_from, int p_count, int p_before);
+  // The whole refresh, after which the ring mirrors the source at the given writer position.
+  bool RefreshWhole(const Engine::AudioClip* p_audioClip, bool p_resample, int p_infreq, int p_outfreq,
+                    int p_position);
+  bool FollowsClip(const Engine::AudioClip* p_audioClip, bool p_resample, int p_infreq, int p_outfreq);
+  void ConvertSpan(std::span<const float> p_clip, int p_in, int p_out, std::int64_t p_from, std::int64_t p_to);
 
   float MaxInputValue_ = 0.0f;
   int Length_ = 0;
@@ -120,4 +151,21 @@ class AudioData {
   mutable float Energy_ = std::numeric_limits<float>::quiet_NaN();
   std::vector<float> resampleddata;
   std::vector<float> resampleddata2;
+
+  // What the incremental refresh knows of the ring: it mirrors a source (a clip, or the
+  // conversion of one, or a table) × gain over the `valid` positions before `position`.
+  struct Mirror {
+    bool live = false;
+    const void* source = nullptr;
+    std::uint64_t version = 0;
+    bool resample = false;
+    int infreq = 0;
+    int outfreq = 0;
+    int clipPosition = 0;  // the clip writer's position (the microphone's rate)
+    int position = 0;      // the ring index after the last refreshed sample
+    int valid = 0;
+    float gain = 1.0f;
+  };
+  Mirror mirror_;
+  RingPeak ringPeak_;
 };

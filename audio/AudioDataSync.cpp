@@ -1,6 +1,7 @@
 // AudioData's refresh from the microphone clip, its rate conversion and its PCM serialisation:
 // the per-frame path, which reuses its arrays and allocates nothing once they exist.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -91,33 +92,29 @@ bool AudioData::SyncArray(std::span<const float> p_audioSamples, int p_length) {
       static_cast<std::size_t>(p_length) > Array_.size()) {
     return false;
   }
+  mirror_.live = false;
   std::copy_n(p_audioSamples.begin(), p_length, Array_.begin());
   RaisePeakAndApplyGain();
   return true;
 }
 
-// ⌊s × 32767⌋ as a 32-bit integer, low 16 bits kept. Values no 32-bit integer holds (and NaN)
-// give the integer indefinite 0x80000000, whose low half is 0, as the phones' float conversion.
-std::uint16_t AudioData::Pcm16(float p_sample) {
-  constexpr float kLowest = -2147483648.0f;
-  constexpr float kHighest = 2147483520.0f;  // the largest float below 2^31
-  const float scaled = p_sample * 32767.0f;
-  const auto representable =
-      static_cast<std::uint32_t>(scaled >= kLowest) & static_cast<std::uint32_t>(scaled <= kHighest);
-  const float bounded = std::min(std::max(kLowest, scaled), kHighest);  // NaN becomes the lowest
-  // The floor by hand: truncation, then one less where it rounded a negative value up.
-  auto whole = static_cast<std::int32_t>(bounded);
-  whole -= static_cast<std::int32_t>(static_cast<float>(whole) > bounded);
-  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole) & 0xFFFFu & (0u - representable));
-}
-
 namespace {
 
 void WriteRun(std::span<const float> p_samples, std::span<std::uint8_t> p_out) {
-  for (std::size_t i = 0; i < p_samples.size(); ++i) {
-    const std::uint16_t value = AudioData::Pcm16(p_samples[i]);
-    p_out[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
-    p_out[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+  constexpr std::size_t kBlock = 256;
+  std::uint16_t block[kBlock];
+  for (std::size_t done = 0; done < p_samples.size(); done += kBlock) {
+    const std::size_t count = std::min(kBlock, p_samples.size() - done);
+    AudioData::Pcm16Run(p_samples.subspan(done, count), block);
+    std::uint8_t* out = p_out.data() + 2 * done;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, block, count * sizeof(std::uint16_t));
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = static_cast<std::uint8_t>(block[i] & 0xFF);
+        out[2 * i + 1] = static_cast<std::uint8_t>(block[i] >> 8);
+      }
+    }
   }
 }
 

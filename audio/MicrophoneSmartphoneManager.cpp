@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/IErrorSink.h"
+#include "audio/MathV.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
 #include "platform/engine/Time.h"
@@ -17,6 +18,8 @@ std::function<int()>& RateProvider() {
 
 struct ToneTable {
   std::vector<float> samples;
+  float peak = 0.0f;           // MathV::MaxAbs of the samples
+  std::uint64_t version = 0;  // counts the rewrites
   // The parameters the table was written for: it is written again only when one changes.
   int sampling = 0;
   int frequency = 0;
@@ -86,6 +89,8 @@ std::shared_ptr<Engine::AudioClip> MicrophoneSmartphoneManager::StartRecording()
   const bool inRange = anyRate || (minFreq <= rate && rate <= maxFreq);
   microphonerate = inRange ? rate : (rate < minFreq ? minFreq : maxFreq);
 
+  recordedAtCursor_ = -1;
+  toneRunning_ = false;
   microAudioClip =
       deviceName.empty() ? nullptr : Engine::Microphone::Start(deviceName, true, bufferTime, microphonerate);
   mustResample = !inRange;
@@ -125,7 +130,11 @@ void MicrophoneSmartphoneManager::Update() {
 void MicrophoneSmartphoneManager::UpdateMicrophone() {
   const int position = Engine::Microphone::GetPosition(deviceName);
   if (position == cursor) return;
-  if (!audioDataBuffer.SyncArray(microAudioClip.get(), mustResample, infreq, outfreq)) return;
+  toneRunning_ = false;
+  const std::int64_t recorded = Engine::Microphone::RecordedSamples(deviceName);
+  const std::int64_t newSamples = recordedAtCursor_ < 0 ? -1 : recorded - recordedAtCursor_;
+  if (!audioDataBuffer.SyncArray(microAudioClip.get(), mustResample, infreq, outfreq, position, newSamples)) return;
+  recordedAtCursor_ = recorded;
   if (!mustResample) {
     audioDataBuffer.EndCursor(position);
   } else if (infreq > 0) {
@@ -140,12 +149,21 @@ void MicrophoneSmartphoneManager::UpdateMicrophone() {
 void MicrophoneSmartphoneManager::UpdateFakeSinusoid() {
   const int rate = SystemRate();
   const double now = Engine::Time::RealtimeSinceStartupAsDouble();
-  // Whole samples since the last batch; the millionth of a sample absorbs the clock's rounding.
-  const double elapsed = std::floor(std::max(0.0, now - lastRecordTimeExact_) * rate + 1e-6);
+  if (!toneRunning_ || rate != toneRate_) {
+    // From the last batch on (a new rate counts from the last sample of the former one).
+    toneStart_ = toneRunning_ ? toneStart_ + static_cast<double>(toneDelivered_) / toneRate_ : lastRecordTimeExact_;
+    toneRate_ = rate;
+    toneDelivered_ = 0;
+    toneRunning_ = true;
+  }
+  // Whole samples due since the tone started; the millionth of a sample absorbs the clock's rounding.
+  const auto due = static_cast<std::int64_t>(std::floor(std::max(0.0, now - toneStart_) * rate + 1e-6));
+  const std::int64_t elapsed = std::max<std::int64_t>(0, due - toneDelivered_);
+  toneDelivered_ = std::max(due, toneDelivered_);
   const auto table = fakeSinusoid(rate, bufferTime, Frequency, Threshold);
-  (void)audioDataBuffer.SyncArray(table, static_cast<int>(table.size()));
-  const double added = std::min(elapsed, static_cast<double>(audioDataBuffer.Capacity()));
-  audioDataBuffer.Length(audioDataBuffer.Length() + static_cast<int>(added));
+  const int added = static_cast<int>(std::min<std::int64_t>(elapsed, audioDataBuffer.Capacity()));
+  (void)audioDataBuffer.SyncArray(table, Tone().peak, Tone().version, added);
+  audioDataBuffer.Length(audioDataBuffer.Length() + added);
   OnNewAudioData.Invoke(audioDataBuffer);
   MarkDelivered();
 }
@@ -174,6 +192,8 @@ std::span<const float> MicrophoneSmartphoneManager::fakeSinusoid(int p_sampling,
     tone.frequency = p_frequency;
     tone.threshold = p_threshold;
     tone.written = true;
+    tone.peak = MathV::MaxAbs(tone.samples);
+    ++tone.version;
   }
   return tone.samples;
 }

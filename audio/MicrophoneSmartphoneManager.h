@@ -3,6 +3,7 @@
 // listeners that new samples wait. A test mode replaces the microphone by a sine tone.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,8 +71,16 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
 
   static inline Engine::Ref<MicrophoneSmartphoneManager> instance;
 
-  // lastRecordTime in full precision: the tone counts whole samples between two frames.
+  // lastRecordTime in full precision.
   double lastRecordTimeExact_ = 0;
+  // The tone's samples are counted from the moment it started, at its rate: the time a frame
+  // spends after the count (sending) belongs to the next batch, and no fraction is dropped.
+  bool toneRunning_ = false;
+  double toneStart_ = 0;
+  int toneRate_ = 0;
+  std::int64_t toneDelivered_ = 0;
+  // The microphone's count of written samples at the last delivered batch; -1 after a start.
+  std::int64_t recordedAtCursor_ = -1;
   int cursor = 0;
   int bufferTime = 1;
   int infreq = 0;

@@ -1,19 +1,24 @@
-// Cost of the capture path per frame at 48 kHz: the refresh of the one-second ring from the
-// microphone clip with the window's move, with and without rate conversion; and of turning a
-// 2048-sample window into an audio frame, beside a plain copy of the same bytes.
+// The capture path per frame at 48 kHz: the refresh of the ring from the microphone clip for the
+// samples of one frame (800 at 60 fps, and the 2048 of the largest frame), with and without rate
+// conversion, beside a copy of just those new floats; the whole capture frame through the
+// component and the file microphone; and the 16-bit serialisation of a frame beside a copy of
+// the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioData.h"
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "bench/AllocationCounter.h"
+#include "bench/Ceilings.h"
 #include "link/AudioFrame.h"
 #include "platform/devices/FileMicrophone.h"
 #include "platform/devices/WavFile.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
@@ -21,16 +26,85 @@
 
 namespace {
 
+constexpr int kConsoleRate = 48000;
+
+void Saw(std::span<float> p_samples) {
+  for (std::size_t i = 0; i < p_samples.size(); ++i) p_samples[i] = static_cast<float>(i % 480) / 300.0f - 0.8f;
+}
+
+// The refresh alone: a one-second clip at the device's rate whose writer moves on by one frame's
+// samples (at the console's rate: 800 or 2048) each time; the sender then empties the window.
+void BM_CaptureRefresh(benchmark::State& p_state) {
+  const int deviceRate = static_cast<int>(p_state.range(0));
+  const auto consoleSamples = p_state.range(1);
+  const auto deviceSamples = consoleSamples * deviceRate / kConsoleRate;
+  const bool resample = deviceRate != kConsoleRate;
+  auto clip = Engine::AudioClip::Create("bench", deviceRate, 1, deviceRate);
+  Saw(clip->Data());
+  MicrophoneSmartphoneManager::microphonerate = deviceRate;
+  AudioData data;
+  data.Capacity(kConsoleRate);
+  data.Clear();
+  int position = 0;
+  const auto frame = [&] {
+    position = static_cast<int>((position + deviceSamples) % deviceRate);
+    (void)data.SyncArray(clip.get(), resample, deviceRate, kConsoleRate, position, deviceSamples);
+    data.EndCursor(static_cast<int>(static_cast<std::int64_t>(position) * kConsoleRate / deviceRate));
+    data.Cursor(data.Offset() + data.Length());
+  };
+  for (int i = 0; i < 200; ++i) frame();  // past the first, whole refresh and a few laps
+  const auto before = Bench::Allocations();
+  for (auto _ : p_state) {
+    frame();
+    benchmark::DoNotOptimize(std::as_const(data).Array().data());
+  }
+  p_state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - before) /
+                                     static_cast<double>(p_state.iterations());
+  p_state.SetItemsProcessed(p_state.iterations() * consoleSamples);
+}
+BENCHMARK(BM_CaptureRefresh)
+    ->ArgNames({"device_Hz", "samples"})
+    ->Args({48000, 800})
+    ->Args({48000, 2048})
+    ->Args({16000, 800})
+    ->Args({44100, 800});
+
+// The ceiling: only those new floats copied, from a moving place of one ring into another.
+void BM_CopyNewSamples(benchmark::State& p_state) {
+  const auto samples = static_cast<std::size_t>(p_state.range(0));
+  std::vector<float> from(kConsoleRate);
+  std::vector<float> to(kConsoleRate);
+  Saw(from);
+  std::size_t at = 0;
+  for (auto _ : p_state) {
+    const std::size_t first = std::min(samples, from.size() - at);
+    std::memcpy(to.data() + at, from.data() + at, first * sizeof(float));
+    std::memcpy(to.data(), from.data(), (samples - first) * sizeof(float));
+    at = (at + samples) % from.size();
+    benchmark::ClobberMemory();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * static_cast<std::int64_t>(samples));
+}
+BENCHMARK(BM_CopyNewSamples)->ArgName("samples")->Arg(800)->Arg(2048);
+
+const bool kCapturePairs =
+    Bench::Declare({"BM_CaptureRefresh/device_Hz:48000/samples:800", "BM_CopyNewSamples/samples:800", "", 2}) &&
+    Bench::Declare({"BM_CaptureRefresh/device_Hz:48000/samples:2048", "BM_CopyNewSamples/samples:2048", "", 2}) &&
+    Bench::Declare({"BM_CaptureRefresh/device_Hz:16000/samples:800", "BM_CopyNewSamples/samples:800", ""}) &&
+    Bench::Declare({"BM_CaptureRefresh/device_Hz:44100/samples:800", "BM_CopyNewSamples/samples:800", ""}) &&
+    Bench::Declare({"BM_CaptureRefresh/device_Hz:48000/samples:800", "", "allocs/frame", 0, 0}) &&
+    Bench::Declare({"BM_CaptureFrame/device_Hz:48000", "BM_CopyNewSamples/samples:800", ""});
+
 std::filesystem::path BenchVoice() {
   const auto path = std::filesystem::temp_directory_path() / "companion-bench-voice.wav";
   std::vector<float> samples(48000);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i % 480) / 240.0f - 1.0f;
+  Saw(samples);
   Devices::WriteMonoPcm16(path, samples, 48000);
   return path;
 }
 
-// One capture frame: 1/60 s of new samples, the ring refreshed from the clip, the window's end
-// moved, the listeners told; the window is then consumed as the sender would.
+// One whole capture frame: 1/60 s on the clock, the file microphone producing its samples, the
+// component refreshing the buffer and telling the listener, which empties the window.
 void BM_CaptureFrame(benchmark::State& p_state) {
   const int deviceRate = static_cast<int>(p_state.range(0));
   Engine::Log::SetConsoleEnabled(false);
@@ -54,11 +128,11 @@ void BM_CaptureFrame(benchmark::State& p_state) {
     for (auto _ : p_state) {
       manual->Advance(1.0 / 60);
       manager->Update();
-      benchmark::DoNotOptimize(MicrophoneSmartphoneManager::audioDataBuffer.Array().data());
+      benchmark::DoNotOptimize(std::as_const(MicrophoneSmartphoneManager::audioDataBuffer).Array().data());
     }
     p_state.counters["allocs/frame"] = benchmark::Counter(
         static_cast<double>(Bench::Allocations() - allocationsBefore) / static_cast<double>(p_state.iterations()));
-    p_state.SetBytesProcessed(p_state.iterations() * 48000 * static_cast<std::int64_t>(sizeof(float)));
+    p_state.SetItemsProcessed(p_state.iterations() * 800);
     manager->StopRecording();
     Engine::Microphone::Install(nullptr);
     MicrophoneSmartphoneManager::audioDataBuffer.Dispose();
@@ -68,30 +142,19 @@ void BM_CaptureFrame(benchmark::State& p_state) {
 }
 BENCHMARK(BM_CaptureFrame)->Arg(48000)->Arg(16000)->ArgName("device_Hz");
 
-// The plain copy of a one-second ring, the floor under the refresh above.
-void BM_CopyOneSecondRing(benchmark::State& p_state) {
-  std::vector<float> from(48000, 0.25f);
-  std::vector<float> to(48000);
-  for (auto _ : p_state) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(float));
-    benchmark::ClobberMemory();
-  }
-  p_state.SetBytesProcessed(p_state.iterations() * 48000 * static_cast<std::int64_t>(sizeof(float)));
-}
-BENCHMARK(BM_CopyOneSecondRing);
-
 AudioData FullWindow(int p_samples) {
   AudioData data;
   data.Capacity(48000);
-  data.Offset(47000);  // the window wraps around the ring's end, as it does while recording
+  data.Offset(47000);  // the 2048-sample window wraps around the ring's end, as it does while recording
   data.Length(p_samples);
   for (int i = 0; i < p_samples; ++i) data.Item(i, static_cast<float>(i % 200) / 100.0f - 1.0f);
   return data;
 }
 
-// 2048 samples into the reused frame buffer as 16-bit PCM, the window kept.
+// A frame's samples into the reused frame buffer as 16-bit PCM, the window kept.
 void BM_SerializeFrame(benchmark::State& p_state) {
-  AudioData data = FullWindow(2048);
+  const auto samples = static_cast<int>(p_state.range(0));
+  AudioData data = FullWindow(samples);
   std::vector<std::uint8_t> frame(Haldor::Network::Client::AudioFrame::audioPaquetSize + 2);
   const std::uint64_t allocationsBefore = Bench::Allocations();
   for (auto _ : p_state) {
@@ -100,20 +163,25 @@ void BM_SerializeFrame(benchmark::State& p_state) {
   }
   p_state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(Bench::Allocations() - allocationsBefore) /
                                                         static_cast<double>(p_state.iterations()));
-  p_state.SetBytesProcessed(p_state.iterations() * 4096);
+  p_state.SetBytesProcessed(p_state.iterations() * samples * AudioData::SampleSize);
 }
-BENCHMARK(BM_SerializeFrame);
+BENCHMARK(BM_SerializeFrame)->ArgName("samples")->Arg(800)->Arg(2048);
 
-// The same 4096 bytes copied as they are.
+// The same bytes copied as they are.
 void BM_CopyFrameBytes(benchmark::State& p_state) {
-  std::vector<std::uint8_t> from(4096, 0x5A);
-  std::vector<std::uint8_t> to(4098);
+  const auto bytes = static_cast<std::size_t>(p_state.range(0)) * AudioData::SampleSize;
+  std::vector<std::uint8_t> from(bytes, 0x5A);
+  std::vector<std::uint8_t> to(bytes + 2);
   for (auto _ : p_state) {
     std::memcpy(to.data() + 2, from.data(), from.size());
     benchmark::ClobberMemory();
   }
-  p_state.SetBytesProcessed(p_state.iterations() * 4096);
+  p_state.SetBytesProcessed(p_state.iterations() * static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_CopyFrameBytes);
+BENCHMARK(BM_CopyFrameBytes)->ArgName("samples")->Arg(800)->Arg(2048);
+
+const bool kSerialisePairs =
+    Bench::Declare({"BM_SerializeFrame/samples:800", "BM_CopyFrameBytes/samples:800", "", 4}) &&
+    Bench::Declare({"BM_SerializeFrame/samples:2048", "BM_CopyFrameBytes/samples:2048", "", 4});
 
 }  // namespace

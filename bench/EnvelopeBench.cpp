@@ -1,5 +1,6 @@
-// Sealing and opening one 4099-byte audio frame, next to raw OpenSSL AES-256-CBC + HMAC-SHA256 of
-// the same bytes, and the heap allocations per sealed frame.
+// Sealing and opening one audio frame (800 samples, what 60 fps at 48 kHz sends, and the
+// 2048-sample largest: 1603 and 4099 bytes), next to raw OpenSSL AES-256-CBC + HMAC-SHA256 of
+// the same bytes with the keys set once, and the heap allocations per sealed frame.
 #include <benchmark/benchmark.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/Ceilings.h"
 #include "platform/crypto/Random.h"
 #include "transport/AES256AuthEncryptor.h"
 
@@ -17,11 +19,13 @@ namespace {
 using Haldor::LiteNetNetworking::AES256AuthEncryptor;
 using Haldor::LiteNetNetworking::ByteArray;
 
-constexpr std::size_t kFrame = 4099;
+// The plain frame: type byte, two count bytes, the samples.
+std::size_t FrameBytes(const benchmark::State& p_state) { return 3 + 2 * static_cast<std::size_t>(p_state.range(0)); }
 
 ByteArray Key(std::uint8_t p_seed) { return ByteArray(32, p_seed); }
 
 void BM_SealFrame(benchmark::State& p_state) {
+  const std::size_t kFrame = FrameBytes(p_state);
   AES256AuthEncryptor encryptor(Key(1), Key(2));
   const ByteArray plain(kFrame, 0x5A);
   ByteArray sealed(encryptor.SealedSize(kFrame));
@@ -35,9 +39,10 @@ void BM_SealFrame(benchmark::State& p_state) {
       static_cast<double>(Bench::Allocations() - before) / static_cast<double>(p_state.iterations());
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * kFrame));
 }
-BENCHMARK(BM_SealFrame);
+BENCHMARK(BM_SealFrame)->ArgName("samples")->Arg(800)->Arg(2048);
 
 void BM_OpenFrame(benchmark::State& p_state) {
+  const std::size_t kFrame = FrameBytes(p_state);
   AES256AuthEncryptor encryptor(Key(1), Key(2));
   const ByteArray plain(kFrame, 0x5A);
   ByteArray sealed(encryptor.SealedSize(kFrame));
@@ -52,23 +57,34 @@ void BM_OpenFrame(benchmark::State& p_state) {
       static_cast<double>(Bench::Allocations() - before) / static_cast<double>(p_state.iterations());
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * kFrame));
 }
-BENCHMARK(BM_OpenFrame);
+BENCHMARK(BM_OpenFrame)->ArgName("samples")->Arg(800)->Arg(2048);
 
-// The ceiling: the same two passes straight on OpenSSL, with contexts made once and the key
-// given at every message, as the plain EVP calls take it.
+// The ceiling: the same passes straight on OpenSSL, each key set once for the whole run (the
+// cipher context keeps its key schedule and takes a new IV per message; the MAC context keeps
+// its key and starts over per message), with a fresh random IV as a seal needs.
 struct RawContexts {
-  RawContexts() : cipher(EVP_CIPHER_CTX_new()), mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr)), macContext(EVP_MAC_CTX_new(mac)) {}
+  RawContexts(const ByteArray& p_key, const ByteArray& p_authKey, bool p_encrypt)
+      : cipher(EVP_CIPHER_CTX_new()), mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr)), macContext(EVP_MAC_CTX_new(mac)) {
+    if (p_encrypt) {
+      EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, p_key.data(), nullptr);
+    } else {
+      EVP_DecryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, p_key.data(), nullptr);
+    }
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                 OSSL_PARAM_construct_end()};
+    EVP_MAC_init(macContext, p_authKey.data(), p_authKey.size(), params);
+  }
   ~RawContexts() {
     EVP_MAC_CTX_free(macContext);
     EVP_MAC_free(mac);
     EVP_CIPHER_CTX_free(cipher);
   }
-  void Tag(const ByteArray& p_key, const std::uint8_t* p_data, std::size_t p_size, std::uint8_t* p_tag) {
-    char digest[] = "SHA256";
-    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                                 OSSL_PARAM_construct_end()};
+  RawContexts(const RawContexts&) = delete;
+  RawContexts& operator=(const RawContexts&) = delete;
+  void Tag(const std::uint8_t* p_data, std::size_t p_size, std::uint8_t* p_tag) {
     std::size_t tagLength = 0;
-    EVP_MAC_init(macContext, p_key.data(), p_key.size(), params);
+    EVP_MAC_init(macContext, nullptr, 0, nullptr);  // the key set above, again
     EVP_MAC_update(macContext, p_data, p_size);
     EVP_MAC_final(macContext, p_tag, &tagLength, 32);
   }
@@ -78,43 +94,53 @@ struct RawContexts {
 };
 
 void BM_RawOpenSslSealFrame(benchmark::State& p_state) {
-  const ByteArray key = Key(1), authKey = Key(2), plain(kFrame, 0x5A);
+  const std::size_t kFrame = FrameBytes(p_state);
+  const ByteArray plain(kFrame, 0x5A);
   std::array<std::uint8_t, 16> iv{};
   ByteArray out(16 + kFrame + 16 + 32);
-  RawContexts raw;
+  RawContexts raw(Key(1), Key(2), true);
   for (auto _ : p_state) {
     int length = 0, tail = 0;
-    EVP_EncryptInit_ex(raw.cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data());
+    Crypto::RandomBytes(iv);
+    EVP_EncryptInit_ex(raw.cipher, nullptr, nullptr, nullptr, iv.data());
     EVP_EncryptUpdate(raw.cipher, out.data() + 16, &length, plain.data(), static_cast<int>(plain.size()));
     EVP_EncryptFinal_ex(raw.cipher, out.data() + 16 + length, &tail);
-    raw.Tag(authKey, out.data() + 16, static_cast<std::size_t>(length + tail), out.data() + 16 + length + tail);
+    raw.Tag(out.data() + 16, static_cast<std::size_t>(length + tail), out.data() + 16 + length + tail);
     benchmark::DoNotOptimize(out.data());
   }
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * kFrame));
 }
-BENCHMARK(BM_RawOpenSslSealFrame);
+BENCHMARK(BM_RawOpenSslSealFrame)->ArgName("samples")->Arg(800)->Arg(2048);
 
 void BM_RawOpenSslOpenFrame(benchmark::State& p_state) {
+  const std::size_t kFrame = FrameBytes(p_state);
   AES256AuthEncryptor encryptor(Key(1), Key(2));
-  const ByteArray key = Key(1), authKey = Key(2), plain(kFrame, 0x5A);
+  const ByteArray plain(kFrame, 0x5A);
   ByteArray sealed(encryptor.SealedSize(kFrame));
   encryptor.EncryptTo(plain, sealed);
   ByteArray out(sealed.size());
   std::array<std::uint8_t, 32> tag{};
-  RawContexts raw;
+  RawContexts raw(Key(1), Key(2), false);
   const std::size_t cipherSize = sealed.size() - 16 - 32;
   for (auto _ : p_state) {
-    raw.Tag(authKey, sealed.data() + 16, cipherSize, tag.data());
+    raw.Tag(sealed.data() + 16, cipherSize, tag.data());
     benchmark::DoNotOptimize(CRYPTO_memcmp(tag.data(), sealed.data() + 16 + cipherSize, 32));
     int length = 0, tail = 0;
-    EVP_DecryptInit_ex(raw.cipher, EVP_aes_256_cbc(), nullptr, key.data(), sealed.data());
+    EVP_DecryptInit_ex(raw.cipher, nullptr, nullptr, nullptr, sealed.data());
     EVP_DecryptUpdate(raw.cipher, out.data(), &length, sealed.data() + 16, static_cast<int>(cipherSize));
     EVP_DecryptFinal_ex(raw.cipher, out.data() + length, &tail);
     benchmark::DoNotOptimize(out.data());
   }
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * kFrame));
 }
-BENCHMARK(BM_RawOpenSslOpenFrame);
+BENCHMARK(BM_RawOpenSslOpenFrame)->ArgName("samples")->Arg(800)->Arg(2048);
+
+const bool kEnvelopePairs =
+    Bench::Declare({"BM_SealFrame/samples:800", "BM_RawOpenSslSealFrame/samples:800", ""}) &&
+    Bench::Declare({"BM_SealFrame/samples:2048", "BM_RawOpenSslSealFrame/samples:2048", ""}) &&
+    Bench::Declare({"BM_OpenFrame/samples:800", "BM_RawOpenSslOpenFrame/samples:800", ""}) &&
+    Bench::Declare({"BM_OpenFrame/samples:2048", "BM_RawOpenSslOpenFrame/samples:2048", ""}) &&
+    Bench::Declare({"BM_SealFrame/samples:800", "", "allocs/frame"});
 
 void BM_RandomIv(benchmark::State& p_state) {
   std::array<std::uint8_t, 16> iv{};

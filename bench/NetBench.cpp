@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Ceilings.h"
 #include "platform/net/NetManager.h"
 
 namespace {
@@ -179,5 +180,10 @@ void BM_RawUdpLatency(benchmark::State& p_state) {
   ReportPercentiles(p_state, samples);
 }
 BENCHMARK(BM_RawUdpLatency)->UseRealTime();
+
+const bool kNetPairs =
+    Bench::Declare({"BM_NetReliableOrderedThroughput/real_time", "BM_RawUdpFragmentSizedThroughput/real_time", ""}) &&
+    Bench::Declare({"BM_NetReliableOrderedLatency/real_time", "BM_RawUdpLatency/real_time", "p50_us"}) &&
+    Bench::Declare({"BM_NetReliableOrderedLatency/real_time", "BM_RawUdpLatency/real_time", "p99_us"});
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "bench/AllocationCounter.h"
+#include "bench/Ceilings.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -87,5 +88,8 @@ void BM_EntitySendSealedFrame(benchmark::State& p_state) {
   p_state.SetBytesProcessed(static_cast<std::int64_t>(p_state.iterations() * frame.size()));
 }
 BENCHMARK(BM_EntitySendSealedFrame)->Iterations(1000);
+
+const bool kTransportPairs =
+    Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawOpenSslSealFrame/samples:2048", ""});
 
 }  // namespace

@@ -10,6 +10,12 @@ function(companion_target target)
   if(CMAKE_CXX_FLAGS MATCHES "sanitize" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
+  # g++ 12 at -O3 (the release preset) sees overlapping copies inside std::string that cannot
+  # happen (its -Wrestrict false positive); the other presets keep the warning.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # companion_library(<name> <folder>): one static library from the .cpp files of a folder.

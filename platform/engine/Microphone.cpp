@@ -12,6 +12,7 @@ struct Recording {
   std::unique_ptr<CaptureStream> stream;
   std::shared_ptr<AudioClip> clip;
   int position = 0;
+  std::int64_t recorded = 0;  // samples written into the clip since the start, skipped ones included
   bool loop = true;
   bool recording = true;
 };
@@ -58,6 +59,7 @@ void Pump(Recording& p_recording) {
     const std::int64_t skipped = available - size;
     p_recording.stream->Discard(skipped);
     p_recording.position = static_cast<int>((p_recording.position + skipped) % size);
+    p_recording.recorded += skipped;
     available = size;
   }
   while (available > 0 && p_recording.recording) {
@@ -65,6 +67,7 @@ void Pump(Recording& p_recording) {
     p_recording.stream->Read(
         ring.subspan(static_cast<std::size_t>(p_recording.position), static_cast<std::size_t>(run)));
     available -= run;
+    p_recording.recorded += run;
     p_recording.position += static_cast<int>(run);
     if (p_recording.position >= size) {
       if (p_recording.loop) {
@@ -144,6 +147,11 @@ int Microphone::GetPosition(const std::string& p_deviceName) {
   if (!recording) return 0;
   Pump(*recording);
   return recording->position;
+}
+
+std::int64_t Microphone::RecordedSamples(const std::string& p_deviceName) {
+  Recording* recording = Find(p_deviceName);
+  return recording ? recording->recorded : 0;
 }
 
 }  // namespace Engine

@@ -58,6 +58,9 @@ class Microphone {
   // The sample index in the clip where the next captured sample will be written; 0 when the
   // device is not recording.
   static int GetPosition(const std::string& p_deviceName);
+  // Samples written into the clip since the recording started (as of the last GetPosition): a
+  // reader that knows how many it saw knows whether the clip was overwritten whole since.
+  static std::int64_t RecordedSamples(const std::string& p_deviceName);
 };
 
 }  // namespace Engine

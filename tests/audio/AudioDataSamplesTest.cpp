@@ -2,6 +2,7 @@
 // 16-bit serialisation that the audio frames carry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -178,6 +179,32 @@ TEST(AudioDataSerialize, SamplesBecomeFlooredLittleEndianSixteenBitValues) {
     EXPECT_EQ(written, 2);
     EXPECT_EQ(bytes[0], c.low) << c.sample;
     EXPECT_EQ(bytes[1], c.high) << c.sample;
+  }
+}
+
+// The whole-run conversion (vector code) against the definition in double precision: the
+// product in single precision, floored, low 16 bits of the 32-bit integer, 0 where none holds it.
+TEST(AudioDataSerialize, LongRunsConvertEverySampleAsTheDefinitionSays) {
+  const auto definition = [](float p_sample) -> std::uint16_t {
+    const double product = static_cast<double>(p_sample * 32767.0f);
+    if (!(product >= -2147483648.0 && product < 2147483648.0)) return 0;
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(product))) &
+                                      0xFFFFu);
+  };
+  std::vector<float> samples = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), -0.0f, 1e-40f, -1e-40f,
+                                -2147483648.0f / 32767.0f, 2147483520.0f / 32767.0f, 2147483648.0f / 32767.0f,
+                                std::nextafter(-2147483648.0f / 32767.0f, -1e10f), 65536.0f / 32767.0f, -1.0000001f};
+  for (int i = -40000; i <= 40000; i += 7) samples.push_back(static_cast<float>(i) / 16384.0f);  // ±2.4, fractions
+  for (int i = 0; i < 300; ++i) samples.push_back(std::ldexp(1.0f + static_cast<float>(i) / 300.0f, i % 40 - 8));
+  AudioData data = WindowOf(samples, static_cast<int>(samples.size()) + 5, static_cast<int>(samples.size()) / 2);
+  int written = 0;
+  const auto bytes = SerializeAll(data, 1 << 20, 0, false, written, 2 * samples.size());
+  ASSERT_EQ(written, static_cast<int>(2 * samples.size()));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto value = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    ASSERT_EQ(value, definition(samples[i])) << "sample " << i << " = " << samples[i];
+    ASSERT_EQ(AudioData::Pcm16(samples[i]), value) << "sample " << i;
   }
 }
 

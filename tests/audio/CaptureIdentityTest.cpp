@@ -40,6 +40,7 @@ struct Mode {
   const char* name;
   int deviceRate;  // 0: the test tone
 };
+void PrintTo(const Mode& p_mode, std::ostream* p_out) { *p_out << p_mode.name; }
 
 class CaptureIdentity : public AudioTests::CaptureScene, public ::testing::WithParamInterface<Mode> {
  protected:
