@@ -107,8 +107,6 @@ class AudioData {
 
   // One sample as the link carries it: ⌊s × 32767⌋ as a 32-bit integer, low 16 bits kept.
   static std::uint16_t Pcm16(float p_sample);
-  // Pcm16 of each sample into p_out (at least as long), in vector code.
-  static void Pcm16Run(std::span<const float> p_samples, std::uint16_t* p_out);
 
   // Raises the peak to the ring's largest absolute sample when that is larger.
   void CalculateGain();
@@ -135,7 +133,8 @@ class AudioData {
   void ScaleIntoRing(std::span<const float> p_source, int p_from, int p_count, float p_gain);
   // Brings the window up to date after the source changed at [p_from, p_from + p_count): the
   // p_before window samples ahead of that span are rewritten unless they already carry the gain.
-  void RefreshSpan(std::span<const float> p_source, int p_from, int p_count, int p_before);
+  // The peak rises to the source's largest magnitude: p_sourcePeak, or when negative the RingPeak's.
+  void RefreshSpan(std::span<const float> p_source, int p_from, int p_count, int p_before, float p_sourcePeak);
   // The whole refresh, after which the ring mirrors the source at the given writer position.
   bool RefreshWhole(const Engine::AudioClip* p_audioClip, bool p_resample, int p_infreq, int p_outfreq,
                     int p_position);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "audio/AudioData.h"
+#include "audio/SampleKernels.h"
 #include "platform/engine/AudioClip.h"
 
 namespace {
@@ -17,11 +18,6 @@ int Ahead(int p_from, int p_to, int p_size) {
   return distance < 0 ? distance + p_size : distance;
 }
 
-// Plain loops over contiguous runs: the compiler turns them into vector code.
-void Scale(const float* p_in, float* p_out, std::size_t p_count, float p_gain) {
-  for (std::size_t i = 0; i < p_count; ++i) p_out[i] = p_in[i] * p_gain;
-}
-
 }  // namespace
 
 void AudioData::ScaleIntoRing(std::span<const float> p_source, int p_from, int p_count, float p_gain) {
@@ -30,26 +26,35 @@ void AudioData::ScaleIntoRing(std::span<const float> p_source, int p_from, int p
   auto remaining = static_cast<std::size_t>(std::max(p_count, 0));
   while (remaining > 0) {
     const std::size_t run = std::min(remaining, size - at);
-    if (p_gain == 1.0f) {
-      std::copy_n(p_source.data() + at, run, Array_.data() + at);
-    } else {
-      Scale(p_source.data() + at, Array_.data() + at, run, p_gain);
-    }
+    SampleKernels::Scale(p_source.data() + at, Array_.data() + at, run, p_gain);
     remaining -= run;
     at = at + run == size ? 0 : at + run;
   }
 }
 
-void AudioData::RefreshSpan(std::span<const float> p_source, int p_from, int p_count, int p_before) {
+void AudioData::RefreshSpan(std::span<const float> p_source, int p_from, int p_count, int p_before,
+                            float p_sourcePeak) {
   const int size = Capacity();
+  // One pass over the new span: scaled in with the gain in use, its magnitudes into the peak.
+  const float before = mirror_.gain;
+  if (p_sourcePeak < 0) {
+    ringPeak_.Advance(Array_.size(), p_count, [&](std::size_t p_at, std::size_t p_run) {
+      return SampleKernels::ScaleAndMaxAbs(p_source.data() + p_at, Array_.data() + p_at, p_run, before);
+    });
+    MaxInputValue_ = std::max(MaxInputValue_, ringPeak_.Max(p_source));
+  } else {
+    ScaleIntoRing(p_source, p_from, p_count, before);
+    MaxInputValue_ = std::max(MaxInputValue_, p_sourcePeak);
+  }
   const float gain = AppliedGain();
+  // A louder span moved the gain: the span again with it (rare: the peak mostly stays).
+  if (gain != before) ScaleIntoRing(p_source, p_from, p_count, gain);
   // Samples scaled by another gain, or not in the known part, are taken again from the source.
-  int valid = mirror_.position == p_from && mirror_.gain == gain ? mirror_.valid : 0;
+  int valid = mirror_.position == p_from && before == gain ? mirror_.valid : 0;
   if (p_before > valid) {
     ScaleIntoRing(p_source, (p_from - p_before + size) % size, p_before, gain);
     valid = p_before;
   }
-  ScaleIntoRing(p_source, p_from, p_count, gain);
   mirror_.valid = std::min(valid + p_count, size);
   mirror_.position = (p_from + p_count) % size;
   mirror_.gain = gain;
@@ -145,12 +150,10 @@ bool AudioData::SyncArray(const Engine::AudioClip* p_audioClip, bool p_resample,
     // Not where the last refresh ended: nothing is known of the ring.
     return RefreshWhole(p_audioClip, p_resample, p_infreq, p_outfreq, p_position);
   }
-  ringPeak_.Advance(source, count);
-  MaxInputValue_ = std::max(MaxInputValue_, ringPeak_.Max(source));
   // The window the caller makes with EndCursor(windowEnd): its samples before the new span.
   const int window = Ahead(Offset_, windowEnd, size);
   const int inSpan = Ahead(from, windowEnd, size);
-  RefreshSpan(source, from, count, std::max(0, window - inSpan));
+  RefreshSpan(source, from, count, std::max(0, window - inSpan), -1.0f);
   mirror_.clipPosition = p_position;
   return true;
 }
@@ -167,7 +170,6 @@ bool AudioData::SyncArray(std::span<const float> p_table, float p_peak, std::uin
                      AppliedGain()};
     return true;
   }
-  MaxInputValue_ = std::max(MaxInputValue_, p_peak);
-  RefreshSpan(p_table, EndCursor(), added, Length_);
+  RefreshSpan(p_table, EndCursor(), added, Length_, std::max(p_peak, 0.0f));
   return true;
 }

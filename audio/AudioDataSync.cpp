@@ -8,6 +8,7 @@
 
 #include "audio/AudioData.h"
 #include "audio/MicrophoneSmartphoneManager.h"
+#include "audio/SampleKernels.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Log.h"
 
@@ -98,14 +99,17 @@ bool AudioData::SyncArray(std::span<const float> p_audioSamples, int p_length) {
   return true;
 }
 
+std::uint16_t AudioData::Pcm16(float p_sample) { return SampleKernels::Pcm16(p_sample); }
+
 namespace {
 
+// Pcm16 over a run in vector code, through a small block of 16-bit values, then little-endian.
 void WriteRun(std::span<const float> p_samples, std::span<std::uint8_t> p_out) {
   constexpr std::size_t kBlock = 256;
   std::uint16_t block[kBlock];
   for (std::size_t done = 0; done < p_samples.size(); done += kBlock) {
     const std::size_t count = std::min(kBlock, p_samples.size() - done);
-    AudioData::Pcm16Run(p_samples.subspan(done, count), block);
+    SampleKernels::Pcm16(p_samples.data() + done, block, count);
     std::uint8_t* out = p_out.data() + 2 * done;
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(out, block, count * sizeof(std::uint16_t));

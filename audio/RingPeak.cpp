@@ -30,19 +30,9 @@ void RingPeak::EndLap() {
   position_ = 0;
 }
 
-void RingPeak::Advance(std::span<const float> p_ring, int p_count) {
-  auto remaining = static_cast<std::size_t>(std::max(p_count, 0));
-  while (remaining > 0) {
-    // One block's part at a time: its maximum joins the block's and the lap's.
-    const std::size_t block = position_ / kBlock;
-    const std::size_t run = std::min({remaining, (block + 1) * kBlock - position_, p_ring.size() - position_});
-    const float largest = MathV::MaxAbs(p_ring.subspan(position_, run));
-    lapBlocks_[block] = std::max(lapBlocks_[block], largest);
-    lapPrefix_ = std::max(lapPrefix_, largest);
-    position_ += run;
-    remaining -= run;
-    if (position_ == p_ring.size()) EndLap();
-  }
+void RingPeak::Record(std::size_t p_block, float p_largest) {
+  lapBlocks_[p_block] = std::max(lapBlocks_[p_block], p_largest);
+  lapPrefix_ = std::max(lapPrefix_, p_largest);
 }
 
 float RingPeak::Max(std::span<const float> p_ring) const {
