@@ -1,7 +1,9 @@
 // Counts heap allocations of the whole benchmark binary, so a benchmark can report how many one
-// operation costs.
+// operation costs, in all and per thread.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Bench {
@@ -9,4 +11,13 @@ namespace Bench {
 std::uint64_t Allocations();
 // The calling thread's alone (the library's own threads allocate on their own).
 std::uint64_t ThreadAllocations();
+// Each thread's count so far, in the order the threads first allocated (threads that ended
+// keep their place); taken without allocating.
+struct ThreadCounts {
+  std::array<std::uint64_t, 64> counts{};
+  std::size_t threads = 0;
+};
+ThreadCounts AllocationsPerThread();
+// The calling thread's place in ThreadCounts (it takes one if it has not allocated yet).
+std::size_t ThreadIndex();
 }

@@ -89,7 +89,53 @@ void BM_EntitySendSealedFrame(benchmark::State& p_state) {
 }
 BENCHMARK(BM_EntitySendSealedFrame)->Iterations(1000);
 
+// A sealed stream in steady state: 600 frames of 800 samples (1603 bytes with the type and
+// count; two datagrams) or of 2048 (4099 bytes; three datagrams), each let arrive before the next, as the phone sends them frame after frame. Counts
+// the heap allocations per frame of every thread: the main thread (both entities' frame work),
+// and each network thread (the phone's and the receiving side's).
+void BM_SealedStreamAllocations(benchmark::State& p_state) {
+  SealedLink link;
+  if (!link.client->IsConnected()) {
+    p_state.SkipWithError("the loopback link did not come up");
+    return;
+  }
+  const ByteArray frame(2 + 2 * static_cast<std::size_t>(p_state.range(0)), 0x11);
+  long long sent = 0;
+  const auto sendOne = [&] {
+    link.client->Send(0x3B, frame);
+    ++sent;
+    for (int i = 0; i < 400 && link.received < sent; ++i) link.Pump();
+  };
+  for (int i = 0; i < 120; ++i) sendOne();  // past every first time: pools, buffers, windows
+  for (int i = 0; i < 20; ++i) link.Pump();  // the last acknowledgements
+  const auto before = Bench::AllocationsPerThread();
+  const auto mainBefore = Bench::ThreadAllocations();
+  const auto allBefore = Bench::Allocations();
+  constexpr int kFrames = 600;
+  for (auto _ : p_state) {
+    for (int i = 0; i < kFrames; ++i) sendOne();
+  }
+  for (int i = 0; i < 20; ++i) link.Pump();
+  const auto after = Bench::AllocationsPerThread();
+  const std::uint64_t all = Bench::Allocations() - allBefore;
+  const std::uint64_t main = Bench::ThreadAllocations() - mainBefore;
+  const double frames = static_cast<double>(p_state.iterations()) * kFrames;
+  p_state.counters["allocs/frame"] = static_cast<double>(all) / frames;
+  p_state.counters["allocs/frame main"] = static_cast<double>(main) / frames;
+  // The other threads that allocated during the run, in the order they first allocated.
+  int other = 0;
+  for (std::size_t i = 0; i < after.threads; ++i) {
+    const std::uint64_t during = after.counts[i] - (i < before.threads ? before.counts[i] : 0);
+    if (i == Bench::ThreadIndex() || during == 0) continue;
+    p_state.counters["allocs/frame thread " + std::to_string(++other)] = static_cast<double>(during) / frames;
+  }
+  p_state.counters["frames_received"] = static_cast<double>(link.received);
+}
+BENCHMARK(BM_SealedStreamAllocations)->ArgName("samples")->Arg(800)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 const bool kTransportPairs =
+    Bench::Declare({"BM_SealedStreamAllocations/samples:800/iterations:1", "", "allocs/frame"}) &&
+    Bench::Declare({"BM_SealedStreamAllocations/samples:2048/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawOpenSslSealFrame/samples:2048", ""});
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetPacket.h"

@@ -1,11 +1,11 @@
 // Reassembly of fragmented messages for one peer record, bounded in count, bytes and age so that
-// a peer cannot make us hold memory without limit.
+// a peer cannot make us hold memory without limit. A stream of fragmented messages reuses the
+// storage of the ones before: no allocation per message once it runs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Net {
@@ -30,21 +30,28 @@ class FragmentAssembler {
   // Drops assemblies that got no part for longer than the time-out.
   void Expire(std::int64_t p_nowUs);
   void Clear();
-  std::size_t Count() const { return assemblies_.size(); }
+  std::size_t Count() const { return live_; }
   std::size_t StoredBytes() const { return storedBytes_; }
 
  private:
+  // A slot: a message in progress, or (not live) storage kept for the next one.
   struct Assembly {
-    std::vector<std::vector<std::uint8_t>> parts;
-    std::vector<bool> received;
+    bool live = false;
+    std::uint16_t id = 0;
+    std::size_t total = 0;                        // parts of the message; the vectors may hold more
+    std::vector<std::vector<std::uint8_t>> parts;  // only the first `total` are this message's
+    std::vector<std::uint8_t> received;
     int receivedCount = 0;
     std::size_t bytes = 0;
     std::int64_t lastPartUs = 0;
   };
-  void Forget(std::unordered_map<std::uint16_t, Assembly>::iterator p_it);
+  Assembly* Find(std::uint16_t p_id);
+  Assembly& Open(std::uint16_t p_id, std::size_t p_total);
+  void Forget(Assembly& p_assembly);
 
   FragmentLimits limits_;
-  std::unordered_map<std::uint16_t, Assembly> assemblies_;
+  std::vector<Assembly> slots_;
+  std::size_t live_ = 0;
   std::size_t storedBytes_ = 0;
 };
 

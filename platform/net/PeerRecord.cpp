@@ -387,8 +387,7 @@ void PeerRecord::ReleaseData() {
   for (auto& channel : channels_) {
     if (channel) channel->ReleaseAll(Pool());
   }
-  for (PacketPtr& packet : unreliableQueue_) Pool().Recycle(std::move(packet));
-  unreliableQueue_.clear();
+  unreliableQueue_.RecycleAll(Pool());
   assembler_.Clear();
   mergeLength_ = 1;
   mergeCount_ = 0;

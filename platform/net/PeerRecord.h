@@ -5,12 +5,12 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "platform/net/Channel.h"
 #include "platform/net/FragmentAssembler.h"
+#include "platform/net/PacketQueue.h"
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetEndPoint.h"
 #include "platform/net/NetPacket.h"
@@ -99,7 +99,7 @@ class PeerRecord final : public ChannelHost {
 
   std::vector<std::unique_ptr<Channel>> channels_;  // by channel id, created lazily
   std::vector<Channel*> channelOrder_;              // creation order; flushed newest first
-  std::deque<PacketPtr> unreliableQueue_;
+  PacketQueue unreliableQueue_;
   std::uint16_t fragmentId_ = 0;
   FragmentAssembler assembler_;
 

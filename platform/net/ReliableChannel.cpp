@@ -157,8 +157,7 @@ std::int64_t ReliableChannel::OldestUnackedAgeUs(std::int64_t p_nowUs) const {
 }
 
 void ReliableChannel::ReleaseAll(PacketPool& p_pool) {
-  for (PacketPtr& packet : queue_) p_pool.Recycle(std::move(packet));
-  queue_.clear();
+  queue_.RecycleAll(p_pool);
   for (Slot& slot : pending_) {
     if (slot.packet) p_pool.Recycle(std::move(slot.packet));
   }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/net/Channel.h"
+#include "platform/net/PacketQueue.h"
 
 namespace Net {
 
@@ -39,7 +40,7 @@ class ReliableChannel final : public Channel {
 
   bool ordered_;
   // Sender.
-  std::deque<PacketPtr> queue_;
+  PacketQueue queue_;
   std::array<Slot, Protocol::kWindowSize> pending_{};
   int localSequence_ = 0;     // S: next sequence to stamp
   int localWindowStart_ = 0;  // L: oldest unacknowledged

@@ -65,8 +65,7 @@ std::int64_t SequencedChannel::OldestUnackedAgeUs(std::int64_t p_nowUs) const {
 }
 
 void SequencedChannel::ReleaseAll(PacketPool& p_pool) {
-  for (PacketPtr& packet : queue_) p_pool.Recycle(std::move(packet));
-  queue_.clear();
+  queue_.RecycleAll(p_pool);
   if (lastPacket_) p_pool.Recycle(std::move(lastPacket_));
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/net/Channel.h"
+#include "platform/net/PacketQueue.h"
 
 namespace Net {
 
@@ -22,7 +23,7 @@ class SequencedChannel final : public Channel {
 
  private:
   bool reliable_;
-  std::deque<PacketPtr> queue_;
+  PacketQueue queue_;
   int localSequence_ = 0;   // the first packet carries 1
   PacketPtr lastPacket_;    // ReliableSequenced: repeated until acknowledged
   std::int64_t lastPacketFirstSentUs_ = 0;
