@@ -6,6 +6,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -61,7 +62,8 @@ BENCHMARK(BM_OpenFrame)->ArgName("samples")->Arg(800)->Arg(2048);
 
 // The ceiling: the same passes straight on OpenSSL, each key set once for the whole run (the
 // cipher context keeps its key schedule and takes a new IV per message; the MAC context keeps
-// its key and starts over per message), with a fresh random IV as a seal needs.
+// its key and starts over per message), with a fresh random IV as a seal needs, drawn from the
+// generator 256 at a time (one call costs as much as a whole seal).
 struct RawContexts {
   RawContexts(const ByteArray& p_key, const ByteArray& p_authKey, bool p_encrypt)
       : cipher(EVP_CIPHER_CTX_new()), mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr)), macContext(EVP_MAC_CTX_new(mac)) {
@@ -96,13 +98,20 @@ struct RawContexts {
 void BM_RawOpenSslSealFrame(benchmark::State& p_state) {
   const std::size_t kFrame = FrameBytes(p_state);
   const ByteArray plain(kFrame, 0x5A);
-  std::array<std::uint8_t, 16> iv{};
+  std::array<std::uint8_t, 256 * 16> ivs{};
+  std::size_t usedIvs = ivs.size();
   ByteArray out(16 + kFrame + 16 + 32);
   RawContexts raw(Key(1), Key(2), true);
   for (auto _ : p_state) {
     int length = 0, tail = 0;
-    Crypto::RandomBytes(iv);
-    EVP_EncryptInit_ex(raw.cipher, nullptr, nullptr, nullptr, iv.data());
+    if (usedIvs == ivs.size()) {
+      Crypto::RandomBytes(ivs);
+      usedIvs = 0;
+    }
+    const std::uint8_t* iv = ivs.data() + usedIvs;
+    usedIvs += 16;
+    std::copy_n(iv, 16, out.data());
+    EVP_EncryptInit_ex(raw.cipher, nullptr, nullptr, nullptr, iv);
     EVP_EncryptUpdate(raw.cipher, out.data() + 16, &length, plain.data(), static_cast<int>(plain.size()));
     EVP_EncryptFinal_ex(raw.cipher, out.data() + 16 + length, &tail);
     raw.Tag(out.data() + 16, static_cast<std::size_t>(length + tail), out.data() + 16 + length + tail);

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   Collecting reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintTable(reporter.figures);
+  std::fflush(stdout);
   benchmark::Shutdown();
   return 0;
 }

@@ -56,9 +56,11 @@ struct Link {
     ready = peer && peer->ConnectionState() == Net::ConnectionState::Connected;
   }
 
+  // Never destroyed: the library's per-thread send buffers of the main thread are gone by the
+  // time static objects are, and stopping a manager then would use them.
   static Link& Get() {
-    static Link link;
-    return link;
+    static Link* link = new Link;
+    return *link;
   }
 };
 
