@@ -3,11 +3,6 @@
 // call to the receive event, p50 and p99 as counters (microseconds).
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -15,6 +10,7 @@
 #include <vector>
 
 #include "bench/Ceilings.h"
+#include "bench/RawUdp.h"
 #include "platform/net/NetManager.h"
 
 namespace {
@@ -64,31 +60,7 @@ struct Link {
   }
 };
 
-struct RawPair {
-  int sender = -1;
-  int receiver = -1;
-  sockaddr_in target{};
-  RawPair() {
-    sender = socket(AF_INET, SOCK_DGRAM, 0);
-    receiver = socket(AF_INET, SOCK_DGRAM, 0);
-    const int buffer = 1 << 20;
-    setsockopt(receiver, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    setsockopt(sender, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(receiver, reinterpret_cast<sockaddr*>(&target), sizeof target);
-    socklen_t length = sizeof target;
-    getsockname(receiver, reinterpret_cast<sockaddr*>(&target), &length);
-  }
-  ~RawPair() {
-    close(sender);
-    close(receiver);
-  }
-  void Send(const std::uint8_t* p_data, std::size_t p_size = kMessageSize) const {
-    sendto(sender, p_data, p_size, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
-  }
-  void Receive(std::uint8_t* p_buffer) const { recv(receiver, p_buffer, kMessageSize + 64, 0); }
-};
+using Bench::RawPair;
 
 void ReportPercentiles(benchmark::State& p_state, std::vector<double>& p_samples) {
   if (p_samples.empty()) return;
@@ -123,8 +95,8 @@ void BM_RawUdpThroughput(benchmark::State& p_state) {
   std::vector<std::uint8_t> message(kMessageSize, 0x5A);
   std::vector<std::uint8_t> buffer(kMessageSize + 64);
   for (auto _ : p_state) {
-    for (int i = 0; i < kBatch; ++i) raw.Send(message.data());
-    for (int i = 0; i < kBatch; ++i) raw.Receive(buffer.data());
+    for (int i = 0; i < kBatch; ++i) raw.Send(message.data(), kMessageSize);
+    for (int i = 0; i < kBatch; ++i) raw.Receive(buffer.data(), buffer.size());
   }
   p_state.SetBytesProcessed(p_state.iterations() * kBatch * static_cast<std::int64_t>(kMessageSize));
   p_state.SetItemsProcessed(p_state.iterations() * kBatch);
@@ -142,7 +114,7 @@ void BM_RawUdpFragmentSizedThroughput(benchmark::State& p_state) {
     for (int i = 0; i < kBatch; ++i) {
       for (std::size_t part : parts) raw.Send(message.data(), part);
     }
-    for (int i = 0; i < kBatch * 3; ++i) raw.Receive(buffer.data());
+    for (int i = 0; i < kBatch * 3; ++i) raw.Receive(buffer.data(), buffer.size());
   }
   p_state.SetBytesProcessed(p_state.iterations() * kBatch * static_cast<std::int64_t>(kMessageSize));
   p_state.SetItemsProcessed(p_state.iterations() * kBatch);
@@ -175,8 +147,8 @@ void BM_RawUdpLatency(benchmark::State& p_state) {
   std::vector<double> samples;
   for (auto _ : p_state) {
     const auto start = Clock::now();
-    raw.Send(message.data());
-    raw.Receive(buffer.data());
+    raw.Send(message.data(), kMessageSize);
+    raw.Receive(buffer.data(), buffer.size());
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   ReportPercentiles(p_state, samples);

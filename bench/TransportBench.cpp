@@ -3,11 +3,14 @@
 // whole path including the library.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "bench/AllocationCounter.h"
 #include "bench/Ceilings.h"
+#include "bench/RawCrypto.h"
+#include "bench/RawUdp.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -133,7 +136,64 @@ void BM_SealedStreamAllocations(benchmark::State& p_state) {
 }
 BENCHMARK(BM_SealedStreamAllocations)->ArgName("samples")->Arg(800)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One sealed frame from the phone's Send to its arrival, opened, at the receiving entity: both
+// ends polled without pause (real time), the network threads in between.
+void BM_SealedFrameDelivery(benchmark::State& p_state) {
+  SealedLink link;
+  if (!link.client->IsConnected()) {
+    p_state.SkipWithError("the loopback link did not come up");
+    return;
+  }
+  const ByteArray frame(2 + 2 * static_cast<std::size_t>(p_state.range(0)), 0x11);
+  long long sent = link.received;
+  const auto deliver = [&] {
+    link.client->Send(0x3B, frame);
+    ++sent;
+    while (link.received < sent) link.runtime->Step(0.0);
+  };
+  for (int i = 0; i < 200; ++i) deliver();
+  for (auto _ : p_state) deliver();
+}
+BENCHMARK(BM_SealedFrameDelivery)->ArgName("samples")->Arg(800)->Arg(2048)->UseRealTime();
+
+// Its raw cost: the seal on OpenSSL, the datagrams the protocol must cut it into (no datagram
+// above 1432 bytes; 1422-byte chunks after a 10-byte header) out and in on plain sockets, and
+// the opening.
+void BM_RawSealedFrameOverUdp(benchmark::State& p_state) {
+  const std::size_t plainSize = 3 + 2 * static_cast<std::size_t>(p_state.range(0));
+  const ByteArray plain(plainSize, 0x11);
+  ByteArray sealed(Bench::RawSealedSize(plainSize));
+  ByteArray datagram(1432);
+  ByteArray arrived(sealed.size());
+  ByteArray opened(sealed.size());
+  Bench::RawSealer sealer(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawOpener opener(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawPair udp;
+  constexpr std::size_t kChunk = 1422;
+  for (auto _ : p_state) {
+    const std::size_t size = sealer.Seal(plain.data(), plain.size(), sealed.data());
+    std::size_t parts = 0;
+    for (std::size_t at = 0; at < size; at += kChunk, ++parts) {
+      const std::size_t chunk = std::min(kChunk, size - at);
+      std::copy_n(sealed.data() + at, chunk, datagram.data() + 10);
+      udp.Send(datagram.data(), 10 + chunk);
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < parts; ++i) {
+      const long got = udp.Receive(datagram.data(), datagram.size());
+      if (got > 10) {
+        std::copy_n(datagram.data() + 10, static_cast<std::size_t>(got) - 10, arrived.data() + at);
+        at += static_cast<std::size_t>(got) - 10;
+      }
+    }
+    benchmark::DoNotOptimize(opener.Open(arrived.data(), at, opened.data()));
+  }
+}
+BENCHMARK(BM_RawSealedFrameOverUdp)->ArgName("samples")->Arg(800)->Arg(2048)->UseRealTime();
+
 const bool kTransportPairs =
+    Bench::Declare({"BM_SealedFrameDelivery/samples:800/real_time", "BM_RawSealedFrameOverUdp/samples:800/real_time", ""}) &&
+    Bench::Declare({"BM_SealedFrameDelivery/samples:2048/real_time", "BM_RawSealedFrameOverUdp/samples:2048/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:800/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:2048/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawOpenSslSealFrame/samples:2048", ""});
