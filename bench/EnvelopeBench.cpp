@@ -62,7 +62,7 @@ void BM_RawOpenSslSealFrame(benchmark::State& p_state) {
   const std::size_t kFrame = FrameBytes(p_state);
   const ByteArray plain(kFrame, 0x5A);
   ByteArray out(Bench::RawSealedSize(kFrame));
-  Bench::RawSealer raw(Key(1), Key(2));
+  Bench::RawEnvelope raw(Key(1), Key(2));
   for (auto _ : p_state) {
     benchmark::DoNotOptimize(raw.Seal(plain.data(), plain.size(), out.data()));
   }
@@ -77,7 +77,7 @@ void BM_RawOpenSslOpenFrame(benchmark::State& p_state) {
   ByteArray sealed(encryptor.SealedSize(kFrame));
   encryptor.EncryptTo(plain, sealed);
   ByteArray out(sealed.size());
-  Bench::RawOpener raw(Key(1), Key(2));
+  Bench::RawEnvelope raw(Key(1), Key(2));
   for (auto _ : p_state) {
     benchmark::DoNotOptimize(raw.Open(sealed.data(), sealed.size(), out.data()));
   }

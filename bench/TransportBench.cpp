@@ -166,8 +166,8 @@ void BM_RawSealedFrameOverUdp(benchmark::State& p_state) {
   ByteArray datagram(1432);
   ByteArray arrived(sealed.size());
   ByteArray opened(sealed.size());
-  Bench::RawSealer sealer(ByteArray(32, 1), ByteArray(32, 2));
-  Bench::RawOpener opener(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawEnvelope sealer(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawEnvelope opener(ByteArray(32, 1), ByteArray(32, 2));
   Bench::RawPair udp;
   constexpr std::size_t kChunk = 1422;
   for (auto _ : p_state) {
