@@ -66,10 +66,12 @@ Engine::Routine WebRequestBase::Run(std::shared_ptr<WebRequestBase> p_self) {
   p_self->HandleResponseInternal(exchange->error(), exchange->text());
 }
 
+void WebRequestBase::ReportFailure(const std::string& p_error) { Engine::Log::Error(p_error); }
+
 void WebRequestBase::HandleResponseInternal(const std::string& p_error, const std::string& p_text) {
   CompanionErrors error = CompanionErrors::NoError;
   if (!p_error.empty()) {
-    Engine::Log::Error(p_error);
+    ReportFailure(p_error);
     if (p_error == HaldorCompanionErrors::MAINTENANCE_ERROR)
       error = CompanionErrors::Maintenance;
     else if (p_error == HaldorCompanionErrors::BAD_PARAMETER_ERROR)
