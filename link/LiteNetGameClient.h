@@ -79,6 +79,14 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   // Samples that never left: cut off because more than nbSampleMax were pending in one call.
   std::int64_t DroppedSamples() const { return droppedSamples_; }
 
+  // The link's own progress, which ConnectionState does not show: it says Connected as soon as
+  // a connection is asked for. Connecting until the transport reports the console's peer, Up
+  // until it goes, then Down with the reason.
+  enum class LinkProgress { Down, Connecting, Up };
+  LinkProgress Link() const { return link_; }
+  // Why the link last went down ("the console refused the connection code"); empty before.
+  const std::string& LinkDownReason() const { return linkDownReason_; }
+
   void RegisterEncryptorForCode(const std::string& p_code,
                                 std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor);
   bool HasEncryptorForCode(const std::string& p_code) const { return _encryptorsByCode.count(p_code) > 0; }
@@ -106,6 +114,8 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   Console pairedConsole;
   bool subscribed_ = false;
   std::int64_t droppedSamples_ = 0;
+  LinkProgress link_ = LinkProgress::Down;
+  std::string linkDownReason_;
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

@@ -9,6 +9,7 @@
 #include "pairing/FormEscape.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Settings.h"
 #include "platform/http/Request.h"
 
@@ -66,7 +67,8 @@ Engine::Routine WebRequestBase::Run(std::shared_ptr<WebRequestBase> p_self) {
   p_self->HandleResponseInternal(exchange->error(), exchange->text());
 }
 
-void WebRequestBase::ReportFailure(const std::string& p_error) { Engine::Log::Error(p_error); }
+// The text may carry the server's own reason phrase: printed with its control characters escaped.
+void WebRequestBase::ReportFailure(const std::string& p_error) { Engine::Log::Error(Engine::PrintableText(p_error)); }
 
 void WebRequestBase::HandleResponseInternal(const std::string& p_error, const std::string& p_text) {
   CompanionErrors error = CompanionErrors::NoError;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -357,6 +358,9 @@ class SqlitePrefsStore final : public PrefsStore {
 }  // namespace
 
 std::unique_ptr<PrefsStore> MakeSqlitePrefsStore(const std::filesystem::path& p_file) {
+  // A write beyond the file-size limit must fail with an error the store reports (EFBIG), not
+  // end the app the way SIGXFSZ does by default.
+  std::signal(SIGXFSZ, SIG_IGN);
   return std::make_unique<SqlitePrefsStore>(p_file);
 }
 
