@@ -262,7 +262,15 @@ void PeerRecord::EmitMergeBuffer() {
 
 void PeerRecord::SendAlone(const std::uint8_t* p_data, std::size_t p_size) {
   const int error = host_.SendDatagram(endpoint_, p_data, p_size);
+  if (error == 0) ++datagramsSent_;
   if (error != 0 && pendingSendError == 0) pendingSendError = error;
+}
+
+NetStatistics PeerRecord::Statistics() const {
+  NetStatistics statistics;
+  statistics.DatagramsSent = datagramsSent_;
+  for (const Channel* channel : channelOrder_) channel->AddStatistics(statistics);
+  return statistics;
 }
 
 void PeerRecord::Deliver(const std::uint8_t* p_packet, std::size_t p_size, DeliveryMethod p_method) {
