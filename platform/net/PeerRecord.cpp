@@ -149,9 +149,9 @@ Channel* PeerRecord::GetOrCreateChannel(std::uint8_t p_id, bool p_byRemote) {
   if (!slot) {
     const int kind = p_id / host_.Settings().ChannelsCount;
     switch (kind) {
-      case 0: slot = std::make_unique<ReliableChannel>(p_id, false); break;
+      case 0: slot = std::make_unique<ReliableChannel>(p_id, false, host_.Settings().FastResend); break;
       case 1: slot = std::make_unique<SequencedChannel>(p_id, false); break;
-      case 2: slot = std::make_unique<ReliableChannel>(p_id, true); break;
+      case 2: slot = std::make_unique<ReliableChannel>(p_id, true, host_.Settings().FastResend); break;
       default: slot = std::make_unique<SequencedChannel>(p_id, true); break;
     }
     channelOrder_.push_back(slot.get());

@@ -10,9 +10,10 @@ using Protocol::kMaxSequence;
 using Protocol::kWindowSize;
 using Protocol::RelativeSequence;
 
-ReliableChannel::ReliableChannel(std::uint8_t p_id, bool p_ordered)
+ReliableChannel::ReliableChannel(std::uint8_t p_id, bool p_ordered, bool p_fastResend)
     : Channel(p_id, p_ordered ? DeliveryMethod::ReliableOrdered : DeliveryMethod::ReliableUnordered),
-      ordered_(p_ordered) {
+      ordered_(p_ordered),
+      fastResend_(p_fastResend) {
   ackPacket_[0] = Protocol::Ack;
   ackPacket_[3] = p_id;
 }
@@ -97,7 +98,7 @@ void ReliableChannel::ProcessAck(const std::uint8_t* p_packet, std::size_t p_siz
     slot.sent = false;
     slot.fastResend = false;
   }
-  MarkGapsForFastResend(p_packet, windowStart);
+  if (fastResend_) MarkGapsForFastResend(p_packet, windowStart);
 }
 
 void ReliableChannel::NoteAcknowledged(std::uint64_t p_sentOrder) {

@@ -10,7 +10,7 @@ namespace Net {
 
 class ReliableChannel final : public Channel {
  public:
-  ReliableChannel(std::uint8_t p_id, bool p_ordered);
+  ReliableChannel(std::uint8_t p_id, bool p_ordered, bool p_fastResend = true);
 
   void Enqueue(PacketPtr p_packet) override { queue_.push_back(std::move(p_packet)); }
   void ProcessData(const std::uint8_t* p_packet, std::size_t p_size, ChannelHost& p_host) override;
@@ -49,6 +49,7 @@ class ReliableChannel final : public Channel {
   void MarkGapsForFastResend(const std::uint8_t* p_packet, int p_windowStart);
 
   bool ordered_;
+  bool fastResend_;
   // Sender.
   std::deque<PacketPtr> queue_;
   std::array<Slot, Protocol::kWindowSize> pending_{};

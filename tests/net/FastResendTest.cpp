@@ -42,8 +42,15 @@ bool CarriesData(const Bytes& p_datagram) {
   return data;
 }
 
+Net::NetConfig WithFastResend(bool p_on) {
+  Net::NetConfig config;
+  config.FastResend = p_on;
+  return config;
+}
+
 struct Link {
-  explicit Link(std::uint32_t p_seed, int p_lossPercent) : random(p_seed) {
+  Link(std::uint32_t p_seed, int p_lossPercent, bool p_fastResend = true)
+      : pair(WithFastResend(p_fastResend)), random(p_seed) {
     Net::LinkSimulation delay;
     delay.MinLatencyMs = kOneWayMs;
     delay.MaxLatencyMs = kOneWayMs;
@@ -171,6 +178,19 @@ TEST(FastResendTest, ALosslessLinkResendsNothing) {
   EXPECT_EQ(statistics.ReliableSent, sent.size());
   EXPECT_EQ(statistics.ReliableAcknowledged, sent.size());
   EXPECT_EQ(statistics.ReliableResent, 0u);
+  EXPECT_EQ(statistics.ReliableFastResent, 0u);
+}
+
+TEST(FastResendTest, SwitchedOffTheTimerAloneStillDeliversExactly) {
+  Link link(20261223, 20, false);
+  auto peer = link.pair.ConnectAndWait();
+  link.pair.network.Run(2000);
+  const std::vector<Bytes> sent = link.Stream(peer, 300);
+  const auto& received = link.pair.server->listener.received;
+  ASSERT_EQ(received.size(), sent.size());
+  for (std::size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(received[i].bytes, sent[i]) << i;
+  const Net::NetStatistics statistics = peer->Statistics();
+  EXPECT_GT(statistics.ReliableResent, 0u);
   EXPECT_EQ(statistics.ReliableFastResent, 0u);
 }
 
