@@ -21,6 +21,7 @@ void LiteNetEntity::ConfigureEntity(const LiteNetEntityConfig& p_config) {
   _dataWriter.Reset();
   _tempDataWriter.Reset();
   RetireManager();
+  _lastDisconnect.reset();
   manager_ = std::make_unique<Net::NetManager>(this);
   UpdatePeerLists();
 

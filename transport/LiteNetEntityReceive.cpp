@@ -77,8 +77,16 @@ void LiteNetEntity::OnPeerConnected(const PeerPtr& p_peer) {
 }
 
 void LiteNetEntity::OnPeerDisconnected(const PeerPtr& p_peer, const Net::DisconnectInfo& p_info) {
-  (void)p_info;
-  Log("[LiteNetEntity].OnPeerDisconnected");
+  Log("[LiteNetEntity].OnPeerDisconnected " + std::string(Net::ToString(p_info.Reason)));
+  DisconnectCause cause;
+  cause.Reason = p_info.Reason;
+  cause.SocketErrorCode = p_info.SocketErrorCode;
+  if (p_peer) cause.EndPoint = p_peer->EndPoint();
+  if (manager_) {
+    cause.ConnectAttempts = manager_->Config().MaxConnectAttempts;
+    cause.DisconnectTimeoutMs = manager_->Config().DisconnectTimeout;
+  }
+  _lastDisconnect = cause;
   FireOnDisconnectedPeer(p_peer);
   UpdatePeerLists();
 }

@@ -90,6 +90,14 @@ int ConsoleSimulator::ConnectedPhones() const {
   return count;
 }
 
+std::optional<ConsoleSimulator::Admission> ConsoleSimulator::Admitted() const {
+  if (state_ != State::Listening || code_.empty()) return std::nullopt;
+  Admission admission{code_, {}, {}};
+  if (!encKey_.empty()) admission.encKey = Crypto::Base64Encode(encKey_);
+  if (!authKey_.empty()) admission.authKey = Crypto::Base64Encode(authKey_);
+  return admission;
+}
+
 void ConsoleSimulator::Say(const std::string& p_line) const {
   if (options_.log) {
     options_.log(p_line);
@@ -208,6 +216,11 @@ void ConsoleSimulator::OnRegistered(Haldor::Companion::CompanionErrors p_error,
                                     const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response) {
   if (state_ != State::Registering) return;
   using Haldor::Companion::CompanionErrors;
+  if (p_error == CompanionErrors::UnknownError) {
+    // Unreachable, a TLS failure, a time-out or an HTTP error: the error line above says which.
+    return Fail("the registration with the pairing service failed (" +
+                std::string(Haldor::Companion::ToString(p_error)) + ")");
+  }
   if (p_error != CompanionErrors::NoError) {
     return Fail("the pairing service answered " + std::string(Haldor::Companion::ToString(p_error)));
   }

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "platform/crypto/Base64.h"
+#include "platform/engine/PrintableText.h"
+#include "platform/engine/TempFolders.h"
 #include "platform/json/Json.h"
 #include "tools/pairing-service/DevCertificates.h"
 #include "tools/pairing-service/FormText.h"
@@ -203,7 +205,8 @@ void Service::Impl::ConsoleConnect(const httplib::Request& p_request, httplib::R
   result.SetString("code", issued->code).SetInt32("seed", issued->seed);
   result.SetString("encKey", issued->encKey).SetString("authKey", issued->authKey);
   p_response.set_content(Answer(true, PinMessage(issued->pin), Crypto::Base64Encode(result.Dump())), kJson);
-  Log("registered a game of title " + game.titleId + " on " + game.platform);
+  Log("registered a game of title " + Engine::PrintableText(game.titleId) + " on " +
+      Engine::PrintableText(game.platform));
 }
 
 void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib::Response& p_response) {
@@ -225,7 +228,8 @@ void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib:
   result.SetString("platform", issued->game.platform).SetString("titleId", issued->game.titleId);
   result.SetString("version", issued->game.clientVersion);
   p_response.set_content(Answer(true, "paired", Crypto::Base64Encode(result.Dump())), kJson);
-  Log("paired a companion (" + Field(*form, "platform") + ") with title " + issued->game.titleId);
+  Log("paired a companion (" + Engine::PrintableText(Field(*form, "platform")) + ") with title " +
+      Engine::PrintableText(issued->game.titleId));
 }
 
 void Service::Impl::Route(const httplib::Request& p_request, httplib::Response& p_response,
@@ -248,16 +252,15 @@ bool Service::Start(std::string* p_error) {
   if (impl_->server) return fail("already started");
   Impl& impl = *impl_;
   try {
-    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts);
+    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts, impl.options.certificateFlaw);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
   std::filesystem::path dir = impl.options.certDir;
   std::error_code error;
   if (dir.empty()) {
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::temp_directory_path(error) /
-          ("companion-pairing-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir = Engine::TempFolders::Create("pairing");
+    if (dir.empty()) return fail("cannot create a temporary folder for the certificate authority");
     impl.ownsCertDir = true;
   }
   std::filesystem::create_directories(dir, error);
@@ -323,8 +326,7 @@ void Service::Stop() {
   if (impl.thread.joinable()) impl.thread.join();
   impl.server.reset();
   if (impl.ownsCertDir && !impl.caFile.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(impl.caFile.parent_path(), ignored);
+    Engine::TempFolders::Remove(impl.caFile.parent_path());
     impl.ownsCertDir = false;
   }
 }
