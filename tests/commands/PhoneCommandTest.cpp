@@ -163,7 +163,8 @@ TEST_F(PhoneCommand, SigtermEndsThePhoneAndTheStreamCleanlyWithTheirSummary) {
   auto console = StartConsole("PS4", "0", "out");
   ASSERT_EQ(pin.size(), 4u) << console->Output();
   Testing::Process phone(Phone("PS4", {"--pin", pin}), dir / "phone.txt");
-  ASSERT_TRUE(phone.WaitFor("level \\[", 10s)) << phone.Output();
+  // The pairing service was used: its latency joins the status line once its first ping answered.
+  ASSERT_TRUE(phone.WaitFor("level \\[.* \\| pairing service [0-9]+ ms", 10s)) << phone.Output();
   phone.Signal(SIGTERM);
   EXPECT_EQ(phone.Wait(5s), 0) << phone.Output();
   EXPECT_NE(phone.Output().find("ended: stopped by SIGTERM"), std::string::npos) << phone.Output();
