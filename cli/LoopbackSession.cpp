@@ -1,5 +1,6 @@
 #include "cli/LoopbackSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "pairing/Responses.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
 #include "tools/console-sim/ConsoleSimulator.h"
@@ -41,7 +43,7 @@ class Pump {
     if (manual_) {
       runtime_.Step(kFrame);
       // Give the sockets' threads a moment; app time still runs well ahead of the wall clock.
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } else {
       const auto start = std::chrono::steady_clock::now();
       runtime_.Step();
@@ -52,15 +54,33 @@ class Pump {
   bool manual_;
 };
 
-void Compare(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_file,
+// The console must have recorded exactly what the phone handed to its link.
+void Compare(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_sent,
              LoopbackResult& p_result) {
-  p_result.match = !p_received.empty() && !p_file.empty();
-  for (std::size_t i = 0; i < p_received.size() && p_result.match; ++i) {
-    if (p_received[i] != p_file[i % p_file.size()]) {
-      p_result.match = false;
-      p_result.firstMismatch = static_cast<std::int64_t>(i);
-    }
+  const std::size_t common = std::min(p_received.size(), p_sent.size());
+  const auto difference =
+      std::mismatch(p_received.begin(), p_received.begin() + static_cast<std::ptrdiff_t>(common), p_sent.begin());
+  const auto first = static_cast<std::size_t>(difference.first - p_received.begin());
+  p_result.match = !p_sent.empty() && p_received.size() == p_sent.size() && first == common;
+  if (!p_result.match) p_result.firstMismatch = static_cast<std::int64_t>(first);
+}
+
+// Samples the capture changed on their way from the file to the link: its automatic gain
+// lifts the first blocks when the capture starts on a near-silent ring.
+void CountChangedByCapture(const std::vector<std::int16_t>& p_sent, const std::vector<std::int16_t>& p_file,
+                           LoopbackResult& p_result) {
+  if (p_file.empty()) return;
+  for (std::size_t i = 0; i < p_sent.size(); ++i) {
+    if (p_sent[i] == p_file[i % p_file.size()]) continue;
+    ++p_result.changedByCapture;
+    p_result.lastChangedByCapture = static_cast<std::int64_t>(i);
   }
+}
+
+// Samples the console has recorded from its first phone so far.
+std::int64_t Heard(const ConsoleSim::ConsoleSimulator& p_console) {
+  const ConsoleSim::ConsoleReport report = p_console.Report();
+  return report.phones.empty() ? 0 : report.phones.front().samples;
 }
 
 }  // namespace
@@ -123,6 +143,7 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
     if (!phone) {
       phone = std::make_unique<PhoneSession>(p_port);
       phone->print = [&](const std::string& p_line) { say("  phone: " + p_line); };
+      phone->KeepSentSamples(p_options.seconds + 5);
       return phone->UseMicrophone("file:" + wavFile);
     }
     phone->ConsolePort(p_port);
@@ -195,7 +216,8 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
       result.failure = "the pairing service gave the phone no pairing for the PIN";
       return result;
     }
-    say("paired: the game is at " + pairing->Result->gameLocalIp + " (" + pairing->Result->platform + ")");
+    say("paired: the game is at " + Engine::PrintableText(pairing->Result->gameLocalIp) + " (" +
+        Engine::PrintableText(pairing->Result->platform) + ")");
     phone->Connect(*pairing, phoneConsole);
     // Kept once the game has accepted the link, as the PIN screen does.
     pump.Until([&] { return phone->stats().linkUp || phone->stats().linkDown; }, 60);
@@ -218,20 +240,23 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
   pump.For(p_options.seconds);
   console->SendMicOffToAll();
   pump.Until([&] { return phone->stats().micOff > 0; }, 5);
-  pump.For(0.3);
+  // The reliable channel delivers everything the phone sent before MIC_OFF; wait for it rather
+  // than for a fixed time, which a busy machine may not honour.
+  pump.Until([&] { return Heard(*console) >= phone->stats().samplesSent; }, 5);
   phone->Disconnect();
   pump.For(0.3);
   console->Stop();
 
   result.framesSent = phone->stats().framesSent;
   result.samplesSent = phone->stats().samplesSent;
+  CountChangedByCapture(phone->SentSamples(), expected, result);
   const ConsoleSim::ConsoleReport report = console->Report();
   if (!report.phones.empty()) {
     const auto& heard = report.phones.front();
     result.framesReceived = heard.frames;
     result.samplesReceived = heard.samples;
     result.gapsOrDuplicates = heard.repeatedFrames + heard.malformedFrames + heard.framesBeforeMicOn;
-    if (const auto* samples = console->Samples(heard.number)) Compare(*samples, expected, result);
+    if (const auto* samples = console->Samples(heard.number)) Compare(*samples, phone->SentSamples(), result);
   }
   if (!p_options.outDir.empty()) {
     if (std::string error; console->WriteReport(p_options.outDir, &error)) {

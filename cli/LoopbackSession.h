@@ -38,9 +38,13 @@ struct LoopbackResult {
   int framesReceived = 0;
   std::int64_t samplesReceived = 0;
   int gapsOrDuplicates = 0;  // repeated or malformed frames, frames outside MIC_ON..MIC_OFF
-  // The console's recording against ⌊s × 32767⌋ of the file, looped from its start.
+  // The console's recording against every sample the phone handed to its link, in order.
   bool match = false;
   std::int64_t firstMismatch = -1;
+  // Samples the phone sent that differ from ⌊s × 32767⌋ of the file looped from its start (the
+  // capture's automatic gain on its first blocks).
+  std::int64_t changedByCapture = 0;
+  std::int64_t lastChangedByCapture = -1;  // the index of the last of them
   std::filesystem::path wav;
   std::filesystem::path report;
 };

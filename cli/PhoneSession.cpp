@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
+#include "platform/engine/PrintableText.h"
 
 namespace Cli {
 
@@ -68,7 +69,8 @@ PhoneSession::PhoneSession(int p_consolePort) {
       NetworkController::OnAssignMessage,
       [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         stats_.assignments.push_back(p_label);
-        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : p_label) + " " + p_color.ToString());
+        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
+            p_color.ToString());
       });
 }
 
@@ -127,9 +129,28 @@ void PhoneSession::OnSamples(AudioData& p_samples) {
   NetworkController::SendAudioData(p_samples);
   const int sent = pending - p_samples.Length();
   if (sent <= 0) return;
+  if (keepSent_) KeepSent(p_samples, sent);
   stats_.samplesSent += sent;
   // Every frame but the last of a call is full.
   stats_.framesSent += (sent + 2047) / 2048;
+}
+
+void PhoneSession::KeepSentSamples(double p_seconds) {
+  keepSent_ = true;
+  sent_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds) * 48000));
+}
+
+// The link consumed the p_count samples just before the window's start; they stay in the ring
+// unchanged until the capture's next refresh.
+void PhoneSession::KeepSent(const AudioData& p_samples, int p_count) {
+  const auto ring = p_samples.Array();
+  const auto size = static_cast<std::int64_t>(ring.size());
+  if (size == 0) return;
+  const std::int64_t start = p_samples.Offset() - p_count;
+  for (std::int64_t i = 0; i < p_count; ++i) {
+    const std::int64_t index = ((start + i) % size + size) % size;
+    sent_.push_back(static_cast<std::int16_t>(AudioData::Pcm16(ring[static_cast<std::size_t>(index)])));
+  }
 }
 
 void PhoneSession::Say(const std::string& p_line) const {

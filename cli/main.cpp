@@ -10,7 +10,9 @@
 #include "cli/PhoneCommand.h"
 #include "cli/StreamCommand.h"
 #include "platform/engine/Paths.h"
+#include "cli/UdpRelayCommand.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/TempFolders.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
       ->add_option("--fault", pairing.fault,
                    "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, "
                    "empty-body, malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
+      ->capture_default_str();
+  pairingCommand
+      ->add_option("--certificate", pairing.certificate,
+                   "Serve a certificate clients must refuse: none, self-signed, expired, wrong-host")
       ->capture_default_str();
   pairingCommand->add_option("--pin-lifetime", pairing.pinLifetime, "Seconds a PIN stays valid")
       ->check(CLI::Range(1.0, 86400.0))
@@ -138,11 +144,43 @@ int main(int argc, char** argv) {
   phoneCommand->add_option("--ca-file", phone.caFile, "Certificate authority of the pairing service (PEM)");
   phoneCommand->add_flag("--verbose", phone.verbose, "Also print the engine's info lines");
 
+  Cli::UdpRelayOptions relay;
+  CLI::App* relayCommand = app.add_subcommand(
+      "udp-relay", "Relay UDP on loopback between phones and a console, dropping, duplicating, reordering and delaying");
+  relayCommand->add_option("--listen", relay.relay.listenPort, "Port phones send to; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  relayCommand->add_option("--to-host", relay.relay.targetHost, "The console's numeric IPv4 address")->capture_default_str();
+  relayCommand->add_option("--to-port", relay.relay.targetPort, "The console's port")->required()->check(CLI::Range(1, 65535));
+  relayCommand->add_option("--loss", relay.relay.loss, "Share of datagrams dropped (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--duplicate", relay.relay.duplicate, "Share of datagrams sent twice (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--reorder", relay.relay.reorder, "Share of datagrams held back so later ones overtake (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--reorder-ms", relay.relay.reorderMs, "How long a reordered datagram is held back")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--delay-ms", relay.relay.delayMs, "Fixed delay of every datagram")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--jitter-ms", relay.relay.jitterMs, "Random extra delay, up to this")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--seed", relay.relay.seed, "Seed of the fault choices")->capture_default_str();
+  relayCommand->add_option("--seconds", relay.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  Engine::TempFolders::RemoveStaleFolders();
   Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
   if (!dataDir.empty()) Engine::Paths::OverrideUserDataDir(dataDir);
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
@@ -150,5 +188,6 @@ int main(int argc, char** argv) {
   if (streamCommand->parsed()) return Cli::RunStream(stream);
   if (consoleCommand->parsed()) return Cli::RunConsole(console);
   if (phoneCommand->parsed()) return Cli::RunPhone(phone);
+  if (relayCommand->parsed()) return Cli::RunUdpRelay(relay);
   return 0;
 }

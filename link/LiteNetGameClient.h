@@ -74,7 +74,10 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void Shutdown() override {}
   void SendMessage(const NetworkMsg& p_message) override;
   void SendMessageImmediately(const NetworkMsg& p_message) override;
+  // Sends the pending window in frames; what the library refuses stays pending.
   void SendAudioData(AudioData& p_samples) override;
+  // Samples that never left: cut off because more than nbSampleMax were pending in one call.
+  std::int64_t DroppedSamples() const { return droppedSamples_; }
 
   // The link's own progress, which ConnectionState does not show: it says Connected as soon as
   // a connection is asked for. Connecting until the transport reports the console's peer, Up
@@ -110,6 +113,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   float latency = 0;
   Console pairedConsole;
   bool subscribed_ = false;
+  std::int64_t droppedSamples_ = 0;
   LinkProgress link_ = LinkProgress::Down;
   std::string linkDownReason_;
 

@@ -91,6 +91,7 @@ void LiteNetEntity::Update() {
   }
   polling_ = false;
   retiredManager_.reset();
+  LogSuppressedRefusals();
 }
 
 void LiteNetEntity::OnDestroy() { Stop(); }

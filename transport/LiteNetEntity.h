@@ -26,6 +26,7 @@
 #include "transport/IEncryptor.h"
 #include "transport/IRequestControl.h"
 #include "transport/LiteNetEntityConfig.h"
+#include "transport/RefusalLog.h"
 
 namespace Haldor::LiteNetNetworking {
 
@@ -76,7 +77,7 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   const std::optional<DisconnectCause>& LastDisconnect() const { return _lastDisconnect; }
   Net::NetManager* Manager() const { return manager_.get(); }
 
-  // --- sending: true when the message was handed to the library ---
+  // --- sending: true when the library took the message; false when it refused it ---
   virtual bool Send(std::uint8_t p_msgType);
   virtual bool Send(std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes);
   virtual bool Send(std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes, int p_startIndex, int p_length);
@@ -145,6 +146,8 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   void AddCode(const std::optional<std::string>& p_code, const char* p_line);
   void RetireManager();
   bool WriteFramed(const PeerPtr& p_peer, std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes);
+  // The count of refusals that were not written, once per period (from Update).
+  void LogSuppressedRefusals();
 
   Net::NetDataReader _tempDataReader;
   Net::NetDataWriter _tempDataWriter{4160};
@@ -161,6 +164,7 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   std::vector<PeerPtr> _peers;
   std::vector<PeerPtr> _connectedPeers;
   NetLogHandler _netLogger;
+  RefusalLog _refusalLog;
   std::optional<DisconnectCause> _lastDisconnect;
   // A Stop during the poll parks the manager here: it is freed when the poll has returned.
   std::unique_ptr<Net::NetManager> retiredManager_;

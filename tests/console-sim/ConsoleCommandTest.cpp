@@ -69,6 +69,8 @@ struct BadFlag {
   std::function<void(ConsoleOptions&)> spoil;
   const char* message;
 };
+// Test names and failure lines print the case, not its raw bytes (which change between builds).
+void PrintTo(const BadFlag& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class BadFlagTest : public ConsoleCommandTest, public ::testing::WithParamInterface<BadFlag> {};
 

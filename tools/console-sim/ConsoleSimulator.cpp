@@ -199,11 +199,12 @@ void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t
   encKey_ = std::move(p_encKey);
   authKey_ = std::move(p_authKey);
   // The code first, so that a stranger is reported as such even when every seat is taken.
+  auto say = [this](const std::string& p_line) { Say(p_line); };
   codeControl_ = std::make_unique<CountingControl>(std::make_unique<AuthorizedCodeRequestControl>(code_),
-                                                   [this] { Say("a phone was refused: wrong connection code"); });
-  seatControl_ = std::make_unique<CountingControl>(
-      std::make_unique<ClientNumberRequestControl>(options_.maxPhones),
-      [this] { Say("a phone was refused: all " + std::to_string(options_.maxPhones) + " seats are taken"); });
+                                                   "wrong connection code", say);
+  seatControl_ = std::make_unique<CountingControl>(std::make_unique<ClientNumberRequestControl>(options_.maxPhones),
+                                                   "all " + std::to_string(options_.maxPhones) + " seats are taken",
+                                                   say);
   server->RegisterRequestControl(codeControl_.get());
   server->RegisterRequestControl(seatControl_.get());
   server->SetAutorizedConnectionCode(code_, false);
