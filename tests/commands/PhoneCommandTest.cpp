@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -155,6 +156,25 @@ TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
   const auto none = Testing::Run(Phone("XB1", {"--seconds", "1"}), dir / "none.txt", 20s);
   EXPECT_EQ(none.status, 1) << none.output;
   EXPECT_NE(none.output.find("no stored pairing"), std::string::npos) << none.output;
+}
+
+TEST_F(PhoneCommand, APairingThatFailsSaysWhyAndStoresNothing) {
+  port = "9050";
+  const auto wrong = Testing::Run(Phone("PS4", {"--pin", "0000"}), dir / "wrong.txt", 20s);
+  EXPECT_EQ(wrong.status, 1) << wrong.output;
+  EXPECT_NE(wrong.output.find("companion: error: the pairing service refused the PIN"), std::string::npos)
+      << wrong.output;
+
+  auto args = Phone("PS4", {"--pin", "0000"});
+  const std::string nowhere = "127.0.0.1:1";
+  *std::find(args.begin(), args.end(), serviceAddress) = nowhere;
+  const auto unreachable = Testing::Run(args, dir / "unreachable.txt", 20s);
+  EXPECT_EQ(unreachable.status, 1) << unreachable.output;
+  EXPECT_NE(unreachable.output.find("companion: error: could not reach the pairing service at https://" + nowhere),
+            std::string::npos)
+      << unreachable.output;
+  EXPECT_FALSE(std::filesystem::exists(dir / "phone" / "preferences.sqlite3") &&
+               FileText(dir / "phone" / "preferences.sqlite3").find("HaldorCompanionPairingInfos") != std::string::npos);
 }
 
 // Fault pinned: Ctrl-C or SIGTERM killed `stream` and `phone` on the spot: no summary, and the
