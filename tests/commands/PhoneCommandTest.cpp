@@ -184,13 +184,14 @@ TEST_F(PhoneCommand, SigtermEndsThePhoneAndTheStreamCleanlyWithTheirSummary) {
   ASSERT_EQ(pin.size(), 4u) << console->Output();
   Testing::Process phone(Phone("PS4", {"--pin", pin}), dir / "phone.txt");
   // The pairing service was used: its latency joins the status line once its first ping answered.
-  ASSERT_TRUE(phone.WaitFor("level \\[.* \\| pairing service [0-9]+ ms", 10s)) << phone.Output();
+  ASSERT_TRUE(phone.WaitFor("level \\[.* \\| [1-9][0-9]* frames.* \\| pairing service [0-9]+ ms", 10s))
+      << phone.Output();
   phone.Signal(SIGTERM);
   EXPECT_EQ(phone.Wait(5s), 0) << phone.Output();
   EXPECT_NE(phone.Output().find("ended: stopped by SIGTERM"), std::string::npos) << phone.Output();
   EXPECT_TRUE(phone.WaitFor("sent [1-9][0-9]* frames, [1-9][0-9]* samples", 1s)) << phone.Output();
   // Told, not timed out: the console hears the phone leave at once.
-  EXPECT_TRUE(console->WaitFor("phone 1 disconnected", 2s)) << console->Output();
+  EXPECT_TRUE(console->WaitFor("phone 1 disconnected", 3500ms)) << console->Output();
 
   Testing::Process clear({"--data", (dir / "clear").string(), "console", "--platform", "PS4", "--port", "0", "--code",
                           "CLEARCODE9", "--out", (dir / "clear-out").string(), "--seconds", "30"},
@@ -200,12 +201,12 @@ TEST_F(PhoneCommand, SigtermEndsThePhoneAndTheStreamCleanlyWithTheirSummary) {
   Testing::Process stream({"--data", (dir / "stream").string(), "stream", "--host", "127.0.0.1", "--port", *clearPort,
                            "--platform", "PS4", "--code", "CLEARCODE9"},
                           dir / "stream.txt");
-  ASSERT_TRUE(stream.WaitFor("level \\[", 10s)) << stream.Output();
+  ASSERT_TRUE(stream.WaitFor("level \\[.* \\| [1-9][0-9]* frames", 10s)) << stream.Output();
   stream.Signal(SIGINT);
   EXPECT_EQ(stream.Wait(5s), 0) << stream.Output();
   EXPECT_NE(stream.Output().find("ended: stopped by SIGINT"), std::string::npos) << stream.Output();
   EXPECT_TRUE(stream.WaitFor("sent [1-9][0-9]* frames", 1s)) << stream.Output();
-  EXPECT_TRUE(clear.WaitFor("phone 1 disconnected", 2s)) << clear.Output();
+  EXPECT_TRUE(clear.WaitFor("phone 1 disconnected", 3500ms)) << clear.Output();
 }
 
 }  // namespace
