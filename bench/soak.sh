@@ -16,11 +16,11 @@ enc=$(head -c 32 /dev/urandom | base64)
 auth=$(head -c 32 /dev/urandom | base64)
 port=$((20000 + RANDOM % 20000))
 "$companion" console --port "$port" --platform XB1 --code SOAK --enc-key "$enc" --auth-key "$auth" \
-  --seconds $((seconds + 20)) --out "$work/console" >"$work/console.log" 2>&1 &
+  --seconds $((seconds + 30)) --out "$work/console" >"$work/console.log" 2>&1 &
 console_pid=$!
 sleep 1
 "$companion" stream --host 127.0.0.1 --port "$port" --code SOAK --platform XB1 --enc-key "$enc" --auth-key "$auth" \
-  --mic tone --seconds "$seconds" >"$work/phone.log" 2>&1 &
+  --mic tone --seconds $((seconds + 15)) >"$work/phone.log" 2>&1 &
 phone_pid=$!
 
 echo "second,phone_rss_kib"
@@ -37,7 +37,5 @@ for ((t = 10; t <= seconds; t += 10)); do
     [ "$drift" -gt "$worst" ] && worst=$drift
   fi
 done
-wait "$phone_pid" || true
 echo "largest drift after the first minute: $((worst / 10)).$((worst % 10)) % of ${baseline} KiB"
-tail -n 3 "$work/phone.log"
 [ "$worst" -le 50 ]
