@@ -176,6 +176,29 @@ TEST_F(Headless, AnUnchangedTextIsNotLaidOutOrRasterisedAgain) {
   renderer.RenderFrame();
   EXPECT_EQ(Engine::Text::LayoutCount(), layouts + 1);
   EXPECT_EQ(renderer.stats().textRasterisations, rasterised + 1);
+  // Nothing changed: the frame already on the surface is kept.
+  const auto drawn = renderer.framesDrawn();
+  renderer.RenderFrame();
+  renderer.RenderFrame();
+  EXPECT_EQ(renderer.framesDrawn(), drawn);
+  EXPECT_EQ(renderer.framesSkipped(), 2);
+}
+
+TEST_F(Headless, APartialRedrawGivesTheSamePictureAsAFullOne) {
+  SampleScene scene;
+  renderer.RenderFrame();
+  scene.meter->fillAmount(0.2f);
+  scene.label->text("Annuler");
+  scene.slider->value(0.9f);
+  renderer.RenderFrame();
+  EXPECT_EQ(renderer.framesPartial(), 1);
+  Engine::HeadlessRenderer fresh(kWidth, kHeight);
+  fresh.RenderFrame();
+  int different = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) different += renderer.Pixel(x, y) == fresh.Pixel(x, y) ? 0 : 1;
+  }
+  EXPECT_EQ(different, 0);
 }
 
 TEST_F(Headless, TexturesAreUploadedOnceAndAgainOnlyWhenTheyChange) {
