@@ -55,3 +55,19 @@ class Linkable {
 };
 
 }  // namespace Haldor::Link
+
+namespace Haldor::Link {
+
+// Makes TObject a target kind of TLinkable on the first call. A component calls it from its
+// constructor: a target that exists has joined the table before anything can push into it, and
+// the link library needs to know nothing of the components above it.
+template <class TLinkable, class TObject, class F>
+void JoinTargets(F p_update) {
+  static const bool joined = [&] {
+    TLinkable::Table().template Add<TObject>(std::move(p_update));
+    return true;
+  }();
+  (void)joined;
+}
+
+}  // namespace Haldor::Link

@@ -35,7 +35,8 @@ class BooleanSink : public Engine::Behaviour {
 class Links : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    L::LinkableBoolean::Table().Add<BooleanSink>([](const bool& p_value, BooleanSink& p_target) { p_target.Value(p_value); });
+    L::LinkableBoolean::Table().Add<BooleanSink>(
+        [](const bool& p_value, BooleanSink& p_target) { p_target.Value(p_value); });
   }
   template <class T>
   T* Component(const std::string& p_name) {
