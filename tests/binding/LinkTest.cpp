@@ -229,3 +229,17 @@ TEST_F(Links, ADictionaryGetterPushesTheValueOfItsKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Links, LinkersWiredInACircleStopWithAnErrorLine) {
+  auto* first = Component<V::IntLinker>("first");
+  auto* second = Component<V::IntLinker>("second");
+  first->links.links = {second};
+  second->links.links = {first};
+  first->Value(1);
+  EXPECT_EQ(second->Value(), 1);
+  EXPECT_GE(log.Count(Engine::LogLevel::Error, "its targets form a loop"), 1);
+}
+
+}  // namespace
