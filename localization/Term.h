@@ -3,6 +3,8 @@
 #pragma once
 
 #include <compare>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,9 +28,16 @@ class Term final {
 
   friend bool operator==(const Term&, const Term&) = default;
   friend auto operator<=>(const Term&, const Term&) = default;
+  // Tests and logs print the key.
+  friend std::ostream& operator<<(std::ostream& p_out, const Term& p_term) { return p_out << p_term.Value; }
 
   // The key of the term.
   std::string Value;
 };
 
 }  // namespace Haldor
+
+template <>
+struct std::hash<Haldor::Term> {
+  std::size_t operator()(const Haldor::Term& p_term) const noexcept { return std::hash<std::string>{}(p_term.Value); }
+};

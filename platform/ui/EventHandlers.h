@@ -20,6 +20,8 @@ struct PointerEventData {
   GameObject* rawPointerPress = nullptr; // the object hit when pressed
   bool dragging = false;
   bool eligibleForClick = false;
+  // A potential-drag handler may turn the threshold off (sliders follow the pointer at once).
+  bool useDragThreshold = true;
   int clickCount = 0;
   bool used = false;
   void Use() { used = true; }

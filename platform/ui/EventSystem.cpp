@@ -15,40 +15,43 @@ namespace {
 
 EventSystem* g_current = nullptr;
 
+// The enabled components of that handler kind on the object, in component order.
 template <class H>
-H* HandlerOn(GameObject* p_object) {
-  if (!p_object || !p_object->activeInHierarchy()) return nullptr;
+std::vector<H*> HandlersOn(GameObject* p_object) {
+  std::vector<H*> out;
+  if (!p_object || !p_object->activeInHierarchy()) return out;
   for (const auto& component : p_object->Components()) {
     auto* handler = dynamic_cast<H*>(component.get());
     if (!handler) continue;
     const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-    if (!behaviour || behaviour->isActiveAndEnabled()) return handler;
+    if (!behaviour || behaviour->isActiveAndEnabled()) out.push_back(handler);
   }
-  return nullptr;
+  return out;
 }
 
 // The first object from p_start up its parents with an enabled handler of that kind.
 template <class H>
 GameObject* HandlerObject(GameObject* p_start) {
   for (GameObject* at = p_start; at;) {
-    if (HandlerOn<H>(at)) return at;
+    if (!HandlersOn<H>(at).empty()) return at;
     Transform* parent = at->transform()->parent();
     at = parent ? parent->gameObject() : nullptr;
   }
   return nullptr;
 }
 
-// Calls the handler of that kind on the object; an exception is logged and the input goes on.
+// Calls every handler of that kind on the object; an exception is logged and the input goes on.
 template <class H, class F>
 bool Execute(GameObject* p_object, F&& p_call) {
-  H* handler = HandlerOn<H>(p_object);
-  if (!handler) return false;
-  try {
-    p_call(*handler);
-  } catch (const std::exception& error) {
-    Log::Error(std::string("Pointer event handler on '") + p_object->name() + "' failed: " + error.what());
+  const auto handlers = HandlersOn<H>(p_object);
+  for (H* handler : handlers) {
+    try {
+      p_call(*handler);
+    } catch (const std::exception& error) {
+      Log::Error(std::string("Pointer event handler on '") + p_object->name() + "' failed: " + error.what());
+    }
   }
-  return true;
+  return !handlers.empty();
 }
 
 std::vector<GameObject*> Chain(GameObject* p_object) {
@@ -117,6 +120,7 @@ void EventSystem::PointerDown(Vector2 p_position, int p_pointerId) {
   data.eligibleForClick = true;
   data.dragging = false;
   data.used = false;
+  data.useDragThreshold = true;
   GameObject* hit = Hit(p_position);
   UpdateHover(pointer, hit);
   data.rawPointerPress = hit;
@@ -140,7 +144,8 @@ void EventSystem::PointerMove(Vector2 p_position, int p_pointerId) {
   UpdateHover(pointer, Hit(p_position));
   GameObject* drag = pointer.drag.Get();
   if (!pointer.pressed || !drag) return;
-  if (!data.dragging && Vector2::Distance(data.pressPosition, p_position) >= static_cast<float>(dragThreshold_)) {
+  const float threshold = data.useDragThreshold ? static_cast<float>(dragThreshold_) : 0.0f;
+  if (!data.dragging && Vector2::Distance(data.pressPosition, p_position) >= threshold) {
     data.dragging = true;
     Resync(pointer);
     Execute<IBeginDragHandler>(drag, [&](auto& p_h) { p_h.OnBeginDrag(data); });
