@@ -88,6 +88,9 @@ class AudioData {
   void Serialize(std::span<std::uint8_t> p_array, int& p_nbByteWrited, int p_nbByteWritedMax, int p_dstOffset,
                  bool p_removeValuesAfterSerialize);
 
+  // One sample as the link carries it: ⌊s × 32767⌋ as a 32-bit integer, low 16 bits kept.
+  static std::uint16_t Pcm16(float p_sample);
+
   // Raises the peak to the ring's largest absolute sample when that is larger.
   void CalculateGain();
   // Multiplies the whole ring by the gain, unless it lies within 1/1.1 … 1.1.

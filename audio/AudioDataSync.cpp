@@ -96,11 +96,9 @@ bool AudioData::SyncArray(std::span<const float> p_audioSamples, int p_length) {
   return true;
 }
 
-namespace {
-
 // ⌊s × 32767⌋ as a 32-bit integer, low 16 bits kept. Values no 32-bit integer holds (and NaN)
 // give the integer indefinite 0x80000000, whose low half is 0, as the phones' float conversion.
-std::uint16_t Pcm16(float p_sample) {
+std::uint16_t AudioData::Pcm16(float p_sample) {
   constexpr float kLowest = -2147483648.0f;
   constexpr float kHighest = 2147483520.0f;  // the largest float below 2^31
   const float scaled = p_sample * 32767.0f;
@@ -113,9 +111,11 @@ std::uint16_t Pcm16(float p_sample) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole) & 0xFFFFu & (0u - representable));
 }
 
+namespace {
+
 void WriteRun(std::span<const float> p_samples, std::span<std::uint8_t> p_out) {
   for (std::size_t i = 0; i < p_samples.size(); ++i) {
-    const std::uint16_t value = Pcm16(p_samples[i]);
+    const std::uint16_t value = AudioData::Pcm16(p_samples[i]);
     p_out[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
     p_out[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
   }

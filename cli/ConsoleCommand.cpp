@@ -9,6 +9,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/AppStorage.h"
+#include "cli/Secrets.h"
+#include "cli/ServiceProbe.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Runtime.h"
@@ -94,7 +97,21 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
 
 }  // namespace
 
-int RunConsole(const ConsoleOptions& p_options) {
+int RunConsole(const ConsoleOptions& p_givenOptions) {
+  ConsoleOptions p_options = p_givenOptions;
+  std::vector<std::string> sources;
+  std::string secretError;
+  // A code from the file or the environment means code mode, unless a service was asked for.
+  bool filled = !p_options.service.empty() ||
+                FillSecrets(p_options.keysFile, {&p_options.code, nullptr, nullptr}, &secretError, &sources);
+  if (filled && !p_options.code.empty()) {
+    filled = FillSecrets(p_options.keysFile, {nullptr, &p_options.encKey, &p_options.authKey}, &secretError, &sources);
+  }
+  if (!filled) {
+    std::cerr << "companion: error: " << secretError << "\n";
+    return 2;
+  }
+  for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const std::string errors = CheckOptions(p_options); !errors.empty()) {
     std::cerr << errors;
     return 2;
@@ -126,7 +143,9 @@ int RunConsole(const ConsoleOptions& p_options) {
   options.toneHz = p_options.toneHz;
   options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
 
-  Engine::Runtime runtime;  // a real clock: the phones stream in real time
+  Engine::RuntimeOptions runtimeOptions;  // a real clock: the phones stream in real time
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
   ConsoleSim::ConsoleSimulator simulator(std::move(options));
   std::string error;
   if (!simulator.Start(&error)) {
@@ -153,7 +172,17 @@ int RunConsole(const ConsoleOptions& p_options) {
   std::signal(SIGTERM, previousTerm);
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
-    std::cerr << "console: " << simulator.FailureReason() << "\n";
+    const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
+    if (p_options.code.empty() && !AcceptsConnections(host, 1500)) {
+      // Nothing answered at all: say where we looked and how to get a service there.
+      std::cerr << "companion: error: could not reach the pairing service at https://" << host
+                << " (nothing accepts connections there)\n"
+                << "  start one with: companion pairing-service --port PORT --cert-dir DIR\n"
+                << "  then give: --service 127.0.0.1:PORT --ca-file DIR/ca.pem (or the pairing.host and "
+                   "pairing.ca_file settings)\n";
+    } else {
+      std::cerr << "console: " << simulator.FailureReason() << "\n";
+    }
     simulator.Stop();
     return 1;
   }

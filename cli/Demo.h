@@ -9,7 +9,7 @@ namespace Cli {
 struct DemoOptions {
   double seconds = 10.0;       // of streaming
   std::string platform = "XB1";
-  std::string out;             // where the console's recording goes (default: a temporary folder)
+  std::string out;             // where the console's recording and report go (default: not kept)
   std::string mic;             // a WAV file (default: the bundled voice)
   bool fast = false;           // app time ahead of the wall clock
   bool verbose = false;        // the engine's info lines too, not only its warnings and errors

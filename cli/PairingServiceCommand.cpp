@@ -30,6 +30,11 @@ int RunPairingService(const PairingServiceOptions& p_options) {
     std::cerr << "unknown fault \"" << p_options.fault << "\"; one of: " << JoinedFaultNames() << "\n";
     return 2;
   }
+  const auto flaw = PairingService::ParseCertificateFlaw(p_options.certificate);
+  if (!flaw) {
+    std::cerr << "unknown certificate \"" << p_options.certificate << "\"; one of: none, self-signed, expired, wrong-host\n";
+    return 2;
+  }
   if (p_options.port < 0 || p_options.port > 65535 || p_options.seconds < 0 || !(p_options.pinLifetime > 0)) {
     std::cerr << "--port must be 0..65535, --seconds 0 or more, --pin-lifetime more than 0\n";
     return 2;
@@ -40,6 +45,7 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   options.certDir = p_options.certDir;
   options.fault = *fault;
   options.pinLifetimeSeconds = p_options.pinLifetime;
+  options.certificateFlaw = *flaw;
   if (p_options.host != "0.0.0.0" && p_options.host != "::") options.certificateHosts.push_back(p_options.host);
   options.log = [](const std::string& p_line) { std::cout << p_line << std::endl; };
 
@@ -52,7 +58,8 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   std::cout << "certificate authority: " << service.CaFile().string() << "\n"
             << "settings for the app: pairing.host = \"" << service.Address() << "\", pairing.ca_file = \""
             << service.CaFile().string() << "\"\n"
-            << "fault mode: " << PairingService::FaultName(*fault) << std::endl;
+            << "fault mode: " << PairingService::FaultName(*fault)
+            << ", certificate: " << PairingService::CertificateFlawName(*flaw) << std::endl;
 
   g_interrupted.store(false);
   const auto previousInt = std::signal(SIGINT, OnInterrupt);

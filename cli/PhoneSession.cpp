@@ -1,8 +1,10 @@
 #include "cli/PhoneSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ConsoleSelection.h"
+#include "link/LinkDownReason.h"
 #include "link/NetworkController.h"
 #include "pairing/Responses.h"
 #include "platform/devices/DeviceSettings.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
+#include "platform/engine/PrintableText.h"
 
 namespace Cli {
 
@@ -25,6 +28,7 @@ std::optional<::Console> ConsoleOfPlatform(std::string_view p_platform) {
 
 PhoneSession::PhoneSession(int p_consolePort) {
   auto* config = Engine::Assets::Create<Haldor::LiteNetNetworking::LiteNetClientConfig>("PhoneLinkConfig");
+  config_ = config;
   config->Port = p_consolePort;
   config->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
   Engine::GameObject* phone = Engine::GameObject::Create("Phone");
@@ -47,7 +51,9 @@ PhoneSession::PhoneSession(int p_consolePort) {
   };
   transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
     stats_.linkDown = true;
-    Say("link down");
+    const auto& cause = transport->LastDisconnect();
+    stats_.linkDownReason = cause ? Haldor::Network::Client::LinkDownReason(*cause) : std::string("the link ended");
+    Say("link down: " + stats_.linkDownReason);
   };
   micOn_ = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [this] {
     ++stats_.micOn;
@@ -63,7 +69,8 @@ PhoneSession::PhoneSession(int p_consolePort) {
       NetworkController::OnAssignMessage,
       [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         stats_.assignments.push_back(p_label);
-        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : p_label) + " " + p_color.ToString());
+        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
+            p_color.ToString());
       });
 }
 
@@ -93,19 +100,57 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
 void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console) {
   ConsoleSelection::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
+  if (p_pairing.Result) {
+    Say("connecting to " + p_pairing.Result->gameLocalIp + ":" + std::to_string(config_->Port) + " as a " +
+        std::string(ConsoleSelection::Name(p_console)) + " phone");
+  }
   NetworkController::ConnectToConsole(p_pairing);
 }
 
 void PhoneSession::Disconnect() { NetworkController::Disconnect(); }
 
+void PhoneSession::ConsolePort(int p_port) { config_->Port = p_port; }
+
+float PhoneSession::TakeLevel() {
+  const float level = level_;
+  level_ = 0;
+  return level;
+}
+
+void PhoneSession::ForgetLink() {
+  stats_.linkUp = false;
+  stats_.linkDown = false;
+  stats_.linkDownReason.clear();
+}
+
 void PhoneSession::OnSamples(AudioData& p_samples) {
   const int pending = std::min(p_samples.Length(), Haldor::Network::Client::LiteNetGameClient::nbSampleMax);
+  if (pending > 0) level_ = std::max(level_, std::sqrt(p_samples.Energy()));
   NetworkController::SendAudioData(p_samples);
   const int sent = pending - p_samples.Length();
   if (sent <= 0) return;
+  if (keepSent_) KeepSent(p_samples, sent);
   stats_.samplesSent += sent;
   // Every frame but the last of a call is full.
   stats_.framesSent += (sent + 2047) / 2048;
+}
+
+void PhoneSession::KeepSentSamples(double p_seconds) {
+  keepSent_ = true;
+  sent_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds) * 48000));
+}
+
+// The link consumed the p_count samples just before the window's start; they stay in the ring
+// unchanged until the capture's next refresh.
+void PhoneSession::KeepSent(const AudioData& p_samples, int p_count) {
+  const auto ring = p_samples.Array();
+  const auto size = static_cast<std::int64_t>(ring.size());
+  if (size == 0) return;
+  const std::int64_t start = p_samples.Offset() - p_count;
+  for (std::int64_t i = 0; i < p_count; ++i) {
+    const std::int64_t index = ((start + i) % size + size) % size;
+    sent_.push_back(static_cast<std::int16_t>(AudioData::Pcm16(ring[static_cast<std::size_t>(index)])));
+  }
 }
 
 void PhoneSession::Say(const std::string& p_line) const {

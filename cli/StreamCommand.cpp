@@ -1,9 +1,15 @@
 #include "cli/StreamCommand.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 
+#include "cli/AppStorage.h"
 #include "cli/PhoneSession.h"
+#include "cli/Interrupt.h"
+#include "cli/Secrets.h"
+#include "cli/StreamLoop.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Application.h"
@@ -22,7 +28,7 @@ bool IsKey(const std::string& p_base64) {
 std::string Problem(const StreamOptions& p_options) {
   if (!Net::NetEndPoint::Parse(p_options.host, p_options.port)) return "--host must be a numeric IP address";
   if (p_options.port <= 0 || p_options.port > 65535) return "--port must be 1 to 65535";
-  if (p_options.code.empty()) return "--code is required";
+  if (p_options.code.empty()) return "--code is required (or COMPANION_CODE in --keys-file or the environment)";
   if (!ConsoleOfPlatform(p_options.platform)) return "--platform must be XB1, PS4, PS5 or Switch";
   if (p_options.platform == "XB1" && (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
     return "XB1 needs --enc-key and --auth-key, each the Base64 of 32 bytes";
@@ -32,19 +38,31 @@ std::string Problem(const StreamOptions& p_options) {
 
 }  // namespace
 
-int RunStream(const StreamOptions& p_options) {
+int RunStream(const StreamOptions& p_givenOptions) {
+  StreamOptions p_options = p_givenOptions;
+  std::vector<std::string> sources;
+  if (std::string error;
+      !FillSecrets(p_options.keysFile, {&p_options.code, &p_options.encKey, &p_options.authKey}, &error, &sources)) {
+    std::cerr << "companion: error: " << error << "\n";
+    return 2;
+  }
+  for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const std::string problem = Problem(p_options); !problem.empty()) {
     std::cerr << "companion stream: " << problem << "\n";
     return 2;
   }
-  Engine::Runtime runtime;
+  Engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
   Engine::Application::targetFrameRate(60);
+  ConsoleLines lines(::isatty(STDOUT_FILENO) == 1);
   PhoneSession phone(p_options.port);
-  phone.print = [](const std::string& p_line) { std::cout << p_line << std::endl; };
+  phone.print = [&](const std::string& p_line) { lines.Line(p_line); };
   if (!phone.UseMicrophone(p_options.mic)) {
     std::cerr << "companion stream: --mic must be tone, file:PATH (a readable WAV file) or default\n";
     return 2;
   }
+  InterruptGuard interrupt;
 
   Haldor::Companion::CompanionConnectResponse pairing;
   pairing.success = true;
@@ -55,18 +73,11 @@ int RunStream(const StreamOptions& p_options) {
   result.authKey = p_options.authKey;
   result.platform = p_options.platform;
   pairing.Result = result;
-  std::cout << "connecting to " << p_options.host << ":" << p_options.port << " as a " << p_options.platform
-            << " phone" << std::endl;
   phone.Connect(pairing, *ConsoleOfPlatform(p_options.platform));
 
-  const double end = p_options.seconds > 0 ? runtime.clock().Now() + p_options.seconds : 0;
-  runtime.Run([&] { return !phone.stats().linkDown && (end == 0 || runtime.clock().Now() < end); });
-
+  const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, false);
+  PrintSummary(lines, phone, end);
   const auto& stats = phone.stats();
-  if (!stats.linkDown) phone.Disconnect();
-  std::cout << "assignments: " << stats.assignments.size() << ", MIC_ON: " << stats.micOn
-            << ", MIC_OFF: " << stats.micOff << std::endl;
-  std::cout << "sent " << stats.framesSent << " frames, " << stats.samplesSent << " samples" << std::endl;
   return stats.linkUp ? 0 : 1;
 }
 

@@ -7,8 +7,12 @@
 #include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
+#include "cli/PhoneCommand.h"
 #include "cli/StreamCommand.h"
+#include "platform/engine/Paths.h"
+#include "cli/UdpRelayCommand.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/TempFolders.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
@@ -16,6 +20,10 @@ int main(int argc, char** argv) {
   std::string settingsFile;
   app.add_option("--settings", settingsFile, "Settings file (TOML); default: the user's config folder")
       ->check(CLI::ExistingFile);
+  std::string dataDir;
+  app.add_option("--data", dataDir,
+                 "Folder for the stored pairing and preferences; default: the storage.data_dir setting, else "
+                 "$XDG_DATA_HOME/companion");
 
   Cli::DemoOptions demo;
   CLI::App* demoCommand = app.add_subcommand(
@@ -49,6 +57,10 @@ int main(int argc, char** argv) {
                    "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, "
                    "empty-body, malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
       ->capture_default_str();
+  pairingCommand
+      ->add_option("--certificate", pairing.certificate,
+                   "Serve a certificate clients must refuse: none, self-signed, expired, wrong-host")
+      ->capture_default_str();
   pairingCommand->add_option("--pin-lifetime", pairing.pinLifetime, "Seconds a PIN stays valid")
       ->check(CLI::Range(1.0, 86400.0))
       ->capture_default_str();
@@ -58,12 +70,15 @@ int main(int argc, char** argv) {
       "stream", "Stream the microphone straight to a console with a pairing answer given here (no pairing service)");
   streamCommand->add_option("--host", stream.host, "The console's numeric IP address")->required();
   streamCommand->add_option("--port", stream.port, "The console's LAN port")->required()->check(CLI::Range(1, 65535));
-  streamCommand->add_option("--code", stream.code, "The connection code of the pairing")->required();
+  streamCommand->add_option("--code", stream.code,
+                            "The connection code of the pairing (or COMPANION_CODE in --keys-file or the environment)");
   streamCommand->add_option("--platform", stream.platform, "XB1, PS4, PS5 or Switch")
       ->required()
       ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}));
   streamCommand->add_option("--enc-key", stream.encKey, "Base64 of the 256-bit encryption key (XB1)");
   streamCommand->add_option("--auth-key", stream.authKey, "Base64 of the 256-bit authentication key (XB1)");
+  streamCommand->add_option("--keys-file", stream.keysFile,
+                            "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)");
   streamCommand->add_option("--mic", stream.mic, "tone, file:PATH (a WAV file, looping) or default")
       ->capture_default_str();
   streamCommand->add_option("--seconds", stream.seconds, "Stop after this long; 0 runs until the console disconnects")
@@ -88,6 +103,8 @@ int main(int argc, char** argv) {
   consoleCommand->add_option("--code", console.code, "Connection code (instead of registering with a service)");
   consoleCommand->add_option("--enc-key", console.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)");
   consoleCommand->add_option("--auth-key", console.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)");
+  consoleCommand->add_option("--keys-file", console.keysFile,
+                             "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)");
   consoleCommand->add_option("--seconds", console.seconds, "Stop after this long; 0 runs until Ctrl-C")
       ->check(CLI::Range(0.0, 86400.0))
       ->capture_default_str();
@@ -112,15 +129,63 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 24000.0))
       ->capture_default_str();
 
+  Cli::PhoneOptions phone;
+  CLI::App* phoneCommand = app.add_subcommand(
+      "phone", "The phone: pair by PIN through the pairing service (or reconnect with the stored pairing) and stream");
+  phoneCommand->add_option("--console", phone.console, "The console the game runs on: XB1, PS4, PS5 or Switch")
+      ->required();
+  phoneCommand->add_option("--pin", phone.pin, "The PIN the console shows; without it: the stored pairing");
+  phoneCommand->add_option("--port", phone.port, "The console's LAN port")->check(CLI::Range(1, 65535))->capture_default_str();
+  phoneCommand->add_option("--mic", phone.mic, "tone, file:PATH (a WAV file, looping) or default")->capture_default_str();
+  phoneCommand->add_option("--seconds", phone.seconds, "Stop after this long; 0 runs until the console ends the link")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+  phoneCommand->add_option("--service", phone.service, "host:port of the pairing service (default: the pairing.host setting)");
+  phoneCommand->add_option("--ca-file", phone.caFile, "Certificate authority of the pairing service (PEM)");
+  Cli::UdpRelayOptions relay;
+  CLI::App* relayCommand = app.add_subcommand(
+      "udp-relay", "Relay UDP on loopback between phones and a console, dropping, duplicating, reordering and delaying");
+  relayCommand->add_option("--listen", relay.relay.listenPort, "Port phones send to; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  relayCommand->add_option("--to-host", relay.relay.targetHost, "The console's numeric IPv4 address")->capture_default_str();
+  relayCommand->add_option("--to-port", relay.relay.targetPort, "The console's port")->required()->check(CLI::Range(1, 65535));
+  relayCommand->add_option("--loss", relay.relay.loss, "Share of datagrams dropped (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--duplicate", relay.relay.duplicate, "Share of datagrams sent twice (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--reorder", relay.relay.reorder, "Share of datagrams held back so later ones overtake (0..1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  relayCommand->add_option("--reorder-ms", relay.relay.reorderMs, "How long a reordered datagram is held back")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--delay-ms", relay.relay.delayMs, "Fixed delay of every datagram")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--jitter-ms", relay.relay.jitterMs, "Random extra delay, up to this")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->capture_default_str();
+  relayCommand->add_option("--seed", relay.relay.seed, "Seed of the fault choices")->capture_default_str();
+  relayCommand->add_option("--seconds", relay.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  Engine::TempFolders::RemoveStaleFolders();
   Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
+  if (!dataDir.empty()) Engine::Paths::OverrideUserDataDir(dataDir);
   if (demoCommand->parsed()) return Cli::RunDemo(demo);
   if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
   if (streamCommand->parsed()) return Cli::RunStream(stream);
   if (consoleCommand->parsed()) return Cli::RunConsole(console);
+  if (phoneCommand->parsed()) return Cli::RunPhone(phone);
+  if (relayCommand->parsed()) return Cli::RunUdpRelay(relay);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "pairing/FormEscape.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Settings.h"
 #include "platform/http/Request.h"
 
@@ -40,7 +41,15 @@ void WebRequestBase::SendAsync() {
   Engine::Behaviour* holder = m_connector ? m_connector->Behaviour() : nullptr;
   std::shared_ptr<WebRequestBase> self = weak_from_this().lock();
   if (holder && self && holder->StartCoroutine(Run(self))) return;
-  HandleResponseInternal("the pairing request has no active component to run on", "");
+  // Without a frame loop the callback runs now; what it throws is logged, as the routine that
+  // runs the other requests does, and never leaves SendAsync.
+  try {
+    HandleResponseInternal("the pairing request has no active component to run on", "");
+  } catch (const std::exception& e) {
+    Engine::Log::Exception(e);
+  } catch (...) {
+    Engine::Log::Error("the pairing request's callback threw an unknown exception");
+  }
 }
 
 std::shared_ptr<Http::Request> WebRequestBase::MakeHttpRequest() const {
@@ -61,7 +70,7 @@ Engine::Routine WebRequestBase::Run(std::shared_ptr<WebRequestBase> p_self) {
 void WebRequestBase::HandleResponseInternal(const std::string& p_error, const std::string& p_text) {
   CompanionErrors error = CompanionErrors::NoError;
   if (!p_error.empty()) {
-    Engine::Log::Error(p_error);
+    Engine::Log::Error(Engine::PrintableText(p_error));  // may carry the server's own reason phrase
     if (p_error == HaldorCompanionErrors::MAINTENANCE_ERROR)
       error = CompanionErrors::Maintenance;
     else if (p_error == HaldorCompanionErrors::BAD_PARAMETER_ERROR)

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 
 namespace Haldor::Companion {
 namespace {
@@ -19,7 +20,7 @@ std::string MessageOf(const std::exception_ptr& p_error) {
 }
 
 void LogFailure(const std::string& p_line, const std::exception_ptr& p_error) {
-  Engine::Log::Error(p_line + MessageOf(p_error));
+  Engine::Log::Error(p_line + Engine::PrintableText(MessageOf(p_error)));
   Engine::Log::Exception(p_error);
 }
 

@@ -1,11 +1,21 @@
 // The core end to end on loopback, real sockets and real TLS: the development pairing service
 // issues a PIN to the console simulator, the phone exchanges it through the pairing client,
 // links up through the facade, follows ASSIGN and MIC_ON and streams a WAV-file microphone; the
-// console's recording must equal ⌊s × 32767⌋ of the file, sample for sample.
+// console's recording must equal what the phone sent, sample for sample, and that is
+// ⌊s × 32767⌋ of the file but where the capture's automatic gain lifted its first block.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "cli/Demo.h"
 #include "cli/LoopbackSession.h"
+#include "platform/devices/WavFile.h"
 #include "tests/support/TestRuntime.h"
+
+// Test names and failure lines print the platform, not its raw bytes.
+namespace ConsoleSim {
+void PrintTo(Platform p_platform, std::ostream* p_out) { *p_out << PlatformName(p_platform); }
+}  // namespace ConsoleSim
 
 namespace {
 
@@ -29,6 +39,9 @@ TEST_P(Loopback, TheConsolesRecordingIsTheCapturedFileSampleForSample) {
   EXPECT_EQ(result.framesReceived, result.framesSent);
   EXPECT_EQ(result.gapsOrDuplicates, 0);
   EXPECT_TRUE(result.match) << "first difference at sample " << result.firstMismatch;
+  // The voice is loud from its 236th sample on: the gain can only have lifted a first block
+  // captured before it, never anything later.
+  EXPECT_LT(result.lastChangedByCapture, 2048) << result.changedByCapture << " samples changed";
   EXPECT_TRUE(std::filesystem::exists(result.wav));
   EXPECT_TRUE(std::filesystem::exists(result.report));
 }
@@ -36,6 +49,46 @@ TEST_P(Loopback, TheConsolesRecordingIsTheCapturedFileSampleForSample) {
 INSTANTIATE_TEST_SUITE_P(SealedAndClear, Loopback,
                          ::testing::Values(ConsoleSim::Platform::XB1, ConsoleSim::Platform::PS4),
                          [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param)); });
+
+// The demo compared the console's recording with the raw file although the capture's automatic
+// gain had lifted the first block (captured while the ring was still near silent): about one run
+// in 20 ended "mismatch at sample 1". A quiet file is lifted by the gain all through; the
+// recording must still match what the phone sent, and the changed samples are counted.
+TEST(Loopback, AQuietFileLiftedByTheGainStillMatchesWhatThePhoneSent) {
+  Testing::TempDir dir;
+  std::vector<float> quiet(48000);
+  for (std::size_t i = 0; i < quiet.size(); ++i)
+    quiet[i] = 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * i / 48000.0f);
+  ASSERT_TRUE(Devices::WriteMonoPcm16(dir / "quiet.wav", quiet, 48000));
+  Cli::LoopbackOptions options;
+  options.platform = ConsoleSim::Platform::PS4;
+  options.seconds = 1;
+  options.manualClock = true;
+  options.wavFile = (dir / "quiet.wav").string();
+  const Cli::LoopbackResult result = Cli::RunLoopback(options);
+
+  ASSERT_EQ(result.failure, "");
+  EXPECT_TRUE(result.match) << "first difference at sample " << result.firstMismatch;
+  EXPECT_EQ(result.samplesReceived, result.samplesSent);
+  // Nearly every sample of a quarter-scale tone is scaled (×4), all but its zero crossings.
+  EXPECT_GT(result.changedByCapture, result.samplesSent * 9 / 10);
+}
+
+// The same fault seen as the user ran it: the whole demo, 20 times in a row, each a match.
+TEST(Loopback, TheDemoMatchesTwentyTimesInARow) {
+  Testing::TempDir dir;
+  for (int run = 1; run <= 20; ++run) {
+    Cli::DemoOptions options;
+    options.seconds = 1;
+    options.fast = true;
+    options.out = (dir / ("run-" + std::to_string(run))).string();
+    ::testing::internal::CaptureStdout();
+    const int code = Cli::RunDemo(options);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << "run " << run << ":\n" << out;
+    ASSERT_NE(out.find("what the phone sent: match\n"), std::string::npos) << "run " << run << ":\n" << out;
+  }
+}
 
 TEST(Loopback, AnotherFileIsComparedAgainstItsOwnSamples) {
   std::vector<std::int16_t> voice;

@@ -2,16 +2,21 @@
 #include "tools/pairing-service/PairingService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "platform/crypto/Base64.h"
+#include "platform/engine/PrintableText.h"
+#include "platform/engine/TempFolders.h"
 #include "platform/json/Json.h"
 #include "tools/pairing-service/DevCertificates.h"
 #include "tools/pairing-service/FormText.h"
@@ -200,7 +205,8 @@ void Service::Impl::ConsoleConnect(const httplib::Request& p_request, httplib::R
   result.SetString("code", issued->code).SetInt32("seed", issued->seed);
   result.SetString("encKey", issued->encKey).SetString("authKey", issued->authKey);
   p_response.set_content(Answer(true, PinMessage(issued->pin), Crypto::Base64Encode(result.Dump())), kJson);
-  Log("registered a game of title " + game.titleId + " on " + game.platform);
+  Log("registered a game of title " + Engine::PrintableText(game.titleId) + " on " +
+      Engine::PrintableText(game.platform));
 }
 
 void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib::Response& p_response) {
@@ -222,7 +228,8 @@ void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib:
   result.SetString("platform", issued->game.platform).SetString("titleId", issued->game.titleId);
   result.SetString("version", issued->game.clientVersion);
   p_response.set_content(Answer(true, "paired", Crypto::Base64Encode(result.Dump())), kJson);
-  Log("paired a companion (" + Field(*form, "platform") + ") with title " + issued->game.titleId);
+  Log("paired a companion (" + Engine::PrintableText(Field(*form, "platform")) + ") with title " +
+      Engine::PrintableText(issued->game.titleId));
 }
 
 void Service::Impl::Route(const httplib::Request& p_request, httplib::Response& p_response,
@@ -245,16 +252,15 @@ bool Service::Start(std::string* p_error) {
   if (impl_->server) return fail("already started");
   Impl& impl = *impl_;
   try {
-    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts);
+    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts, impl.options.certificateFlaw);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
   std::filesystem::path dir = impl.options.certDir;
   std::error_code error;
   if (dir.empty()) {
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::temp_directory_path(error) /
-          ("companion-pairing-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir = Engine::TempFolders::Create("pairing");
+    if (dir.empty()) return fail("cannot create a temporary folder for the certificate authority");
     impl.ownsCertDir = true;
   }
   std::filesystem::create_directories(dir, error);
@@ -276,11 +282,27 @@ bool Service::Start(std::string* p_error) {
   impl.server->Post("/consoleconnect", route(&Impl::ConsoleConnect));
   impl.server->Post("/companionconnect", route(&Impl::CompanionConnect));
 
+  // The server library's default sets SO_REUSEPORT, with which a second service on the same port
+  // starts "successfully" and the kernel splits the connections between the two. Bind
+  // exclusively: SO_REUSEADDR only lets a restart bind over connections still in TIME_WAIT, never
+  // beside a live listener.
+  impl.server->set_socket_options([](socket_t p_socket) {
+    int yes = 1;
+    ::setsockopt(p_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  errno = 0;
   impl.port = impl.options.port == 0
                   ? impl.server->bind_to_any_port(impl.options.host)
                   : (impl.server->bind_to_port(impl.options.host, impl.options.port) ? impl.options.port : -1);
   if (impl.port <= 0) {
-    return fail("cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port));
+    const int bindError = errno;
+    std::string reason = "cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port);
+    if (bindError == EADDRINUSE) {
+      reason += ": the port is already in use (is another pairing service running there?)";
+    } else if (bindError != 0) {
+      reason += std::string(": ") + std::strerror(bindError);
+    }
+    return fail(reason);
   }
   impl.thread = std::thread([&impl] { impl.server->listen_after_bind(); });
   // A stop before the listen loop runs would be lost: wait until it does.
@@ -304,8 +326,7 @@ void Service::Stop() {
   if (impl.thread.joinable()) impl.thread.join();
   impl.server.reset();
   if (impl.ownsCertDir && !impl.caFile.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(impl.caFile.parent_path(), ignored);
+    Engine::TempFolders::Remove(impl.caFile.parent_path());
     impl.ownsCertDir = false;
   }
 }

@@ -1,5 +1,6 @@
-// Test hook: loss, duplication, reordering and latency applied to datagrams in one direction.
-// Seeded, so a run can be repeated exactly. Never active unless a LinkSimulation asks for it.
+// Test-only: loss, duplication, reordering and latency applied to datagrams in one direction,
+// in memory or as a manager's datagram hook on real sockets. Seeded, so a run can be repeated
+// exactly. This library is linked by tests and benchmarks only, never by the app.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +10,32 @@
 #include <random>
 #include <vector>
 
+#include "platform/net/DatagramHook.h"
 #include "platform/net/NetEndPoint.h"
-#include "platform/net/NetSettings.h"
 
 namespace Net {
 
-class LinkSimulator {
- public:
-  using DeliverFunction = std::function<void(const NetEndPoint&, const std::uint8_t*, std::size_t)>;
+// What a link does to datagrams in one direction. Off unless a field is set.
+struct LinkSimulation {
+  int LossPercent = 0;
+  int DuplicatePercent = 0;
+  int ReorderPercent = 0;  // a reordered datagram is held back behind later ones
+  int MinLatencyMs = 0;
+  int MaxLatencyMs = 0;
+  std::uint32_t Seed = 1;
 
+  bool Active() const {
+    return LossPercent > 0 || DuplicatePercent > 0 || ReorderPercent > 0 || MinLatencyMs > 0 || MaxLatencyMs > 0;
+  }
+};
+
+class LinkSimulator final : public IDatagramHook {
+ public:
   explicit LinkSimulator(const LinkSimulation& p_settings = {});
 
   const LinkSimulation& Settings() const { return settings_; }
-  void Push(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size, std::int64_t p_nowUs);
-  // Hands over, in order, every datagram due at p_nowUs.
-  void DeliverDue(std::int64_t p_nowUs, const DeliverFunction& p_deliver);
+  void Push(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size, std::int64_t p_nowUs) override;
+  void DeliverDue(std::int64_t p_nowUs, const DeliverFunction& p_deliver) override;
   std::optional<std::int64_t> NextDueUs() const;
   bool Empty() const { return queue_.empty(); }
   std::uint64_t Dropped() const { return dropped_; }

@@ -1,5 +1,5 @@
 // The link simulator.
-#include "platform/net/LinkSimulator.h"
+#include "tests/support/net/LinkSimulator.h"
 
 #include <algorithm>
 

@@ -1,0 +1,99 @@
+#include "platform/engine/PrintableText.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Engine {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Length of the valid UTF-8 sequence at p_at and its code point; 0 when the bytes there are not
+// one (overlong forms, surrogates and values above U+10FFFF are not valid).
+std::size_t DecodeUtf8(std::string_view p_text, std::size_t p_at, char32_t& p_point) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(p_text[p_at + i]); };
+  const std::uint8_t lead = byte(0);
+  std::size_t length = 0;
+  char32_t point = 0;
+  char32_t lowest = 0;
+  if (lead < 0x80) {
+    p_point = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, point = lead & 0x1F, lowest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, point = lead & 0x0F, lowest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, point = lead & 0x07, lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (p_at + length > p_text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    point = (point << 6) | (byte(i) & 0x3F);
+  }
+  if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  p_point = point;
+  return length;
+}
+
+bool IsControl(char32_t p_point) {
+  return p_point < 0x20 || (p_point >= 0x7F && p_point <= 0x9F) || p_point == 0x2028 || p_point == 0x2029 ||
+         (p_point >= 0x202A && p_point <= 0x202E) || (p_point >= 0x2066 && p_point <= 0x2069);
+}
+
+// What one code point (or one stray byte) is printed as.
+std::string Escaped(char32_t p_point, bool p_strayByte) {
+  if (p_strayByte) return {'\\', 'x', kHex[(p_point >> 4) & 0xF], kHex[p_point & 0xF]};
+  switch (p_point) {
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      break;
+  }
+  if (p_point < 0x80) return {'\\', 'x', kHex[(p_point >> 4) & 0xF], kHex[p_point & 0xF]};
+  std::string out = "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(p_point >> shift) & 0xF];
+  return out;
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view p_text, std::size_t p_maxChars) {
+  std::string out;
+  out.reserve(std::min(p_text.size(), p_maxChars) + 16);
+  std::size_t chars = 0;
+  std::size_t at = 0;
+  while (at < p_text.size()) {
+    char32_t point = 0;
+    const std::size_t length = DecodeUtf8(p_text, at, point);
+    std::string piece;
+    bool kept = false;
+    if (length == 0) {
+      piece = Escaped(static_cast<std::uint8_t>(p_text[at]), true);
+    } else if (point == '\\') {
+      piece = "\\\\";
+    } else if (IsControl(point)) {
+      piece = Escaped(point, false);
+    } else {
+      piece.assign(p_text.substr(at, length));
+      kept = true;
+    }
+    // An escape counts as the characters it prints; it is never cut in two.
+    const std::size_t width = kept ? 1 : piece.size();
+    if (chars + width > p_maxChars) break;
+    out += piece;
+    chars += width;
+    at += length == 0 ? 1 : length;
+  }
+  if (at < p_text.size()) out += "…[+" + std::to_string(p_text.size() - at) + " bytes]";
+  return out;
+}
+
+}  // namespace Engine
