@@ -218,4 +218,23 @@ TEST_F(MicrophoneCapture, TheConsoleRateComesFromTheInstalledProvider) {
   MicrophoneSmartphoneManager::SetSystemRateProvider({});
 }
 
+// Pins: samples the capture's ring wrapped over before anyone sent them vanished without a
+// trace. The window keeps one second; what it loses past that is counted.
+TEST_F(MicrophoneCapture, AWindowLeftUnsentPastOneSecondCountsWhatTheRingWrappedOver) {
+  Open(8000, 48000);
+  ASSERT_NE(manager->StartRecording(), nullptr);
+  rt.Frame(0.5);
+  rt.Frame(0.25);
+  EXPECT_EQ(lastLength, 36000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 0);
+  rt.Frame(0.5);  // 60000 pending in a ring of 48000: the window wraps to its newest 12000
+  EXPECT_EQ(lastLength, 12000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 48000);
+  Buffer().Cursor(Buffer().Offset() + Buffer().Length());  // a listener takes everything
+  ASSERT_EQ(Buffer().Length(), 0);
+  rt.Frame(0.5);
+  EXPECT_EQ(lastLength, 24000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 48000);
+}
+
 }  // namespace
