@@ -237,4 +237,16 @@ TEST_F(MicrophoneCapture, AWindowLeftUnsentPastOneSecondCountsWhatTheRingWrapped
   EXPECT_EQ(manager->OverwrittenSamples(), 48000);
 }
 
+// The test tone's window is clamped to the ring instead: what it cannot hold is counted too.
+TEST_F(MicrophoneCapture, TheTestToneCountsWhatItsFullWindowCannotHold) {
+  Open(8000, 48000);
+  manager->isFakeSinusoid = true;
+  manager->StartRecording();
+  rt.Frame(0.75);
+  EXPECT_EQ(manager->OverwrittenSamples(), 0);
+  rt.Frame(0.5);  // 60000 samples for a ring of 48000
+  EXPECT_EQ(Buffer().Length(), 48000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 12000);
+}
+
 }  // namespace
