@@ -111,7 +111,9 @@ void PrintSummary(ConsoleLines& p_lines, const PhoneSession& p_phone, const Stre
   p_lines.Line("assignments: " + std::to_string(stats.assignments.size()) + ", MIC_ON: " + std::to_string(stats.micOn) +
                ", MIC_OFF: " + std::to_string(stats.micOff));
   p_lines.Line("sent " + std::to_string(stats.framesSent) + " frames, " + std::to_string(stats.samplesSent) +
-               " samples");
+               " samples" +
+               (stats.samplesDropped > 0 ? ", " + std::to_string(stats.samplesDropped) + " samples dropped (the link refused their frames)"
+                                         : std::string()));
 }
 
 }  // namespace Cli

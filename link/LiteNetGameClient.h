@@ -76,7 +76,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void SendMessageImmediately(const NetworkMsg& p_message) override;
   // Sends the pending window in frames; what the library refuses stays pending.
   void SendAudioData(AudioData& p_samples) override;
-  // Samples that never left: cut off because more than nbSampleMax were pending in one call.
+  // Samples that never left: the oldest of a window longer than nbSampleMax, cut in one call.
   std::int64_t DroppedSamples() const { return droppedSamples_; }
 
   // The link's own progress, which ConnectionState does not show: it says Connected as soon as

@@ -82,11 +82,13 @@ void LiteNetGameClient::SendMessageImmediately(const NetworkMsg& p_message) { Se
 void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
   auto* transport = client.Get();
   if (!transport) return;
-  // No call sends more than nbSampleMax samples: move the start back by the excess, which
-  // leaves a window of exactly that many. The excess never leaves: counted as dropped.
+  // No call sends more than nbSampleMax samples: the oldest of a longer window are dropped, as
+  // the ring overwrites its oldest, and counted. (Moving the start back instead would send again
+  // samples that already left, and drop the newest.)
   if (p_samples.Length() > nbSampleMax) {
-    droppedSamples_ += p_samples.Length() - nbSampleMax;
-    p_samples.Cursor(p_samples.Offset() - p_samples.Length() + nbSampleMax);
+    const int excess = p_samples.Length() - nbSampleMax;
+    droppedSamples_ += excess;
+    p_samples.Cursor(p_samples.Offset() + excess);
   }
   if (audioByteBuffer.empty()) audioByteBuffer.resize(audioPaquetSize + 2);
   while (p_samples.Length() != 0) {
