@@ -67,6 +67,7 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
 
   ConnectionState(LinkState::Connected);
   Subscribe();
+  PrepareBacklog();
   transport->ConfigureEntity(*_liteNetClientConfig);
   if (encryptor) RegisterEncryptorForCode(result.code, encryptor);
   link_ = LinkProgress::Connecting;
