@@ -56,7 +56,10 @@ std::optional<std::string> Process::WaitFor(const std::string& p_pattern, std::c
   const std::regex pattern(p_pattern);
   const auto end = std::chrono::steady_clock::now() + p_limit;
   for (;;) {
-    const std::string text = Output();
+    // Whole lines only: a line read while it is being written could match in part ("port 45"
+    // of "port 45153").
+    std::string text = Output();
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     if (std::smatch match; std::regex_search(text, match, pattern)) {
       return match.size() > 1 ? match[1].str() : match[0].str();
     }

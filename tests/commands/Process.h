@@ -25,7 +25,8 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   std::string Output() const;
-  // Waits until the output matches p_pattern (a regular expression) or the process ends; the
+  // Waits until the output's whole lines match p_pattern (a regular expression) or the process
+  // ends; the
   // first capture group of the match, or the whole match, or nothing.
   std::optional<std::string> WaitFor(const std::string& p_pattern, std::chrono::milliseconds p_limit);
   void Signal(int p_signal) const;
