@@ -8,7 +8,9 @@ namespace Haldor::Network::Client {
 void AudioBacklog::Allocate(int p_capacitySamples) {
   if (p_capacitySamples <= Capacity()) return;
   std::vector<std::int16_t> grown(static_cast<std::size_t>(p_capacitySamples), 0);
-  for (int i = 0; i < size_; ++i) grown[static_cast<std::size_t>(i)] = ring_[static_cast<std::size_t>((head_ + i) % Capacity())];
+  for (int i = 0; i < size_; ++i) {
+    grown[static_cast<std::size_t>(i)] = ring_[static_cast<std::size_t>((head_ + i) % Capacity())];
+  }
   ring_.swap(grown);
   head_ = 0;
 }
@@ -43,18 +45,18 @@ void AudioBacklog::Limit(int p_maxSamples) {
 
 int AudioBacklog::FillPayload(std::span<std::uint8_t> p_buffer, int p_paquetSize) const {
   if (p_buffer.size() < 2) return 0;
-  const int room = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(p_paquetSize, 0)),
-                                                          p_buffer.size() - 2)) / AudioData::SampleSize;
+  const std::size_t bytes = std::min(static_cast<std::size_t>(std::max(p_paquetSize, 0)), p_buffer.size() - 2);
+  const int room = static_cast<int>(bytes / AudioData::SampleSize);
   const int count = std::min(room, size_);
   for (int i = 0; i < count; ++i) {
     const auto sample = static_cast<std::uint16_t>(ring_[static_cast<std::size_t>((head_ + i) % Capacity())]);
     p_buffer[static_cast<std::size_t>(2 + 2 * i)] = static_cast<std::uint8_t>(sample & 0xFF);
     p_buffer[static_cast<std::size_t>(3 + 2 * i)] = static_cast<std::uint8_t>(sample >> 8);
   }
-  const auto bytes = static_cast<std::uint16_t>(count * AudioData::SampleSize);
-  p_buffer[0] = static_cast<std::uint8_t>(bytes & 0xFF);
-  p_buffer[1] = static_cast<std::uint8_t>(bytes >> 8);
-  return 2 + bytes;
+  const auto written = static_cast<std::uint16_t>(count * AudioData::SampleSize);
+  p_buffer[0] = static_cast<std::uint8_t>(written & 0xFF);
+  p_buffer[1] = static_cast<std::uint8_t>(written >> 8);
+  return 2 + written;
 }
 
 void AudioBacklog::Consume(int p_samples) {

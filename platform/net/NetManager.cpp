@@ -203,7 +203,8 @@ void NetManager::Config(const NetConfig& p_config) {
   ApplyConfig();
 }
 
-void NetManager::SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing, std::shared_ptr<IDatagramHook> p_incoming) {
+void NetManager::SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing,
+                                  std::shared_ptr<IDatagramHook> p_incoming) {
   outgoing_ = std::move(p_outgoing);
   incoming_ = std::move(p_incoming);
   if (!core_) return;

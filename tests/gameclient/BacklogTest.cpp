@@ -113,8 +113,8 @@ class BacklogLink : public Testing::PhoneLinkTest {
   std::vector<std::int16_t> Received() const {
     std::vector<std::int16_t> samples;
     for (const auto& message : serverHeard.messages) {
-      if (message.empty() || message[0] != Haldor::Network::Client::TypeByte(
-                                                 Haldor::Network::Client::NetworkMessageType::AUDIO_DATA)) {
+      if (message.empty() ||
+          message[0] != Haldor::Network::Client::TypeByte(Haldor::Network::Client::NetworkMessageType::AUDIO_DATA)) {
         continue;
       }
       const auto frame = Payload(std::vector<std::uint8_t>(message.begin() + 1, message.end()));
@@ -168,7 +168,7 @@ TEST_P(BacklogBudget, AStalledLinkKeepsTheAudioOnThePhoneAndDeliversItInOrder) {
     }
   }
   EXPECT_GE(largestBacklog, 24000);  // more than the window holds; exactly the budget when one is set
-  EXPECT_EQ(ring.Length(), 0);  // the capture ring never has to overwrite
+  EXPECT_EQ(ring.Length(), 0);       // the capture ring never has to overwrite
 
   // The link comes back: everything still waiting arrives, oldest first, and the stream goes on.
   transport->Manager()->SetDatagramHooks(nullptr, nullptr);
@@ -192,12 +192,15 @@ TEST_P(BacklogBudget, AStalledLinkKeepsTheAudioOnThePhoneAndDeliversItInOrder) {
   }
   EXPECT_EQ(at, received.size());
   for (int i = 1; i <= 800 * 30; ++i) {
-    ASSERT_EQ(received[received.size() - static_cast<std::size_t>(i)], static_cast<std::int16_t>((fed - i) % 30000)) << i;
+    ASSERT_EQ(received[received.size() - static_cast<std::size_t>(i)], static_cast<std::int16_t>((fed - i) % 30000))
+        << i;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, BacklogBudget,
                          ::testing::Values(BudgetCase{"Off", 0}, BudgetCase{"HalfASecond", 500}),
-                         [](const ::testing::TestParamInfo<BudgetCase>& p_info) { return std::string(p_info.param.name); });
+                         [](const ::testing::TestParamInfo<BudgetCase>& p_info) {
+                           return std::string(p_info.param.name);
+                         });
 
 }  // namespace

@@ -191,7 +191,8 @@ TEST_F(LinkTest, ASealedLinkCarriesBothWaysAndDropsATamperedMessage) {
     client->RegisterEncryptorForPeer(p_peer, Envelope());  // the first registration stays
   };
   client->Connect("127.0.0.1", port, "K");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && server->EncryptorCount() == 1; }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return client->IsConnected() && client->EncryptorCount() == 1 && server->EncryptorCount() == 1; }));
 
   spoiler->spoilNext = true;
   ASSERT_TRUE(client->Send(0x36, kPayload));
@@ -216,7 +217,7 @@ TEST_F(LinkTest, WhatTravelsOnASealedLinkIsTheEnvelopeNotThePlaintext) {
     client->RegisterEncryptorForPeer(p_peer, Envelope());
   };
   client->Connect("127.0.0.1", port, "");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }));
+  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && client->EncryptorCount() == 1; }));
   ASSERT_TRUE(client->Send(0x36, kPayload));
   ASSERT_TRUE(PumpUntil([&] { return !serverHeard.messages.empty(); }));
   const ByteArray& wire = serverHeard.messages.front();
@@ -236,7 +237,9 @@ TEST_F(LinkTest, ASealingFailureIsLoggedNothingIsSentAndTheCallerStillHearsTrue)
     client->RegisterEncryptorForPeer(p_peer, broken);
   };
   client->Connect("127.0.0.1", port, "");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }));
+  // The library's state says Connected before the poll raises the event that registers the
+  // encryptor: wait for the registration, or the message would leave in clear.
+  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && client->EncryptorCount() == 1; }));
   EXPECT_TRUE(client->Send(0x36, kPayload));
   PumpFor(0.1);
   EXPECT_TRUE(serverHeard.messages.empty());
