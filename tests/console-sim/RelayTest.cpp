@@ -19,12 +19,12 @@ using Testing::Tone;
 
 namespace {
 
-// Seconds of streaming: 6 keeps the test within 10 s with the connection and the last repeats;
-// bench/link-under-loss.sh sets more.
+// Seconds of streaming: 5 keeps the test within about 10 s with the connection and the repeats
+// of the last frames (more under load); bench/link-under-loss.sh sets more.
 double StreamSeconds() {
   const char* text = std::getenv("COMPANION_RELAY_SECONDS");
   const double seconds = text ? std::atof(text) : 0.0;
-  return seconds > 0 ? seconds : 6.0;
+  return seconds > 0 ? seconds : 5.0;
 }
 
 // What `companion udp-relay` says it did when it stops.
