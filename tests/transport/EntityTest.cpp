@@ -216,7 +216,8 @@ TEST_F(LinkTest, WhatTravelsOnASealedLinkIsTheEnvelopeNotThePlaintext) {
     client->RegisterEncryptorForPeer(p_peer, Envelope());
   };
   client->Connect("127.0.0.1", port, "");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }));
+  // The library reports the link up before the frame raises the event that installs the encryptor.
+  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && client->EncryptorCount() == 1; }));
   ASSERT_TRUE(client->Send(0x36, kPayload));
   ASSERT_TRUE(PumpUntil([&] { return !serverHeard.messages.empty(); }));
   const ByteArray& wire = serverHeard.messages.front();
@@ -236,7 +237,7 @@ TEST_F(LinkTest, ASealingFailureIsLoggedNothingIsSentAndTheCallerStillHearsTrue)
     client->RegisterEncryptorForPeer(p_peer, broken);
   };
   client->Connect("127.0.0.1", port, "");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }));
+  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && client->EncryptorCount() == 1; }));
   EXPECT_TRUE(client->Send(0x36, kPayload));
   PumpFor(0.1);
   EXPECT_TRUE(serverHeard.messages.empty());
