@@ -217,6 +217,7 @@ TEST_F(LinkTest, WhatTravelsOnASealedLinkIsTheEnvelopeNotThePlaintext) {
     client->RegisterEncryptorForPeer(p_peer, Envelope());
   };
   client->Connect("127.0.0.1", port, "");
+  // The library reports the link up before the frame raises the event that installs the encryptor.
   ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && client->EncryptorCount() == 1; }));
   ASSERT_TRUE(client->Send(0x36, kPayload));
   ASSERT_TRUE(PumpUntil([&] { return !serverHeard.messages.empty(); }));
