@@ -18,7 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Settings.h"
-#include "tests/transport/LinkFixture.h"
+#include "tests/gameclient/PhoneFixture.h"
 #include "tools/pairing-service/PairingService.h"
 #include "transport/AES256AuthEncryptor.h"
 
@@ -50,14 +50,9 @@ AudioData Pending(int p_count) {
 }
 
 // The phone's game client against a console stand-in: a transport server on loopback.
-class GameClient : public Testing::LinkTest {
+class GameClient : public Testing::PhoneLinkTest {
  protected:
   GameClient() {
-    Engine::GameObject* phone = Engine::GameObject::Create("Phone");
-    transport = phone->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
-    game = phone->AddComponent<LiteNetGameClient>();
-    game->client = transport;
-    game->_liteNetClientConfig = clientConfig;
     serverConfig->CheckConnectionCodes = true;
     server->OnConnectedPeer += [this](const PeerPtr& p_peer, const std::optional<std::string>&) {
       console = p_peer;
@@ -94,8 +89,6 @@ class GameClient : public Testing::LinkTest {
     ASSERT_TRUE(server->Send(console, TypeByte(p_type), p_message));
   }
 
-  Haldor::LiteNetNetworking::LiteNetClient* transport = nullptr;
-  LiteNetGameClient* game = nullptr;
   PeerPtr console;
   bool sealConsole = false;
 };

@@ -191,7 +191,8 @@ TEST_F(LinkTest, ASealedLinkCarriesBothWaysAndDropsATamperedMessage) {
     client->RegisterEncryptorForPeer(p_peer, Envelope());  // the first registration stays
   };
   client->Connect("127.0.0.1", port, "K");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && server->EncryptorCount() == 1; }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return client->IsConnected() && client->EncryptorCount() == 1 && server->EncryptorCount() == 1; }));
 
   spoiler->spoilNext = true;
   ASSERT_TRUE(client->Send(0x36, kPayload));
@@ -216,6 +217,7 @@ TEST_F(LinkTest, WhatTravelsOnASealedLinkIsTheEnvelopeNotThePlaintext) {
     client->RegisterEncryptorForPeer(p_peer, Envelope());
   };
   client->Connect("127.0.0.1", port, "");
+  // The library reports the link up before the frame raises the event that installs the encryptor.
   ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && client->EncryptorCount() == 1; }));
   ASSERT_TRUE(client->Send(0x36, kPayload));
   ASSERT_TRUE(PumpUntil([&] { return !serverHeard.messages.empty(); }));
