@@ -1,19 +1,21 @@
 // Runs the console-game simulator until a time limit or Ctrl-C, then writes its report.
 #include "cli/ConsoleCommand.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 
+#include "cli/CommandOutput.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
-#include "platform/engine/Time.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 
 namespace Cli {
@@ -41,10 +43,15 @@ std::vector<ConsoleSim::PlayerLook> Looks(const std::string& p_labels) {
   return looks;
 }
 
-// The option errors, one line each; empty when the options are fine.
-std::string CheckOptions(const ConsoleOptions& p_options) {
-  std::string errors;
-  const auto add = [&](const std::string& p_line) { errors += p_line + "\n"; };
+bool IsAddress(const std::string& p_text) {
+  unsigned char bytes[16];
+  return ::inet_pton(AF_INET, p_text.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, p_text.c_str(), bytes) == 1;
+}
+
+// The option errors, one each; empty when the options are fine.
+std::vector<std::string> CheckOptions(const ConsoleOptions& p_options) {
+  std::vector<std::string> errors;
+  const auto add = [&](const std::string& p_line) { errors.push_back(p_line); };
   if (!ConsoleSim::ParsePlatform(p_options.platform)) add("--platform must be XB1, PS4, PS5 or Switch");
   if (p_options.out.empty()) add("--out is required: the folder for the WAV files and report.json");
   if (p_options.port < 0 || p_options.port > 65535) add("--port must be 0..65535");
@@ -69,20 +76,17 @@ std::string CheckOptions(const ConsoleOptions& p_options) {
     add("--ca-file " + p_options.caFile + " is not a file");
   }
   if (p_options.code.empty() && p_options.titleId.empty()) add("--title-id must not be empty");
+  if (p_options.localIp != "auto" && !IsAddress(p_options.localIp)) {
+    add("--local-ip: " + p_options.localIp + " is not a numeric IP address (or auto)");
+  }
   return errors;
-}
-
-std::string Stamp() {
-  char text[32];
-  std::snprintf(text, sizeof text, "[%7.2f s] ", Engine::Time::RealtimeSinceStartupAsDouble());
-  return text;
 }
 
 void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
   std::cout << p_report.phones.size() << " phone(s); refused: " << p_report.refusedWrongCode << " wrong code, "
             << p_report.refusedFull << " no free seat\n";
   for (const auto& phone : p_report.phones) {
-    std::cout << "  phone " << phone.number << " \"" << phone.look.label << "\": " << phone.frames << " frames, "
+    std::cout << "  phone " << phone.number << " \"" << Engine::PrintableText(phone.look.label) << "\": " << phone.frames << " frames, "
               << phone.samples << " samples, " << phone.pauses << " PAUSE, " << phone.resumes << " RESUME, "
               << phone.repeatedFrames << " repeated frames";
     if (!phone.calibrationSaved.empty()) std::cout << ", CALIBRATION_SAVED " << phone.calibrationSaved.back();
@@ -95,9 +99,9 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
 }  // namespace
 
 int RunConsole(const ConsoleOptions& p_options) {
-  if (const std::string errors = CheckOptions(p_options); !errors.empty()) {
-    std::cerr << errors;
-    return 2;
+  if (const auto errors = CheckOptions(p_options); !errors.empty()) {
+    for (const auto& error : errors) PrintError(error);
+    return kUsageError;
   }
   std::string service = p_options.service;
   if (service.starts_with("https://")) service.erase(0, 8);
@@ -129,10 +133,7 @@ int RunConsole(const ConsoleOptions& p_options) {
   Engine::Runtime runtime;  // a real clock: the phones stream in real time
   ConsoleSim::ConsoleSimulator simulator(std::move(options));
   std::string error;
-  if (!simulator.Start(&error)) {
-    std::cerr << "console: " << error << "\n";
-    return 1;
-  }
+  if (!simulator.Start(&error)) return Fail(kFailed, error);
 
   g_interrupted.store(false);
   const auto previousInt = std::signal(SIGINT, OnConsoleInterrupt);
@@ -153,22 +154,18 @@ int RunConsole(const ConsoleOptions& p_options) {
   std::signal(SIGTERM, previousTerm);
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
-    std::cerr << "console: " << simulator.FailureReason() << "\n";
     simulator.Stop();
-    return 1;
+    return Fail(kFailed, simulator.FailureReason());
   }
   // The end of the song: the phones hear MIC_OFF before the console goes away.
   simulator.SendMicOffToAll();
   const double drain = runtime.clock().Now() + 0.3;
   runtime.Run([&] { return runtime.clock().Now() < drain; });
   simulator.Stop();
-  if (!simulator.WriteReport(p_options.out, &error)) {
-    std::cerr << "console: " << error << "\n";
-    return 1;
-  }
+  if (!simulator.WriteReport(p_options.out, &error)) return Fail(kFailed, error);
   PrintSummary(simulator.Report());
   std::cout << "report: " << (std::filesystem::path(p_options.out) / "report.json").string() << std::endl;
-  return 0;
+  return kSucceeded;
 }
 
 }  // namespace Cli

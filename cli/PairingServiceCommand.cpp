@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/CommandOutput.h"
 #include "tools/pairing-service/PairingService.h"
 
 namespace Cli {
@@ -26,13 +27,9 @@ std::string JoinedFaultNames() {
 
 int RunPairingService(const PairingServiceOptions& p_options) {
   const auto fault = PairingService::ParseFault(p_options.fault);
-  if (!fault) {
-    std::cerr << "unknown fault \"" << p_options.fault << "\"; one of: " << JoinedFaultNames() << "\n";
-    return 2;
-  }
+  if (!fault) return Fail(kUsageError, "--fault: " + p_options.fault + " is not a fault: " + JoinedFaultNames());
   if (p_options.port < 0 || p_options.port > 65535 || p_options.seconds < 0 || !(p_options.pinLifetime > 0)) {
-    std::cerr << "--port must be 0..65535, --seconds 0 or more, --pin-lifetime more than 0\n";
-    return 2;
+    return Fail(kUsageError, "--port must be 0..65535, --seconds 0 or more, --pin-lifetime more than 0");
   }
   PairingService::ServiceOptions options;
   options.host = p_options.host;
@@ -41,14 +38,11 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   options.fault = *fault;
   options.pinLifetimeSeconds = p_options.pinLifetime;
   if (p_options.host != "0.0.0.0" && p_options.host != "::") options.certificateHosts.push_back(p_options.host);
-  options.log = [](const std::string& p_line) { std::cout << p_line << std::endl; };
+  options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
 
   PairingService::Service service(std::move(options));
   std::string error;
-  if (!service.Start(&error)) {
-    std::cerr << "pairing service: " << error << "\n";
-    return 1;
-  }
+  if (!service.Start(&error)) return Fail(kFailed, "the pairing service did not start: " + error);
   std::cout << "certificate authority: " << service.CaFile().string() << "\n"
             << "settings for the app: pairing.host = \"" << service.Address() << "\", pairing.ca_file = \""
             << service.CaFile().string() << "\"\n"
@@ -68,8 +62,8 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
   service.Stop();
-  std::cout << "pairing service stopped" << std::endl;
-  return 0;
+  std::cout << Stamp() << "pairing service stopped" << std::endl;
+  return kSucceeded;
 }
 
 }  // namespace Cli

@@ -3,9 +3,11 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/CommandOutput.h"
 #include "cli/PhoneSession.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
+#include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Runtime.h"
 #include "platform/net/NetEndPoint.h"
@@ -24,6 +26,9 @@ std::string Problem(const StreamOptions& p_options) {
   if (p_options.port <= 0 || p_options.port > 65535) return "--port must be 1 to 65535";
   if (p_options.code.empty()) return "--code is required";
   if (!ConsoleOfPlatform(p_options.platform)) return "--platform must be XB1, PS4, PS5 or Switch";
+  if (std::string problem = Devices::MicrophoneChoiceProblem(p_options.mic); !problem.empty()) {
+    return "--mic: " + problem;
+  }
   if (p_options.platform == "XB1" && (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
     return "XB1 needs --enc-key and --auth-key, each the Base64 of 32 bytes";
   }
@@ -33,18 +38,12 @@ std::string Problem(const StreamOptions& p_options) {
 }  // namespace
 
 int RunStream(const StreamOptions& p_options) {
-  if (const std::string problem = Problem(p_options); !problem.empty()) {
-    std::cerr << "companion stream: " << problem << "\n";
-    return 2;
-  }
+  if (const std::string problem = Problem(p_options); !problem.empty()) return Fail(kUsageError, problem);
   Engine::Runtime runtime;
   Engine::Application::targetFrameRate(60);
   PhoneSession phone(p_options.port);
-  phone.print = [](const std::string& p_line) { std::cout << p_line << std::endl; };
-  if (!phone.UseMicrophone(p_options.mic)) {
-    std::cerr << "companion stream: --mic must be tone, file:PATH (a readable WAV file) or default\n";
-    return 2;
-  }
+  phone.print = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
+  if (!phone.UseMicrophone(p_options.mic)) return Fail(kFailed, "the microphone " + p_options.mic + " cannot be used");
 
   Haldor::Companion::CompanionConnectResponse pairing;
   pairing.success = true;
@@ -55,7 +54,7 @@ int RunStream(const StreamOptions& p_options) {
   result.authKey = p_options.authKey;
   result.platform = p_options.platform;
   pairing.Result = result;
-  std::cout << "connecting to " << p_options.host << ":" << p_options.port << " as a " << p_options.platform
+  std::cout << Stamp() << "connecting to " << p_options.host << ":" << p_options.port << " as a " << p_options.platform
             << " phone" << std::endl;
   phone.Connect(pairing, *ConsoleOfPlatform(p_options.platform));
 
@@ -67,7 +66,11 @@ int RunStream(const StreamOptions& p_options) {
   std::cout << "assignments: " << stats.assignments.size() << ", MIC_ON: " << stats.micOn
             << ", MIC_OFF: " << stats.micOff << std::endl;
   std::cout << "sent " << stats.framesSent << " frames, " << stats.samplesSent << " samples" << std::endl;
-  return stats.linkUp ? 0 : 1;
+  if (!stats.linkUp) {
+    return Fail(kFailed, "no link with the console at " + p_options.host + ":" + std::to_string(p_options.port),
+                "check the address, the port and the code of the pairing");
+  }
+  return kSucceeded;
 }
 
 }  // namespace Cli

@@ -13,12 +13,12 @@ struct StreamOptions {
   std::string platform;  // --platform: XB1, PS4, PS5 or Switch
   std::string encKey;    // --enc-key: Base64 of the 256-bit encryption key (XB1)
   std::string authKey;   // --auth-key: Base64 of the 256-bit authentication key (XB1)
-  std::string mic = "tone";  // --mic: tone, file:PATH or default
+  std::string mic = "tone";  // --mic: default (or sdl), tone, file:PATH or none
   double seconds = 0;    // --seconds: stop after this long; 0 runs until the console disconnects
 };
 
-// 0 after the console disconnected or the time ran out; 1 when the link never came up;
-// 2 for bad options (with a line saying which).
+// 0 after the console disconnected or the time ran out; 1 when the link never came up or the
+// microphone cannot be used; 2 for bad options (with a line saying which).
 int RunStream(const StreamOptions& p_options);
 
 }  // namespace Cli

@@ -1,128 +1,350 @@
-// The companion executable: the app and the tools beside it, one subcommand each.
-#include <CLI/CLI.hpp>
+// The companion executable: the app and the tools beside it, one subcommand each. The command
+// line's policy lives here: every option is checked before any work starts, a wrong command line
+// exits 2 with "companion: error: ..." on stderr (the parser's own errors too), a job that
+// fails exits 1, and the engine's info lines stay off the console unless --verbose.
+#include <arpa/inet.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sstream>
 
+#include "cli/CommandOutput.h"
 #include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
 #include "cli/StreamCommand.h"
+#include "platform/devices/DeviceSettings.h"
+#include "platform/devices/WavFile.h"
+#include "platform/engine/BuildInfo.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TempFolders.h"
 
-int main(int argc, char** argv) {
-  CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
-  app.require_subcommand(1);
-  std::string settingsFile;
-  app.add_option("--settings", settingsFile, "Settings file (TOML); default: the user's config folder")
-      ->check(CLI::ExistingFile);
+namespace {
 
-  Cli::DemoOptions demo;
-  CLI::App* demoCommand = app.add_subcommand(
+constexpr const char* kConsoles[] = {"XB1", "PS4", "PS5", "Switch"};
+
+bool EqualsIgnoringCase(std::string_view p_a, std::string_view p_b) {
+  return std::equal(p_a.begin(), p_a.end(), p_b.begin(), p_b.end(), [](char p_x, char p_y) {
+    return std::tolower(static_cast<unsigned char>(p_x)) == std::tolower(static_cast<unsigned char>(p_y));
+  });
+}
+
+std::string NumberText(double p_value) {
+  std::ostringstream text;
+  text << p_value;
+  return text.str();
+}
+
+// The whole text as a finite number, or nothing.
+std::optional<double> ParseNumber(const std::string& p_text) {
+  double value = 0;
+  const char* end = p_text.data() + p_text.size();
+  const auto [stop, error] = std::from_chars(p_text.data(), end, value);
+  if (p_text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// A number within p_lowest … p_highest: "abc is not a number", "5000 is not within 0.5 to 3600".
+CLI::Validator Number(double p_lowest, double p_highest) {
+  return CLI::Validator(
+      [=](std::string& p_value) -> std::string {
+        const auto number = ParseNumber(p_value);
+        if (!number) return p_value + " is not a number";
+        if (*number < p_lowest || *number > p_highest) {
+          return p_value + " is not within " + NumberText(p_lowest) + " to " + NumberText(p_highest);
+        }
+        return {};
+      },
+      "NUMBER");
+}
+
+CLI::Validator AnyNumber() { return Number(-1e12, 1e12); }
+
+// A whole number within the range; "1.5 is not a whole number".
+CLI::Validator WholeNumber(long p_lowest, long p_highest) {
+  return CLI::Validator(
+      [=](std::string& p_value) -> std::string {
+        const auto number = ParseNumber(p_value);
+        if (!number) return p_value + " is not a number";
+        if (*number != std::floor(*number)) return p_value + " is not a whole number";
+        if (*number < static_cast<double>(p_lowest) || *number > static_cast<double>(p_highest)) {
+          return p_value + " is not within " + std::to_string(p_lowest) + " to " + std::to_string(p_highest);
+        }
+        p_value = std::to_string(static_cast<long>(*number));  // "8443.0" is read as 8443
+        return {};
+      },
+      "INTEGER");
+}
+
+// A console name in any case, written back as the system spells it ("xb1" is XB1).
+CLI::Validator ConsoleName() {
+  return CLI::Validator(
+      [](std::string& p_value) -> std::string {
+        for (const char* name : kConsoles) {
+          if (EqualsIgnoringCase(p_value, name)) {
+            p_value = name;
+            return {};
+          }
+        }
+        return p_value + " is not a console: XB1, PS4, PS5 or Switch";
+      },
+      "XB1|PS4|PS5|Switch");
+}
+
+bool IsAddress(const std::string& p_text) {
+  unsigned char bytes[16];
+  return ::inet_pton(AF_INET, p_text.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, p_text.c_str(), bytes) == 1;
+}
+
+// A numeric IP address (or, with p_auto, the word "auto").
+CLI::Validator Address(bool p_auto) {
+  return CLI::Validator(
+      [=](std::string& p_value) -> std::string {
+        if (IsAddress(p_value) || (p_auto && p_value == "auto")) return {};
+        return p_value + " is not a numeric IP address" + (p_auto ? " (or auto)" : "");
+      },
+      p_auto ? "ADDRESS|auto" : "ADDRESS");
+}
+
+// One of the microphone words: default (sdl), tone, file:PATH (a WAV file), none.
+CLI::Validator MicrophoneChoice() {
+  return CLI::Validator([](std::string& p_value) { return Devices::MicrophoneChoiceProblem(p_value); },
+                        "default|tone|file:PATH|none");
+}
+
+// The demo sings a recording: file:PATH, or the path alone.
+CLI::Validator DemoMicrophone() {
+  return CLI::Validator(
+      [](std::string& p_value) -> std::string {
+        if (p_value.starts_with("file:")) p_value.erase(0, 5);
+        if (const std::string problem = Devices::WavFileProblem(p_value); !problem.empty()) {
+          return p_value + ": " + problem + " (the demo sings a WAV file: file:PATH)";
+        }
+        return {};
+      },
+      "file:PATH");
+}
+
+CLI::Validator ExistingFile() {
+  return CLI::Validator(
+      [](std::string& p_value) -> std::string {
+        std::error_code error;
+        if (!std::filesystem::exists(p_value, error)) return "no such file " + p_value;
+        if (!std::filesystem::is_regular_file(p_value, error)) return p_value + " is not a file";
+        return {};
+      },
+      "FILE");
+}
+
+// The parser's message as one of ours: lower case first, as every other error line.
+std::string ParserMessage(const CLI::App& p_app, const CLI::Error& p_error) {
+  std::string text = p_error.what();
+  if (text == "A subcommand is required") {
+    for (const std::string& word : p_app.remaining()) {
+      if (!word.starts_with("-")) return "there is no command \"" + word + "\"";
+    }
+    return "a command is required";
+  }
+  if (!text.empty() && !text.starts_with("--")) {
+    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  }
+  return text;
+}
+
+// The deepest subcommand the parser got to, for the hint.
+const CLI::App* CommandBeingParsed(const CLI::App& p_app) {
+  for (const CLI::App* command : p_app.get_subcommands()) {
+    if (command->parsed()) return command;
+  }
+  return nullptr;
+}
+
+struct Commands {
+  CLI::App* demo = nullptr;
+  CLI::App* pairing = nullptr;
+  CLI::App* stream = nullptr;
+  CLI::App* console = nullptr;
+  CLI::App* help = nullptr;
+};
+
+void AddDemo(CLI::App& p_app, Cli::DemoOptions& p_demo, Commands& p_commands) {
+  CLI::App* demo = p_app.add_subcommand(
       "demo", "Pairing and streaming end to end on loopback: pairing service, console simulator and the phone");
-  demoCommand->add_option("--seconds", demo.seconds, "Seconds of streaming")
-      ->check(CLI::Range(0.5, 3600.0))
+  demo->add_option("--seconds", p_demo.seconds, "Seconds of streaming")
+      ->check(Number(0.5, 3600.0))
       ->capture_default_str();
-  demoCommand->add_option("--platform", demo.platform, "The simulated console: XB1 (sealed link), PS4, PS5 or Switch")
-      ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}))
+  demo->add_option("--platform", p_demo.platform, "The simulated console: XB1 (sealed link), PS4, PS5 or Switch")
+      ->transform(ConsoleName())
       ->capture_default_str();
-  demoCommand->add_option("--out", demo.out, "Folder for the console's recording and report (default: a temporary one)");
-  demoCommand->add_option("--mic", demo.mic, "WAV file the phone sings (default: the bundled voice)")
-      ->check(CLI::ExistingFile);
-  demoCommand->add_flag("--fast", demo.fast, "Run app time ahead of the wall clock");
-  demoCommand->add_flag("--verbose", demo.verbose, "Also print the engine's info lines");
+  demo->add_option("--out", p_demo.out, "Folder for the console's recording and report (default: not kept)");
+  demo->add_option("--mic", p_demo.mic, "file:PATH, the WAV file the phone sings (default: the bundled voice)")
+      ->transform(DemoMicrophone());
+  demo->add_flag("--fast", p_demo.fast, "Run app time ahead of the wall clock");
+  p_commands.demo = demo;
+}
 
-  Cli::PairingServiceOptions pairing;
-  CLI::App* pairingCommand =
-      app.add_subcommand("pairing-service", "Run the development pairing service (HTTPS, its own certificate authority)");
-  pairingCommand->add_option("--host", pairing.host, "Address to listen on")->capture_default_str();
-  pairingCommand->add_option("--port", pairing.port, "Port to listen on; 0 picks a free one")
-      ->check(CLI::Range(0, 65535))
+void AddPairingService(CLI::App& p_app, Cli::PairingServiceOptions& p_pairing, Commands& p_commands) {
+  CLI::App* pairing = p_app.add_subcommand(
+      "pairing-service", "Run the development pairing service (HTTPS, its own certificate authority)");
+  pairing->add_option("--host", p_pairing.host, "Address to listen on")->capture_default_str();
+  pairing->add_option("--port", p_pairing.port, "Port to listen on; 0 picks a free one")
+      ->transform(WholeNumber(0, 65535))
       ->capture_default_str();
-  pairingCommand->add_option("--cert-dir", pairing.certDir,
-                             "Folder for the generated ca.pem that clients must trust (default: a temporary folder)");
-  pairingCommand->add_option("--seconds", pairing.seconds, "Stop after this long; 0 runs until Ctrl-C")
-      ->check(CLI::Range(0.0, 86400.0))
+  pairing->add_option("--cert-dir", p_pairing.certDir,
+                      "Folder for the generated ca.pem that clients must trust (default: a temporary folder)");
+  pairing->add_option("--seconds", p_pairing.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(Number(0.0, 86400.0))
       ->capture_default_str();
-  pairingCommand
-      ->add_option("--fault", pairing.fault,
+  pairing
+      ->add_option("--fault", p_pairing.fault,
                    "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, "
                    "empty-body, malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
       ->capture_default_str();
-  pairingCommand->add_option("--pin-lifetime", pairing.pinLifetime, "Seconds a PIN stays valid")
-      ->check(CLI::Range(1.0, 86400.0))
+  pairing->add_option("--pin-lifetime", p_pairing.pinLifetime, "Seconds a PIN stays valid")
+      ->check(Number(1.0, 86400.0))
       ->capture_default_str();
+  p_commands.pairing = pairing;
+}
 
-  Cli::StreamOptions stream;
-  CLI::App* streamCommand = app.add_subcommand(
+void AddStream(CLI::App& p_app, Cli::StreamOptions& p_stream, Commands& p_commands) {
+  CLI::App* stream = p_app.add_subcommand(
       "stream", "Stream the microphone straight to a console with a pairing answer given here (no pairing service)");
-  streamCommand->add_option("--host", stream.host, "The console's numeric IP address")->required();
-  streamCommand->add_option("--port", stream.port, "The console's LAN port")->required()->check(CLI::Range(1, 65535));
-  streamCommand->add_option("--code", stream.code, "The connection code of the pairing")->required();
-  streamCommand->add_option("--platform", stream.platform, "XB1, PS4, PS5 or Switch")
-      ->required()
-      ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}));
-  streamCommand->add_option("--enc-key", stream.encKey, "Base64 of the 256-bit encryption key (XB1)");
-  streamCommand->add_option("--auth-key", stream.authKey, "Base64 of the 256-bit authentication key (XB1)");
-  streamCommand->add_option("--mic", stream.mic, "tone, file:PATH (a WAV file, looping) or default")
+  stream->add_option("--host", p_stream.host, "The console's numeric IP address")->required()->check(Address(false));
+  stream->add_option("--port", p_stream.port, "The console's LAN port")->required()->transform(WholeNumber(1, 65535));
+  stream->add_option("--code", p_stream.code, "The connection code of the pairing")->required();
+  stream->add_option("--platform", p_stream.platform, "XB1, PS4, PS5 or Switch")->required()->transform(ConsoleName());
+  stream->add_option("--enc-key", p_stream.encKey, "Base64 of the 256-bit encryption key (XB1)");
+  stream->add_option("--auth-key", p_stream.authKey, "Base64 of the 256-bit authentication key (XB1)");
+  stream->add_option("--mic", p_stream.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
+      ->check(MicrophoneChoice())
       ->capture_default_str();
-  streamCommand->add_option("--seconds", stream.seconds, "Stop after this long; 0 runs until the console disconnects")
-      ->check(CLI::Range(0.0, 86400.0))
+  stream->add_option("--seconds", p_stream.seconds, "Stop after this long; 0 runs until the console disconnects")
+      ->check(Number(0.0, 86400.0))
       ->capture_default_str();
+  p_commands.stream = stream;
+}
 
-  Cli::ConsoleOptions console;
-  CLI::App* consoleCommand = app.add_subcommand(
+void AddConsole(CLI::App& p_app, Cli::ConsoleOptions& p_console, Commands& p_commands) {
+  CLI::App* console = p_app.add_subcommand(
       "console", "Simulate a console game: admit phones, drive the microphone, record what they send");
-  consoleCommand->add_option("--port", console.port, "Port phones connect to; 0 picks a free one")
-      ->check(CLI::Range(0, 65535))
+  console->add_option("--port", p_console.port, "Port phones connect to; 0 picks a free one")
+      ->transform(WholeNumber(0, 65535))
       ->capture_default_str();
-  consoleCommand->add_option("--platform", console.platform, "XB1 (sealed link), PS4, PS5 or Switch")
-      ->check(CLI::IsMember({"XB1", "PS4", "PS5", "Switch"}))
+  console->add_option("--platform", p_console.platform, "XB1 (sealed link), PS4, PS5 or Switch")
+      ->transform(ConsoleName())
       ->capture_default_str();
-  consoleCommand->add_option("--service", console.service,
-                             "host:port of the pairing service to register with (default: the pairing.host setting)");
-  consoleCommand->add_option("--ca-file", console.caFile, "Certificate authority of the pairing service (PEM)");
-  consoleCommand->add_option("--title-id", console.titleId, "Title posted with the registration")->capture_default_str();
-  consoleCommand->add_option("--local-ip", console.localIp, "Address phones are sent to; auto: this machine's")
+  console->add_option("--service", p_console.service,
+                      "host:port of the pairing service to register with (default: the pairing.host setting)");
+  console->add_option("--ca-file", p_console.caFile, "Certificate authority of the pairing service (PEM)")
+      ->check(ExistingFile());
+  console->add_option("--title-id", p_console.titleId, "Title posted with the registration")->capture_default_str();
+  console->add_option("--local-ip", p_console.localIp, "Address phones are sent to; auto: this machine's")
+      ->check(Address(true))
       ->capture_default_str();
-  consoleCommand->add_option("--code", console.code, "Connection code (instead of registering with a service)");
-  consoleCommand->add_option("--enc-key", console.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)");
-  consoleCommand->add_option("--auth-key", console.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)");
-  consoleCommand->add_option("--seconds", console.seconds, "Stop after this long; 0 runs until Ctrl-C")
-      ->check(CLI::Range(0.0, 86400.0))
+  console->add_option("--code", p_console.code, "Connection code (instead of registering with a service)");
+  console->add_option("--enc-key", p_console.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)");
+  console->add_option("--auth-key", p_console.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)");
+  console->add_option("--seconds", p_console.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(Number(0.0, 86400.0))
       ->capture_default_str();
-  consoleCommand->add_option("--out", console.out, "Folder for phone-N.wav and report.json")->required();
-  consoleCommand->add_option("--assign-after", console.assignAfter, "Seconds after a phone connects to send ASSIGN")
-      ->check(CLI::Range(0.0, 3600.0))
+  console->add_option("--out", p_console.out, "Folder for phone-N.wav and report.json")->required();
+  console->add_option("--assign-after", p_console.assignAfter, "Seconds after a phone connects to send ASSIGN")
+      ->check(Number(0.0, 3600.0))
       ->capture_default_str();
-  consoleCommand->add_option("--mic-on-after", console.micOnAfter, "Seconds after a phone connects to send MIC_ON")
-      ->check(CLI::Range(0.0, 3600.0))
+  console->add_option("--mic-on-after", p_console.micOnAfter, "Seconds after a phone connects to send MIC_ON")
+      ->check(Number(0.0, 3600.0))
       ->capture_default_str();
-  consoleCommand
-      ->add_option("--mic-off-after", console.micOffAfter,
+  console
+      ->add_option("--mic-off-after", p_console.micOffAfter,
                    "Seconds after a phone connects to send MIC_OFF; negative keeps the microphone on")
+      ->check(AnyNumber())
       ->capture_default_str();
-  consoleCommand->add_option("--calibration", console.calibration, "The CALIBRATION_NEW value")->capture_default_str();
-  consoleCommand->add_flag("--no-calibration", console.noCalibration, "Send no CALIBRATION_NEW");
-  consoleCommand->add_option("--labels", console.labels, "Comma-separated seat labels (default Player 1, Player 2, ...)");
-  consoleCommand->add_option("--max-phones", console.maxPhones, "Phones connected at once")
-      ->check(CLI::Range(1, 64))
+  console->add_option("--calibration", p_console.calibration, "The CALIBRATION_NEW value")
+      ->check(AnyNumber())
       ->capture_default_str();
-  consoleCommand->add_option("--tone-hz", console.toneHz, "Check the stream against a test tone of this frequency")
-      ->check(CLI::Range(0.0, 24000.0))
+  console->add_flag("--no-calibration", p_console.noCalibration, "Send no CALIBRATION_NEW");
+  console->add_option("--labels", p_console.labels, "Comma-separated seat labels (default Player 1, Player 2, ...)");
+  console->add_option("--max-phones", p_console.maxPhones, "Phones connected at once")
+      ->transform(WholeNumber(1, 64))
       ->capture_default_str();
+  console->add_option("--tone-hz", p_console.toneHz, "Check the stream against a test tone of this frequency")
+      ->check(Number(0.0, 24000.0))
+      ->capture_default_str();
+  p_commands.console = console;
+}
+
+// `companion help [COMMAND]`: the commands, or one command's options.
+int PrintHelp(const CLI::App& p_app, const std::string& p_topic) {
+  // The app's own help would describe the command being run, `help` itself.
+  if (p_topic.empty()) {
+    std::cout << p_app.get_formatter()->make_help(&p_app, p_app.get_name(), CLI::AppFormatMode::Normal);
+    return Cli::kSucceeded;
+  }
+  for (const CLI::App* command : p_app.get_subcommands({})) {
+    if (command->get_name() == p_topic) {
+      std::cout << command->help(p_app.get_name());
+      return Cli::kSucceeded;
+    }
+  }
+  return Cli::Fail(Cli::kUsageError, "there is no command \"" + p_topic + "\"", "companion help lists the commands");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
+  app.name("companion");
+  app.require_subcommand(1);
+  // Options the commands share are taken before or after the command's name.
+  app.fallthrough();
+  app.set_version_flag("--version", std::string("companion ") + std::string(Engine::BuildInfo::Version()) +
+                                        " (revision " + std::string(Engine::BuildInfo::Revision()) + ")");
+  std::string settingsFile;
+  app.add_option("--settings", settingsFile, "Settings file (TOML); default: the user's config folder")
+      ->check(ExistingFile());
+  bool verbose = false;
+  app.add_flag("--verbose", verbose, "Also print the engine's info lines");
+
+  Commands commands;
+  Cli::DemoOptions demo;
+  AddDemo(app, demo, commands);
+  Cli::PairingServiceOptions pairing;
+  AddPairingService(app, pairing, commands);
+  Cli::StreamOptions stream;
+  AddStream(app, stream, commands);
+  Cli::ConsoleOptions console;
+  AddConsole(app, console, commands);
+  std::string helpTopic;
+  commands.help = app.add_subcommand("help", "Print the commands, or the options of one");
+  commands.help->add_option("command", helpTopic, "The command to describe");
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    const CLI::App* command = CommandBeingParsed(app);
+    const std::string name = command ? command->get_name() : std::string();
+    const std::string hint = name.empty() || name == "help" ? "companion help lists the commands"
+                                                            : "companion help " + name + " lists its options";
+    return Cli::Fail(Cli::kUsageError, ParserMessage(app, e), hint);
   }
+  if (commands.help->parsed()) return PrintHelp(app, helpTopic);
+
+  Cli::SetVerbose(verbose);
   Engine::TempFolders::RemoveStaleFolders();
-  Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath() : std::filesystem::path(settingsFile));
-  if (demoCommand->parsed()) return Cli::RunDemo(demo);
-  if (pairingCommand->parsed()) return Cli::RunPairingService(pairing);
-  if (streamCommand->parsed()) return Cli::RunStream(stream);
-  if (consoleCommand->parsed()) return Cli::RunConsole(console);
-  return 0;
+  Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath()
+                                                  : std::filesystem::path(settingsFile));
+  demo.verbose = verbose;
+  if (commands.demo->parsed()) return Cli::RunDemo(demo);
+  if (commands.pairing->parsed()) return Cli::RunPairingService(pairing);
+  if (commands.stream->parsed()) return Cli::RunStream(stream);
+  if (commands.console->parsed()) return Cli::RunConsole(console);
+  return Cli::kSucceeded;
 }

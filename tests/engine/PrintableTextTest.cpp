@@ -16,6 +16,8 @@ struct Case {
   std::string printed;
 };
 
+void PrintTo(const Case& p_case, std::ostream* p_out) { *p_out << p_case.name; }
+
 class Printable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Printable, EscapesWhatCouldMoveTheTerminalOrForgeALine) {
