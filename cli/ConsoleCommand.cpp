@@ -10,7 +10,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/AppStorage.h"
 #include "cli/CommandOutput.h"
+#include "cli/Secrets.h"
+#include "cli/ServiceProbe.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/PrintableText.h"
@@ -98,7 +101,18 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
 
 }  // namespace
 
-int RunConsole(const ConsoleOptions& p_options) {
+int RunConsole(const ConsoleOptions& p_givenOptions) {
+  ConsoleOptions p_options = p_givenOptions;
+  std::vector<std::string> sources;
+  std::string secretError;
+  // A code from the file or the environment means code mode, unless a service was asked for.
+  bool filled = !p_options.service.empty() ||
+                FillSecrets(p_options.keysFile, {&p_options.code, nullptr, nullptr}, &secretError, &sources);
+  if (filled && !p_options.code.empty()) {
+    filled = FillSecrets(p_options.keysFile, {nullptr, &p_options.encKey, &p_options.authKey}, &secretError, &sources);
+  }
+  if (!filled) return Fail(kUsageError, secretError);
+  for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const auto errors = CheckOptions(p_options); !errors.empty()) {
     for (const auto& error : errors) PrintError(error);
     return kUsageError;
@@ -130,7 +144,9 @@ int RunConsole(const ConsoleOptions& p_options) {
   options.toneHz = p_options.toneHz;
   options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
 
-  Engine::Runtime runtime;  // a real clock: the phones stream in real time
+  Engine::RuntimeOptions runtimeOptions;  // a real clock: the phones stream in real time
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
   ConsoleSim::ConsoleSimulator simulator(std::move(options));
   std::string error;
   if (!simulator.Start(&error)) return Fail(kFailed, error);
@@ -155,6 +171,14 @@ int RunConsole(const ConsoleOptions& p_options) {
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
     simulator.Stop();
+    const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
+    if (p_options.code.empty() && !AcceptsConnections(host, 1500)) {
+      // Nothing answered at all: say where we looked and how to get a service there.
+      return Fail(kFailed,
+                  "could not reach the pairing service at https://" + host + " (nothing accepts connections there)",
+                  "start one with: companion pairing-service --port PORT --cert-dir DIR; then give --service "
+                  "127.0.0.1:PORT --ca-file DIR/ca.pem (or the pairing.host and pairing.ca_file settings)");
+    }
     return Fail(kFailed, simulator.FailureReason());
   }
   // The end of the song: the phones hear MIC_OFF before the console goes away.

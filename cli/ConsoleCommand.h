@@ -18,6 +18,10 @@ struct ConsoleOptions {
   std::string code;
   std::string encKey;
   std::string authKey;
+  // --keys-file: the code and keys from a file only the user can read; the environment
+  // (COMPANION_CODE, COMPANION_ENC_KEY, COMPANION_AUTH_KEY) fills what is still missing. The keys
+  // are taken from there only in code mode.
+  std::string keysFile;
   double seconds = 0;  // --seconds: stop after this long; 0 runs until Ctrl-C
   std::string out;     // --out: the folder for phone-N.wav and report.json (required)
   // The schedule, in seconds after each phone connects.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/AppStorage.h"
 #include "cli/CommandOutput.h"
 #include "cli/LoopbackSession.h"
 #include "platform/devices/WavFile.h"
@@ -52,6 +53,9 @@ int RunDemo(const DemoOptions& p_options) {
   options.seconds = p_options.seconds;
   options.wavFile = p_options.mic;
   options.manualClock = p_options.fast;
+  // The demo's own store, never the one the other commands use: a stored pairing that fails
+  // deletes every stored pairing, and a demo must not cost the user a real console's.
+  options.dataDir = DemoDataDir();
   // Without --out the recording is only compared, never left behind in a temporary folder.
   options.outDir = p_options.out;
   options.print = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
@@ -66,6 +70,7 @@ int RunDemo(const DemoOptions& p_options) {
 
   const LoopbackResult result = RunLoopback(options);
   std::cout << "\n";
+  if (result.reconnected) std::cout << "pairing:           the stored pairing reconnected (no PIN)\n";
   std::cout << "phone sent:        " << result.framesSent << " frames, " << result.samplesSent << " samples\n";
   std::cout << "console received:  " << result.framesReceived << " frames, " << result.samplesReceived
             << " samples, " << result.gapsOrDuplicates << " gaps or duplicates\n";

@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "app/BehaviourManager.h"
+#include "cli/AppStorage.h"
+#include "cli/DemoConsoleStore.h"
 #include "cli/PhoneSession.h"
+#include "cli/StoredPairing.h"
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Responses.h"
 #include "platform/devices/WavFile.h"
@@ -107,6 +110,7 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
 
   Engine::RuntimeOptions runtimeOptions;
   if (p_options.manualClock) runtimeOptions.clock = std::make_unique<Engine::ManualClock>();
+  if (!p_options.dataDir.empty()) runtimeOptions.prefs = OpenPreferences(p_options.dataDir);
   Engine::Runtime runtime(std::move(runtimeOptions));
   Pump pump(runtime, p_options.manualClock);
   if (p_options.onRuntime) {
@@ -125,81 +129,137 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
   Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
   say("pairing service on https://" + service.Address());
 
-  // 2. The console registers with it and learns its PIN.
+  // 2. The console comes back with its kept registration and the phone reconnects with its
+  // stored pairing; when either is missing or the link does not come up, the console registers
+  // anew, shows a PIN, and the phone pairs with it.
   ConsoleSim::ConsoleSimOptions simOptions;
   simOptions.platform = p_options.platform;
   simOptions.port = 0;
   simOptions.log = [&](const std::string& p_line) { say("  console: " + p_line); };
-  ConsoleSim::ConsoleSimulator console(simOptions);
-  if (std::string error; !console.Start(&error)) {
-    result.failure = "the console simulator did not start: " + error;
-    return result;
-  }
-  if (!pump.Until([&] { return console.Pin().has_value() || !console.FailureReason().empty(); }, 20) ||
-      !console.Pin()) {
-    result.failure = "the console got no PIN: " + console.FailureReason();
-    return result;
-  }
-  result.pin = *console.Pin();
-  say("the console shows PIN " + result.pin + " and listens on port " + std::to_string(console.Port()));
-
-  // 3. The phone types the PIN, gets the pairing answer and links up through the facade.
-  PhoneSession phone(console.Port());
-  phone.print = [&](const std::string& p_line) { say("  phone: " + p_line); };
-  phone.KeepSentSamples(p_options.seconds + 5);
-  if (!phone.UseMicrophone("file:" + wavFile)) {
-    result.failure = "the phone has no microphone";
-    return result;
-  }
-  std::optional<Haldor::Companion::CompanionConnectResponse> pairing;
-  bool answered = false;
-  ::Connector::Instance()->AppConnector()->SendCode(
-      result.pin, [&](Haldor::Companion::CompanionErrors p_error,
-                      const std::optional<Haldor::Companion::CompanionConnectResponse>& p_response) {
-        answered = true;
-        if (p_error == Haldor::Companion::CompanionErrors::NoError && p_response && p_response->success &&
-            p_response->Result) {
-          pairing = p_response;
+  const ::Console phoneConsole = *ConsoleOfPlatform(ConsoleSim::PlatformName(p_options.platform));
+  std::unique_ptr<ConsoleSim::ConsoleSimulator> console;
+  std::unique_ptr<PhoneSession> phone;
+  const auto makePhone = [&](int p_port) {
+    if (!phone) {
+      phone = std::make_unique<PhoneSession>(p_port);
+      phone->print = [&](const std::string& p_line) { say("  phone: " + p_line); };
+      phone->KeepSentSamples(p_options.seconds + 5);
+      return phone->UseMicrophone("file:" + wavFile);
+    }
+    phone->ConsolePort(p_port);
+    return true;
+  };
+  std::unique_ptr<DemoConsoleStore> registrations;
+  if (!p_options.dataDir.empty()) registrations = std::make_unique<DemoConsoleStore>(p_options.dataDir);
+  if (auto kept = registrations ? registrations->Load() : std::nullopt;
+      kept && kept->platform == ConsoleSim::PlatformName(p_options.platform)) {
+    if (auto stored = CompatibleStoredPairing(phoneConsole, nullptr)) {
+      ConsoleSim::ConsoleSimOptions keptOptions = simOptions;
+      keptOptions.port = kept->port;
+      keptOptions.code = kept->code;
+      keptOptions.encKey = kept->encKey;
+      keptOptions.authKey = kept->authKey;
+      console = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(keptOptions));
+      if (std::string error; console->Start(&error)) {
+        say("the console is back on port " + std::to_string(console->Port()) + " with its kept registration");
+        if (!makePhone(console->Port())) {
+          result.failure = "the phone has no microphone";
+          return result;
         }
-      });
-  if (!pump.Until([&] { return answered; }, 20) || !pairing) {
-    result.failure = "the pairing service gave the phone no pairing for the PIN";
-    return result;
+        say("the phone reconnects with its stored pairing (no PIN)");
+        phone->Connect(*stored, phoneConsole);
+        pump.Until([&] { return phone->stats().linkUp || phone->stats().linkDown; }, 60);
+        result.reconnected = phone->stats().linkUp;
+      } else {
+        say("the kept console could not start again (" + error + ")");
+      }
+      if (!result.reconnected) {
+        say("the stored pairing did not link up: it is deleted and the phone pairs again");
+        ForgetPairings();
+        if (phone) phone->ForgetLink();
+        console.reset();
+      }
+    }
   }
-  say("paired: the game is at " + Engine::PrintableText(pairing->Result->gameLocalIp) + " (" +
-      Engine::PrintableText(pairing->Result->platform) + ")");
-  phone.Connect(*pairing, *ConsoleOfPlatform(ConsoleSim::PlatformName(p_options.platform)));
-  if (!pump.Until([&] { return phone.stats().micOn > 0; }, 20)) {
+  if (!result.reconnected) {
+    if (registrations) registrations->Forget();
+    if (!console) console = std::make_unique<ConsoleSim::ConsoleSimulator>(simOptions);
+    if (std::string error; !console->Start(&error)) {
+      result.failure = "the console simulator did not start: " + error;
+      return result;
+    }
+    if (!pump.Until([&] { return console->Pin().has_value() || !console->FailureReason().empty(); }, 20) ||
+        !console->Pin()) {
+      result.failure = "the console got no PIN: " + console->FailureReason();
+      return result;
+    }
+    result.pin = *console->Pin();
+    say("the console shows PIN " + result.pin + " and listens on port " + std::to_string(console->Port()));
+
+    // 3. The phone types the PIN, gets the pairing answer and links up through the facade.
+    if (!makePhone(console->Port())) {
+      result.failure = "the phone has no microphone";
+      return result;
+    }
+    std::optional<Haldor::Companion::CompanionConnectResponse> pairing;
+    bool answered = false;
+    ::Connector::Instance()->AppConnector()->SendCode(
+        result.pin, [&](Haldor::Companion::CompanionErrors p_error,
+                        const std::optional<Haldor::Companion::CompanionConnectResponse>& p_response) {
+          answered = true;
+          if (p_error == Haldor::Companion::CompanionErrors::NoError && p_response && p_response->success &&
+              p_response->Result) {
+            pairing = p_response;
+          }
+        });
+    if (!pump.Until([&] { return answered; }, 20) || !pairing) {
+      result.failure = "the pairing service gave the phone no pairing for the PIN";
+      return result;
+    }
+    say("paired: the game is at " + Engine::PrintableText(pairing->Result->gameLocalIp) + " (" +
+        Engine::PrintableText(pairing->Result->platform) + ")");
+    phone->Connect(*pairing, phoneConsole);
+    // Kept once the game has accepted the link, as the PIN screen does.
+    pump.Until([&] { return phone->stats().linkUp || phone->stats().linkDown; }, 60);
+    if (phone->stats().linkUp && registrations) {
+      StorePairing(*pairing);
+      if (const auto admitted = console->Admitted()) {
+        registrations->Save({std::string(ConsoleSim::PlatformName(p_options.platform)), console->Port(),
+                             admitted->code, admitted->encKey, admitted->authKey});
+      }
+    }
+  }
+  if (!pump.Until([&] { return phone->stats().micOn > 0; }, 20)) {
     result.failure = "the console never switched the microphone on";
     return result;
   }
-  result.linked = phone.stats().linkUp;
+  result.linked = phone->stats().linkUp;
 
   // 4. The song: stream, then the console switches the microphone off and the phone leaves.
   say("streaming for " + std::to_string(static_cast<int>(p_options.seconds)) + " s");
   pump.For(p_options.seconds);
-  console.SendMicOffToAll();
-  pump.Until([&] { return phone.stats().micOff > 0; }, 5);
+  console->SendMicOffToAll();
+  pump.Until([&] { return phone->stats().micOff > 0; }, 5);
   // The reliable channel delivers everything the phone sent before MIC_OFF; wait for it rather
   // than for a fixed time, which a busy machine may not honour.
-  pump.Until([&] { return Heard(console) >= phone.stats().samplesSent; }, 5);
-  phone.Disconnect();
+  pump.Until([&] { return Heard(*console) >= phone->stats().samplesSent; }, 5);
+  phone->Disconnect();
   pump.For(0.3);
-  console.Stop();
+  console->Stop();
 
-  result.framesSent = phone.stats().framesSent;
-  result.samplesSent = phone.stats().samplesSent;
-  CountChangedByCapture(phone.SentSamples(), expected, result);
-  const ConsoleSim::ConsoleReport report = console.Report();
+  result.framesSent = phone->stats().framesSent;
+  result.samplesSent = phone->stats().samplesSent;
+  CountChangedByCapture(phone->SentSamples(), expected, result);
+  const ConsoleSim::ConsoleReport report = console->Report();
   if (!report.phones.empty()) {
     const auto& heard = report.phones.front();
     result.framesReceived = heard.frames;
     result.samplesReceived = heard.samples;
     result.gapsOrDuplicates = heard.repeatedFrames + heard.malformedFrames + heard.framesBeforeMicOn;
-    if (const auto* samples = console.Samples(heard.number)) Compare(*samples, phone.SentSamples(), result);
+    if (const auto* samples = console->Samples(heard.number)) Compare(*samples, phone->SentSamples(), result);
   }
   if (!p_options.outDir.empty()) {
-    if (std::string error; console.WriteReport(p_options.outDir, &error)) {
+    if (std::string error; console->WriteReport(p_options.outDir, &error)) {
       result.wav = p_options.outDir / ConsoleSim::WavName(1);
       result.report = p_options.outDir / "report.json";
     } else {

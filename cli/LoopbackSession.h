@@ -19,6 +19,10 @@ struct LoopbackOptions {
   std::filesystem::path outDir;   // where the console's recording and report go; none: not written
   bool manualClock = false;       // app time runs ahead of the wall clock (tests)
   std::function<void(const std::string&)> print;  // a line per step; silent when empty
+  // The demo's own folder: the phone's preferences (its stored pairing) and the console's
+  // registration are kept there, so that the next session is the same console and the phone
+  // reconnects without a PIN. Empty: an in-memory store, nothing kept (tests).
+  std::filesystem::path dataDir;
   // Runs once the session's runtime exists, before anything else (the demo starts the app's
   // scenes there); without it a bare frame scheduler is created.
   std::function<void()> onRuntime;
@@ -28,6 +32,7 @@ struct LoopbackResult {
   std::string failure;  // empty when the session ran to its end
   std::string pin;      // kept out of logs; the demo prints it as the user would read it
   bool linked = false;
+  bool reconnected = false;  // the stored pairing of an earlier session linked up; no PIN was used
   long long framesSent = 0;
   long long samplesSent = 0;
   int framesReceived = 0;

@@ -28,6 +28,11 @@ std::string JoinedFaultNames() {
 int RunPairingService(const PairingServiceOptions& p_options) {
   const auto fault = PairingService::ParseFault(p_options.fault);
   if (!fault) return Fail(kUsageError, "--fault: " + p_options.fault + " is not a fault: " + JoinedFaultNames());
+  const auto flaw = PairingService::ParseCertificateFlaw(p_options.certificate);
+  if (!flaw) {
+    return Fail(kUsageError, "--certificate: " + p_options.certificate +
+                                 " is not a certificate flaw: none, self-signed, expired, wrong-host");
+  }
   if (p_options.port < 0 || p_options.port > 65535 || p_options.seconds < 0 || !(p_options.pinLifetime > 0)) {
     return Fail(kUsageError, "--port must be 0..65535, --seconds 0 or more, --pin-lifetime more than 0");
   }
@@ -37,6 +42,7 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   options.certDir = p_options.certDir;
   options.fault = *fault;
   options.pinLifetimeSeconds = p_options.pinLifetime;
+  options.certificateFlaw = *flaw;
   if (p_options.host != "0.0.0.0" && p_options.host != "::") options.certificateHosts.push_back(p_options.host);
   options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
 
@@ -46,7 +52,8 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   std::cout << "certificate authority: " << service.CaFile().string() << "\n"
             << "settings for the app: pairing.host = \"" << service.Address() << "\", pairing.ca_file = \""
             << service.CaFile().string() << "\"\n"
-            << "fault mode: " << PairingService::FaultName(*fault) << std::endl;
+            << "fault mode: " << PairingService::FaultName(*fault)
+            << ", certificate: " << PairingService::CertificateFlawName(*flaw) << std::endl;
 
   g_interrupted.store(false);
   const auto previousInt = std::signal(SIGINT, OnInterrupt);

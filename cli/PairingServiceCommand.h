@@ -12,6 +12,7 @@ struct PairingServiceOptions {
   double seconds = 0;              // --seconds: stop after this long; 0 runs until Ctrl-C
   std::string fault = "none";      // --fault: none, maintenance, forbidden, not-found, ...
   double pinLifetime = 300;        // --pin-lifetime: seconds a PIN stays valid
+  std::string certificate = "none";  // --certificate: none, self-signed, expired, wrong-host
 };
 
 // 0 after a clean stop; 1 when the service cannot start; 2 for a bad option.

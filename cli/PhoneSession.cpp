@@ -1,8 +1,10 @@
 #include "cli/PhoneSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ConsoleSelection.h"
+#include "link/LinkDownReason.h"
 #include "link/NetworkController.h"
 #include "pairing/Responses.h"
 #include "platform/devices/DeviceSettings.h"
@@ -26,6 +28,7 @@ std::optional<::Console> ConsoleOfPlatform(std::string_view p_platform) {
 
 PhoneSession::PhoneSession(int p_consolePort) {
   auto* config = Engine::Assets::Create<Haldor::LiteNetNetworking::LiteNetClientConfig>("PhoneLinkConfig");
+  config_ = config;
   config->Port = p_consolePort;
   config->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
   Engine::GameObject* phone = Engine::GameObject::Create("Phone");
@@ -48,7 +51,9 @@ PhoneSession::PhoneSession(int p_consolePort) {
   };
   transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
     stats_.linkDown = true;
-    Say("link down");
+    const auto& cause = transport->LastDisconnect();
+    stats_.linkDownReason = cause ? Haldor::Network::Client::LinkDownReason(*cause) : std::string("the link ended");
+    Say("link down: " + stats_.linkDownReason);
   };
   micOn_ = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [this] {
     ++stats_.micOn;
@@ -93,13 +98,32 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
 void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console) {
   ConsoleSelection::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
+  if (p_pairing.Result) {
+    Say("connecting to " + p_pairing.Result->gameLocalIp + ":" + std::to_string(config_->Port) + " as a " +
+        std::string(ConsoleSelection::Name(p_console)) + " phone");
+  }
   NetworkController::ConnectToConsole(p_pairing);
 }
 
 void PhoneSession::Disconnect() { NetworkController::Disconnect(); }
 
+void PhoneSession::ConsolePort(int p_port) { config_->Port = p_port; }
+
+float PhoneSession::TakeLevel() {
+  const float level = level_;
+  level_ = 0;
+  return level;
+}
+
+void PhoneSession::ForgetLink() {
+  stats_.linkUp = false;
+  stats_.linkDown = false;
+  stats_.linkDownReason.clear();
+}
+
 void PhoneSession::OnSamples(AudioData& p_samples) {
   const int pending = std::min(p_samples.Length(), Haldor::Network::Client::LiteNetGameClient::nbSampleMax);
+  if (pending > 0) level_ = std::max(level_, std::sqrt(p_samples.Energy()));
   NetworkController::SendAudioData(p_samples);
   const int sent = pending - p_samples.Length();
   if (sent <= 0) return;

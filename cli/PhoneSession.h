@@ -35,6 +35,7 @@ class PhoneSession {
     std::vector<std::string> assignments;
     bool linkUp = false;
     bool linkDown = false;
+    std::string linkDownReason;  // "the console refused the connection code", ...
   };
 
   // Builds the phone's objects in the current runtime; p_consolePort is the game's LAN port.
@@ -49,12 +50,18 @@ class PhoneSession {
   bool UseMicrophone(const std::string& p_choice);
   void Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console);
   void Disconnect();
+  // The game's LAN port for the next Connect.
+  void ConsolePort(int p_port);
+  // Clears linkUp and linkDown before another Connect.
+  void ForgetLink();
 
   const Stats& stats() const { return stats_; }
   // Keeps a copy of every sample handed to the link, as the link carries it (after the capture's
   // automatic gain), room reserved for about p_seconds at 48 kHz. For checking a recording.
   void KeepSentSamples(double p_seconds);
   const std::vector<std::int16_t>& SentSamples() const { return sent_; }
+  // The RMS level (0 … 1) of the loudest batch sent since the last call.
+  float TakeLevel();
   // Where step lines go ("link up", "ASSIGN P1 ...", "MIC_ON" ...); silent when empty.
   std::function<void(const std::string&)> print;
 
@@ -67,9 +74,11 @@ class PhoneSession {
   void OnSamples(AudioData& p_samples);
   void KeepSent(const AudioData& p_samples, int p_count);
 
+  Haldor::LiteNetNetworking::LiteNetClientConfig* config_ = nullptr;
   Stats stats_;
   bool keepSent_ = false;
   std::vector<std::int16_t> sent_;
+  float level_ = 0;
   Engine::Subscription<> micOn_;
   Engine::Subscription<> micOff_;
   Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&> assign_;

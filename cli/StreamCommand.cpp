@@ -1,10 +1,16 @@
 #include "cli/StreamCommand.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 
+#include "cli/AppStorage.h"
 #include "cli/CommandOutput.h"
+#include "cli/Interrupt.h"
 #include "cli/PhoneSession.h"
+#include "cli/Secrets.h"
+#include "cli/StreamLoop.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
 #include "platform/devices/DeviceSettings.h"
@@ -24,7 +30,7 @@ bool IsKey(const std::string& p_base64) {
 std::string Problem(const StreamOptions& p_options) {
   if (!Net::NetEndPoint::Parse(p_options.host, p_options.port)) return "--host must be a numeric IP address";
   if (p_options.port <= 0 || p_options.port > 65535) return "--port must be 1 to 65535";
-  if (p_options.code.empty()) return "--code is required";
+  if (p_options.code.empty()) return "--code is required (or COMPANION_CODE in --keys-file or the environment)";
   if (!ConsoleOfPlatform(p_options.platform)) return "--platform must be XB1, PS4, PS5 or Switch";
   if (std::string problem = Devices::MicrophoneChoiceProblem(p_options.mic); !problem.empty()) {
     return "--mic: " + problem;
@@ -37,13 +43,24 @@ std::string Problem(const StreamOptions& p_options) {
 
 }  // namespace
 
-int RunStream(const StreamOptions& p_options) {
+int RunStream(const StreamOptions& p_givenOptions) {
+  StreamOptions p_options = p_givenOptions;
+  std::vector<std::string> sources;
+  if (std::string error;
+      !FillSecrets(p_options.keysFile, {&p_options.code, &p_options.encKey, &p_options.authKey}, &error, &sources)) {
+    return Fail(kUsageError, error);
+  }
+  for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const std::string problem = Problem(p_options); !problem.empty()) return Fail(kUsageError, problem);
-  Engine::Runtime runtime;
+  Engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
   Engine::Application::targetFrameRate(60);
+  ConsoleLines lines(::isatty(STDOUT_FILENO) == 1);
   PhoneSession phone(p_options.port);
-  phone.print = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
+  phone.print = [&](const std::string& p_line) { lines.Line(p_line); };
   if (!phone.UseMicrophone(p_options.mic)) return Fail(kFailed, "the microphone " + p_options.mic + " cannot be used");
+  InterruptGuard interrupt;
 
   Haldor::Companion::CompanionConnectResponse pairing;
   pairing.success = true;
@@ -54,20 +71,14 @@ int RunStream(const StreamOptions& p_options) {
   result.authKey = p_options.authKey;
   result.platform = p_options.platform;
   pairing.Result = result;
-  std::cout << Stamp() << "connecting to " << p_options.host << ":" << p_options.port << " as a " << p_options.platform
-            << " phone" << std::endl;
   phone.Connect(pairing, *ConsoleOfPlatform(p_options.platform));
 
-  const double end = p_options.seconds > 0 ? runtime.clock().Now() + p_options.seconds : 0;
-  runtime.Run([&] { return !phone.stats().linkDown && (end == 0 || runtime.clock().Now() < end); });
-
+  const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, false);
+  PrintSummary(lines, phone, end);
   const auto& stats = phone.stats();
-  if (!stats.linkDown) phone.Disconnect();
-  std::cout << "assignments: " << stats.assignments.size() << ", MIC_ON: " << stats.micOn
-            << ", MIC_OFF: " << stats.micOff << std::endl;
-  std::cout << "sent " << stats.framesSent << " frames, " << stats.samplesSent << " samples" << std::endl;
   if (!stats.linkUp) {
-    return Fail(kFailed, "no link with the console at " + p_options.host + ":" + std::to_string(p_options.port),
+    return Fail(kFailed, "no link with the console at " + p_options.host + ":" + std::to_string(p_options.port) +
+                             (end.linkDown && !end.why.empty() ? ": " + end.why : std::string()),
                 "check the address, the port and the code of the pairing");
   }
   return kSucceeded;

@@ -13,6 +13,9 @@ struct StreamOptions {
   std::string platform;  // --platform: XB1, PS4, PS5 or Switch
   std::string encKey;    // --enc-key: Base64 of the 256-bit encryption key (XB1)
   std::string authKey;   // --auth-key: Base64 of the 256-bit authentication key (XB1)
+  // --keys-file: code and keys from a file only the user can read; the environment
+  // (COMPANION_CODE, COMPANION_ENC_KEY, COMPANION_AUTH_KEY) fills what is still missing.
+  std::string keysFile;
   std::string mic = "tone";  // --mic: default (or sdl), tone, file:PATH or none
   double seconds = 0;    // --seconds: stop after this long; 0 runs until the console disconnects
 };

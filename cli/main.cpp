@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -18,10 +19,13 @@
 #include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
+#include "cli/PhoneCommand.h"
 #include "cli/StreamCommand.h"
+#include "cli/UdpRelayCommand.h"
 #include "platform/devices/DeviceSettings.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/BuildInfo.h"
+#include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TempFolders.h"
 
@@ -170,6 +174,8 @@ struct Commands {
   CLI::App* pairing = nullptr;
   CLI::App* stream = nullptr;
   CLI::App* console = nullptr;
+  CLI::App* phone = nullptr;
+  CLI::App* relay = nullptr;
   CLI::App* help = nullptr;
 };
 
@@ -206,6 +212,10 @@ void AddPairingService(CLI::App& p_app, Cli::PairingServiceOptions& p_pairing, C
                    "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, "
                    "empty-body, malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
       ->capture_default_str();
+  pairing
+      ->add_option("--certificate", p_pairing.certificate,
+                   "Serve a certificate clients must refuse: none, self-signed, expired, wrong-host")
+      ->capture_default_str();
   pairing->add_option("--pin-lifetime", p_pairing.pinLifetime, "Seconds a PIN stays valid")
       ->check(Number(1.0, 86400.0))
       ->capture_default_str();
@@ -217,10 +227,13 @@ void AddStream(CLI::App& p_app, Cli::StreamOptions& p_stream, Commands& p_comman
       "stream", "Stream the microphone straight to a console with a pairing answer given here (no pairing service)");
   stream->add_option("--host", p_stream.host, "The console's numeric IP address")->required()->check(Address(false));
   stream->add_option("--port", p_stream.port, "The console's LAN port")->required()->transform(WholeNumber(1, 65535));
-  stream->add_option("--code", p_stream.code, "The connection code of the pairing")->required();
+  stream->add_option("--code", p_stream.code,
+                     "The connection code of the pairing (or COMPANION_CODE in --keys-file or the environment)");
   stream->add_option("--platform", p_stream.platform, "XB1, PS4, PS5 or Switch")->required()->transform(ConsoleName());
   stream->add_option("--enc-key", p_stream.encKey, "Base64 of the 256-bit encryption key (XB1)");
   stream->add_option("--auth-key", p_stream.authKey, "Base64 of the 256-bit authentication key (XB1)");
+  stream->add_option("--keys-file", p_stream.keysFile,
+                     "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)");
   stream->add_option("--mic", p_stream.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
       ->check(MicrophoneChoice())
       ->capture_default_str();
@@ -250,6 +263,8 @@ void AddConsole(CLI::App& p_app, Cli::ConsoleOptions& p_console, Commands& p_com
   console->add_option("--code", p_console.code, "Connection code (instead of registering with a service)");
   console->add_option("--enc-key", p_console.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)");
   console->add_option("--auth-key", p_console.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)");
+  console->add_option("--keys-file", p_console.keysFile,
+                      "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)");
   console->add_option("--seconds", p_console.seconds, "Stop after this long; 0 runs until Ctrl-C")
       ->check(Number(0.0, 86400.0))
       ->capture_default_str();
@@ -277,6 +292,66 @@ void AddConsole(CLI::App& p_app, Cli::ConsoleOptions& p_console, Commands& p_com
       ->check(Number(0.0, 24000.0))
       ->capture_default_str();
   p_commands.console = console;
+}
+
+void AddPhone(CLI::App& p_app, Cli::PhoneOptions& p_phone, Commands& p_commands) {
+  CLI::App* phone = p_app.add_subcommand(
+      "phone", "The phone: pair by PIN through the pairing service (or reconnect with the stored pairing) and stream");
+  phone->add_option("--console", p_phone.console, "The console the game runs on: XB1, PS4, PS5 or Switch")
+      ->required()
+      ->transform(ConsoleName());
+  phone->add_option("--pin", p_phone.pin, "The PIN the console shows; without it: the stored pairing");
+  phone->add_option("--port", p_phone.port, "The console's LAN port")
+      ->transform(WholeNumber(1, 65535))
+      ->capture_default_str();
+  phone->add_option("--mic", p_phone.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
+      ->check(MicrophoneChoice())
+      ->capture_default_str();
+  phone->add_option("--seconds", p_phone.seconds, "Stop after this long; 0 runs until the console ends the link")
+      ->check(Number(0.0, 86400.0))
+      ->capture_default_str();
+  phone->add_option("--service", p_phone.service,
+                    "host:port of the pairing service (default: the pairing.host setting)");
+  phone->add_option("--ca-file", p_phone.caFile, "Certificate authority of the pairing service (PEM)")
+      ->check(ExistingFile());
+  p_commands.phone = phone;
+}
+
+void AddUdpRelay(CLI::App& p_app, Cli::UdpRelayOptions& p_relay, Commands& p_commands) {
+  CLI::App* relay = p_app.add_subcommand(
+      "udp-relay",
+      "Relay UDP on loopback between phones and a console, dropping, duplicating, reordering and delaying");
+  auto& knobs = p_relay.relay;
+  relay->add_option("--listen", knobs.listenPort, "Port phones send to; 0 picks a free one")
+      ->transform(WholeNumber(0, 65535))
+      ->capture_default_str();
+  relay->add_option("--to-host", knobs.targetHost, "The console's numeric IPv4 address")->capture_default_str();
+  relay->add_option("--to-port", knobs.targetPort, "The console's port")->required()->transform(WholeNumber(1, 65535));
+  relay->add_option("--loss", knobs.loss, "Share of datagrams dropped (0..1)")
+      ->check(Number(0.0, 1.0))
+      ->capture_default_str();
+  relay->add_option("--duplicate", knobs.duplicate, "Share of datagrams sent twice (0..1)")
+      ->check(Number(0.0, 1.0))
+      ->capture_default_str();
+  relay->add_option("--reorder", knobs.reorder, "Share of datagrams held back so later ones overtake (0..1)")
+      ->check(Number(0.0, 1.0))
+      ->capture_default_str();
+  relay->add_option("--reorder-ms", knobs.reorderMs, "How long a reordered datagram is held back")
+      ->check(Number(0.0, 10000.0))
+      ->capture_default_str();
+  relay->add_option("--delay-ms", knobs.delayMs, "Fixed delay of every datagram")
+      ->check(Number(0.0, 10000.0))
+      ->capture_default_str();
+  relay->add_option("--jitter-ms", knobs.jitterMs, "Random extra delay, up to this")
+      ->check(Number(0.0, 10000.0))
+      ->capture_default_str();
+  relay->add_option("--seed", knobs.seed, "Seed of the fault choices")
+      ->transform(WholeNumber(0, std::numeric_limits<long>::max()))
+      ->capture_default_str();
+  relay->add_option("--seconds", p_relay.seconds, "Stop after this long; 0 runs until Ctrl-C")
+      ->check(Number(0.0, 86400.0))
+      ->capture_default_str();
+  p_commands.relay = relay;
 }
 
 // `companion help [COMMAND]`: the commands, or one command's options.
@@ -310,6 +385,10 @@ int main(int argc, char** argv) {
       ->check(ExistingFile());
   bool verbose = false;
   app.add_flag("--verbose", verbose, "Also print the engine's info lines");
+  std::string dataDir;
+  app.add_option("--data", dataDir,
+                 "Folder for the stored pairing and preferences; default: the storage.data_dir setting, else "
+                 "$XDG_DATA_HOME/companion");
 
   Commands commands;
   Cli::DemoOptions demo;
@@ -320,6 +399,10 @@ int main(int argc, char** argv) {
   AddStream(app, stream, commands);
   Cli::ConsoleOptions console;
   AddConsole(app, console, commands);
+  Cli::PhoneOptions phone;
+  AddPhone(app, phone, commands);
+  Cli::UdpRelayOptions relay;
+  AddUdpRelay(app, relay, commands);
   std::string helpTopic;
   commands.help = app.add_subcommand("help", "Print the commands, or the options of one");
   commands.help->add_option("command", helpTopic, "The command to describe");
@@ -341,10 +424,13 @@ int main(int argc, char** argv) {
   Engine::TempFolders::RemoveStaleFolders();
   Engine::Settings::LoadFile(settingsFile.empty() ? Engine::Settings::DefaultPath()
                                                   : std::filesystem::path(settingsFile));
+  if (!dataDir.empty()) Engine::Paths::OverrideUserDataDir(dataDir);
   demo.verbose = verbose;
   if (commands.demo->parsed()) return Cli::RunDemo(demo);
   if (commands.pairing->parsed()) return Cli::RunPairingService(pairing);
   if (commands.stream->parsed()) return Cli::RunStream(stream);
   if (commands.console->parsed()) return Cli::RunConsole(console);
+  if (commands.phone->parsed()) return Cli::RunPhone(phone);
+  if (commands.relay->parsed()) return Cli::RunUdpRelay(relay);
   return Cli::kSucceeded;
 }

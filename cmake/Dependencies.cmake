@@ -10,6 +10,9 @@ find_package(CURL REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(tomlplusplus REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Debian's cpp-httplib is a compiled library: its pkg-config flags carry the OpenSSL/zlib/brotli
 # switches that give its classes their size, so always link this target.

@@ -69,6 +69,10 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
   Subscribe();
   transport->ConfigureEntity(*_liteNetClientConfig);
   if (encryptor) RegisterEncryptorForCode(result.code, encryptor);
+  link_ = LinkProgress::Connecting;
+  linkDownReason_.clear();
+  Engine::Log::Info("[CLIENT] link connecting to " + result.gameLocalIp + ":" +
+                    std::to_string(_liteNetClientConfig->Port));
   transport->Connect(result.gameLocalIp, _liteNetClientConfig->Port, result.code);
   pairedConsole.Host(result.gameLocalIp);
   StopCoroutine(pingCoroutine);
@@ -103,6 +107,10 @@ void LiteNetGameClient::Unsubscribe() {
 
 void LiteNetGameClient::Disconnect() {
   ConnectionState(LinkState::Initialized);
+  if (link_ != LinkProgress::Down) {
+    link_ = LinkProgress::Down;
+    if (linkDownReason_.empty()) linkDownReason_ = "the phone closed the link";
+  }
   if (auto* transport = client.Get()) transport->Stop();
   Unsubscribe();
   StopCoroutine(pingCoroutine);
@@ -111,6 +119,10 @@ void LiteNetGameClient::Disconnect() {
 
 void LiteNetGameClient::OnPeerConnected(const PeerPtr& p_peer, const std::optional<std::string>& p_code) {
   Engine::Log::Info("OnPeerConnected");
+  if (p_peer) {
+    link_ = LinkProgress::Up;
+    Engine::Log::Info("[CLIENT] link up with " + p_peer->EndPoint().ToString());
+  }
   if (!p_peer || ConsoleSelection::SelectedConsole() != ::Console::XB1 || !p_code) return;
   auto found = _encryptorsByCode.find(*p_code);
   if (found == _encryptorsByCode.end()) return;

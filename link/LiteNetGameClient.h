@@ -74,7 +74,18 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void Shutdown() override {}
   void SendMessage(const NetworkMsg& p_message) override;
   void SendMessageImmediately(const NetworkMsg& p_message) override;
+  // Sends the pending window in frames; what the library refuses stays pending.
   void SendAudioData(AudioData& p_samples) override;
+  // Samples that never left: cut off because more than nbSampleMax were pending in one call.
+  std::int64_t DroppedSamples() const { return droppedSamples_; }
+
+  // The link's own progress, which ConnectionState does not show: it says Connected as soon as
+  // a connection is asked for. Connecting until the transport reports the console's peer, Up
+  // until it goes, then Down with the reason.
+  enum class LinkProgress { Down, Connecting, Up };
+  LinkProgress Link() const { return link_; }
+  // Why the link last went down ("the console refused the connection code"); empty before.
+  const std::string& LinkDownReason() const { return linkDownReason_; }
 
   void RegisterEncryptorForCode(const std::string& p_code,
                                 std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor);
@@ -102,6 +113,9 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   float latency = 0;
   Console pairedConsole;
   bool subscribed_ = false;
+  std::int64_t droppedSamples_ = 0;
+  LinkProgress link_ = LinkProgress::Down;
+  std::string linkDownReason_;
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

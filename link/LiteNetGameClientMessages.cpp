@@ -6,6 +6,7 @@
 #include "link/AudioFrame.h"
 #include "link/Calibration.h"
 #include "link/LiteNetGameClient.h"
+#include "link/LinkDownReason.h"
 #include "link/LiteNetNetMessageAssign.h"
 #include "link/LiteNetNetMessageFloat.h"
 #include "link/NetworkController.h"
@@ -19,7 +20,14 @@ using Haldor::LiteNetNetworking::PeerPtr;
 
 void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
   Engine::Log::Info("OnPeerDisconnected");
-  if (p_peer) NetworkController::Disconnect();
+  if (p_peer) {
+    const auto* transport = client.Get();
+    linkDownReason_ = transport && transport->LastDisconnect() ? Haldor::Network::Client::LinkDownReason(*transport->LastDisconnect())
+                                                                 : std::string("the link ended");
+    link_ = LinkProgress::Down;
+    Engine::Log::Info("[CLIENT] link down: " + linkDownReason_);
+    NetworkController::Disconnect();
+  }
 }
 
 void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& p_reader) {
@@ -75,13 +83,17 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
   auto* transport = client.Get();
   if (!transport) return;
   // No call sends more than nbSampleMax samples: move the start back by the excess, which
-  // leaves a window of exactly that many.
-  if (p_samples.Length() > nbSampleMax) p_samples.Cursor(p_samples.Offset() - p_samples.Length() + nbSampleMax);
+  // leaves a window of exactly that many. The excess never leaves: counted as dropped.
+  if (p_samples.Length() > nbSampleMax) {
+    droppedSamples_ += p_samples.Length() - nbSampleMax;
+    p_samples.Cursor(p_samples.Offset() - p_samples.Length() + nbSampleMax);
+  }
   if (audioByteBuffer.empty()) audioByteBuffer.resize(audioPaquetSize + 2);
   while (p_samples.Length() != 0) {
     const int nbByteWrited = AudioFrame::FillPayload(audioByteBuffer, p_samples, audioPaquetSize);
     const int sent = (nbByteWrited - 2) / AudioData::SampleSize;
     if (sent <= 0) break;
+    // A frame the library refuses stays in the window for the next call.
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, nbByteWrited)) break;
     p_samples.Cursor(p_samples.Offset() + sent);
   }

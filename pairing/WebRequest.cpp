@@ -41,7 +41,15 @@ void WebRequestBase::SendAsync() {
   Engine::Behaviour* holder = m_connector ? m_connector->Behaviour() : nullptr;
   std::shared_ptr<WebRequestBase> self = weak_from_this().lock();
   if (holder && self && holder->StartCoroutine(Run(self))) return;
-  HandleResponseInternal("the pairing request has no active component to run on", "");
+  // Without a frame loop the callback runs now; what it throws is logged, as the routine that
+  // runs the other requests does, and never leaves SendAsync.
+  try {
+    HandleResponseInternal("the pairing request has no active component to run on", "");
+  } catch (const std::exception& e) {
+    Engine::Log::Exception(e);
+  } catch (...) {
+    Engine::Log::Error("the pairing request's callback threw an unknown exception");
+  }
 }
 
 std::shared_ptr<Http::Request> WebRequestBase::MakeHttpRequest() const {

@@ -33,7 +33,8 @@ class WebRequestBase : public std::enable_shared_from_this<WebRequestBase> {
   std::function<void(const std::any&)> PostResponseHandler;
 
   // Starts the exchange on the routines of the client's component and returns at once. When no
-  // active component can run it, the failure goes to the callback at once as UnknownError.
+  // active component can run it, the failure goes to the callback at once as UnknownError; an
+  // exception from the callback is logged, never thrown from here.
   void SendAsync();
 
   // p_error: the failure text (empty on success); p_text: the body text.

@@ -21,6 +21,7 @@ void LiteNetEntity::ConfigureEntity(const LiteNetEntityConfig& p_config) {
   _dataWriter.Reset();
   _tempDataWriter.Reset();
   RetireManager();
+  _lastDisconnect.reset();
   manager_ = std::make_unique<Net::NetManager>(this);
   UpdatePeerLists();
 
@@ -90,6 +91,7 @@ void LiteNetEntity::Update() {
   }
   polling_ = false;
   retiredManager_.reset();
+  LogSuppressedRefusals();
 }
 
 void LiteNetEntity::OnDestroy() { Stop(); }

@@ -26,6 +26,7 @@
 #include "transport/IEncryptor.h"
 #include "transport/IRequestControl.h"
 #include "transport/LiteNetEntityConfig.h"
+#include "transport/RefusalLog.h"
 
 namespace Haldor::LiteNetNetworking {
 
@@ -34,6 +35,15 @@ using PeerConnectionHandler = Engine::Delegate<void(const PeerPtr&, const std::o
 using PeerHandler = Engine::Delegate<void(const PeerPtr&)>;
 using PeerReceive = Engine::Delegate<void(const PeerPtr&, Net::NetDataReader&)>;
 using IPEndpointError = Engine::Delegate<void(const Net::NetEndPoint&, std::int32_t)>;
+
+// Why a peer went away: the library's reason, with the figures a message about it needs.
+struct DisconnectCause {
+  Net::DisconnectReason Reason = Net::DisconnectReason::ConnectionFailed;
+  int SocketErrorCode = 0;     // errno of a failed socket call, 0 when none
+  Net::NetEndPoint EndPoint;   // the peer's address
+  int ConnectAttempts = 0;     // how many connect requests the library sends before giving up
+  int DisconnectTimeoutMs = 0; // the silence after which the library drops a peer
+};
 
 // A message that writes its own payload (the console-link messages do).
 template <class T>
@@ -62,9 +72,12 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   const std::vector<PeerPtr>& Peers() const { return _peers; }
   const std::vector<PeerPtr>& ConnectedPeers() const { return _connectedPeers; }
   void SetNetLogger(NetLogHandler p_handler) { _netLogger = std::move(p_handler); }
+  // The cause of the last disconnection, set before OnDisconnectedPeer is raised; cleared by
+  // ConfigureEntity, so it always belongs to the current link.
+  const std::optional<DisconnectCause>& LastDisconnect() const { return _lastDisconnect; }
   Net::NetManager* Manager() const { return manager_.get(); }
 
-  // --- sending: true when the message was handed to the library ---
+  // --- sending: true when the library took the message; false when it refused it ---
   virtual bool Send(std::uint8_t p_msgType);
   virtual bool Send(std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes);
   virtual bool Send(std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes, int p_startIndex, int p_length);
@@ -133,6 +146,8 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   void AddCode(const std::optional<std::string>& p_code, const char* p_line);
   void RetireManager();
   bool WriteFramed(const PeerPtr& p_peer, std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes);
+  // The count of refusals that were not written, once per period (from Update).
+  void LogSuppressedRefusals();
 
   Net::NetDataReader _tempDataReader;
   Net::NetDataWriter _tempDataWriter{4160};
@@ -149,6 +164,8 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   std::vector<PeerPtr> _peers;
   std::vector<PeerPtr> _connectedPeers;
   NetLogHandler _netLogger;
+  RefusalLog _refusalLog;
+  std::optional<DisconnectCause> _lastDisconnect;
   // A Stop during the poll parks the manager here: it is freed when the poll has returned.
   std::unique_ptr<Net::NetManager> retiredManager_;
   bool polling_ = false;

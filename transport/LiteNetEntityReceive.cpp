@@ -1,48 +1,68 @@
 // The library's callbacks, all run inside the entity's per-frame poll: connection requests,
 // connections, disconnections, errors, and incoming messages (opened first when sealed).
+#include <cstdio>
+
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/net/NetManager.h"
 #include "transport/LiteNetEntity.h"
 
 namespace Haldor::LiteNetNetworking {
 
 void LiteNetEntity::OnConnectionRequest(Net::ConnectionRequest& p_request) {
-  Log("[LiteNetEntity].OnConnectionRequest from " + p_request.RemoteEndPoint().ToString());
-  [&] {
+  const std::string from = "[LiteNetEntity].OnConnectionRequest from " + p_request.RemoteEndPoint().ToString();
+  bool error = false;
+  // The refusal line, or nothing when the request was accepted.
+  const std::string refusal = [&]() -> std::string {
     if (!_acceptIncomingConnections) {
       p_request.Reject();
-      Log("[LiteNetEntity].OnConnectionRequest rejected, Entity don't accept incoming connexions.");
-      return;
+      return "[LiteNetEntity].OnConnectionRequest rejected, Entity don't accept incoming connexions.";
     }
     if (!manager_) {
-      Log("[LiteNetEntity].OnConnectionRequest rejected, the entity has no network manager: configure it first.");
       p_request.Reject();
-      return;
+      return "[LiteNetEntity].OnConnectionRequest rejected, the entity has no network manager: configure it first.";
     }
     for (IRequestControl* control : _requestControl) {
       if (!control->Accept(*manager_, p_request)) {
-        Log("[LiteNetEntity].OnConnectionRequest rejected, an IRequestControl object rejected the request.");
         p_request.Reject();
-        return;
+        return "[LiteNetEntity].OnConnectionRequest rejected, an IRequestControl object rejected the request.";
       }
     }
     try {
       Net::NetDataReader key = p_request.Data();
       const std::string code = key.GetString();
       if (_checkConnectionCodes && _acceptedCodes.count(code) == 0) {
-        Log("[LiteNetEntity].OnConnectionRequest rejected, wrong Connexion code.");
         p_request.Reject();
-        return;
+        return "[LiteNetEntity].OnConnectionRequest rejected, wrong Connexion code.";
       }
       RegisterCode(p_request.RemoteEndPoint(), code);
       p_request.Accept();
+      return {};
     } catch (const std::exception& e) {
-      Engine::Log::Error(std::string("[LiteNetEntity].OnConnectionRequest rejected, encountered an exception: ") +
-                         e.what());
       p_request.Reject();
+      error = true;
+      return std::string("[LiteNetEntity].OnConnectionRequest rejected, encountered an exception: ") + e.what();
     }
   }();
   p_request.Reject();  // the first decision stands: this only settles a request nobody decided
+  if (refusal.empty()) return Log(from);
+  // Under a flood of refused requests, the first is written and the rest counted (see Update).
+  if (!_refusalLog.Note(Engine::Time::RealtimeSinceStartupAsDouble())) return;
+  Log(from);
+  if (error) {
+    Engine::Log::Error(refusal);
+  } else {
+    Log(refusal);
+  }
+}
+
+void LiteNetEntity::LogSuppressedRefusals() {
+  const int count = _refusalLog.TakeSuppressed(Engine::Time::RealtimeSinceStartupAsDouble());
+  if (count == 0) return;
+  char period[16];
+  std::snprintf(period, sizeof period, "%g", _refusalLog.Period());
+  Log("[LiteNetEntity].OnConnectionRequest rejected " + std::to_string(count) + " more requests in the last " +
+      period + " s");
 }
 
 void LiteNetEntity::OnPeerConnected(const PeerPtr& p_peer) {
@@ -57,8 +77,16 @@ void LiteNetEntity::OnPeerConnected(const PeerPtr& p_peer) {
 }
 
 void LiteNetEntity::OnPeerDisconnected(const PeerPtr& p_peer, const Net::DisconnectInfo& p_info) {
-  (void)p_info;
-  Log("[LiteNetEntity].OnPeerDisconnected");
+  Log("[LiteNetEntity].OnPeerDisconnected " + std::string(Net::ToString(p_info.Reason)));
+  DisconnectCause cause;
+  cause.Reason = p_info.Reason;
+  cause.SocketErrorCode = p_info.SocketErrorCode;
+  if (p_peer) cause.EndPoint = p_peer->EndPoint();
+  if (manager_) {
+    cause.ConnectAttempts = manager_->Config().MaxConnectAttempts;
+    cause.DisconnectTimeoutMs = manager_->Config().DisconnectTimeout;
+  }
+  _lastDisconnect = cause;
   FireOnDisconnectedPeer(p_peer);
   UpdatePeerLists();
 }

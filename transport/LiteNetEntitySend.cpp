@@ -48,8 +48,7 @@ bool LiteNetEntity::WriteFramed(const PeerPtr& p_peer, std::uint8_t p_msgType, s
     writer.Reset();
     writer.Put(p_msgType);
     if (!p_bytes.empty()) writer.PutBytes(p_bytes.data(), p_bytes.size());
-    EncryptAndSend(p_peer, writer, _outgoingDeliveryMethod);
-    return true;
+    return EncryptAndSend(p_peer, writer, _outgoingDeliveryMethod);
   } catch (const std::exception& e) {
     Engine::Log::Exception(e);
     return false;
@@ -59,19 +58,18 @@ bool LiteNetEntity::WriteFramed(const PeerPtr& p_peer, std::uint8_t p_msgType, s
 bool LiteNetEntity::EncryptAndSend(const PeerPtr& p_peer, Net::NetDataWriter& p_dataWriter,
                                    Net::DeliveryMethod p_deliveryMethod) {
   auto found = _encryptors.find(p_peer);
-  if (found == _encryptors.end()) {
-    p_peer->Send(p_dataWriter, p_deliveryMethod);
-    return true;
-  }
-  // A sealing failure is logged as an error and nothing is sent; the caller still hears true,
-  // as the link's callers have always done.
+  // The library's answer is the caller's: a message it refuses (too large for an unreliable or
+  // sequenced channel) has not left, and the caller keeps what it meant to send.
+  if (found == _encryptors.end()) return p_peer->Send(p_dataWriter, p_deliveryMethod);
+  // A sealing failure is logged as an error and nothing is sent; the caller still hears true:
+  // keeping the message would not help, the same keys would fail again.
   try {
     IEncryptor& encryptor = *found->second;
     const std::span<const std::uint8_t> plain(p_dataWriter.Data(), p_dataWriter.Length());
     _dataWriter.Reset();
     std::uint8_t* sealed = _dataWriter.Append(encryptor.SealedSize(plain.size()));
     encryptor.EncryptTo(plain, {sealed, encryptor.SealedSize(plain.size())});
-    p_peer->Send(_dataWriter, p_deliveryMethod);
+    return p_peer->Send(_dataWriter, p_deliveryMethod);
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("[LiteNetEntity].EncryptAndSend thrown an Exception ") + e.what());
     _dataWriter.Reset();

@@ -1,6 +1,7 @@
 #include "platform/engine/Paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,9 +9,15 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace Engine::Paths {
 namespace {
+
+std::filesystem::path& Override() {
+  static std::filesystem::path dir;
+  return dir;
+}
 
 std::filesystem::path FromEnvironment(const char* p_name) {
   const char* value = std::getenv(p_name);
@@ -28,7 +35,10 @@ std::filesystem::path HomeDir() {
 }
 
 std::filesystem::path ChooseDir() {
+  if (!Override().empty()) return Override();
   std::filesystem::path dir = FromEnvironment("COMPANION_DATA_DIR");
+  if (!dir.empty()) return dir;
+  dir = Settings::GetString(kDataDirSetting, "");
   if (!dir.empty()) return dir;
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
   dir = FromEnvironment("XDG_DATA_HOME");
@@ -38,15 +48,27 @@ std::filesystem::path ChooseDir() {
 
 }  // namespace
 
+bool EnsurePrivateDir(const std::filesystem::path& p_dir) {
+  std::error_code error;
+  if (std::filesystem::is_directory(p_dir, error)) return true;
+  // The stored pairings and keys live here: new folders are the user's alone.
+  const mode_t previous = ::umask(077);
+  std::filesystem::create_directories(p_dir, error);
+  ::umask(previous);
+  if (error || !std::filesystem::is_directory(p_dir)) {
+    Log::Error("Paths: cannot create the folder \"" + p_dir.string() + "\" (" +
+               (error ? error.message() : std::string("not a folder")) + ")");
+    return false;
+  }
+  return true;
+}
+
 std::filesystem::path UserDataDir() {
   const std::filesystem::path dir = ChooseDir();
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) {
-    Log::Error("Paths: cannot create the user data folder \"" + dir.string() + "\" (" +
-               error.message() + ")");
-  }
+  EnsurePrivateDir(dir);
   return dir;
 }
+
+void OverrideUserDataDir(const std::filesystem::path& p_dir) { Override() = p_dir; }
 
 }  // namespace Engine::Paths

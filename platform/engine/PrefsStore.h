@@ -29,9 +29,10 @@ class PrefsStore {
 std::unique_ptr<PrefsStore> MakeMemoryPrefsStore();
 
 // One SQLite file, usually in Paths::UserDataDir(). Reads come from a cache loaded at open; each
-// write goes through to the file in its own transaction. A missing file is created by the first
-// write; an unreadable one is reported once, read as empty and moved aside to "<file>.corrupt"
-// by the first write.
+// write goes through to the file in its own transaction, waiting a while for another program's
+// lock. A missing file is created by the first write; one SQLite calls not a database or corrupt
+// is reported once, read as empty and moved aside to "<file>.corrupt" by the first write; any other
+// file it cannot use (locked, another program's database, a folder) is reported once and left alone.
 std::unique_ptr<PrefsStore> MakeSqlitePrefsStore(const std::filesystem::path& p_file);
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SettingsScan.h"
 
 namespace Engine {
 namespace {
@@ -32,6 +33,10 @@ void WrongType(std::string_view p_key, const char* p_expected) {
   Log::Warning("Settings: \"" + std::string(p_key) + "\" should be " + p_expected + "; using the default");
 }
 
+void Refuse(std::string_view p_sourceName, const std::string& p_why) {
+  Log::Error("Settings: cannot read " + std::string(p_sourceName) + " (" + p_why + "); using the defaults");
+}
+
 template <class T>
 const T* OverrideOf(std::string_view p_key) {
   auto& overrides = TheStore().overrides;
@@ -42,15 +47,22 @@ const T* OverrideOf(std::string_view p_key) {
 }  // namespace
 
 bool Settings::LoadText(std::string_view p_toml, std::string_view p_sourceName) {
+  TheStore().file = toml::table{};
+  if (p_toml.size() > kMaxSettingsBytes) {
+    Refuse(p_sourceName, "larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KiB");
+    return false;
+  }
+  if (auto failure = FindOverlongKey(p_toml)) {
+    Refuse(p_sourceName, failure->reason + " at line " + std::to_string(failure->line));
+    return false;
+  }
   try {
     TheStore().file = toml::parse(p_toml, p_sourceName);
     return true;
   } catch (const toml::parse_error& e) {
     std::ostringstream where;
     where << e.source().begin;
-    Log::Error("Settings: cannot read " + std::string(p_sourceName) + " (" + std::string(e.description()) + " at " +
-               where.str() + "); using the defaults");
-    TheStore().file = toml::table{};
+    Refuse(p_sourceName, std::string(e.description()) + " at " + where.str());
     return false;
   }
 }
@@ -67,9 +79,11 @@ bool Settings::LoadFile(const std::filesystem::path& p_file) {
     TheStore().file = toml::table{};
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), p_file.string());
+  // One byte past the limit is enough to refuse it; a huge file (or a device) is never read whole.
+  std::string text(kMaxSettingsBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return LoadText(text, p_file.string());
 }
 
 void Settings::Clear() {

@@ -1,11 +1,14 @@
 // The preferences file: one SQLite table, a read cache, every write its own durable transaction.
 //
-// Opening never changes the file. It is checked through a read-only connection; an unreadable
-// file (not a database, damaged, not our layout, not a file at all) is reported in one error line
-// and read as empty. The first write then moves it aside to "<file>.corrupt" and starts anew.
+// Opening never changes the file. It is checked through a read-only connection. A file SQLite
+// calls not a database or corrupt is reported in one error line and read as empty; the first
+// write then moves it aside to "<file>.corrupt" and starts anew. Any other file it cannot use
+// (locked by another program past the busy time-out, not our layout, not a file at all, not
+// readable) is reported and left as it is: the session keeps its preferences in memory.
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -33,6 +36,9 @@ constexpr const char* kSetup =
 // Our table's columns as pragma_table_info lists them: name and primary-key position.
 constexpr const char* kExpectedColumns = "key:1 type:0 value:0 ";
 
+// How long a connection waits for another program's lock before giving up.
+constexpr int kBusyTimeoutMs = 2000;
+
 using Db = std::unique_ptr<sqlite3, decltype([](sqlite3* p_db) { sqlite3_close_v2(p_db); })>;
 using Statement =
     std::unique_ptr<sqlite3_stmt, decltype([](sqlite3_stmt* p_stmt) { sqlite3_finalize(p_stmt); })>;
@@ -41,6 +47,17 @@ struct Failure {
   int code;  // an SQLite result code
   std::string reason;
 };
+
+bool IsLocked(const Failure& p_failure) {
+  const int primary = p_failure.code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Only what SQLite itself calls damaged may be moved aside: anything else may be a good file.
+bool IsDamaged(const Failure& p_failure) {
+  const int primary = p_failure.code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
 
 std::string Quoted(const fs::path& p_path) { return "\"" + p_path.string() + "\""; }
 
@@ -183,8 +200,8 @@ class SqlitePrefsStore final : public PrefsStore {
   enum class State {
     NoTable,     // no file yet, or a valid database without our table: created by the first write
     Ready,       // the file holds our table
-    Unreadable,  // reported at open; moved aside by the first write
-    MemoryOnly,  // writing failed once; the rest of the session lives in the cache
+    Unreadable,  // not a database or corrupt, reported at open; moved aside by the first write
+    MemoryOnly,  // unusable at open, or writing failed once: the rest of the session lives in the cache
   };
 
   void Open() {
@@ -208,9 +225,18 @@ class SqlitePrefsStore final : public PrefsStore {
     }
     if (!failure) return;
     cache_.clear();
-    state_ = State::Unreadable;
-    Log::Error("PlayerPrefs: cannot read " + Quoted(file_) + " (" + failure->reason +
-               "); starting with empty preferences");
+    if (IsDamaged(*failure)) {
+      state_ = State::Unreadable;
+      Log::Error("PlayerPrefs: cannot read " + Quoted(file_) + " (" + failure->reason +
+                 "); starting with empty preferences");
+      return;
+    }
+    state_ = State::MemoryOnly;
+    const std::string what = IsLocked(*failure)
+                                 ? Quoted(file_) + " is locked by another program (" + failure->reason + ")"
+                                 : "cannot read " + Quoted(file_) + " (" + failure->reason + ")";
+    Log::Error("PlayerPrefs: " + what +
+               "; the file is left as it is and preferences are kept in memory for this session only");
   }
 
   std::optional<Failure> Load(int p_openFlags) {
@@ -218,6 +244,7 @@ class SqlitePrefsStore final : public PrefsStore {
     const int rc = sqlite3_open_v2(file_.c_str(), &raw, p_openFlags, nullptr);
     const Db db(raw);
     if (rc != SQLITE_OK) return LastFailure(raw);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     bool hasTable = false;
     if (auto failure = Validate(db.get(), &hasTable)) return failure;
     state_ = hasTable ? State::Ready : State::NoTable;
@@ -262,7 +289,7 @@ class SqlitePrefsStore final : public PrefsStore {
     const int rc = sqlite3_open_v2(file_.c_str(), &raw, flags, nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK) return Fail(LastFailure(raw).reason);
-    sqlite3_busy_timeout(db_.get(), 2000);
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
     if (sqlite3_exec(db_.get(), kSetup, nullptr, nullptr, nullptr) == SQLITE_OK) {
       upsert_ = Prepare(db_.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)");
       delete_ = Prepare(db_.get(), "DELETE FROM prefs WHERE key = ?");
@@ -331,6 +358,9 @@ class SqlitePrefsStore final : public PrefsStore {
 }  // namespace
 
 std::unique_ptr<PrefsStore> MakeSqlitePrefsStore(const std::filesystem::path& p_file) {
+  // A write beyond the file-size limit must fail with an error the store reports (EFBIG), not
+  // end the app the way SIGXFSZ does by default.
+  std::signal(SIGXFSZ, SIG_IGN);
   return std::make_unique<SqlitePrefsStore>(p_file);
 }
 

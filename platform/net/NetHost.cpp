@@ -27,6 +27,7 @@ NetConfig Sanitized(NetConfig p_config) {
   p_config.MaxAssembliesPerPeer = std::max(p_config.MaxAssembliesPerPeer, 1);
   p_config.MaxPendingRequests = std::max(p_config.MaxPendingRequests, 1);
   p_config.MaxPeers = std::max(p_config.MaxPeers, 1);
+  p_config.MaxRefusedEndpoints = std::max(p_config.MaxRefusedEndpoints, 1);
   return p_config;
 }
 
@@ -41,7 +42,8 @@ NetHost::NetHost(const NetConfig& p_config, SendFunction p_send, ClockFunction p
       send_(std::move(p_send)),
       clock_(std::move(p_clock)),
       utcTicksAtZero_(p_utcTicksAtZero),
-      link_(std::make_shared<HostLink>()) {
+      link_(std::make_shared<HostLink>()),
+      refusals_(static_cast<std::size_t>(config_.MaxRefusedEndpoints)) {
   link_->host = this;
   nowUs_ = clock_();
   lastTickUs_ = nowUs_;
@@ -108,6 +110,8 @@ void NetHost::ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_dat
       if (record) {
         record->ProcessPacket(p_data, p_size, false);
         HandleSendErrors(*record);
+      } else if (property == ShutdownOk && refusals_.Find(p_from) != nullptr) {
+        refusals_.Remove(p_from);  // the client heard its refusal
       } else {
         const std::uint8_t notFound = PeerNotFound;
         SendDatagram(p_from, &notFound, 1);
@@ -203,6 +207,7 @@ void NetHost::Tick() {
     }
   }
   for (const NetEndPoint& endpoint : purge) RemoveRecord(endpoint);
+  refusals_.Expire(nowUs_, timeoutUs);
 }
 
 void NetHost::FlushRecord(PeerRecord& p_record) {
@@ -323,6 +328,7 @@ void NetHost::Stop(bool p_notify) {
   }
   records_.clear();
   recordOrder_.clear();
+  refusals_.Clear();
   for (NetEvent& event : events_) ReturnBuffer(std::move(event.data));
   events_.clear();
   hasEvents_.store(false, std::memory_order_relaxed);
@@ -364,6 +370,11 @@ std::size_t NetHost::RecordCount() const {
   return records_.size();
 }
 
+std::size_t NetHost::RefusedCount() const {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  return refusals_.Size();
+}
+
 std::size_t NetHost::QueuedEventCount() const {
   std::lock_guard<std::mutex> lock(link_->mutex);
   return events_.size();
@@ -379,6 +390,7 @@ void NetHost::Config(const NetConfig& p_config) {
   const int channels = config_.ChannelsCount;
   config_ = Sanitized(p_config);
   config_.ChannelsCount = records_.empty() ? config_.ChannelsCount : channels;  // fixed while records exist
+  refusals_.Capacity(static_cast<std::size_t>(config_.MaxRefusedEndpoints));
 }
 
 int NetHost::PendingRequestCount() const {

@@ -20,6 +20,7 @@
 #include "platform/net/NetEvents.h"
 #include "platform/net/NetPacket.h"
 #include "platform/net/NetSettings.h"
+#include "platform/net/RefusedRequests.h"
 
 namespace Net {
 
@@ -88,6 +89,8 @@ class NetHost {
   int ConnectedPeersCount() const;
   void GetPeers(std::vector<std::shared_ptr<NetPeer>>& p_peers, ConnectionState p_mask) const;
   std::size_t RecordCount() const;
+  // Endpoints remembered as refused (they hold no record).
+  std::size_t RefusedCount() const;
   std::size_t QueuedEventCount() const;
   NetConfig Config() const;
   void Config(const NetConfig& p_config);
@@ -180,6 +183,7 @@ class NetHost {
   PacketPool pool_;  // before the records, whose packets return to it
   std::unordered_map<NetEndPoint, RecordPtr> records_;
   std::list<RecordPtr> recordOrder_;  // oldest first, for FirstPeer
+  RefusedRequests refusals_;
   int nextPeerId_ = 0;
 
   std::vector<NetEvent> events_;

@@ -99,11 +99,24 @@ void NetHost::HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t
     SendDatagram(p_from, &invalid, 1);
     return;
   }
-  const std::uint8_t number = ConnectionNumberOf(p_data[0]);
+  std::uint8_t number = ConnectionNumberOf(p_data[0]);
   const std::int64_t time = Wire::ReadI64(p_data + 5);
   const std::uint8_t* data = p_data + kConnectRequestHeaderSize;
   const std::size_t size = p_size - kConnectRequestHeaderSize;
-  if (!p_record) return NewIncomingRecord(p_from, time, number, data, size);
+  if (!p_record) {
+    if (const RefusedRequests::Entry* refused = refusals_.Find(p_from)) {
+      if (time < refused->connectTime) return;  // older than the refused attempt
+      if (time == refused->connectTime) {
+        // The client repeats an attempt that was refused (our answer was lost): the same answer
+        // again, instead of a retransmission timer per refusal.
+        SendDatagram(p_from, refused->answer.data(), refused->answer.size());
+        return;
+      }
+      number = static_cast<std::uint8_t>((refused->connectionNumber + 1) % kMaxConnectionNumber);
+      refusals_.Remove(p_from);
+    }
+    return NewIncomingRecord(p_from, time, number, data, size);
+  }
 
   PeerRecord& record = *p_record;
   const auto nextNumber = static_cast<std::uint8_t>((record.connectionNumber + 1) % kMaxConnectionNumber);
@@ -207,7 +220,14 @@ void NetHost::RejectLocked(ConnectionRequest& p_request, const std::uint8_t* p_d
   record->connectTime = p_request.connectTime_;
   record->connectionNumber = p_request.connectionNumber_;
   record->pendingRequest.reset();
-  StartShutdown(*record, p_data, p_size);
+  if (record->State() != ConnectionState::AwaitingDecision) return StartShutdown(*record, p_data, p_size);
+  // An incoming request: answer with the Disconnect and keep only that answer, outside the peer
+  // records, so that refusals (a flood of wrong keys) never hold a seat. The client repeats its
+  // request until it hears the answer; each repeat is answered from the table.
+  BuildDisconnect(*record, p_data, p_size);
+  SendDatagram(record->EndPoint(), record->disconnectPacket.data(), record->disconnectPacket.size());
+  refusals_.Add(record->EndPoint(), record->connectTime, record->connectionNumber, nowUs_, record->disconnectPacket);
+  RemoveRecord(record->EndPoint());
 }
 
 void NetHost::SendConnectAccept(PeerRecord& p_record) {

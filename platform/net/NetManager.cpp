@@ -1,4 +1,4 @@
-// The manager: socket, network thread and the link simulator around the protocol core.
+// The manager: socket, network thread and the optional datagram hooks around the protocol core.
 #include "platform/net/NetManager.h"
 
 #include <atomic>
@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/net/LinkSimulator.h"
 #include "platform/net/NetDebug.h"
 #include "platform/net/NetHost.h"
 #include "platform/net/NetSocket.h"
@@ -34,21 +33,21 @@ struct NetManager::Core {
   std::atomic<int> updateTimeMs{15};
 
   std::mutex simulationMutex;  // never held while taking the host's lock
-  bool simulated = false;
-  LinkSimulator outgoing;
-  LinkSimulator incoming;
+  bool simulated = false;      // a hook is set: the thread wakes every millisecond to release
+  std::shared_ptr<IDatagramHook> outgoing;
+  std::shared_ptr<IDatagramHook> incoming;
 
   int Send(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
-    if (simulated) {
+    if (simulated && outgoing) {
       std::lock_guard<std::mutex> lock(simulationMutex);
-      outgoing.Push(p_to, p_data, p_size, SteadyMicros());
+      outgoing->Push(p_to, p_data, p_size, SteadyMicros());
       return 0;
     }
     return socket.SendTo(p_to, p_data, p_size);
   }
 
   void SendMany(const NetEndPoint& p_to, NetHost::DatagramView* p_views, std::size_t p_count) {
-    if (simulated || p_count == 1) {
+    if ((simulated && outgoing) || p_count == 1) {
       for (std::size_t i = 0; i < p_count; ++i) p_views[i].error = Send(p_to, p_views[i].data, p_views[i].size);
       return;
     }
@@ -102,9 +101,9 @@ void NetManager::Core::Run() {
           const auto length = static_cast<std::size_t>(lengths[i]);
           if (length > static_cast<std::size_t>(Protocol::kMaxDatagram)) continue;  // beyond what a peer may send
           const std::uint8_t* datagram = buffers.data() + static_cast<std::size_t>(i) * kStride;
-          if (simulated) {
+          if (simulated && incoming) {
             std::lock_guard<std::mutex> lock(simulationMutex);
-            incoming.Push(senders[i], datagram, length, SteadyMicros());
+            incoming->Push(senders[i], datagram, length, SteadyMicros());
           } else {
             host->Receive(senders[i], datagram, length);
           }
@@ -135,12 +134,16 @@ void NetManager::Core::ReleaseSimulated() {
   {
     std::lock_guard<std::mutex> lock(simulationMutex);
     const std::int64_t now = SteadyMicros();
-    incoming.DeliverDue(now, [&](const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size) {
-      in.push_back({p_from, std::vector<std::uint8_t>(p_data, p_data + p_size)});
-    });
-    outgoing.DeliverDue(now, [&](const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
-      out.push_back({p_to, std::vector<std::uint8_t>(p_data, p_data + p_size)});
-    });
+    if (incoming) {
+      incoming->DeliverDue(now, [&](const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size) {
+        in.push_back({p_from, std::vector<std::uint8_t>(p_data, p_data + p_size)});
+      });
+    }
+    if (outgoing) {
+      outgoing->DeliverDue(now, [&](const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
+        out.push_back({p_to, std::vector<std::uint8_t>(p_data, p_data + p_size)});
+      });
+    }
   }
   for (const Datagram& datagram : out) socket.SendTo(datagram.endpoint, datagram.bytes.data(), datagram.bytes.size());
   for (const Datagram& datagram : in) host->Receive(datagram.endpoint, datagram.bytes.data(), datagram.bytes.size());
@@ -193,9 +196,9 @@ void NetManager::Config(const NetConfig& p_config) {
   ApplyConfig();
 }
 
-void NetManager::SetSimulation(const LinkSimulation& p_outgoing, const LinkSimulation& p_incoming) {
-  outgoing_ = p_outgoing;
-  incoming_ = p_incoming;
+void NetManager::SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing, std::shared_ptr<IDatagramHook> p_incoming) {
+  outgoing_ = std::move(p_outgoing);
+  incoming_ = std::move(p_incoming);
 }
 
 bool NetManager::Start() { return Start(0); }
@@ -209,9 +212,9 @@ bool NetManager::Start(int p_port) {
                                             SocketErrorName(error));
     return false;
   }
-  core->simulated = outgoing_.Active() || incoming_.Active();
-  core->outgoing = LinkSimulator(outgoing_);
-  core->incoming = LinkSimulator(incoming_);
+  core->simulated = outgoing_ || incoming_;
+  core->outgoing = outgoing_;
+  core->incoming = incoming_;
   core->updateTimeMs.store(std::max(config_.UpdateTime, 1));
   Core* raw = core.get();
   const std::int64_t start = SteadyMicros();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/DatagramHook.h"
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetDataWriter.h"
 #include "platform/net/NetEndPoint.h"
@@ -44,9 +45,9 @@ class NetManager {
   void ChannelsCount(int p_count);
   const NetConfig& Config() const { return config_; }
   void Config(const NetConfig& p_config);
-  // Test hook: what the link does to our outgoing and incoming datagrams. Off by default.
-  void SetSimulation(const LinkSimulation& p_outgoing, const LinkSimulation& p_incoming);
-  void SetSimulation(const LinkSimulation& p_both) { SetSimulation(p_both, p_both); }
+  // Test seam: hooks between the socket and the protocol for outgoing and incoming datagrams
+  // (either may be null). Taken at the next Start; none by default.
+  void SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing, std::shared_ptr<IDatagramHook> p_incoming);
 
   // Ephemeral port, or the given one. False when already running or the socket cannot be opened.
   bool Start();
@@ -84,8 +85,8 @@ class NetManager {
 
   INetEventListener* listener_;
   NetConfig config_;
-  LinkSimulation outgoing_;
-  LinkSimulation incoming_;
+  std::shared_ptr<IDatagramHook> outgoing_;
+  std::shared_ptr<IDatagramHook> incoming_;
   std::shared_ptr<Core> core_;  // PollEvents keeps it alive if a callback stops or destroys us
 };
 

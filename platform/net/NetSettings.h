@@ -36,24 +36,13 @@ struct NetConfig {
   int AssemblyTimeout = 10000;  // an assembly that got no part for this long is dropped
   int MaxPendingRequests = 64;  // undecided incoming requests held at once
   int MaxPeers = 512;           // records of any state
+  // Refused endpoints remembered (to answer a client's repeats) outside the peer records, so
+  // refusals never hold a seat.
+  int MaxRefusedEndpoints = 1024;
   // Received messages waiting for PollEvents; above this, data packets are dropped unacknowledged
   // (the sender repeats them) instead of queueing without bound.
   std::size_t MaxQueuedReceiveBytes = 16u << 20;
   std::size_t MaxQueuedEvents = 65536;
-};
-
-// Test hook: what a link does to datagrams in one direction. Off unless a field is set.
-struct LinkSimulation {
-  int LossPercent = 0;
-  int DuplicatePercent = 0;
-  int ReorderPercent = 0;  // a reordered datagram is held back behind later ones
-  int MinLatencyMs = 0;
-  int MaxLatencyMs = 0;
-  std::uint32_t Seed = 1;
-
-  bool Active() const {
-    return LossPercent > 0 || DuplicatePercent > 0 || ReorderPercent > 0 || MinLatencyMs > 0 || MaxLatencyMs > 0;
-  }
 };
 
 }  // namespace Net

@@ -56,6 +56,10 @@ struct SealingCase {
   bool phoneSeals;
   bool works;
 };
+// Test names and failure lines print the case, not its raw bytes (which change between builds).
+void PrintTo(const SealingCase& p_case, std::ostream* p_out) {
+  *p_out << ConsoleSim::PlatformName(p_case.platform) << (p_case.phoneSeals ? " console and sealing phone" : " console and clear phone");
+}
 
 class SealingTest : public ConsoleSimTest, public ::testing::WithParamInterface<SealingCase> {};
 
@@ -106,6 +110,7 @@ struct BadOptions {
   std::function<void(ConsoleSim::ConsoleSimOptions&)> spoil;
   const char* reason;
 };
+void PrintTo(const BadOptions& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class BadOptionsTest : public ConsoleSimTest, public ::testing::WithParamInterface<BadOptions> {};
 

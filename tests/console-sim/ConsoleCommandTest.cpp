@@ -10,6 +10,7 @@
 #include "cli/ConsoleCommand.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
 #include "tests/support/TestRuntime.h"
 #include "tools/pairing-service/PairingService.h"
@@ -22,8 +23,13 @@ std::string Key(std::uint8_t p_fill) { return Crypto::Base64Encode(std::vector<s
 
 class ConsoleCommandTest : public ::testing::Test {
  protected:
-  ConsoleCommandTest() { Engine::Log::SetConsoleEnabled(false); }
+  // The command's preferences go to this test's folder, never the user's data folder.
+  ConsoleCommandTest() {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Paths::OverrideUserDataDir(dir / "data");
+  }
   ~ConsoleCommandTest() override {
+    Engine::Paths::OverrideUserDataDir({});
     Engine::Settings::Clear();
     Engine::Log::SetConsoleEnabled(true);
   }
@@ -63,6 +69,8 @@ struct BadFlag {
   std::function<void(ConsoleOptions&)> spoil;
   const char* message;
 };
+// Test names and failure lines print the case, not its raw bytes (which change between builds).
+void PrintTo(const BadFlag& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class BadFlagTest : public ConsoleCommandTest, public ::testing::WithParamInterface<BadFlag> {};
 

@@ -64,6 +64,10 @@ struct PairedCase {
   Platform platform;
   bool sealed;
 };
+// Test names and failure lines print the case, not its raw bytes (which change between builds).
+void PrintTo(const PairedCase& p_case, std::ostream* p_out) {
+  *p_out << ConsoleSim::PlatformName(p_case.platform) << (p_case.sealed ? " sealed" : " clear");
+}
 
 class PairedPhoneTest : public PairingModeTest, public ::testing::WithParamInterface<PairedCase> {};
 
@@ -144,6 +148,7 @@ struct FailingService {
   PairingService::Fault fault;
   const char* reason;
 };
+void PrintTo(const FailingService& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class FailingServiceTest : public PairingModeTest, public ::testing::WithParamInterface<FailingService> {};
 

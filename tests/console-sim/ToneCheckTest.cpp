@@ -31,6 +31,8 @@ struct ToneCase {
   std::vector<Block> blocks;  // fed in this order, as frames
   int breaks;
 };
+// Test names and failure lines print the case, not its raw bytes (which change between builds).
+void PrintTo(const ToneCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class ToneCheckTest : public ::testing::TestWithParam<ToneCase> {};
 

@@ -12,6 +12,11 @@
 #include "platform/devices/WavFile.h"
 #include "tests/support/TestRuntime.h"
 
+// Test names and failure lines print the platform, not its raw bytes.
+namespace ConsoleSim {
+void PrintTo(Platform p_platform, std::ostream* p_out) { *p_out << PlatformName(p_platform); }
+}  // namespace ConsoleSim
+
 namespace {
 
 class Loopback : public ::testing::TestWithParam<ConsoleSim::Platform> {};

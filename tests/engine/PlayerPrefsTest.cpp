@@ -430,6 +430,10 @@ const UnreadableCase kUnreadable[] = {
      "file is not a database"},
     {"ShortGarbage", [](const fs::path& p) { WriteBytes(p, "hello"); }, "file is not a database"},
     {"DamagedPage", MakeDamaged, "damaged"},
+};
+
+// Files SQLite does not call damaged: they may be good files of another kind, so they stay.
+const UnreadableCase kLeftAlone[] = {
     {"ForeignDatabase", [](const fs::path& p) { Exec(p, "CREATE TABLE scores(name TEXT)"); },
      "no prefs table"},
     {"PrefsTableOfAnotherLayout", [](const fs::path& p) { Exec(p, "CREATE TABLE prefs(a, b)"); },
@@ -508,6 +512,131 @@ TEST(PrefsUserDataDirTest, FollowsTheEnvironmentAndIsCreated) {
     EXPECT_TRUE(fs::is_directory(one.expected));
   }
   for (int i = 0; i < 3; ++i) set(i, saved[i]);
+}
+
+}  // namespace
+
+namespace {
+
+// Pins: a file SQLite did not call damaged (another program's database, a folder) was moved
+// aside by the first write. It is reported once and left alone; the session lives in memory.
+class UnusablePrefsFileTest : public testing::TestWithParam<UnreadableCase>, public PrefsFixture {};
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusablePrefsFileTest, testing::ValuesIn(kLeftAlone),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+TEST_P(UnusablePrefsFileTest, OneErrorThenEmptyAndNeverMovedAside) {
+  GetParam().make(file_);
+  const std::string folderBefore = Snapshot(dir_.path());
+
+  OpenFile(file_);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Error, "\"" + file_.string() + "\""), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Error, GetParam().reason), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Error, "left as it is"), 1) << log_.Dump();
+  ExpectValue("k", std::nullopt);
+  PlayerPrefs::SetString("theme", "dark");
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("k", 3);
+  ExpectValue("k", 3);
+  EXPECT_EQ(Problems(log_), 1) << log_.Dump();
+  Install(nullptr);
+  EXPECT_EQ(Snapshot(dir_.path()), folderBefore);
+}
+
+// Pins: a preferences file that another program held locked was taken for a damaged one and
+// moved aside, losing the pairings, and the other program's next write failed. A locked file is
+// waited for, then reported as locked and left alone; the other program commits and every stored
+// value is still there afterwards.
+struct LockCase {
+  const char* name;
+  const char* journal;  // the file's journal mode
+  const char* lock;     // what the other program holds open
+  bool readable;        // WAL lets readers in during another's write
+};
+void PrintTo(const LockCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
+
+const LockCase kLocks[] = {
+    {"ExclusiveWriteRollbackJournal", "DELETE", "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('other', 0, 9)", false},
+    {"WriteInWal", "WAL", "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('other', 0, 9)", true},
+};
+
+class LockedPrefsFileTest : public testing::TestWithParam<LockCase>, public PrefsFixture {};
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockedPrefsFileTest, testing::ValuesIn(kLocks),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+TEST_P(LockedPrefsFileTest, IsNotMovedAsideAndItsPairingsSurvive) {
+  OpenFile(file_);
+  PlayerPrefs::SetString("pairing", "stored pairing");
+  PlayerPrefs::SetInt("starts", 4);
+  Install(nullptr);
+  Exec(file_, std::string("PRAGMA journal_mode=") + GetParam().journal);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, GetParam().lock, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+
+  OpenFile(file_);
+  if (GetParam().readable) {
+    ExpectValue("pairing", "stored pairing");
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Dump();
+  } else {
+    ExpectValue("pairing", std::nullopt);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "\"" + file_.string() + "\" is locked by another program"), 1)
+        << log_.Dump();
+  }
+  PlayerPrefs::SetString("theme", "dark");  // cannot go through while the other write is open
+  PlayerPrefs::DeleteAll();
+  ExpectValue("theme", std::nullopt);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Error, "locked"), 1) << log_.Dump();
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 0) << log_.Dump();
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db.corrupt"));
+  Install(nullptr);
+
+  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  sqlite3_close(other);
+  const LogCapture reopened;
+  OpenFile(file_);
+  EXPECT_EQ(Problems(reopened), 0) << reopened.Dump();
+  ExpectValue("pairing", "stored pairing");
+  ExpectValue("starts", 4);
+  ExpectValue("other", 9);
+  ExpectValue("theme", std::nullopt);
+}
+
+// The read-only file keeps its clear message: one error naming the file and why, values kept in
+// memory, the file unchanged.
+TEST(ReadOnlyPrefsFileTest, WritesStayInMemoryWithOneClearError) {
+  const Testing::TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    const auto store = Engine::MakeSqlitePrefsStore(file);
+    store->Set("pairing", std::string("stored pairing"));
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+  const std::string before = ReadBytes(file);
+  const int status = InChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    const LogCapture log;
+    const auto store = Engine::MakeSqlitePrefsStore(file);
+    store->Set("theme", std::string("dark"));
+    const bool oneError = log.Count(LogLevel::Error) == 1 && log.Count(LogLevel::Error, file.string()) == 1 &&
+                          log.Count(LogLevel::Error, "readonly") == 1 && log.Count(LogLevel::Warning) == 0;
+    if (!oneError) std::cerr << log.Dump();
+    const bool kept = store->Get("pairing") == PrefValue(std::string("stored pairing")) &&
+                      store->Get("theme") == PrefValue(std::string("dark"));
+    ::_exit(!oneError ? 11 : !kept ? 12 : 0);
+  });
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "cannot switch to an unprivileged user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "11: not exactly one clear error, 12: a value was lost";
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_FALSE(fs::exists(dir / "prefs.db.corrupt"));
 }
 
 }  // namespace

@@ -250,6 +250,28 @@ TEST_F(GameClient, ThePeersDisconnectionComesBackThroughTheFacade) {
   NetworkController::Instance(nullptr);
 }
 
+// Fault: the state says Connected from the connect request on, and nothing told when the link
+// really came up or why it went down.
+TEST_F(GameClient, TheLinksOwnProgressIsConnectingThenUpThenDownWithItsReason) {
+  NetworkController::Instance(game);
+  Engine::LogCapture log;
+  ConsoleSelection::SelectedConsole(::Console::PS4);
+  EXPECT_EQ(game->Link(), LiteNetGameClient::LinkProgress::Down);
+  game->ConnectToConsole(Pairing());
+  EXPECT_EQ(game->ConnectionState(), LinkState::Connected);  // as callers rely on
+  EXPECT_EQ(game->Link(), LiteNetGameClient::LinkProgress::Connecting);
+  ASSERT_TRUE(PumpUntil([&] { return game->Link() == LiteNetGameClient::LinkProgress::Up; }));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[CLIENT] link connecting to 127.0.0.1:"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[CLIENT] link up with 127.0.0.1:"), 1);
+  server->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return game->Link() == LiteNetGameClient::LinkProgress::Down; }));
+  EXPECT_EQ(game->LinkDownReason(), "the console closed the link");
+  ASSERT_TRUE(transport->LastDisconnect().has_value());
+  EXPECT_EQ(transport->LastDisconnect()->Reason, Net::DisconnectReason::RemoteClose);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[CLIENT] link down: the console closed the link"), 1);
+  NetworkController::Instance(nullptr);
+}
+
 TEST(GameClientOperations, DiscoveryAndTitlesAreNotImplemented) {
   Testing::TestRuntime rt;
   auto* game = Engine::GameObject::Create("Game")->AddComponent<LiteNetGameClient>();
@@ -281,6 +303,58 @@ TEST_F(GameClient, LatencyComesFromPingsOfThePairingServiceAndOutlivesTheLink) {
   PumpFor(0.2);
   EXPECT_EQ(game->Latency(), latency);
   Engine::Settings::Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Pins: a frame the library refused (too large for an unreliable or sequenced channel) was
+// reported as sent, so SendAudioData dropped samples that never left. They stay pending; only
+// what exceeds nbSampleMax in one call is cut, and counted.
+TEST_F(GameClient, FramesTheLibraryRefusesStayPendingAndOnlyTheExcessIsCountedAsDropped) {
+  const struct {
+    Net::DeliveryMethod method;
+    ::Console console;
+  } cases[] = {
+      {Net::DeliveryMethod::Unreliable, ::Console::PS4},
+      {Net::DeliveryMethod::Sequenced, ::Console::PS4},
+      {Net::DeliveryMethod::Sequenced, ::Console::XB1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(Net::ToString(c.method)) + (c.console == ::Console::XB1 ? " sealed" : " clear"));
+    game->Disconnect();
+    serverHeard.messages.clear();
+    clientConfig->OutgoingDeliveryMethod = c.method;
+    Connect(c.console);
+    const std::int64_t droppedBefore = game->DroppedSamples();
+
+    AudioData pending;  // the capture's one-second ring at the console's rate
+    pending.Capacity(48000);
+    pending.Offset(3);
+    pending.Length(5000);
+    const int offset = pending.Offset();
+    game->SendAudioData(pending);
+    EXPECT_EQ(pending.Length(), 5000);
+    EXPECT_EQ(pending.Offset(), offset);
+    EXPECT_EQ(game->DroppedSamples(), droppedBefore);
+
+    // Refusals that go on: the window grows past nbSampleMax and the excess is cut.
+    pending.Length(12000);
+    game->SendAudioData(pending);
+    EXPECT_EQ(pending.Length(), LiteNetGameClient::nbSampleMax);
+    EXPECT_EQ(game->DroppedSamples(), droppedBefore + 2000);
+    PumpFor(0.1);
+    EXPECT_TRUE(serverHeard.messages.empty());
+  }
+  // The same frames on the default reliable channel leave, and the window empties.
+  game->Disconnect();
+  clientConfig->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
+  Connect(::Console::PS4);
+  AudioData pending = Pending(5000);
+  game->SendAudioData(pending);
+  EXPECT_EQ(pending.Length(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 3; }));
 }
 
 }  // namespace

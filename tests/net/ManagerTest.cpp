@@ -92,9 +92,9 @@ TEST_F(Loopback, ReliableOrderedSurvivesALossyLink) {
   bad.ReorderPercent = 10;
   bad.MaxLatencyMs = 5;
   bad.Seed = 11;
-  client.SetSimulation(bad);
+  client.SetDatagramHooks(std::make_shared<Net::LinkSimulator>(bad), std::make_shared<Net::LinkSimulator>(bad));
   bad.Seed = 12;
-  server.SetSimulation(bad);
+  server.SetDatagramHooks(std::make_shared<Net::LinkSimulator>(bad), std::make_shared<Net::LinkSimulator>(bad));
   auto peer = Connect();
   ASSERT_NE(peer, nullptr);
   std::vector<Bytes> sent;

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/LinkSimulator.h"
 #include "platform/net/NetEvents.h"
 #include "platform/net/NetHost.h"
+#include "tests/support/net/LinkSimulator.h"
 
 namespace NetTest {
 

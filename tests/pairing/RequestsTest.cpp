@@ -299,4 +299,18 @@ TEST_F(Requests, WithoutAnActiveComponentTheFailureStillReachesTheCallback) {
   EXPECT_EQ(log.Count(LogLevel::Error, "no active component"), 1);
 }
 
+// Pins: without an active component the callback ran inside SendAsync, so an exception it threw
+// escaped SendAsync into the caller. It is logged, like one thrown from a request's routine.
+TEST_F(Requests, AnExceptionFromTheCallbackOfARequestWithoutAComponentDoesNotEscapeSendAsync) {
+  Haldor::Companion::App::AppConnector orphan(nullptr, "HARBORLIGHT42");
+  int calls = 0;
+  const auto throwing = [&](CompanionErrors, const std::optional<CompanionConnectResponse>&) {
+    ++calls;
+    throw std::runtime_error("the screen is gone");
+  };
+  EXPECT_NO_THROW(orphan.SendCode("1234", throwing));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(log.Count(LogLevel::Exception, "the screen is gone"), 1) << log.Dump();
+}
+
 }  // namespace

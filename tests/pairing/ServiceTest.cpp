@@ -1,6 +1,7 @@
 // The development pairing service's own rules: PIN lifetime and single use, form decoding, fault
 // names, and the command that runs it.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "cli/PairingServiceCommand.h"
 #include "platform/crypto/Base64.h"
@@ -75,6 +76,47 @@ TEST(PairingServiceCommand, RunsForTheGivenTimeAndRefusesBadOptions) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Cli::RunPairingService(options), 2);
   testing::internal::GetCapturedStderr();
+}
+
+// Regression: a second service started on a port already in use started "successfully" (the
+// server library binds with SO_REUSEPORT) and the kernel split the connections between the two,
+// so half the requests met the other service's certificate or knew no code. A second service on a
+// taken port must fail with a clear error, and the first keeps every connection.
+TEST(PairingServiceCommand, ASecondServiceOnATakenPortFailsAndTheFirstKeepsEveryConnection) {
+  PairingService::ServiceOptions first;
+  first.port = 0;
+  PairingService::Service service(first);
+  std::string error;
+  ASSERT_TRUE(service.Start(&error)) << error;
+  const int port = service.Port();
+  ASSERT_GT(port, 0);
+
+  PairingService::ServiceOptions second;
+  second.port = port;
+  PairingService::Service other(second);
+  EXPECT_FALSE(other.Start(&error));
+  EXPECT_NE(error.find("already in use"), std::string::npos) << error;
+
+  Cli::PairingServiceOptions options;
+  options.port = port;
+  options.seconds = 5;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Cli::RunPairingService(options), 1);  // at once, not after 5 s
+  testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("127.0.0.1:" + std::to_string(port) + ": the port is already in use"), std::string::npos) << err;
+
+  // Every connection reaches the first service, trusted through its own authority.
+  for (int i = 0; i < 10; ++i) {
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_ca_cert_path(service.CaFile().string());
+    client.enable_server_certificate_verification(true);
+    const auto response = client.Get("/ping");
+    ASSERT_TRUE(response) << "connection " << i;
+    EXPECT_EQ(response->status, 200) << "connection " << i;
+  }
+  service.Stop();
 }
 
 }  // namespace

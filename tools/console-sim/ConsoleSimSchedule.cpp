@@ -7,6 +7,7 @@
 #include "link/LiteNetNetMessageFloat.h"
 #include "link/NetworkMessageType.h"
 #include "platform/engine/Time.h"
+#include "tools/console-sim/AdmissionControls.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/console-sim/Session.h"
 #include "transport/LiteNetServer.h"
@@ -38,6 +39,8 @@ void ConsoleSimulator::Tick() {
     return;
   }
   if (state_ != State::Listening) return;
+  if (codeControl_) codeControl_->Tick(now);
+  if (seatControl_) seatControl_->Tick(now);
   for (auto& session : sessions_) {
     if (!session->Connected()) continue;
     RunSchedule(*session, now);

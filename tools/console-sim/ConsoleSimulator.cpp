@@ -90,6 +90,14 @@ int ConsoleSimulator::ConnectedPhones() const {
   return count;
 }
 
+std::optional<ConsoleSimulator::Admission> ConsoleSimulator::Admitted() const {
+  if (state_ != State::Listening || code_.empty()) return std::nullopt;
+  Admission admission{code_, {}, {}};
+  if (!encKey_.empty()) admission.encKey = Crypto::Base64Encode(encKey_);
+  if (!authKey_.empty()) admission.authKey = Crypto::Base64Encode(authKey_);
+  return admission;
+}
+
 void ConsoleSimulator::Say(const std::string& p_line) const {
   if (options_.log) {
     options_.log(p_line);
@@ -191,11 +199,12 @@ void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t
   encKey_ = std::move(p_encKey);
   authKey_ = std::move(p_authKey);
   // The code first, so that a stranger is reported as such even when every seat is taken.
+  auto say = [this](const std::string& p_line) { Say(p_line); };
   codeControl_ = std::make_unique<CountingControl>(std::make_unique<AuthorizedCodeRequestControl>(code_),
-                                                   [this] { Say("a phone was refused: wrong connection code"); });
-  seatControl_ = std::make_unique<CountingControl>(
-      std::make_unique<ClientNumberRequestControl>(options_.maxPhones),
-      [this] { Say("a phone was refused: all " + std::to_string(options_.maxPhones) + " seats are taken"); });
+                                                   "wrong connection code", say);
+  seatControl_ = std::make_unique<CountingControl>(std::make_unique<ClientNumberRequestControl>(options_.maxPhones),
+                                                   "all " + std::to_string(options_.maxPhones) + " seats are taken",
+                                                   say);
   server->RegisterRequestControl(codeControl_.get());
   server->RegisterRequestControl(seatControl_.get());
   server->SetAutorizedConnectionCode(code_, false);
@@ -207,6 +216,11 @@ void ConsoleSimulator::OnRegistered(Haldor::Companion::CompanionErrors p_error,
                                     const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response) {
   if (state_ != State::Registering) return;
   using Haldor::Companion::CompanionErrors;
+  if (p_error == CompanionErrors::UnknownError) {
+    // Unreachable, a TLS failure, a time-out or an HTTP error: the error line above says which.
+    return Fail("the registration with the pairing service failed (" +
+                std::string(Haldor::Companion::ToString(p_error)) + ")");
+  }
   if (p_error != CompanionErrors::NoError) {
     return Fail("the pairing service answered " + std::string(Haldor::Companion::ToString(p_error)));
   }

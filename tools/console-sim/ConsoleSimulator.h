@@ -73,6 +73,14 @@ class ConsoleSimulator {
   // The port it listens on (the bound one when the options asked for any port); 0 before Start.
   int Port() const;
   int ConnectedPhones() const;
+  // The code and keys (Base64; empty on a link in clear) it admits phones with, once it admits
+  // them: what it needs to come back later as the same console, with the same code mode options.
+  struct Admission {
+    std::string code;
+    std::string encKey;
+    std::string authKey;
+  };
+  std::optional<Admission> Admitted() const;
 
   // Sends MIC_OFF to every phone whose microphone is on: "the end of the song".
   void SendMicOffToAll();

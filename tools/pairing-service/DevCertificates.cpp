@@ -11,6 +11,7 @@
 #include <openssl/x509v3.h>
 
 #include <fstream>
+#include <utility>
 #include <stdexcept>
 #include <system_error>
 
@@ -71,7 +72,30 @@ bool IsIpAddress(const std::string& p_host) {
 void DevCertificates::FreeX509::operator()(X509* p_certificate) const { X509_free(p_certificate); }
 void DevCertificates::FreeKey::operator()(EVP_PKEY* p_key) const { EVP_PKEY_free(p_key); }
 
-DevCertificates DevCertificates::Generate(const std::vector<std::string>& p_hosts) {
+namespace {
+constexpr std::pair<CertificateFlaw, std::string_view> kFlawNames[] = {
+    {CertificateFlaw::None, "none"},
+    {CertificateFlaw::SelfSigned, "self-signed"},
+    {CertificateFlaw::Expired, "expired"},
+    {CertificateFlaw::WrongHost, "wrong-host"},
+};
+}  // namespace
+
+std::string_view CertificateFlawName(CertificateFlaw p_flaw) {
+  for (const auto& [flaw, name] : kFlawNames) {
+    if (flaw == p_flaw) return name;
+  }
+  return "none";
+}
+
+std::optional<CertificateFlaw> ParseCertificateFlaw(std::string_view p_name) {
+  for (const auto& [flaw, name] : kFlawNames) {
+    if (name == p_name) return flaw;
+  }
+  return std::nullopt;
+}
+
+DevCertificates DevCertificates::Generate(const std::vector<std::string>& p_hosts, CertificateFlaw p_flaw) {
   DevCertificates out;
   KeyPtr caKey = NewKey();
   out.ca_.reset(NewCertificate(caKey.get(), "companion development pairing CA (throw-away)"));
@@ -83,21 +107,29 @@ DevCertificates DevCertificates::Generate(const std::vector<std::string>& p_host
   Check(X509_sign(ca, caKey.get(), EVP_sha256()) > 0, "authority not signed");
 
   KeyPtr serverKey = NewKey();
-  out.server_.reset(NewCertificate(serverKey.get(), "localhost"));
+  const bool wrongHost = p_flaw == CertificateFlaw::WrongHost;
+  out.server_.reset(NewCertificate(serverKey.get(), wrongHost ? "wrong-host.invalid" : "localhost"));
   X509* server = out.server_.get();
-  Check(X509_set_issuer_name(server, X509_get_subject_name(ca)) == 1, "issuer not set");
-  std::string names = "DNS:localhost,IP:127.0.0.1,IP:::1";
+  if (p_flaw == CertificateFlaw::Expired) {
+    X509_gmtime_adj(X509_getm_notBefore(server), -3L * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(server), -1L * 24 * 3600);
+  }
+  const bool selfSigned = p_flaw == CertificateFlaw::SelfSigned;
+  X509* issuer = selfSigned ? server : ca;
+  Check(X509_set_issuer_name(server, X509_get_subject_name(issuer)) == 1, "issuer not set");
+  std::string names = wrongHost ? "DNS:wrong-host.invalid" : "DNS:localhost,IP:127.0.0.1,IP:::1";
   for (const auto& host : p_hosts) {
-    if (host.empty() || host.find_first_of(",\r\n") != std::string::npos) continue;
+    if (wrongHost || host.empty() || host.find_first_of(",\r\n") != std::string::npos) continue;
     names += (IsIpAddress(host) ? ",IP:" : ",DNS:") + host;
   }
-  AddExtension(server, ca, NID_basic_constraints, "critical,CA:FALSE");
-  AddExtension(server, ca, NID_key_usage, "critical,digitalSignature");
-  AddExtension(server, ca, NID_ext_key_usage, "serverAuth");
-  AddExtension(server, ca, NID_subject_alt_name, names);
-  AddExtension(server, ca, NID_subject_key_identifier, "hash");
-  AddExtension(server, ca, NID_authority_key_identifier, "keyid:always");
-  Check(X509_sign(server, caKey.get(), EVP_sha256()) > 0, "server certificate not signed");
+  AddExtension(server, issuer, NID_basic_constraints, "critical,CA:FALSE");
+  AddExtension(server, issuer, NID_key_usage, "critical,digitalSignature");
+  AddExtension(server, issuer, NID_ext_key_usage, "serverAuth");
+  AddExtension(server, issuer, NID_subject_alt_name, names);
+  AddExtension(server, issuer, NID_subject_key_identifier, "hash");
+  if (!selfSigned) AddExtension(server, issuer, NID_authority_key_identifier, "keyid:always");
+  Check(X509_sign(server, selfSigned ? serverKey.get() : caKey.get(), EVP_sha256()) > 0,
+        "server certificate not signed");
   out.serverKey_.reset(serverKey.release());
   return out;
 }

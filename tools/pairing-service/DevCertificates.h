@@ -7,16 +7,33 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace PairingService {
 
+// A fault of the server certificate, so that clients can be shown to refuse each one. The
+// authority's certificate is the same in every case.
+enum class CertificateFlaw {
+  None,
+  SelfSigned,  // signed by its own key, not by the authority
+  Expired,     // valid until yesterday
+  WrongHost,   // names "wrong-host.invalid" only
+};
+
+// "none", "self-signed", "expired", "wrong-host".
+std::string_view CertificateFlawName(CertificateFlaw p_flaw);
+std::optional<CertificateFlaw> ParseCertificateFlaw(std::string_view p_name);
+
 class DevCertificates {
  public:
   // A new P-256 authority and a server certificate for "localhost", 127.0.0.1, ::1 and p_hosts
-  // (names or IP addresses), valid from an hour ago for two days. Throws std::runtime_error.
-  static DevCertificates Generate(const std::vector<std::string>& p_hosts = {});
+  // (names or IP addresses), valid from an hour ago for two days, unless p_flaw says otherwise.
+  // Throws std::runtime_error.
+  static DevCertificates Generate(const std::vector<std::string>& p_hosts = {},
+                                  CertificateFlaw p_flaw = CertificateFlaw::None);
 
   X509* CaCertificate() const { return ca_.get(); }
   X509* ServerCertificate() const { return server_.get(); }

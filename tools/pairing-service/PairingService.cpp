@@ -2,10 +2,14 @@
 #include "tools/pairing-service/PairingService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -248,7 +252,7 @@ bool Service::Start(std::string* p_error) {
   if (impl_->server) return fail("already started");
   Impl& impl = *impl_;
   try {
-    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts);
+    impl.certificates = DevCertificates::Generate(impl.options.certificateHosts, impl.options.certificateFlaw);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -278,11 +282,27 @@ bool Service::Start(std::string* p_error) {
   impl.server->Post("/consoleconnect", route(&Impl::ConsoleConnect));
   impl.server->Post("/companionconnect", route(&Impl::CompanionConnect));
 
+  // The server library's default sets SO_REUSEPORT, with which a second service on the same port
+  // starts "successfully" and the kernel splits the connections between the two. Bind
+  // exclusively: SO_REUSEADDR only lets a restart bind over connections still in TIME_WAIT, never
+  // beside a live listener.
+  impl.server->set_socket_options([](socket_t p_socket) {
+    int yes = 1;
+    ::setsockopt(p_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  errno = 0;
   impl.port = impl.options.port == 0
                   ? impl.server->bind_to_any_port(impl.options.host)
                   : (impl.server->bind_to_port(impl.options.host, impl.options.port) ? impl.options.port : -1);
   if (impl.port <= 0) {
-    return fail("cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port));
+    const int bindError = errno;
+    std::string reason = "cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port);
+    if (bindError == EADDRINUSE) {
+      reason += ": the port is already in use (is another pairing service running there?)";
+    } else if (bindError != 0) {
+      reason += std::string(": ") + std::strerror(bindError);
+    }
+    return fail(reason);
   }
   impl.thread = std::thread([&impl] { impl.server->listen_after_bind(); });
   // A stop before the listen loop runs would be lost: wait until it does.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/pairing-service/DevCertificates.h"
 #include "tools/pairing-service/Registry.h"
 
 namespace PairingService {
@@ -51,6 +52,8 @@ struct ServiceOptions {
   Fault fault = Fault::None;
   // Names or addresses the certificate covers besides localhost, 127.0.0.1 and ::1.
   std::vector<std::string> certificateHosts;
+  // A server certificate that clients must refuse (the authority in ca.pem stays the same).
+  CertificateFlaw certificateFlaw = CertificateFlaw::None;
   // One line per event, for the command line; never carries a PIN, code or key.
   std::function<void(const std::string&)> log;
 };

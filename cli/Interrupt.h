@@ -1,0 +1,18 @@
+// Ctrl-C and SIGTERM for the phone's commands: while a guard lives, either signal only sets a
+// flag that the frame loop reads, so the command disconnects cleanly and prints its summary.
+#pragma once
+
+namespace Cli {
+
+class InterruptGuard {
+ public:
+  InterruptGuard();
+  ~InterruptGuard();
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  // The signal that arrived ("SIGINT", "SIGTERM"), or nullptr.
+  static const char* Received();
+};
+
+}  // namespace Cli

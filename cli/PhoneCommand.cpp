@@ -1,0 +1,166 @@
+#include "cli/PhoneCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <optional>
+
+#include "app/ConsoleSelection.h"
+#include "cli/AppStorage.h"
+#include "cli/Interrupt.h"
+#include "cli/PhoneSession.h"
+#include "cli/ServiceProbe.h"
+#include "cli/StoredPairing.h"
+#include "cli/StreamLoop.h"
+#include "pairing/CompanionErrors.h"
+#include "pairing/ConnectorComponent.h"
+#include "pairing/Constants.h"
+#include "pairing/Responses.h"
+#include "platform/devices/DeviceSettings.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PrintableText.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Settings.h"
+
+namespace Cli {
+namespace {
+
+using Haldor::Companion::CompanionConnectResponse;
+using Haldor::Companion::CompanionErrors;
+
+constexpr double kPairingSeconds = 30;
+constexpr double kLinkSeconds = 30;
+
+int Fail(const std::string& p_line) {
+  std::cerr << "companion: error: " << p_line << "\n";
+  return 1;
+}
+
+int Usage(const std::string& p_line) {
+  std::cerr << "companion: error: " << p_line << "\n";
+  return 2;
+}
+
+// The console of a name in any case ("xb1", "Switch"); only the four LAN consoles.
+std::optional<::Console> PickConsole(std::string p_name) {
+  for (const char* name : {"XB1", "PS4", "PS5", "Switch"}) {
+    std::string candidate = name;
+    if (std::equal(candidate.begin(), candidate.end(), p_name.begin(), p_name.end(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                               std::tolower(static_cast<unsigned char>(b)); })) {
+      return ConsoleSelection::FromName(name);
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsPin(const std::string& p_pin) {
+  return p_pin.size() == 4 && std::all_of(p_pin.begin(), p_pin.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Frames until p_done or p_seconds or a signal; false on time-out or signal.
+bool RunUntil(Engine::Runtime& p_runtime, const std::function<bool()>& p_done, double p_seconds) {
+  const double end = p_runtime.clock().Now() + p_seconds;
+  p_runtime.Run([&] { return !p_done() && !InterruptGuard::Received() && p_runtime.clock().Now() < end; });
+  return p_done();
+}
+
+std::string ServiceFailure(CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+  const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
+  if (p_error == CompanionErrors::UnknownError && !AcceptsConnections(host, 1500)) {
+    return "could not reach the pairing service at https://" + host +
+           " (nothing accepts connections there); set pairing.host, or give --service HOST:PORT";
+  }
+  if (p_error != CompanionErrors::NoError) {
+    return "pairing failed: the pairing service at https://" + host + " answered " +
+           std::string(Haldor::Companion::ToString(p_error));
+  }
+  if (!p_response || !p_response->success) return "the pairing service refused the PIN (mistyped, or it expired)";
+  return "the pairing service's answer carries no pairing";
+}
+
+}  // namespace
+
+int RunPhone(const PhoneOptions& p_options) {
+  const std::optional<::Console> console = PickConsole(p_options.console);
+  if (!console) return Usage("--console must be XB1, PS4, PS5 or Switch");
+  if (!p_options.pin.empty() && !IsPin(p_options.pin)) return Usage("--pin must be the four digits the console shows");
+  if (p_options.port < 1 || p_options.port > 65535) return Usage("--port must be 1 to 65535");
+  if (!p_options.service.empty()) {
+    std::string service = p_options.service;
+    if (service.starts_with("https://")) service.erase(0, 8);
+    Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service);
+  }
+  if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
+
+  Engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
+  Engine::Application::targetFrameRate(60);
+  ConsoleLines lines(::isatty(STDOUT_FILENO) == 1);
+  PhoneSession phone(p_options.port);
+  phone.print = [&](const std::string& p_line) { lines.Line(p_line); };
+  if (!phone.UseMicrophone(p_options.mic)) return Usage(std::string("--mic must be ") + Devices::kMicrophoneWords);
+  InterruptGuard interrupt;
+  const std::string consoleName(ConsoleSelection::Name(*console));
+
+  std::optional<CompanionConnectResponse> pairing;
+  const bool pairingWithPin = !p_options.pin.empty();
+  if (pairingWithPin) {
+    lines.Line("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
+    bool answered = false;
+    CompanionErrors error = CompanionErrors::NoError;
+    std::optional<CompanionConnectResponse> answer;
+    ::Connector::Instance()->AppConnector()->SendCode(
+        p_options.pin, [&](CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+          answered = true;
+          error = p_error;
+          answer = p_response;
+        });
+    if (!RunUntil(runtime, [&] { return answered; }, kPairingSeconds)) {
+      return InterruptGuard::Received() ? Fail(std::string("pairing stopped by ") + InterruptGuard::Received())
+                                        : Fail("the pairing service gave no answer");
+    }
+    if (error != CompanionErrors::NoError || !answer || !answer->success || !answer->Result) {
+      return Fail(ServiceFailure(error, answer));
+    }
+    // The PIN screen's check: the pairing must be for the picked console's family.
+    if (!ConsoleSelection::ArePlatformCompatible(consoleName, answer->Result->platform)) {
+      return Fail("the PIN belongs to a " + (answer->Result->platform.empty() ? std::string("XB1") : Engine::PrintableText(answer->Result->platform)) +
+                  " console, not a " + consoleName + ": pick that console with --console");
+    }
+    lines.Line("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
+               Engine::PrintableText(answer->Result->platform) + ")");
+    pairing = answer;
+  } else {
+    std::string why;
+    pairing = CompatibleStoredPairing(*console, &why);
+    if (!pairing) return Fail(why + " for a " + consoleName + " console: pair with --pin, the PIN the console shows");
+    lines.Line("reconnecting with the stored pairing");
+  }
+
+  phone.Connect(*pairing, *console);
+  RunUntil(runtime, [&] { return phone.stats().linkUp || phone.stats().linkDown; }, kLinkSeconds);
+  if (!phone.stats().linkUp) {
+    const std::string reason = phone.stats().linkDown ? "link down: " + phone.stats().linkDownReason
+                               : InterruptGuard::Received() ? std::string("stopped by ") + InterruptGuard::Received()
+                                                            : std::string("the link did not come up");
+    phone.Disconnect();
+    if (pairingWithPin) return Fail("the console did not accept the link (" + reason + ")");
+    // The selection screens' rule: a stored pairing that fails is deleted, and the next try pairs afresh.
+    ForgetPairings();
+    return Fail("the stored pairing did not connect (" + reason + "); it was deleted: pair again with --pin");
+  }
+  if (pairingWithPin) {
+    StorePairing(*pairing);
+    lines.Line("the pairing is stored: next time, run without --pin");
+  }
+
+  const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);
+  PrintSummary(lines, phone, end);
+  return 0;
+}
+
+}  // namespace Cli

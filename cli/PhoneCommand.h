@@ -1,0 +1,26 @@
+// `companion phone`: the app's own flow without its screens. With --pin it pairs through the
+// pairing service, checks that the pairing fits the picked console, connects, keeps the pairing
+// (encrypted, in the preferences store) once the link is up, follows the console's commands and
+// streams the microphone. Without --pin it reconnects with the stored pairing; when that link
+// does not come up the stored pairings are deleted and it says to pair again.
+#pragma once
+
+#include <string>
+
+namespace Cli {
+
+struct PhoneOptions {
+  std::string pin;            // --pin: the four digits the console shows; empty: the stored pairing
+  std::string console;        // --console: XB1, PS4, PS5 or Switch (any case)
+  int port = 9050;            // --port: the console's LAN port
+  std::string mic = "tone";   // --mic: tone, file:PATH or default
+  double seconds = 0;         // --seconds: stop after this long; 0 runs until the console ends the link
+  std::string service;        // --service: host:port of the pairing service (default: the pairing.host setting)
+  std::string caFile;         // --ca-file: its certificate authority (default: the pairing.ca_file setting)
+};
+
+// 0 once the link came up and the stream ended (the console, the time or Ctrl-C / SIGTERM);
+// 1 when pairing or the link failed; 2 for bad options.
+int RunPhone(const PhoneOptions& p_options);
+
+}  // namespace Cli

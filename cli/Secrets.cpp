@@ -1,0 +1,87 @@
+#include "cli/Secrets.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+namespace Cli {
+namespace {
+
+bool Refuse(std::string* p_error, std::string p_reason) {
+  if (p_error) *p_error = std::move(p_reason);
+  return false;
+}
+
+std::string Octal(mode_t p_mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(p_mode & 07777));
+  return text;
+}
+
+std::string Trim(const std::string& p_text) {
+  const auto first = p_text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = p_text.find_last_not_of(" \t\r");
+  return p_text.substr(first, last - first + 1);
+}
+
+// The file's values by name; false with a reason naming the file and line (never a value).
+bool ReadKeysFile(const std::string& p_path, std::map<std::string, std::string>& p_values, std::string* p_error) {
+  struct stat info {};
+  if (::stat(p_path.c_str(), &info) != 0) return Refuse(p_error, "--keys-file " + p_path + " does not exist");
+  if (!S_ISREG(info.st_mode)) return Refuse(p_error, "--keys-file " + p_path + " is not a regular file");
+  if (info.st_uid != ::geteuid()) return Refuse(p_error, "--keys-file " + p_path + " belongs to another user");
+  if ((info.st_mode & 077) != 0) {
+    return Refuse(p_error, "--keys-file " + p_path + " can be read or written by other users (mode " +
+                               Octal(info.st_mode) + "); make it private with: chmod 600 " + p_path);
+  }
+  std::ifstream in(p_path);
+  if (!in) return Refuse(p_error, "--keys-file " + p_path + " cannot be read");
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') continue;
+    const auto equals = line.find('=');
+    const std::string name = equals == std::string::npos ? std::string() : Trim(line.substr(0, equals));
+    if (name != kCodeVariable && name != kEncKeyVariable && name != kAuthKeyVariable) {
+      return Refuse(p_error, p_path + ":" + std::to_string(number) + ": expected " + kCodeVariable + "=..., " +
+                                 kEncKeyVariable + "=... or " + kAuthKeyVariable + "=...");
+    }
+    std::string value = Trim(line.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    p_values[name] = std::move(value);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FillSecrets(const std::string& p_keysFile, SecretFields p_fields, std::string* p_error,
+                 std::vector<std::string>* p_sources) {
+  std::map<std::string, std::string> file;
+  if (!p_keysFile.empty() && !ReadKeysFile(p_keysFile, file, p_error)) return false;
+  const auto fill = [&](std::string* p_field, const char* p_name) {
+    if (!p_field || !p_field->empty()) return;
+    if (auto found = file.find(p_name); found != file.end() && !found->second.empty()) {
+      *p_field = found->second;
+      if (p_sources) p_sources->push_back(std::string(p_name) + " from " + p_keysFile);
+      return;
+    }
+    if (const char* value = std::getenv(p_name); value && *value) {
+      *p_field = value;
+      if (p_sources) p_sources->push_back(std::string(p_name) + " from the environment");
+    }
+  };
+  fill(p_fields.code, kCodeVariable);
+  fill(p_fields.encKey, kEncKeyVariable);
+  fill(p_fields.authKey, kAuthKeyVariable);
+  return true;
+}
+
+}  // namespace Cli

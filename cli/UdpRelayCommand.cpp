@@ -1,0 +1,48 @@
+// Runs the fault relay until a time limit or Ctrl-C, then prints what it did.
+#include "cli/UdpRelayCommand.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+
+#include "cli/CommandOutput.h"
+
+namespace Cli {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void OnRelayInterrupt(int) { g_interrupted.store(true); }
+
+}  // namespace
+
+int RunUdpRelay(const UdpRelayOptions& p_options) {
+  if (p_options.seconds < 0) return Fail(kUsageError, "--seconds must be 0 or more");
+  UdpRelay::Relay relay(p_options.relay);
+  std::string error;
+  if (!relay.Start(&error)) return Fail(error.find("bind") != std::string::npos ? kFailed : kUsageError, error);
+  std::cout << "relaying 127.0.0.1:" << relay.Port() << " -> " << p_options.relay.targetHost << ":"
+            << p_options.relay.targetPort << " (" << UdpRelay::Describe(p_options.relay) << ")" << std::endl;
+
+  g_interrupted.store(false);
+  const auto previousInt = std::signal(SIGINT, OnRelayInterrupt);
+  const auto previousTerm = std::signal(SIGTERM, OnRelayInterrupt);
+  const auto started = std::chrono::steady_clock::now();
+  while (!g_interrupted.load()) {
+    if (p_options.seconds > 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= p_options.seconds) {
+      break;
+    }
+    relay.Wait(20);
+  }
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  const UdpRelay::RelayCounters counters = relay.Counters();
+  std::cout << "relay stopped: " << counters.received << " received, " << counters.forwarded << " forwarded, "
+            << counters.dropped << " dropped, " << counters.duplicated << " duplicated, " << counters.reordered
+            << " held back, " << relay.Phones() << " phones" << std::endl;
+  return 0;
+}
+
+}  // namespace Cli

@@ -1,0 +1,76 @@
+#include "platform/sdl/HeadlessRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/engine/Log.h"
+#include "platform/ui/UiDrawing.h"
+
+namespace Engine {
+
+struct HeadlessRenderer::Impl {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlDrawListRenderer> lists;
+  SdlDrawStats none;
+
+  ~Impl() {
+    lists.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+HeadlessRenderer::HeadlessRenderer(int p_width, int p_height)
+    : width_(std::max(p_width, 1)), height_(std::max(p_height, 1)), impl_(std::make_unique<Impl>()) {
+  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+  if (!impl_->renderer) {
+    Log::Error(std::string("Headless renderer cannot start: ") + SDL_GetError());
+    return;
+  }
+  impl_->lists = std::make_unique<SdlDrawListRenderer>(impl_->renderer, fonts_);
+}
+
+HeadlessRenderer::~HeadlessRenderer() = default;
+
+bool HeadlessRenderer::ok() const { return impl_->lists != nullptr; }
+
+const SdlDrawStats& HeadlessRenderer::stats() const { return impl_->lists ? impl_->lists->stats() : impl_->none; }
+
+void HeadlessRenderer::Render(const DrawList& p_list, const Color& p_background) {
+  if (!ok()) return;
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(impl_->renderer, Color::ToByte(p_background.r), Color::ToByte(p_background.g),
+                         Color::ToByte(p_background.b), Color::ToByte(p_background.a));
+  SDL_RenderClear(impl_->renderer);
+  impl_->lists->Execute(p_list);
+  SDL_RenderFlush(impl_->renderer);
+}
+
+const DrawList& HeadlessRenderer::RenderFrame(const Color& p_background) {
+  BuildDrawList(list_, &fonts_);
+  Render(list_, p_background);
+  return list_;
+}
+
+Color HeadlessRenderer::Pixel(int p_x, int p_y) const {
+  SDL_Surface* surface = impl_->surface;
+  if (!surface || p_x < 0 || p_y < 0 || p_x >= width_ || p_y >= height_) return Color::clear();
+  const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(p_y) * surface->pitch;
+  Uint32 value = 0;
+  SDL_memcpy(&value, row + static_cast<std::ptrdiff_t>(p_x) * 4, sizeof(value));
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+bool HeadlessRenderer::SavePng(const std::string& p_path) const {
+  if (!impl_->surface || IMG_SavePNG(impl_->surface, p_path.c_str()) != 0) {
+    Log::Error("Cannot write the PNG '" + p_path + "': " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Engine

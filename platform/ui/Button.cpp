@@ -1,0 +1,11 @@
+#include "platform/ui/Button.h"
+
+namespace Engine {
+
+void Button::OnPointerClick(PointerEventData& p_event) {
+  (void)p_event;
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  onClick_.Invoke();
+}
+
+}  // namespace Engine

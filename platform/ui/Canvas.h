@@ -1,0 +1,63 @@
+// The root of a UI tree drawn over the screen. Its rectangle is the screen in canvas units; a
+// CanvasScaler on the same object maps the reference resolution to the window. Root canvases
+// draw by sortingOrder (higher on top), canvases of equal order in scene order.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
+
+namespace Engine {
+
+class RectTransform;
+
+class CanvasScaler : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+  ScaleMode uiScaleMode() const { return mode_; }
+  void uiScaleMode(ScaleMode p_mode) { mode_ = p_mode; }
+  // Used by ConstantPixelSize.
+  float scaleFactor() const { return constant_; }
+  void scaleFactor(float p_factor) { constant_ = p_factor; }
+  Vector2 referenceResolution() const { return reference_; }
+  void referenceResolution(Vector2 p_size) { reference_ = p_size; }
+  // 0 matches the width, 1 the height, in between a logarithmic blend of both.
+  float matchWidthOrHeight() const { return match_; }
+  void matchWidthOrHeight(float p_match) { match_ = p_match; }
+
+  // Canvas units to pixels for a screen of that size; a bad reference or screen gives 1.
+  float ScaleFor(Vector2 p_screen) const;
+
+ private:
+  ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
+  float constant_ = 1.0f;
+  Vector2 reference_{1080, 1920};
+  float match_ = 0.0f;
+};
+
+class Canvas : public Behaviour {
+ public:
+  int sortingOrder() const { return sortingOrder_; }
+  void sortingOrder(int p_order) { sortingOrder_ = p_order; }
+
+  // Screen pixels (Screen::width/height of the runtime).
+  Vector2 screenSize() const;
+  float scaleFactor() const;
+  bool isRootCanvas() const;
+  RectTransform* rectTransform() const;
+
+  // Root canvases of the loaded scenes that are active and enabled, lowest sorting order first.
+  static std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+ private:
+  friend class RectTransform;
+  // Keeps a root canvas's rectangle equal to the screen in canvas units.
+  void FitRoot(RectTransform& p_rect) const;
+
+  int sortingOrder_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,99 @@
+// Radial fills: the part of the rectangle swept by a ray turning about a centre (the rectangle's
+// centre, the middle of an edge or a corner), drawn as a fan of triangles.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Sweep {
+  Vector2 centre;  // in the unit square, y up
+  float start;     // radians
+  float delta;     // radians, negative clockwise
+};
+
+Sweep SweepFor(Image::FillMethod p_method, int p_origin, bool p_clockwise, float p_amount) {
+  const float sign = p_clockwise ? -1.0f : 1.0f;
+  const int origin = std::clamp(p_origin, 0, 3);
+  if (p_method == Image::FillMethod::Radial90) {
+    static const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    static const float inward[4] = {45, -45, -135, 135};
+    const float middle = inward[origin] * kPi / 180;
+    return {corners[origin], middle - sign * kPi / 4, sign * kPi / 2 * p_amount};
+  }
+  if (p_method == Image::FillMethod::Radial180) {
+    static const Vector2 edges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+    static const float inward[4] = {90, 0, -90, 180};
+    const float middle = inward[origin] * kPi / 180;
+    return {edges[origin], middle - sign * kPi / 2, sign * kPi * p_amount};
+  }
+  static const float starts[4] = {-90, 0, 90, 180};
+  return {{0.5f, 0.5f}, starts[origin] * kPi / 180, sign * 2 * kPi * p_amount};
+}
+
+// Where a ray from a point inside the unit square leaves it.
+Vector2 Exit(Vector2 p_from, float p_angle) {
+  const float dx = std::cos(p_angle), dy = std::sin(p_angle);
+  float t = 1e9f;
+  if (dx > 1e-6f) t = std::min(t, (1 - p_from.x) / dx);
+  if (dx < -1e-6f) t = std::min(t, -p_from.x / dx);
+  if (dy > 1e-6f) t = std::min(t, (1 - p_from.y) / dy);
+  if (dy < -1e-6f) t = std::min(t, -p_from.y / dy);
+  return {p_from.x + dx * t, p_from.y + dy * t};
+}
+
+}  // namespace
+
+void Image::PopulateRadial(DrawContext& p_context, const Color& p_color) const {
+  const Sweep sweep = SweepFor(fillMethod_, fillOrigin_, fillClockwise_, fillAmount_);
+  // Boundary points at the start, at every corner the sweep passes, and at the end.
+  std::vector<float> angles{sweep.start};
+  for (const Vector2 corner : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
+    const Vector2 away = corner - sweep.centre;
+    if (away.magnitude() < 1e-6f) continue;
+    float relative = std::atan2(away.y, away.x) - sweep.start;
+    // Bring the corner's angle into the sweep's direction, one turn at most.
+    if (sweep.delta >= 0) {
+      while (relative < 0) relative += 2 * kPi;
+      while (relative >= 2 * kPi) relative -= 2 * kPi;
+      if (relative > 0 && relative < sweep.delta) angles.push_back(sweep.start + relative);
+    } else {
+      while (relative > 0) relative -= 2 * kPi;
+      while (relative <= -2 * kPi) relative += 2 * kPi;
+      if (relative < 0 && relative > sweep.delta) angles.push_back(sweep.start + relative);
+    }
+  }
+  if (sweep.delta >= 0) {
+    std::sort(angles.begin() + 1, angles.end());
+  } else {
+    std::sort(angles.begin() + 1, angles.end(), std::greater<>());
+  }
+  angles.push_back(sweep.start + sweep.delta);
+
+  const Sprite* shown = sprite();
+  const Texture* texture = shown ? shown->texture() : nullptr;
+  const Rect uv = texture ? shown->uv() : Rect{0, 0, 1, 1};
+  const Rect& target = p_context.pixelRect;
+  auto vertex = [&](Vector2 p_unit) {
+    // Unit square is y up; pixels and texture coordinates run downwards.
+    return DrawVertex{{target.x + p_unit.x * target.width, target.y + (1 - p_unit.y) * target.height},
+                      p_color,
+                      {uv.x + p_unit.x * uv.width, uv.y + (1 - p_unit.y) * uv.height}};
+  };
+  DrawCommand& command = p_context.Add(DrawOp::Triangles, target, p_color);
+  command.texture = texture;
+  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    command.vertices.push_back(vertex(sweep.centre));
+    command.vertices.push_back(vertex(Exit(sweep.centre, angles[i])));
+    command.vertices.push_back(vertex(Exit(sweep.centre, angles[i + 1])));
+  }
+}
+
+}  // namespace Engine

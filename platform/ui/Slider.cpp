@@ -1,0 +1,142 @@
+#include "platform/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Engine {
+
+void Slider::minValue(float p_value) {
+  min_ = p_value;
+  Set(value_, true);
+  UpdateVisuals();
+}
+
+void Slider::maxValue(float p_value) {
+  max_ = p_value;
+  Set(value_, true);
+  UpdateVisuals();
+}
+
+void Slider::wholeNumbers(bool p_value) {
+  wholeNumbers_ = p_value;
+  Set(value_, true);
+  UpdateVisuals();
+}
+
+void Slider::direction(Direction p_direction) {
+  direction_ = p_direction;
+  UpdateVisuals();
+}
+
+int Slider::axis() const {
+  return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+}
+
+bool Slider::reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+
+float Slider::Clamp(float p_value) const {
+  float out = std::clamp(p_value, std::min(min_, max_), std::max(min_, max_));
+  if (wholeNumbers_) out = std::round(out);
+  return out;
+}
+
+float Slider::normalizedValue() const {
+  if (std::fabs(max_ - min_) < 1e-6f) return 0;
+  return std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
+}
+
+void Slider::normalizedValue(float p_value) { value(min_ + (max_ - min_) * std::clamp(p_value, 0.0f, 1.0f)); }
+
+void Slider::fillRect(RectTransform* p_rect) {
+  fill_ = p_rect;
+  UpdateVisuals();
+}
+
+void Slider::handleRect(RectTransform* p_rect) {
+  handle_ = p_rect;
+  UpdateVisuals();
+}
+
+void Slider::Set(float p_value, bool p_notify) {
+  const float next = Clamp(p_value);
+  if (next == value_) return;
+  value_ = next;
+  UpdateVisuals();
+  if (p_notify) onValueChanged_.Invoke(value_);
+}
+
+void Slider::UpdateVisuals() {
+  const float at = normalizedValue();
+  const int along = axis();
+  auto set = [along](Vector2 p_vector, float p_value) {
+    (along == 0 ? p_vector.x : p_vector.y) = p_value;
+    return p_vector;
+  };
+  if (RectTransform* fill = fill_.Get()) {
+    Vector2 low{0, 0}, high{1, 1};
+    if (reversed()) {
+      low = set(low, 1 - at);
+    } else {
+      high = set(high, at);
+    }
+    fill->anchorMin(low);
+    fill->anchorMax(high);
+  }
+  if (RectTransform* handle = handle_.Get()) {
+    const float place = reversed() ? 1 - at : at;
+    handle->anchorMin(set(handle->anchorMin(), place));
+    handle->anchorMax(set(handle->anchorMax(), place));
+  }
+}
+
+RectTransform* Slider::track() const {
+  if (RectTransform* handle = handle_.Get(); handle && handle->parentRect()) return handle->parentRect();
+  if (RectTransform* fill = fill_.Get(); fill && fill->parentRect()) return fill->parentRect();
+  return GetComponent<RectTransform>();
+}
+
+void Slider::UpdateDrag(const PointerEventData& p_event) {
+  const RectTransform* along = track();
+  if (!along) return;
+  const Rect rect = along->rect();
+  const Vector2 local = along->ScreenPointToLocal(p_event.position) - grip_;
+  const float length = axis() == 0 ? rect.width : rect.height;
+  if (length <= 0) return;
+  float at = axis() == 0 ? (local.x - rect.x) / length : (local.y - rect.y) / length;
+  at = std::clamp(at, 0.0f, 1.0f);
+  normalizedValue(reversed() ? 1 - at : at);
+}
+
+void Slider::OnPointerDown(PointerEventData& p_event) {
+  if (!IsInteractable()) return;
+  Selectable::OnPointerDown(p_event);
+  grip_ = {};
+  const RectTransform* handle = handle_.Get();
+  const RectTransform* along = track();
+  if (handle && along && handle->ContainsScreenPoint(p_event.position)) {
+    // Keep where the handle was gripped, so that it does not jump under the finger.
+    const Rect handleRect = handle->rectInCanvas();
+    const Vector2 centre = along->localToCanvas().Inverse().Apply(handleRect.center());
+    grip_ = along->ScreenPointToLocal(p_event.position) - centre;
+  } else {
+    UpdateDrag(p_event);
+  }
+}
+
+void Slider::OnInitializePotentialDrag(PointerEventData& p_event) { p_event.useDragThreshold = false; }
+
+void Slider::OnDrag(PointerEventData& p_event) {
+  if (!IsInteractable()) return;
+  UpdateDrag(p_event);
+}
+
+void Slider::OnEndDrag(PointerEventData& p_event) {
+  (void)p_event;
+  if (!IsInteractable()) return;
+  onEndDrag_.Invoke(value_);
+}
+
+}  // namespace Engine

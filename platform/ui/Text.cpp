@@ -1,0 +1,71 @@
+#include "platform/ui/Text.h"
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+CjkFace g_cjkFace = CjkFace::Japanese;
+long long g_layoutCount = 0;
+
+int ToPixels(int p_units, float p_scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(p_units) * p_scale))); }
+}  // namespace
+
+CjkFace Text::cjkFace() { return g_cjkFace; }
+void Text::cjkFace(CjkFace p_face) { g_cjkFace = p_face; }
+long long Text::LayoutCount() { return g_layoutCount; }
+
+TextSettings Text::SettingsFor(float p_scaleFactor) const {
+  TextSettings settings;
+  if (const Font* chosen = font()) settings.font.family = chosen->family();
+  settings.font.pixelSize = ToPixels(fontSize_, p_scaleFactor);
+  settings.font.style = fontStyle_;
+  settings.font.cjkFace = g_cjkFace;
+  settings.alignment = alignment_;
+  settings.horizontalOverflow = horizontal_;
+  settings.verticalOverflow = vertical_;
+  settings.lineSpacing = lineSpacing_;
+  settings.bestFit = bestFit_;
+  settings.bestFitMinPixels = ToPixels(bestFitMin_, p_scaleFactor);
+  settings.bestFitMaxPixels = ToPixels(bestFitMax_, p_scaleFactor);
+  settings.rightToLeft = rightToLeft_;
+  return settings;
+}
+
+float Text::PreferredWidth(ITextMetrics& p_metrics) const {
+  TextSettings settings = SettingsFor(1.0f);
+  settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+  settings.verticalOverflow = VerticalWrapMode::Overflow;
+  settings.bestFit = false;
+  return LayoutText(p_metrics, text_, settings, {0, 0, 0, 0}).width;
+}
+
+float Text::PreferredHeight(ITextMetrics& p_metrics, float p_width) const {
+  TextSettings settings = SettingsFor(1.0f);
+  settings.verticalOverflow = VerticalWrapMode::Overflow;
+  settings.bestFit = false;
+  return LayoutText(p_metrics, text_, settings, {0, 0, p_width, 0}).height;
+}
+
+void Text::OnPopulate(DrawContext& p_context) const {
+  if (!p_context.metrics || text_.empty()) return;
+  const TextSettings settings = SettingsFor(p_context.scaleFactor);
+  if (!cache_.valid || cache_.text != text_ || !(cache_.settings == settings) || cache_.rect != p_context.pixelRect) {
+    ++g_layoutCount;
+    cache_.result = LayoutText(*p_context.metrics, text_, settings, p_context.pixelRect);
+    cache_.text = text_;
+    cache_.settings = settings;
+    cache_.rect = p_context.pixelRect;
+    cache_.valid = true;
+  }
+  const Color color = DrawColor(p_context.groupAlpha);
+  FontSpec font = settings.font;
+  font.pixelSize = cache_.result.pixelSize;
+  for (const TextLine& line : cache_.result.lines) {
+    DrawCommand& command = p_context.Add(DrawOp::Text, line.box, color);
+    command.text = line.text;
+    command.font = font;
+  }
+}
+
+}  // namespace Engine

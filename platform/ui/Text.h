@@ -1,0 +1,83 @@
+// A text element: a string in a font, size and style, aligned, wrapped or overflowing, with
+// best fit and line spacing, drawn one command per line. Its layout is kept until the string,
+// the settings or the rectangle change, so an unchanged text costs one comparison a frame.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Object.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
+
+namespace Engine {
+
+class Text : public Graphic {
+ public:
+  const std::string& text() const { return text_; }
+  void text(std::string p_text) { text_ = std::move(p_text); }
+  Font* font() const { return font_.Get(); }
+  void font(Font* p_font) { font_ = p_font; }
+  // In canvas units.
+  int fontSize() const { return fontSize_; }
+  void fontSize(int p_size) { fontSize_ = p_size; }
+  FontStyle fontStyle() const { return fontStyle_; }
+  void fontStyle(FontStyle p_style) { fontStyle_ = p_style; }
+  TextAnchor alignment() const { return alignment_; }
+  void alignment(TextAnchor p_alignment) { alignment_ = p_alignment; }
+  HorizontalWrapMode horizontalOverflow() const { return horizontal_; }
+  void horizontalOverflow(HorizontalWrapMode p_mode) { horizontal_ = p_mode; }
+  VerticalWrapMode verticalOverflow() const { return vertical_; }
+  void verticalOverflow(VerticalWrapMode p_mode) { vertical_ = p_mode; }
+  bool resizeTextForBestFit() const { return bestFit_; }
+  void resizeTextForBestFit(bool p_value) { bestFit_ = p_value; }
+  int resizeTextMinSize() const { return bestFitMin_; }
+  void resizeTextMinSize(int p_size) { bestFitMin_ = p_size; }
+  int resizeTextMaxSize() const { return bestFitMax_; }
+  void resizeTextMaxSize(int p_size) { bestFitMax_ = p_size; }
+  float lineSpacing() const { return lineSpacing_; }
+  void lineSpacing(float p_spacing) { lineSpacing_ = p_spacing; }
+  bool rightToLeft() const { return rightToLeft_; }
+  void rightToLeft(bool p_value) { rightToLeft_ = p_value; }
+
+  // The face every text uses for Chinese and Japanese (the localization sets it per language).
+  static CjkFace cjkFace();
+  static void cjkFace(CjkFace p_face);
+
+  // The settings in pixels for a canvas scale.
+  TextSettings SettingsFor(float p_scaleFactor) const;
+  // Size the text wants, in canvas units: unwrapped width; height when wrapped at p_width.
+  float PreferredWidth(ITextMetrics& p_metrics) const;
+  float PreferredHeight(ITextMetrics& p_metrics, float p_width) const;
+  // The layout last drawn (empty before the first draw).
+  const TextLayoutResult& lastLayout() const { return cache_.result; }
+  // Counts the layouts made by every text, for tests and benchmarks of the cache.
+  static long long LayoutCount();
+
+  void OnPopulate(DrawContext& p_context) const override;
+
+ private:
+  struct Cache {
+    std::string text;
+    TextSettings settings;
+    Rect rect;
+    TextLayoutResult result;
+    bool valid = false;
+  };
+
+  std::string text_;
+  Ref<Font> font_;
+  int fontSize_ = 14;
+  FontStyle fontStyle_ = FontStyle::Normal;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontal_ = HorizontalWrapMode::Wrap;
+  VerticalWrapMode vertical_ = VerticalWrapMode::Truncate;
+  bool bestFit_ = false;
+  int bestFitMin_ = 10;
+  int bestFitMax_ = 40;
+  float lineSpacing_ = 1.0f;
+  bool rightToLeft_ = false;
+  mutable Cache cache_;
+};
+
+}  // namespace Engine

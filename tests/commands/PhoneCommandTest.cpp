@@ -1,0 +1,190 @@
+// `companion phone` as a user runs it, beside `companion pairing-service` and `companion console`
+// in their own processes: pairing by PIN, streaming, the stored pairing and its failure, the
+// platform-family check, and a clean end on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sndfile.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/LoopbackSession.h"
+#include "tests/commands/Process.h"
+#include "tests/support/TestRuntime.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::int16_t> ReadWav(const std::filesystem::path& p_file) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(p_file.c_str(), SFM_READ, &info);
+  if (!file) return {};
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
+  samples.resize(static_cast<std::size_t>(sf_read_short(file, samples.data(), info.frames)));
+  sf_close(file);
+  return samples;
+}
+
+std::string FileText(const std::filesystem::path& p_file) {
+  std::ifstream in(p_file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class PhoneCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service = std::make_unique<Testing::Process>(
+        std::vector<std::string>{"pairing-service", "--port", "0", "--cert-dir", (dir / "ca").string()},
+        dir / "service.txt");
+    const auto address = service->WaitFor("pairing service on https://([0-9.:]+)", 10s);
+    ASSERT_TRUE(address) << service->Output();
+    serviceAddress = *address;
+  }
+
+  // A console registered with the service; its PIN and port are read from its output.
+  std::unique_ptr<Testing::Process> StartConsole(const std::string& p_platform, const std::string& p_port,
+                                                 const std::string& p_name) {
+    auto console = std::make_unique<Testing::Process>(
+        std::vector<std::string>{"--data", (dir / "console").string(), "console", "--platform", p_platform, "--port",
+                                 p_port, "--service", serviceAddress, "--ca-file", (dir / "ca" / "ca.pem").string(),
+                                 "--out", (dir / p_name).string(), "--seconds", "30"},
+        dir / (p_name + ".txt"));
+    pin = console->WaitFor("PIN to type on the phone: ([0-9]{4})", 10s).value_or("");
+    port = console->WaitFor("listening on port ([0-9]+)", 1s).value_or("");
+    return console;
+  }
+
+  std::vector<std::string> Phone(const std::string& p_console, std::vector<std::string> p_more) {
+    std::vector<std::string> args{"--data", (dir / "phone").string(), "phone", "--console", p_console, "--port", port,
+                                  "--service", serviceAddress, "--ca-file", (dir / "ca" / "ca.pem").string(),
+                                  "--mic", std::string("file:") + COMPANION_VOICE_FILE};
+    args.insert(args.end(), p_more.begin(), p_more.end());
+    return args;
+  }
+
+  Testing::TempDir dir;
+  std::unique_ptr<Testing::Process> service;
+  std::string serviceAddress;
+  std::string pin;
+  std::string port;
+};
+
+TEST_F(PhoneCommand, PairsByPinStreamsAndReconnectsWithTheStoredPairing) {
+  auto console = StartConsole("XB1", "0", "out");
+  ASSERT_EQ(pin.size(), 4u) << console->Output();
+
+  const auto paired = Testing::Run(Phone("xb1", {"--pin", pin, "--seconds", "2"}), dir / "paired.txt", 20s);
+  ASSERT_EQ(paired.status, 0) << paired.output;
+  EXPECT_NE(paired.output.find("paired: the game is at 127.0.0.1 (XB1)"), std::string::npos) << paired.output;
+  EXPECT_NE(paired.output.find("link up"), std::string::npos) << paired.output;
+  EXPECT_NE(paired.output.find("the pairing is stored"), std::string::npos) << paired.output;
+  EXPECT_NE(paired.output.find("level ["), std::string::npos) << "a status line a second:\n" << paired.output;
+  EXPECT_NE(paired.output.find("ended: --seconds 2 are up"), std::string::npos) << paired.output;
+  // Stored encrypted: the pairing's address is nowhere in the file as text.
+  const std::string stored = FileText(dir / "phone" / "preferences.sqlite3");
+  EXPECT_NE(stored.find("HaldorCompanionPairingInfos"), std::string::npos);
+  EXPECT_EQ(stored.find("127.0.0.1"), std::string::npos);
+
+  const auto again = Testing::Run(Phone("XB1", {"--seconds", "1"}), dir / "again.txt", 20s);
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find("reconnecting with the stored pairing"), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find("link up"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("paired:"), std::string::npos) << again.output;
+
+  console->Signal(SIGTERM);
+  ASSERT_EQ(console->Wait(10s), 0) << console->Output();
+  EXPECT_NE(console->Output().find("2 phone(s)"), std::string::npos) << console->Output();
+  // The first phone's recording is the file, sample for sample, from where the capture's gain
+  // has settled (its first tenth of a second may carry the gain of a near-silent start).
+  const auto recording = ReadWav(dir / "out" / "phone-1.wav");
+  std::vector<std::int16_t> file;
+  ASSERT_TRUE(Cli::ExpectedFrameSamples(COMPANION_VOICE_FILE, file));
+  ASSERT_GT(recording.size(), 48000u) << "about 1.5 s of streaming expected";
+  std::size_t mismatches = 0;
+  for (std::size_t i = 4800; i < recording.size(); ++i) mismatches += recording[i] != file[i % file.size()] ? 1 : 0;
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_NE(paired.output.find(" frames, " + std::to_string(recording.size()) + " samples"), std::string::npos)
+      << "the console recorded every sample the phone sent:\n"
+      << paired.output;
+}
+
+// Fault pinned: the phone side had no command that takes a PIN; the stored pairing's rule (a
+// failed reconnection deletes it and asks for a new pairing) was never exercised.
+TEST_F(PhoneCommand, AStoredPairingThatNoLongerWorksIsDeletedAndThePhoneSaysToPairAgain) {
+  auto console = StartConsole("PS4", "0", "first");
+  ASSERT_EQ(pin.size(), 4u) << console->Output();
+  const auto paired = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "paired.txt", 20s);
+  ASSERT_EQ(paired.status, 0) << paired.output;
+  console->Signal(SIGTERM);
+  ASSERT_EQ(console->Wait(10s), 0);
+
+  // The console restarts on the same port and registers anew: a new connection code.
+  const std::string samePort = port;
+  console = StartConsole("PS4", samePort, "second");
+  ASSERT_EQ(port, samePort) << console->Output();
+  const auto failed = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / "failed.txt", 20s);
+  EXPECT_EQ(failed.status, 1) << failed.output;
+  EXPECT_NE(failed.output.find("companion: error: the stored pairing did not connect (link down: the console "
+                               "refused the connection code); it was deleted: pair again with --pin"),
+            std::string::npos)
+      << failed.output;
+
+  const auto none = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / "none.txt", 20s);
+  EXPECT_EQ(none.status, 1) << none.output;
+  EXPECT_NE(none.output.find("companion: error: no stored pairing for a PS5 console: pair with --pin"),
+            std::string::npos)
+      << none.output;
+
+  // Pairing again with the new PIN works and is kept.
+  const auto repaired = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "repaired.txt", 20s);
+  EXPECT_EQ(repaired.status, 0) << repaired.output;
+}
+
+TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
+  auto console = StartConsole("PS4", "0", "out");
+  ASSERT_EQ(pin.size(), 4u) << console->Output();
+  const auto refused = Testing::Run(Phone("XB1", {"--pin", pin}), dir / "refused.txt", 20s);
+  EXPECT_EQ(refused.status, 1) << refused.output;
+  EXPECT_NE(refused.output.find("companion: error: the PIN belongs to a PS4 console, not a XB1"), std::string::npos)
+      << refused.output;
+  EXPECT_EQ(refused.output.find("link up"), std::string::npos) << refused.output;
+  const auto none = Testing::Run(Phone("XB1", {"--seconds", "1"}), dir / "none.txt", 20s);
+  EXPECT_EQ(none.status, 1) << none.output;
+  EXPECT_NE(none.output.find("no stored pairing"), std::string::npos) << none.output;
+}
+
+// Fault pinned: Ctrl-C or SIGTERM killed `stream` and `phone` on the spot: no summary, and the
+// console noticed only after 5 s of silence.
+TEST_F(PhoneCommand, SigtermEndsThePhoneAndTheStreamCleanlyWithTheirSummary) {
+  auto console = StartConsole("PS4", "0", "out");
+  ASSERT_EQ(pin.size(), 4u) << console->Output();
+  Testing::Process phone(Phone("PS4", {"--pin", pin}), dir / "phone.txt");
+  ASSERT_TRUE(phone.WaitFor("level \\[", 10s)) << phone.Output();
+  phone.Signal(SIGTERM);
+  EXPECT_EQ(phone.Wait(5s), 0) << phone.Output();
+  EXPECT_NE(phone.Output().find("ended: stopped by SIGTERM"), std::string::npos) << phone.Output();
+  EXPECT_TRUE(phone.WaitFor("sent [1-9][0-9]* frames, [1-9][0-9]* samples", 1s)) << phone.Output();
+  // Told, not timed out: the console hears the phone leave at once.
+  EXPECT_TRUE(console->WaitFor("phone 1 disconnected", 2s)) << console->Output();
+
+  Testing::Process clear({"--data", (dir / "clear").string(), "console", "--platform", "PS4", "--port", "0", "--code",
+                          "CLEARCODE9", "--out", (dir / "clear-out").string(), "--seconds", "30"},
+                         dir / "clear.txt");
+  const auto clearPort = clear.WaitFor("listening on port ([0-9]+)", 5s);
+  ASSERT_TRUE(clearPort) << clear.Output();
+  Testing::Process stream({"--data", (dir / "stream").string(), "stream", "--host", "127.0.0.1", "--port", *clearPort,
+                           "--platform", "PS4", "--code", "CLEARCODE9"},
+                          dir / "stream.txt");
+  ASSERT_TRUE(stream.WaitFor("level \\[", 10s)) << stream.Output();
+  stream.Signal(SIGINT);
+  EXPECT_EQ(stream.Wait(5s), 0) << stream.Output();
+  EXPECT_NE(stream.Output().find("ended: stopped by SIGINT"), std::string::npos) << stream.Output();
+  EXPECT_TRUE(stream.WaitFor("sent [1-9][0-9]* frames", 1s)) << stream.Output();
+  EXPECT_TRUE(clear.WaitFor("phone 1 disconnected", 2s)) << clear.Output();
+}
+
+}  // namespace

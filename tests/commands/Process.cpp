@@ -1,0 +1,112 @@
+#include "tests/commands/Process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace Testing {
+
+Process::Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+                 std::vector<std::string> p_env)
+    : output_(p_outputFile) {
+  // The given entries first: getenv finds the first of a name, so they win over inherited ones.
+  std::vector<std::string> env = std::move(p_env);
+  for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+  p_args.insert(p_args.begin(), COMPANION_EXECUTABLE);
+  std::vector<char*> argv;
+  for (auto& arg : p_args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const int fd = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(fd);
+}
+
+Process::~Process() {
+  if (!status_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::string Process::Output() const {
+  std::ifstream in(output_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::optional<std::string> Process::WaitFor(const std::string& p_pattern, std::chrono::milliseconds p_limit) {
+  const std::regex pattern(p_pattern);
+  const auto end = std::chrono::steady_clock::now() + p_limit;
+  for (;;) {
+    const std::string text = Output();
+    if (std::smatch match; std::regex_search(text, match, pattern)) {
+      return match.size() > 1 ? match[1].str() : match[0].str();
+    }
+    if (std::chrono::steady_clock::now() > end) return std::nullopt;
+    if (!status_) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+    } else {
+      // Ended: one last look at everything it wrote.
+      const std::string last = Output();
+      std::smatch match;
+      if (!std::regex_search(last, match, pattern)) return std::nullopt;
+      return match.size() > 1 ? match[1].str() : match[0].str();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void Process::Signal(int p_signal) const {
+  if (!status_ && pid_ > 0) ::kill(pid_, p_signal);
+}
+
+std::optional<int> Process::Wait(std::chrono::milliseconds p_limit) {
+  const auto end = std::chrono::steady_clock::now() + p_limit;
+  while (!status_) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      status_ = 128 + SIGKILL;
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status_;
+}
+
+Finished Run(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+             std::chrono::milliseconds p_limit, std::vector<std::string> p_env) {
+  Process process(std::move(p_args), p_outputFile, std::move(p_env));
+  Finished finished;
+  finished.status = process.Wait(p_limit);
+  finished.output = process.Output();
+  return finished;
+}
+
+}  // namespace Testing

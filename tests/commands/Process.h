@@ -1,0 +1,49 @@
+// A child process of the companion executable: its output (stdout and stderr together) goes to
+// a file the test reads while it runs; it can be signalled, waited for with a limit, and is
+// killed when the test is done with it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+class Process {
+ public:
+  // Starts COMPANION_EXECUTABLE with p_args; p_env entries ("NAME=value") are added to the
+  // environment, over inherited ones of the same name.
+  Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+          std::vector<std::string> p_env = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  std::string Output() const;
+  // Waits until the output matches p_pattern (a regular expression) or the process ends; the
+  // first capture group of the match, or the whole match, or nothing.
+  std::optional<std::string> WaitFor(const std::string& p_pattern, std::chrono::milliseconds p_limit);
+  void Signal(int p_signal) const;
+  // The exit status, or nothing when it did not end within p_limit (it is then killed).
+  std::optional<int> Wait(std::chrono::milliseconds p_limit);
+
+ private:
+  pid_t pid_ = -1;
+  std::filesystem::path output_;
+  std::optional<int> status_;
+};
+
+// Runs the executable to its end (killed after p_limit): exit status and output.
+struct Finished {
+  std::optional<int> status;
+  std::string output;
+};
+Finished Run(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+             std::chrono::milliseconds p_limit, std::vector<std::string> p_env = {});
+
+}  // namespace Testing
