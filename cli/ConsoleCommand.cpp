@@ -4,14 +4,14 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "cli/AppStorage.h"
 #include "cli/CommandOutput.h"
+#include "cli/Interrupt.h"
 #include "cli/Secrets.h"
 #include "cli/ServiceProbe.h"
 #include "pairing/Constants.h"
@@ -23,10 +23,6 @@
 
 namespace Cli {
 namespace {
-
-std::atomic<bool> g_interrupted{false};
-
-extern "C" void OnConsoleInterrupt(int) { g_interrupted.store(true); }
 
 bool IsKey(const std::string& p_base64) {
   const auto key = Crypto::Base64Decode(p_base64);
@@ -151,9 +147,7 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   std::string error;
   if (!simulator.Start(&error)) return Fail(kFailed, error);
 
-  g_interrupted.store(false);
-  const auto previousInt = std::signal(SIGINT, OnConsoleInterrupt);
-  const auto previousTerm = std::signal(SIGTERM, OnConsoleInterrupt);
+  std::optional<InterruptGuard> interrupt(std::in_place);
   const double end = runtime.clock().Now() + p_options.seconds;
   bool pinShown = false;
   runtime.Run([&] {
@@ -163,11 +157,10 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
       pinShown = true;
     }
     if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) return false;
-    if (g_interrupted.load()) return false;
+    if (InterruptGuard::Received()) return false;
     return p_options.seconds <= 0 || runtime.clock().Now() < end;
   });
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  interrupt.reset();
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
     simulator.Stop();

@@ -9,7 +9,7 @@
 #include "cli/AppStorage.h"
 #include "cli/CommandOutput.h"
 #include "cli/LoopbackSession.h"
-#include "platform/devices/WavFile.h"
+#include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "scenes/AppScenes.h"
@@ -33,13 +33,17 @@ std::string WritableFolderProblem(const std::filesystem::path& p_folder) {
 
 }  // namespace
 
+std::string DemoMicrophoneProblem(const std::string& p_mic) {
+  if (p_mic.empty()) return {};
+  if (p_mic == "none") return "the demo needs a microphone that records: tone, default (or sdl) or file:PATH";
+  return Devices::MicrophoneChoiceProblem(p_mic);
+}
+
 int RunDemo(const DemoOptions& p_options) {
   const auto platform = ConsoleSim::ParsePlatform(p_options.platform);
   if (!platform) return Fail(kUsageError, "--platform must be XB1, PS4, PS5 or Switch");
-  if (!p_options.mic.empty()) {
-    if (const std::string problem = Devices::WavFileProblem(p_options.mic); !problem.empty()) {
-      return Fail(kUsageError, "--mic: " + p_options.mic + ": " + problem);
-    }
+  if (const std::string problem = DemoMicrophoneProblem(p_options.mic); !problem.empty()) {
+    return Fail(kUsageError, "--mic: " + problem);
   }
   // The report's folder must take files before the song starts, not after it.
   if (!p_options.out.empty()) {
@@ -51,7 +55,11 @@ int RunDemo(const DemoOptions& p_options) {
   LoopbackOptions options;
   options.platform = *platform;
   options.seconds = p_options.seconds;
-  options.wavFile = p_options.mic;
+  if (p_options.mic.starts_with("file:")) {
+    options.wavFile = p_options.mic.substr(5);
+  } else {
+    options.microphone = p_options.mic;
+  }
   options.manualClock = p_options.fast;
   // The demo's own store, never the one the other commands use: a stored pairing that fails
   // deletes every stored pairing, and a demo must not cost the user a real console's.

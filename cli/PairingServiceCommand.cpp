@@ -1,21 +1,16 @@
 // Runs the development pairing service until a time limit or Ctrl-C.
 #include "cli/PairingServiceCommand.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <thread>
 
 #include "cli/CommandOutput.h"
+#include "cli/Interrupt.h"
 #include "tools/pairing-service/PairingService.h"
 
 namespace Cli {
 namespace {
-
-std::atomic<bool> g_interrupted{false};
-
-extern "C" void OnInterrupt(int) { g_interrupted.store(true); }
 
 std::string JoinedFaultNames() {
   std::string names;
@@ -55,19 +50,7 @@ int RunPairingService(const PairingServiceOptions& p_options) {
             << "fault mode: " << PairingService::FaultName(*fault)
             << ", certificate: " << PairingService::CertificateFlawName(*flaw) << std::endl;
 
-  g_interrupted.store(false);
-  const auto previousInt = std::signal(SIGINT, OnInterrupt);
-  const auto previousTerm = std::signal(SIGTERM, OnInterrupt);
-  const auto started = std::chrono::steady_clock::now();
-  while (!g_interrupted.load()) {
-    if (p_options.seconds > 0 &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= p_options.seconds) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  RunUntilInterrupted(p_options.seconds, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   service.Stop();
   std::cout << Stamp() << "pairing service stopped" << std::endl;
   return kSucceeded;

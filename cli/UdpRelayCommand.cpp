@@ -1,19 +1,13 @@
 // Runs the fault relay until a time limit or Ctrl-C, then prints what it did.
 #include "cli/UdpRelayCommand.h"
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <iostream>
 
 #include "cli/CommandOutput.h"
+#include "cli/Interrupt.h"
 
 namespace Cli {
 namespace {
-
-std::atomic<bool> g_interrupted{false};
-
-extern "C" void OnRelayInterrupt(int) { g_interrupted.store(true); }
 
 }  // namespace
 
@@ -25,19 +19,7 @@ int RunUdpRelay(const UdpRelayOptions& p_options) {
   std::cout << "relaying 127.0.0.1:" << relay.Port() << " -> " << p_options.relay.targetHost << ":"
             << p_options.relay.targetPort << " (" << UdpRelay::Describe(p_options.relay) << ")" << std::endl;
 
-  g_interrupted.store(false);
-  const auto previousInt = std::signal(SIGINT, OnRelayInterrupt);
-  const auto previousTerm = std::signal(SIGTERM, OnRelayInterrupt);
-  const auto started = std::chrono::steady_clock::now();
-  while (!g_interrupted.load()) {
-    if (p_options.seconds > 0 &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= p_options.seconds) {
-      break;
-    }
-    relay.Wait(20);
-  }
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  RunUntilInterrupted(p_options.seconds, [&relay] { relay.Wait(20); });
   const UdpRelay::RelayCounters counters = relay.Counters();
   std::cout << "relay stopped: " << counters.received << " received, " << counters.forwarded << " forwarded, "
             << counters.dropped << " dropped, " << counters.duplicated << " duplicated, " << counters.reordered

@@ -23,7 +23,6 @@
 #include "cli/StreamCommand.h"
 #include "cli/UdpRelayCommand.h"
 #include "platform/devices/DeviceSettings.h"
-#include "platform/devices/WavFile.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
@@ -122,17 +121,17 @@ CLI::Validator MicrophoneChoice() {
                         "default|tone|file:PATH|none");
 }
 
-// The demo sings a recording: file:PATH, or the path alone.
+// The demo's microphone: the vocabulary but "none"; a WAV file's path alone is file:PATH.
 CLI::Validator DemoMicrophone() {
   return CLI::Validator(
       [](std::string& p_value) -> std::string {
-        if (p_value.starts_with("file:")) p_value.erase(0, 5);
-        if (const std::string problem = Devices::WavFileProblem(p_value); !problem.empty()) {
-          return p_value + ": " + problem + " (the demo sings a WAV file: file:PATH)";
+        std::error_code error;
+        if (!p_value.starts_with("file:") && std::filesystem::is_regular_file(p_value, error)) {
+          p_value = "file:" + p_value;
         }
-        return {};
+        return Cli::DemoMicrophoneProblem(p_value);
       },
-      "file:PATH");
+      "file:PATH|tone|default");
 }
 
 CLI::Validator ExistingFile() {
@@ -189,7 +188,8 @@ void AddDemo(CLI::App& p_app, Cli::DemoOptions& p_demo, Commands& p_commands) {
       ->transform(ConsoleName())
       ->capture_default_str();
   demo->add_option("--out", p_demo.out, "Folder for the console's recording and report (default: not kept)");
-  demo->add_option("--mic", p_demo.mic, "file:PATH, the WAV file the phone sings (default: the bundled voice)")
+  demo->add_option("--mic", p_demo.mic,
+                   "file:PATH (a WAV file the phone sings; default: the bundled voice), tone or default")
       ->transform(DemoMicrophone());
   demo->add_flag("--fast", p_demo.fast, "Run app time ahead of the wall clock");
   p_commands.demo = demo;

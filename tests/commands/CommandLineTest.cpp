@@ -6,6 +6,7 @@
 // case; --settings before or after the command; and no engine info line without --verbose.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -116,11 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"DemoMissingMicFile",
             {"demo", "--mic", "file:{dir}/none.wav"},
             2,
-            "companion: error: --mic: {dir}/none.wav: no such file (the demo sings a WAV file: file:PATH)"},
-        Row{"DemoMicNotWav",
-            {"demo", "--mic", "{text}"},
+            "companion: error: --mic: {dir}/none.wav: no such file"},
+        Row{"DemoMicNotWav", {"demo", "--mic", "{text}"}, 2, "companion: error: --mic: {text}: not a WAV file"},
+        Row{"DemoMicNone",
+            {"demo", "--mic", "none"},
             2,
-            "companion: error: --mic: {text}: not a WAV file (the demo sings a WAV file: file:PATH)"},
+            "companion: error: --mic: the demo needs a microphone that records: tone, default (or sdl) or file:PATH"},
+        Row{"DemoTone", {"demo", "--seconds", "1", "--fast", "--mic", "tone"}, 0, ""},
         Row{"DemoOutUnwritable",
             {"demo", "--seconds", "1", "--fast", "--out", "{text}/out"},
             1,
@@ -272,6 +275,29 @@ TEST(CommandLineVerbose, TheEngineInfoLinesComeWithVerboseBeforeOrAfterTheComman
     if (args.front() == "console") {
       EXPECT_TRUE(std::regex_search(ran.output, std::regex(R"(\[ +[0-9]+\.[0-9]{2} s\] \[info\] )"))) << ran.output;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The foreground tools stop cleanly on SIGTERM and on Ctrl-C: the closing line, exit 0.
+TEST(CommandLineSignals, TheForegroundToolsStopCleanlyOnASignal) {
+  struct Tool {
+    std::vector<std::string> args;
+    const char* started;
+    const char* stopped;
+    int signal;
+  };
+  for (const Tool& tool : {Tool{{"pairing-service", "--port", "0"}, "fault mode:", "pairing service stopped", SIGTERM},
+                           Tool{{"udp-relay", "--to-port", "9"}, "relaying 127.0.0.1:", "relay stopped:", SIGINT}}) {
+    Testing::TempDir dir;
+    Testing::Process process(tool.args, dir / "output.txt", {"TMPDIR=" + dir.path().string()});
+    ASSERT_TRUE(process.WaitFor(tool.started, std::chrono::seconds(10))) << process.Output();
+    process.Signal(tool.signal);
+    EXPECT_EQ(process.Wait(std::chrono::seconds(10)), 0) << process.Output();
+    EXPECT_NE(process.Output().find(tool.stopped), std::string::npos) << process.Output();
   }
 }
 
