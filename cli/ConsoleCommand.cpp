@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "cli/Secrets.h"
@@ -183,6 +184,34 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   PrintSummary(simulator.Report());
   std::cout << "report: " << (std::filesystem::path(p_options.out) / "report.json").string() << std::endl;
   return kSucceeded;
+}
+
+void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
+  p_line.Summary("Simulate a console game: admit phones, drive the microphone, record what they send")
+      .Whole("--port", p_options.port, 0, 65535, "Port phones connect to; 0 picks a free one")
+      .Console("--platform", p_options.platform, "XB1 (sealed link), PS4, PS5 or Switch")
+      .Text("--service", p_options.service,
+            "host:port of the pairing service to register with (default: the pairing.host setting)")
+      .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)")
+      .Text("--title-id", p_options.titleId, "Title posted with the registration")
+      .Address("--local-ip", p_options.localIp, "Address phones are sent to; auto: this machine's", true)
+      .Text("--code", p_options.code, "Connection code (instead of registering with a service)")
+      .Text("--enc-key", p_options.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)")
+      .Text("--auth-key", p_options.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)")
+      .Text("--keys-file", p_options.keysFile,
+            "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0, "Stop after this long; 0 runs until Ctrl-C")
+      .Text("--out", p_options.out, "Folder for phone-N.wav and report.json")
+      .Required()
+      .Number("--assign-after", p_options.assignAfter, 0.0, 3600.0, "Seconds after a phone connects to send ASSIGN")
+      .Number("--mic-on-after", p_options.micOnAfter, 0.0, 3600.0, "Seconds after a phone connects to send MIC_ON")
+      .Number("--mic-off-after", p_options.micOffAfter, -1e9, 1e9,
+              "Seconds after a phone connects to send MIC_OFF; negative keeps the microphone on")
+      .Number("--calibration", p_options.calibration, "The CALIBRATION_NEW value")
+      .Flag("--no-calibration", p_options.noCalibration, "Send no CALIBRATION_NEW")
+      .Text("--labels", p_options.labels, "Comma-separated seat labels (default Player 1, Player 2, ...)")
+      .Whole("--max-phones", p_options.maxPhones, 1, 64, "Phones connected at once")
+      .Number("--tone-hz", p_options.toneHz, 0.0, 24000.0, "Check the stream against a test tone of this frequency");
 }
 
 }  // namespace Cli

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/LoopbackSession.h"
 #include "platform/devices/DeviceSettings.h"
@@ -99,6 +100,25 @@ int RunDemo(const DemoOptions& p_options) {
     return Fail(kFailed, "the recording and report could not be written to " + p_options.out);
   }
   return kSucceeded;
+}
+
+void DescribeDemo(CommandLine& p_line, DemoOptions& p_options) {
+  p_line.Summary("Pairing and streaming end to end on loopback: pairing service, console simulator and the phone")
+      .Number("--seconds", p_options.seconds, 0.5, 3600.0, "Seconds of streaming")
+      .Console("--platform", p_options.platform, "The simulated console: XB1 (sealed link), PS4, PS5 or Switch")
+      .Text("--out", p_options.out, "Folder for the console's recording and report (default: not kept)")
+      .Checked(
+          "--mic", p_options.mic, "file:PATH (a WAV file the phone sings; default: the bundled voice), tone or default",
+          [](std::string& p_value) {
+            // A WAV file's path alone is file:PATH.
+            std::error_code error;
+            if (!p_value.starts_with("file:") && std::filesystem::is_regular_file(p_value, error)) {
+              p_value = "file:" + p_value;
+            }
+            return DemoMicrophoneProblem(p_value);
+          },
+          "file:PATH|tone|default")
+      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock");
 }
 
 }  // namespace Cli

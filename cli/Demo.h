@@ -6,6 +6,8 @@
 
 namespace Cli {
 
+class CommandLine;
+
 struct DemoOptions {
   double seconds = 10.0;       // of streaming
   std::string platform = "XB1";
@@ -14,6 +16,9 @@ struct DemoOptions {
   bool fast = false;           // app time ahead of the wall clock
   bool verbose = false;        // the engine's info lines too, not only its warnings and errors
 };
+
+// The command's summary and options, declared on its command line.
+void DescribeDemo(CommandLine& p_line, DemoOptions& p_options);
 
 // 0 when the recording matches what the phone sent; 1 otherwise; 2 for bad options.
 int RunDemo(const DemoOptions& p_options);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "tools/pairing-service/PairingService.h"
@@ -54,6 +55,21 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   service.Stop();
   std::cout << Stamp() << "pairing service stopped" << std::endl;
   return kSucceeded;
+}
+
+void DescribePairingService(CommandLine& p_line, PairingServiceOptions& p_options) {
+  p_line.Summary("Run the development pairing service (HTTPS, its own certificate authority)")
+      .Text("--host", p_options.host, "Address to listen on")
+      .Whole("--port", p_options.port, 0, 65535, "Port to listen on; 0 picks a free one")
+      .Text("--cert-dir", p_options.certDir,
+            "Folder for the generated ca.pem that clients must trust (default: a temporary folder)")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0, "Stop after this long; 0 runs until Ctrl-C")
+      .Text("--fault", p_options.fault,
+            "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, empty-body, "
+            "malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
+      .Text("--certificate", p_options.certificate,
+            "Serve a certificate clients must refuse: none, self-signed, expired, wrong-host")
+      .Number("--pin-lifetime", p_options.pinLifetime, 1.0, 86400.0, "Seconds a PIN stays valid");
 }
 
 }  // namespace Cli

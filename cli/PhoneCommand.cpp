@@ -9,6 +9,7 @@
 
 #include "app/ConsoleSelection.h"
 #include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
 #include "cli/Interrupt.h"
 #include "cli/PhoneSession.h"
 #include "cli/ServiceProbe.h"
@@ -161,6 +162,19 @@ int RunPhone(const PhoneOptions& p_options) {
   const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);
   PrintSummary(lines, phone, end);
   return 0;
+}
+
+void DescribePhone(CommandLine& p_line, PhoneOptions& p_options) {
+  p_line.Summary("The phone: pair by PIN through the pairing service (or reconnect with the stored pairing) and stream")
+      .Console("--console", p_options.console, "The console the game runs on: XB1, PS4, PS5 or Switch")
+      .Required()
+      .Text("--pin", p_options.pin, "The PIN the console shows; without it: the stored pairing")
+      .Whole("--port", p_options.port, 1, 65535, "The console's LAN port")
+      .Microphone("--mic", p_options.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0,
+              "Stop after this long; 0 runs until the console ends the link")
+      .Text("--service", p_options.service, "host:port of the pairing service (default: the pairing.host setting)")
+      .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)");
 }
 
 }  // namespace Cli

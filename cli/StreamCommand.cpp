@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "cli/PhoneSession.h"
@@ -82,6 +83,25 @@ int RunStream(const StreamOptions& p_givenOptions) {
                 "check the address, the port and the code of the pairing");
   }
   return kSucceeded;
+}
+
+void DescribeStream(CommandLine& p_line, StreamOptions& p_options) {
+  p_line.Summary("Stream the microphone straight to a console with a pairing answer given here (no pairing service)")
+      .Address("--host", p_options.host, "The console's numeric IP address")
+      .Required()
+      .Whole("--port", p_options.port, 1, 65535, "The console's LAN port")
+      .Required()
+      .Text("--code", p_options.code,
+            "The connection code of the pairing (or COMPANION_CODE in --keys-file or the environment)")
+      .Console("--platform", p_options.platform, "XB1, PS4, PS5 or Switch")
+      .Required()
+      .Text("--enc-key", p_options.encKey, "Base64 of the 256-bit encryption key (XB1)")
+      .Text("--auth-key", p_options.authKey, "Base64 of the 256-bit authentication key (XB1)")
+      .Text("--keys-file", p_options.keysFile,
+            "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)")
+      .Microphone("--mic", p_options.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0,
+              "Stop after this long; 0 runs until the console disconnects");
 }
 
 }  // namespace Cli

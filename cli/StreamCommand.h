@@ -6,6 +6,8 @@
 
 namespace Cli {
 
+class CommandLine;
+
 struct StreamOptions {
   std::string host;      // --host: the console's numeric IP address
   int port = 0;          // --port: the console's LAN port
@@ -19,6 +21,9 @@ struct StreamOptions {
   std::string mic = "tone";  // --mic: default (or sdl), tone, file:PATH or none
   double seconds = 0;    // --seconds: stop after this long; 0 runs until the console disconnects
 };
+
+// The command's summary and options, declared on its command line.
+void DescribeStream(CommandLine& p_line, StreamOptions& p_options);
 
 // 0 after the console disconnected or the time ran out; 1 when the link never came up or the
 // microphone cannot be used; 2 for bad options (with a line saying which).

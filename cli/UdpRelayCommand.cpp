@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 
@@ -25,6 +26,23 @@ int RunUdpRelay(const UdpRelayOptions& p_options) {
             << counters.dropped << " dropped, " << counters.duplicated << " duplicated, " << counters.reordered
             << " held back, " << relay.Phones() << " phones" << std::endl;
   return 0;
+}
+
+void DescribeUdpRelay(CommandLine& p_line, UdpRelayOptions& p_options) {
+  auto& knobs = p_options.relay;
+  p_line.Summary("Relay UDP on loopback between phones and a console, dropping, duplicating, reordering and delaying")
+      .Whole("--listen", knobs.listenPort, 0, 65535, "Port phones send to; 0 picks a free one")
+      .Text("--to-host", knobs.targetHost, "The console's numeric IPv4 address")
+      .Whole("--to-port", knobs.targetPort, 1, 65535, "The console's port")
+      .Required()
+      .Number("--loss", knobs.loss, 0.0, 1.0, "Share of datagrams dropped (0..1)")
+      .Number("--duplicate", knobs.duplicate, 0.0, 1.0, "Share of datagrams sent twice (0..1)")
+      .Number("--reorder", knobs.reorder, 0.0, 1.0, "Share of datagrams held back so later ones overtake (0..1)")
+      .Number("--reorder-ms", knobs.reorderMs, 0.0, 10000.0, "How long a reordered datagram is held back")
+      .Number("--delay-ms", knobs.delayMs, 0.0, 10000.0, "Fixed delay of every datagram")
+      .Number("--jitter-ms", knobs.jitterMs, 0.0, 10000.0, "Random extra delay, up to this")
+      .Whole("--seed", knobs.seed, "Seed of the fault choices")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0, "Stop after this long; 0 runs until Ctrl-C");
 }
 
 }  // namespace Cli
