@@ -86,7 +86,8 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
   std::cout << p_report.phones.size() << " phone(s); refused: " << p_report.refusedWrongCode << " wrong code, "
             << p_report.refusedFull << " no free seat\n";
   for (const auto& phone : p_report.phones) {
-    std::cout << "  phone " << phone.number << " \"" << Engine::PrintableText(phone.look.label) << "\": " << phone.frames << " frames, "
+    std::cout << "  phone " << phone.number << " \"" << Engine::PrintableText(phone.look.label)
+              << "\": " << phone.frames << " frames, "
               << phone.samples << " samples, " << phone.pauses << " PAUSE, " << phone.resumes << " RESUME, "
               << phone.repeatedFrames << " repeated frames";
     if (!phone.calibrationSaved.empty()) std::cout << ", CALIBRATION_SAVED " << phone.calibrationSaved.back();

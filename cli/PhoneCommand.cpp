@@ -129,8 +129,10 @@ int RunPhone(const PhoneOptions& p_options) {
     }
     // The PIN screen's check: the pairing must be for the picked console's family.
     if (!ConsoleSelection::ArePlatformCompatible(consoleName, answer->Result->platform)) {
-      return Fail("the PIN belongs to a " + (answer->Result->platform.empty() ? std::string("XB1") : Engine::PrintableText(answer->Result->platform)) +
-                  " console, not a " + consoleName + ": pick that console with --console");
+      const std::string platform = answer->Result->platform.empty() ? std::string("XB1")
+                                                                    : Engine::PrintableText(answer->Result->platform);
+      return Fail("the PIN belongs to a " + platform + " console, not a " + consoleName +
+                  ": pick that console with --console");
     }
     lines.Line("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
                Engine::PrintableText(answer->Result->platform) + ")");

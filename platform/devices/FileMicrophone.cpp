@@ -75,7 +75,8 @@ std::unique_ptr<FileMicrophone> FileMicrophone::Tone(int p_minFreq, int p_maxFre
   source->sound.frequency = kRate;
   source->sound.samples.resize(kRate);
   for (std::size_t i = 0; i < source->sound.samples.size(); ++i) {
-    source->sound.samples[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979 * kHz * static_cast<double>(i) / kRate));
+    const double phase = 2 * 3.14159265358979 * kHz * static_cast<double>(i) / kRate;
+    source->sound.samples[i] = static_cast<float>(0.5 * std::sin(phase));
   }
   auto tone = std::make_unique<FileMicrophone>("tone", p_minFreq, p_maxFreq);
   tone->deviceName_ = "Test tone (440 Hz)";
