@@ -1,7 +1,6 @@
 #include "cli/Interrupt.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 
 namespace Cli {
@@ -34,16 +33,6 @@ const char* InterruptGuard::Received() {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     default: return nullptr;
-  }
-}
-
-void RunUntilInterrupted(double p_seconds, const std::function<void()>& p_pause) {
-  const InterruptGuard guard;
-  const auto started = std::chrono::steady_clock::now();
-  while (!InterruptGuard::Received()) {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (p_seconds > 0 && elapsed >= p_seconds) break;
-    p_pause();
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
-#include "cli/Interrupt.h"
+#include "cli/Foreground.h"
 #include "tools/pairing-service/PairingService.h"
 
 namespace Cli {
@@ -51,7 +51,7 @@ int RunPairingService(const PairingServiceOptions& p_options) {
             << "fault mode: " << PairingService::FaultName(*fault)
             << ", certificate: " << PairingService::CertificateFlawName(*flaw) << std::endl;
 
-  RunUntilInterrupted(p_options.seconds, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+  RunInForeground(p_options.seconds, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   service.Stop();
   std::cout << Stamp() << "pairing service stopped" << std::endl;
   return kSucceeded;

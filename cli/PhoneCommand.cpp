@@ -21,6 +21,7 @@
 #include "pairing/Responses.h"
 #include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
@@ -96,13 +97,14 @@ int RunPhone(const PhoneOptions& p_options) {
   }
   if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
 
+  if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   Engine::RuntimeOptions runtimeOptions;
   runtimeOptions.prefs = OpenPreferences(DataDir());
   Engine::Runtime runtime(std::move(runtimeOptions));
   Engine::Application::targetFrameRate(60);
   ConsoleLines lines(::isatty(STDOUT_FILENO) == 1);
   PhoneSession phone(p_options.port);
-  phone.print = [&](const std::string& p_line) { lines.Line(p_line); };
+  phone.print = [&](const std::string& p_line) { lines.Step(p_line); };
   if (!phone.UseMicrophone(p_options.mic)) return Usage(std::string("--mic must be ") + Devices::kMicrophoneWords);
   InterruptGuard interrupt;
   const std::string consoleName(ConsoleSelection::Name(*console));
@@ -110,7 +112,7 @@ int RunPhone(const PhoneOptions& p_options) {
   std::optional<CompanionConnectResponse> pairing;
   const bool pairingWithPin = !p_options.pin.empty();
   if (pairingWithPin) {
-    lines.Line("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
+    lines.Step("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
     bool answered = false;
     CompanionErrors error = CompanionErrors::NoError;
     std::optional<CompanionConnectResponse> answer;
@@ -134,14 +136,14 @@ int RunPhone(const PhoneOptions& p_options) {
       return Fail("the PIN belongs to a " + platform + " console, not a " + consoleName +
                   ": pick that console with --console");
     }
-    lines.Line("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
+    lines.Step("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
                Engine::PrintableText(answer->Result->platform) + ")");
     pairing = answer;
   } else {
     std::string why;
     pairing = CompatibleStoredPairing(*console, &why);
     if (!pairing) return Fail(why + " for a " + consoleName + " console: pair with --pin, the PIN the console shows");
-    lines.Line("reconnecting with the stored pairing");
+    lines.Step("reconnecting with the stored pairing");
   }
 
   phone.Connect(*pairing, *console);
@@ -158,7 +160,7 @@ int RunPhone(const PhoneOptions& p_options) {
   }
   if (pairingWithPin) {
     StorePairing(*pairing);
-    lines.Line("the pairing is stored: next time, run without --pin");
+    lines.Step("the pairing is stored: next time, run without --pin");
   }
 
   const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);

@@ -59,7 +59,7 @@ int RunStream(const StreamOptions& p_givenOptions) {
   Engine::Application::targetFrameRate(60);
   ConsoleLines lines(::isatty(STDOUT_FILENO) == 1);
   PhoneSession phone(p_options.port);
-  phone.print = [&](const std::string& p_line) { lines.Line(p_line); };
+  phone.print = [&](const std::string& p_line) { lines.Step(p_line); };
   if (!phone.UseMicrophone(p_options.mic)) return Fail(kFailed, "the microphone " + p_options.mic + " cannot be used");
   InterruptGuard interrupt;
 

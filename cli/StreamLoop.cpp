@@ -44,15 +44,17 @@ std::string FormatStatus(const StreamStatus& p_status) {
 void ConsoleLines::Line(const std::string& p_text) {
   if (statusShown_) std::cout << "\r\x1b[K";
   statusShown_ = false;
-  std::cout << Stamp() << p_text << std::endl;
+  std::cout << p_text << std::endl;
 }
+
+void ConsoleLines::Step(const std::string& p_text) { Line(Stamp() + p_text); }
 
 void ConsoleLines::Status(const std::string& p_text) {
   if (!terminal_) {
-    std::cout << Stamp() << p_text << std::endl;
+    std::cout << p_text << std::endl;
     return;
   }
-  std::cout << "\r\x1b[K" << Stamp() << p_text << std::flush;
+  std::cout << "\r\x1b[K" << p_text << std::flush;
   statusShown_ = true;
 }
 

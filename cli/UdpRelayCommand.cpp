@@ -5,12 +5,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
-#include "cli/Interrupt.h"
+#include "cli/Foreground.h"
 
 namespace Cli {
-namespace {
-
-}  // namespace
 
 int RunUdpRelay(const UdpRelayOptions& p_options) {
   if (p_options.seconds < 0) return Fail(kUsageError, "--seconds must be 0 or more");
@@ -20,7 +17,7 @@ int RunUdpRelay(const UdpRelayOptions& p_options) {
   std::cout << "relaying 127.0.0.1:" << relay.Port() << " -> " << p_options.relay.targetHost << ":"
             << p_options.relay.targetPort << " (" << UdpRelay::Describe(p_options.relay) << ")" << std::endl;
 
-  RunUntilInterrupted(p_options.seconds, [&relay] { relay.Wait(20); });
+  RunInForeground(p_options.seconds, [&relay] { relay.Wait(20); });
   const UdpRelay::RelayCounters counters = relay.Counters();
   std::cout << "relay stopped: " << counters.received << " received, " << counters.forwarded << " forwarded, "
             << counters.dropped << " dropped, " << counters.duplicated << " duplicated, " << counters.reordered

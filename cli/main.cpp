@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
                                                          : std::filesystem::path(shared.settingsFile));
   if (!shared.dataDir.empty()) Engine::Paths::OverrideUserDataDir(shared.dataDir);
   demo.verbose = shared.verbose;
+  phone.verbose = shared.verbose;
   for (const Command& command : commands) {
     if (command.parser->parsed()) return command.run();
   }

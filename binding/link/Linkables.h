@@ -8,13 +8,13 @@
 
 namespace Haldor::Link {
 
-#define HALDOR_DECLARE_LINKABLE(Name, T)                                                       \
-  class Name : public Linkable<T> {                                                            \
-   public:                                                                                     \
-    static LinkTargetTable<T>& Table();                                                        \
-                                                                                               \
-   protected:                                                                                  \
-    const LinkTargetTable<T>& Targets() const override { return Table(); }                     \
+#define HALDOR_DECLARE_LINKABLE(Name, T)                                   \
+  class Name : public Linkable<T> {                                        \
+   public:                                                                 \
+    static LinkTargetTable<T>& Table();                                    \
+                                                                           \
+   protected:                                                              \
+    const LinkTargetTable<T>& Targets() const override { return Table(); } \
   };
 #define HALDOR_DECLARE_LINKABLE_KIND(Stem, T) \
   extern template class Linkable<T>;          \

@@ -45,9 +45,9 @@ class RectTransform final : public Component {
   void localEulerAngles(Vector3 p_degrees);
   Vector3 localScale() const { return scale_; }
   void localScale(Vector3 p_scale);
-  // The local position is the pivot's place in the parent's local space (read only here: it
-  // follows from the anchors).
+  // The pivot's place in the parent's local space; setting it moves the anchored position.
   Vector3 localPosition() const;
+  void localPosition(Vector3 p_position);
 
   // Keeps the anchors and sets the size along one axis.
   void SetSizeWithCurrentAnchors(Axis p_axis, float p_size);

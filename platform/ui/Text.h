@@ -65,6 +65,16 @@ class Text : public Graphic {
     bool valid = false;
   };
 
+  // The last preferred sizes asked, kept while the string and settings stay.
+  struct Preferred {
+    std::string text;
+    TextSettings settings;
+    float forWidth = -1;
+    float value = 0;
+    bool valid = false;
+  };
+  static bool Cached(const Preferred& p_entry, const std::string& p_text, const TextSettings& p_settings, float p_forWidth);
+
   std::string text_;
   Ref<Font> font_;
   int fontSize_ = 14;
@@ -78,6 +88,8 @@ class Text : public Graphic {
   float lineSpacing_ = 1.0f;
   bool rightToLeft_ = false;
   mutable Cache cache_;
+  mutable Preferred preferredWidth_;
+  mutable Preferred preferredHeight_;
 };
 
 }  // namespace Engine

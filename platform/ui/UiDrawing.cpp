@@ -4,6 +4,7 @@
 
 #include "platform/engine/Screen.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTree.h"
 
@@ -55,6 +56,7 @@ class Raycaster final : public UiWalker {
 }  // namespace
 
 void BuildDrawList(DrawList& p_list, ITextMetrics* p_metrics) {
+  RunLayout(p_metrics);
   p_list.Clear();
   p_list.width = Screen::width();
   p_list.height = Screen::height();

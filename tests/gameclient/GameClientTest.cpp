@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "app/ConsoleSelection.h"
 #include "app/GameGlobals.h"
 #include "audio/AudioData.h"
@@ -355,6 +359,63 @@ TEST_F(GameClient, FramesTheLibraryRefusesStayPendingAndOnlyTheExcessIsCountedAs
   game->SendAudioData(pending);
   EXPECT_EQ(pending.Length(), 0);
   ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 3; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs frames of p_step engine seconds (the routines' clock) until the condition holds, for at
+// most p_seconds of wall time: the pings' 5 s period passes in a fraction of that.
+bool FastForwardUntil(Testing::TestRuntime& p_rt, const std::function<bool()>& p_done, double p_step = 0.1,
+                      double p_seconds = 8) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    p_rt.Frame(p_step);
+    if (p_done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return p_done();
+}
+
+// Pins: the latency ping to the pairing service ran every 5 s even for a link made from a code
+// and keys alone (no service to ask), and logged its connection error every time. It runs only
+// with a service configured or used; a ping that keeps failing logs once, until it answers.
+TEST_F(GameClient, WithoutAPairingServiceNothingIsPinged) {
+  Engine::LogCapture log;
+  Connect(::Console::PS4);
+  const double start = rt.Now();
+  // Past the first ping's time (2 s) and two periods (5 s) of the routines' clock.
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return rt.Now() - start > 12.5; }));
+  PumpFor(0.3);  // a ping, had one started, would have been answered or refused by now
+  EXPECT_EQ(game->Latency(), 0.0f);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();
+}
+
+TEST_F(GameClient, AFailingPingIsLoggedOnceUntilItAnswersAgain) {
+  PairingService::Service service;
+  ASSERT_TRUE(service.Start());
+  Engine::Settings::SetString("pairing.host", service.Address());
+  Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
+  service.SetFault(PairingService::Fault::Maintenance);
+  Engine::LogCapture log;
+  Connect(::Console::PS4);
+  const auto pings = [&] { return service.Seen("/ping").count; };
+  const auto failures = [&] { return log.Count(Engine::LogLevel::Error, "the pairing service's ping"); };
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return pings() >= 3; })) << pings();
+  PumpFor(0.3);
+  EXPECT_EQ(failures(), 1) << log.Dump();
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << log.Dump();
+
+  service.SetFault(PairingService::Fault::None);
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return log.Contains("the pairing service answers its ping again"); }));
+  service.SetFault(PairingService::Fault::Maintenance);  // a new run of failures is worth a line again
+  const int seen = pings();
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return pings() >= seen + 2; }));
+  PumpFor(0.3);
+  EXPECT_EQ(failures(), 2) << log.Dump();
+  game->Disconnect();
+  Engine::Settings::Clear();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "platform/ui/Layout.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
+
 namespace Testing {
 
 namespace {
@@ -17,6 +21,20 @@ RectTransform* TopCentred(const std::string& p_name, RectTransform* p_parent, fl
   rect->anchoredPosition({0, -p_top});
   rect->sizeDelta(p_size);
   return rect;
+}
+
+RectTransform* Stretched(const std::string& p_name, RectTransform* p_parent) {
+  RectTransform* rect = Engine::CreateUiObject(p_name, p_parent);
+  rect->anchorMin({0, 0});
+  rect->anchorMax({1, 1});
+  rect->sizeDelta({0, 0});
+  return rect;
+}
+
+Engine::Image* AddImage(RectTransform* p_rect, const Engine::Color& p_color) {
+  auto* image = p_rect->gameObject()->AddComponent<Engine::Image>();
+  image->color(p_color);
+  return image;
 }
 
 Engine::Text* AddText(RectTransform* p_rect, std::string p_text, int p_size, Engine::TextAnchor p_alignment) {
@@ -38,13 +56,13 @@ SampleScene::SampleScene() {
   background->sizeDelta({0, 0});
   background->gameObject()->AddComponent<Engine::Image>()->color(kBackground);
 
-  french = AddText(TopCentred("Title", root, 100, {984, 290}), "Où est lancé le jeu ? Choisissez votre console.", 72,
+  french = AddText(TopCentred("Title", root, 60, {984, 290}), "Où est lancé le jeu ? Choisissez votre console.", 72,
                    Engine::TextAnchor::UpperCenter);
   french->fontStyle(Engine::FontStyle::Bold);
-  japanese = AddText(TopCentred("Japanese", root, 400, {984, 160}), "ゲームはどこで動いていますか？", 56,
+  japanese = AddText(TopCentred("Japanese", root, 360, {984, 120}), "ゲームはどこで動いていますか？", 56,
                      Engine::TextAnchor::MiddleCenter);
 
-  RectTransform* buttonRect = TopCentred("Button", root, 700, {600, 160});
+  RectTransform* buttonRect = TopCentred("Button", root, 520, {600, 160});
   buttonImage = buttonRect->gameObject()->AddComponent<Engine::Image>();
   buttonImage->color(kAccent);
   button = buttonRect->gameObject()->AddComponent<Engine::Button>();
@@ -55,7 +73,7 @@ SampleScene::SampleScene() {
   label = AddText(labelRect, "Continuer", 44, Engine::TextAnchor::MiddleCenter);
   label->raycastTarget(false);
 
-  RectTransform* meterRect = TopCentred("Meter", root, 1000, {800, 60});
+  RectTransform* meterRect = TopCentred("Meter", root, 720, {800, 60});
   meterBack = meterRect->gameObject()->AddComponent<Engine::Image>();
   meterBack->color(kSurface);
   RectTransform* fillRect = Engine::CreateUiObject("Fill", meterRect);
@@ -68,7 +86,49 @@ SampleScene::SampleScene() {
   meter->fillMethod(Engine::Image::FillMethod::Horizontal);
   meter->fillAmount(0.6f);
 
-  RectTransform* panel = TopCentred("Dimmed", root, 1300, {600, 300});
+  RectTransform* sliderRect = TopCentred("Slider", root, 820, {800, 60});
+  AddImage(sliderRect, kSurface);
+  RectTransform* fillArea = Stretched("Fill Area", sliderRect);
+  RectTransform* sliderFillRect = Stretched("Fill", fillArea);
+  sliderFill = AddImage(sliderFillRect, kAccent);
+  RectTransform* handleArea = Stretched("Handle Area", sliderRect);
+  RectTransform* handle = Engine::CreateUiObject("Handle", handleArea);
+  handle->anchorMin({0, 0});
+  handle->anchorMax({0, 1});
+  handle->sizeDelta({60, 20});
+  sliderHandle = AddImage(handle, Engine::Color::white());
+  slider = sliderRect->gameObject()->AddComponent<Engine::Slider>();
+  slider->fillRect(sliderFillRect);
+  slider->handleRect(handle);
+  slider->value(0.3f);
+
+  RectTransform* view = TopCentred("Scroll View", root, 920, {800, 580});
+  viewport = AddImage(view, kBackground);
+  view->gameObject()->AddComponent<Engine::RectMask2D>();
+  RectTransform* content = Engine::CreateUiObject("Content", view);
+  content->anchorMin({0, 1});
+  content->anchorMax({1, 1});
+  content->pivot({0.5f, 1});
+  content->sizeDelta({0, 0});
+  auto* list = content->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+  list->padding({16, 16, 16, 16});
+  list->spacing(16);
+  list->childForceExpandHeight(false);
+  content->gameObject()->AddComponent<Engine::ContentSizeFitter>()->verticalFit(
+      Engine::ContentSizeFitter::FitMode::PreferredSize);
+  for (int i = 0; i < 20; ++i) {
+    RectTransform* row = Engine::CreateUiObject("Row", content);
+    row->gameObject()->AddComponent<Engine::LayoutElement>()->preferredHeight(100);
+    rows.push_back(AddImage(row, kSurface));
+    RectTransform* labelArea = Stretched("Label", row);
+    labelArea->sizeDelta({-48, 0});
+    rowTexts.push_back(AddText(labelArea, "Hôte " + std::to_string(i + 1), 44, Engine::TextAnchor::MiddleLeft));
+  }
+  scroll = view->gameObject()->AddComponent<Engine::ScrollRect>();
+  scroll->content(content);
+  scroll->horizontal(false);
+
+  RectTransform* panel = TopCentred("Dimmed", root, 1560, {600, 300});
   group = panel->gameObject()->AddComponent<Engine::CanvasGroup>();
   group->alpha(0.5f);
   dimmed = panel->gameObject()->AddComponent<Engine::Image>();
