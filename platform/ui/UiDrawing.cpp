@@ -7,6 +7,7 @@
 #include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SceneDrawing.h"
 #include "platform/ui/UiTree.h"
 
 namespace Engine {
@@ -61,6 +62,8 @@ void BuildDrawList(DrawList& p_list, ITextMetrics* p_metrics) {
   p_list.Clear();
   p_list.width = Screen::width();
   p_list.height = Screen::height();
+  // Scene renderers under the canvases, which draw over the screen.
+  AppendSceneRenderers(p_list);
   DrawListBuilder builder(p_list, p_metrics);
   builder.Walk();
   // Labels drawn from OnGUI go over every canvas.
