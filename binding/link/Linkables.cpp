@@ -3,7 +3,9 @@
 #include "binding/link/Linkables.h"
 
 #include "binding/link/Linkers.h"
+#include "localization/CultureInfo.h"
 #include "platform/engine/GameObject.h"
+#include "platform/localization/Localize.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -77,7 +79,13 @@ LinkTargetTable<bool>& LinkableBoolean::Table() {
 }
 
 LinkTargetTable<int>& LinkableInt::Table() {
-  static LinkTargetTable<int> table = OwnKindTable<int, V::IntVariable, V::IntLinker>();
+  static LinkTargetTable<int> table = [] {
+    auto built = OwnKindTable<int, V::IntVariable, V::IntLinker>();
+    // Grouped digits in the app's culture ("N0").
+    built.Add<Engine::Text>(
+        [](const int& p_value, Engine::Text& p_target) { p_target.text(ExtensionMethods::Localized(p_value)); });
+    return built;
+  }();
   return table;
 }
 
@@ -85,6 +93,10 @@ LinkTargetTable<float>& LinkableFloat::Table() {
   static LinkTargetTable<float> table = [] {
     auto built = OwnKindTable<float, V::FloatVariable, V::FloatLinker>();
     built.Add<Engine::Image>([](const float& p_value, Engine::Image& p_target) { p_target.fillAmount(p_value); });
+    // A percentage without decimals in the app's culture ("P0").
+    built.Add<Engine::Text>([](const float& p_value, Engine::Text& p_target) {
+      p_target.text(ExtensionMethods::Localized(p_value, "P0"));
+    });
     return built;
   }();
   return table;
@@ -112,7 +124,17 @@ LinkTargetTable<Engine::Color>& LinkableColor::Table() {
 }
 
 LinkTargetTable<V::NullableTerm>& LinkableTerm::Table() {
-  static LinkTargetTable<V::NullableTerm> table = OwnKindTable<V::NullableTerm, V::TermVariable, V::TermLinker>();
+  static LinkTargetTable<V::NullableTerm> table = [] {
+    auto built = OwnKindTable<V::NullableTerm, V::TermVariable, V::TermLinker>();
+    // No term shows no text.
+    built.Add<Engine::Text>([](const V::NullableTerm& p_value, Engine::Text& p_target) {
+      p_target.text(p_value ? p_value->Localized() : std::string());
+    });
+    built.Add<Localization::Localize>([](const V::NullableTerm& p_value, Localization::Localize& p_target) {
+      p_target.SetTerm(p_value ? p_value->Value : std::string());
+    });
+    return built;
+  }();
   return table;
 }
 

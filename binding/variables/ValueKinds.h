@@ -6,21 +6,21 @@
 #include <string>
 
 #include "binding/variables/ValueKind.h"
-#include "platform/engine/TypeName.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeName.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
-#define HALDOR_VALUE_KINDS(X)                                                 \
-  X(Boolean, bool)                                                            \
-  X(Int, int)                                                                 \
-  X(Float, float)                                                             \
-  X(String, ::Haldor::DataAssets::Variables::NullableString)                  \
-  X(Color, ::Engine::Color)                                                   \
-  X(Term, ::Haldor::DataAssets::Variables::NullableTerm)                      \
-  X(EngineObject, ::Engine::Ref<::Engine::Object>)                            \
-  X(Sprite, ::Engine::Ref<::Engine::Sprite>)                                  \
-  X(Texture, ::Engine::Ref<::Engine::Texture>)                                \
+#define HALDOR_VALUE_KINDS(X)                                \
+  X(Boolean, bool)                                           \
+  X(Int, int)                                                \
+  X(Float, float)                                            \
+  X(String, ::Haldor::DataAssets::Variables::NullableString) \
+  X(Color, ::Engine::Color)                                  \
+  X(Term, ::Haldor::DataAssets::Variables::NullableTerm)     \
+  X(EngineObject, ::Engine::Ref<::Engine::Object>)           \
+  X(Sprite, ::Engine::Ref<::Engine::Sprite>)                 \
+  X(Texture, ::Engine::Ref<::Engine::Texture>)               \
   X(Transform, ::Engine::Ref<::Engine::Transform>)
 
 namespace Haldor::DataAssets::Variables {

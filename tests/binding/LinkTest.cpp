@@ -7,6 +7,9 @@
 #include "binding/link/DictionaryGetter.h"
 #include "binding/link/Linkables.h"
 #include "binding/link/Linkers.h"
+#include "localization/CultureInfo.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/localization/Localize.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiObjects.h"
@@ -35,7 +38,8 @@ class BooleanSink : public Engine::Behaviour {
 class Links : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    L::LinkableBoolean::Table().Add<BooleanSink>([](const bool& p_value, BooleanSink& p_target) { p_target.Value(p_value); });
+    L::LinkableBoolean::Table().Add<BooleanSink>(
+        [](const bool& p_value, BooleanSink& p_target) { p_target.Value(p_value); });
   }
   template <class T>
   T* Component(const std::string& p_name) {
@@ -225,6 +229,63 @@ TEST_F(Links, ADictionaryGetterPushesTheValueOfItsKey) {
   key->Value(1);
   getter->UpdateLinks();
   EXPECT_FALSE(shown->Value().has_value()) << "no dictionary: nothing pushed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Links, LinkersWiredInACircleStopWithAnErrorLine) {
+  auto* first = Component<V::IntLinker>("first");
+  auto* second = Component<V::IntLinker>("second");
+  first->links.links = {second};
+  second->links.links = {first};
+  first->Value(1);
+  EXPECT_EQ(second->Value(), 1);
+  EXPECT_GE(log.Count(Engine::LogLevel::Error, "its targets form a loop"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped term sheets and the culture chosen afresh, as the app starts in English.
+class LocalizedLinks : public Links {
+ protected:
+  LocalizedLinks() {
+    Localization::LocalizationManager::Reset();
+    Localization::LocalizationManager::SheetsFolder(COMPANION_SHIPPED_SHEETS);
+    Haldor::ExtensionMethods::ResetCultureInfo();
+  }
+  ~LocalizedLinks() override {
+    Localization::LocalizationManager::Reset();
+    Haldor::ExtensionMethods::ResetCultureInfo();
+  }
+};
+
+TEST_F(LocalizedLinks, NumbersReachATextInTheAppsCulture) {
+  auto* text = UiComponent<Engine::Text>("text");
+  L::LinkableFloat percent;
+  percent.links = {text};
+  percent.Value(0.5f);
+  EXPECT_EQ(text->text(), "50%");
+  L::LinkableInt count;
+  count.links = {text};
+  count.Value(1234567);
+  EXPECT_EQ(text->text(), "1,234,567");
+}
+
+TEST_F(LocalizedLinks, ATermReachesATextAsItsTranslationAndALocalizeComponentAsItsKey) {
+  Localization::LocalizationManager::CurrentLanguage("FRENCH");
+  auto* text = UiComponent<Engine::Text>("text");
+  auto* localize = Component<Localization::Localize>("localize");
+  L::LinkableTerm term;
+  term.links = {text, localize};
+  term.Value(Haldor::Term("GAME_2021_AND_LATER"));
+  EXPECT_EQ(text->text(), "2021 et plus récents");
+  EXPECT_EQ(localize->Term(), "GAME_2021_AND_LATER");
+  term.Value(std::nullopt);
+  EXPECT_EQ(text->text(), "");
 }
 
 }  // namespace
