@@ -16,6 +16,7 @@ namespace V = DataAssets::Variables;
 #define HALDOR_INSTANTIATE_LINKABLE_KIND(Stem, T) template class Linkable<T>;
 HALDOR_VALUE_KINDS(HALDOR_INSTANTIATE_LINKABLE_KIND)
 #undef HALDOR_INSTANTIATE_LINKABLE_KIND
+template class Linkable<Engine::Ref<Engine::Animator>>;
 
 namespace {
 
@@ -181,6 +182,11 @@ LinkTargetTable<Engine::Ref<Engine::Texture>>& LinkableTextureEmission::Table() 
 LinkTargetTable<Engine::Ref<Engine::Transform>>& LinkableTransform::Table() {
   static LinkTargetTable<Engine::Ref<Engine::Transform>> table =
       ObjectKindTable<Engine::Ref<Engine::Transform>, V::TransformVariable>();
+  return table;
+}
+
+LinkTargetTable<Engine::Ref<Engine::Animator>>& LinkableAnimator::Table() {
+  static LinkTargetTable<Engine::Ref<Engine::Animator>> table;
   return table;
 }
 

@@ -1,10 +1,11 @@
-// The typed linkables: LinkableBoolean, LinkableInt, ..., LinkableTransform, and
-// LinkableTextureEmission. Each has its own table of target kinds, built on first use with the
+// The typed linkables: LinkableBoolean, LinkableInt, ..., LinkableTransform,
+// LinkableTextureEmission and LinkableAnimator. Each has its own table of target kinds, built on first use with the
 // kinds known here; later components add theirs with Linkable<Stem>::Table().Add<TObject>().
 #pragma once
 
 #include "binding/link/Linkable.h"
 #include "binding/variables/ValueKinds.h"
+#include "platform/animation/Animator.h"
 
 namespace Haldor::Link {
 
@@ -26,6 +27,9 @@ HALDOR_VALUE_KINDS(HALDOR_DECLARE_LINKABLE_KIND)
 
 // As LinkableTexture, and a mesh renderer's emission map too once renderers exist.
 HALDOR_DECLARE_LINKABLE(LinkableTextureEmission, ::Engine::Ref<::Engine::Texture>)
+// An animation state machine, for the animator setters (which join its table themselves).
+extern template class Linkable<::Engine::Ref<::Engine::Animator>>;
+HALDOR_DECLARE_LINKABLE(LinkableAnimator, ::Engine::Ref<::Engine::Animator>)
 #undef HALDOR_DECLARE_LINKABLE
 
 }  // namespace Haldor::Link
