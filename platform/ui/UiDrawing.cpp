@@ -4,6 +4,7 @@
 
 #include "platform/engine/Screen.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTree.h"
@@ -62,6 +63,8 @@ void BuildDrawList(DrawList& p_list, ITextMetrics* p_metrics) {
   p_list.height = Screen::height();
   DrawListBuilder builder(p_list, p_metrics);
   builder.Walk();
+  // Labels drawn from OnGUI go over every canvas.
+  if (p_metrics) GUI::AppendLabels(p_list, *p_metrics);
 }
 
 std::vector<Graphic*> RaycastAll(Vector2 p_screen) {
