@@ -1,20 +1,15 @@
 // Runs the development pairing service until a time limit or Ctrl-C.
 #include "cli/PairingServiceCommand.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <thread>
 
+#include "cli/Foreground.h"
 #include "tools/pairing-service/PairingService.h"
 
 namespace Cli {
 namespace {
-
-std::atomic<bool> g_interrupted{false};
-
-extern "C" void OnInterrupt(int) { g_interrupted.store(true); }
 
 std::string JoinedFaultNames() {
   std::string names;
@@ -61,19 +56,7 @@ int RunPairingService(const PairingServiceOptions& p_options) {
             << "fault mode: " << PairingService::FaultName(*fault)
             << ", certificate: " << PairingService::CertificateFlawName(*flaw) << std::endl;
 
-  g_interrupted.store(false);
-  const auto previousInt = std::signal(SIGINT, OnInterrupt);
-  const auto previousTerm = std::signal(SIGTERM, OnInterrupt);
-  const auto started = std::chrono::steady_clock::now();
-  while (!g_interrupted.load()) {
-    if (p_options.seconds > 0 &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= p_options.seconds) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  RunInForeground(p_options.seconds, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   service.Stop();
   std::cout << "pairing service stopped" << std::endl;
   return 0;

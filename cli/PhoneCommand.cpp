@@ -19,6 +19,7 @@
 #include "pairing/Constants.h"
 #include "pairing/Responses.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
 
@@ -93,6 +94,7 @@ int RunPhone(const PhoneOptions& p_options) {
   }
   if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
 
+  if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   Engine::RuntimeOptions runtimeOptions;
   runtimeOptions.prefs = OpenPreferences(DataDir());
   Engine::Runtime runtime(std::move(runtimeOptions));

@@ -2,16 +2,18 @@
 #include "cli/UdpRelayCommand.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <iostream>
+
+#include "cli/Foreground.h"
 
 namespace Cli {
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+std::atomic<bool> g_silent{false};
 
-extern "C" void OnRelayInterrupt(int) { g_interrupted.store(true); }
+// SIGUSR1 turns the relay silent and back: the path that goes dead without a word.
+extern "C" void OnToggleSilence(int) { g_silent.store(!g_silent.load()); }
 
 }  // namespace
 
@@ -29,19 +31,17 @@ int RunUdpRelay(const UdpRelayOptions& p_options) {
   std::cout << "relaying 127.0.0.1:" << relay.Port() << " -> " << p_options.relay.targetHost << ":"
             << p_options.relay.targetPort << " (" << UdpRelay::Describe(p_options.relay) << ")" << std::endl;
 
-  g_interrupted.store(false);
-  const auto previousInt = std::signal(SIGINT, OnRelayInterrupt);
-  const auto previousTerm = std::signal(SIGTERM, OnRelayInterrupt);
-  const auto started = std::chrono::steady_clock::now();
-  while (!g_interrupted.load()) {
-    if (p_options.seconds > 0 &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= p_options.seconds) {
-      break;
+  g_silent.store(false);
+  const auto previousUsr1 = std::signal(SIGUSR1, OnToggleSilence);
+  RunInForeground(p_options.seconds, [&relay] {
+    const bool silent = g_silent.load();
+    if (silent != relay.IsSilent()) {
+      relay.Silent(silent);
+      std::cout << (silent ? "silent" : "forwarding again") << std::endl;
     }
     relay.Wait(20);
-  }
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  });
+  std::signal(SIGUSR1, previousUsr1);
   const UdpRelay::RelayCounters counters = relay.Counters();
   std::cout << "relay stopped: " << counters.received << " received, " << counters.forwarded << " forwarded, "
             << counters.dropped << " dropped, " << counters.duplicated << " duplicated, " << counters.reordered

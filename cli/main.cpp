@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   phoneCommand->add_option("--service", phone.service, "host:port of the pairing service (default: the pairing.host setting)");
   phoneCommand->add_option("--ca-file", phone.caFile, "Certificate authority of the pairing service (PEM)");
+  phoneCommand->add_flag("--verbose", phone.verbose, "Also print the engine's info lines");
+
   Cli::UdpRelayOptions relay;
   CLI::App* relayCommand = app.add_subcommand(
       "udp-relay", "Relay UDP on loopback between phones and a console, dropping, duplicating, reordering and delaying");

@@ -80,7 +80,7 @@ TEST_F(HostileSettings, DotsInStringsCommentsAndValuesAreNotKeyParts) {
   ASSERT_TRUE(Settings::LoadText(text, "test")) << log.Dump();
   EXPECT_DOUBLE_EQ(Settings::GetFloat("audio.ratio", 0), 0.5);
   EXPECT_EQ(Settings::GetInt("audio." + Dotted(32), 0), 7);
-  EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();  // the keys are unknown: warnings only
 }
 
 TEST_F(HostileSettings, AKeyOneDotPastTheLimitIsRefused) {
