@@ -20,6 +20,9 @@ class Process {
   // environment.
   Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
           std::vector<std::string> p_env = {});
+  // The same with its standard output on a terminal (a pseudo-terminal the test reads).
+  struct OnTerminal {};
+  Process(OnTerminal, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -34,7 +37,12 @@ class Process {
   std::optional<int> Wait(std::chrono::milliseconds p_limit);
 
  private:
+  void Start(std::vector<std::string> p_args, std::vector<std::string> p_env, bool p_terminal);
+  // Moves what the terminal holds into the output file.
+  void Drain() const;
+
   pid_t pid_ = -1;
+  int terminal_ = -1;
   std::filesystem::path output_;
   std::optional<int> status_;
 };
