@@ -29,7 +29,8 @@ struct Listener : Net::INetEventListener {
 
   void OnPeerConnected(const std::shared_ptr<Net::NetPeer>& p_peer) override { peer = p_peer; }
   void OnConnectionRequest(Net::ConnectionRequest& p_request) override { p_request.AcceptIfKey("bench"); }
-  void OnNetworkReceive(const std::shared_ptr<Net::NetPeer>&, Net::NetDataReader& p_reader, Net::DeliveryMethod) override {
+  void OnNetworkReceive(const std::shared_ptr<Net::NetPeer>&, Net::NetDataReader& p_reader,
+                        Net::DeliveryMethod) override {
     std::uint32_t index = 0;
     if (p_reader.AvailableBytes() < 4) return;
     std::memcpy(&index, p_reader.RawData() + p_reader.Position(), 4);
@@ -104,7 +105,8 @@ class LossyLink {
 double Percentile(std::vector<double> p_values, double p_share) {
   if (p_values.empty()) return 0.0;
   std::sort(p_values.begin(), p_values.end());
-  return p_values[std::min(p_values.size() - 1, static_cast<std::size_t>(p_share * static_cast<double>(p_values.size())))];
+  return p_values[std::min(p_values.size() - 1,
+                           static_cast<std::size_t>(p_share * static_cast<double>(p_values.size())))];
 }
 
 void BM_VoiceOverLossyLink(benchmark::State& p_state) {

@@ -56,10 +56,7 @@ struct UiBenchScene {
       Engine::Image* button = Box(root, {i % 2 == 0 ? -260.0f : 260.0f, -320.0f - 150 * static_cast<float>(i / 2)},
                                   {480, 130}, 0xFF3D7F);
       button->gameObject()->AddComponent<Engine::Button>();
-      RectTransform* label = Engine::CreateUiObject("Label", button->GetComponent<RectTransform>());
-      label->anchorMin({0, 0});
-      label->anchorMax({1, 1});
-      label->sizeDelta({-24, 0});
+      RectTransform* label = Engine::CreateStretched("Label", button->GetComponent<RectTransform>(), {12, 0});
       auto* text = label->gameObject()->AddComponent<Engine::Text>();
       text->text("Option " + std::to_string(i + 1) + " : réessayer");
       text->fontSize(44);
@@ -74,13 +71,16 @@ struct UiBenchScene {
     meter->fillMethod(Engine::Image::FillMethod::Horizontal);
     renderer.RenderFrame();
   }
+
+  // The meter moves on, as it does with the voice.
+  void NextLevel() { meter->fillAmount(static_cast<float>(frame++ % 100) / 100.0f); }
+  int frame = 0;
 };
 
 void BM_UiFrameWithMeter(benchmark::State& p_state) {
   UiBenchScene scene;
-  int frame = 0;
   for (auto _ : p_state) {
-    scene.meter->fillAmount(static_cast<float>(frame++ % 100) / 100.0f);
+    scene.NextLevel();
     benchmark::DoNotOptimize(scene.renderer.RenderFrame());
   }
   p_state.counters["elements"] = scene.elements;
@@ -111,9 +111,8 @@ BENCHMARK(BM_UiFullFrame)->Unit(benchmark::kMillisecond);
 void BM_UiDrawList(benchmark::State& p_state) {
   UiBenchScene scene;
   Engine::DrawList list;
-  int frame = 0;
   for (auto _ : p_state) {
-    scene.meter->fillAmount(static_cast<float>(frame++ % 100) / 100.0f);
+    scene.NextLevel();
     Engine::BuildDrawList(list, &scene.renderer.fonts());
     benchmark::DoNotOptimize(list.commands.data());
   }

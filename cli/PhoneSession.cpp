@@ -127,6 +127,7 @@ void PhoneSession::OnSamples(AudioData& p_samples) {
   const int pending = std::min(p_samples.Length(), Haldor::Network::Client::LiteNetGameClient::nbSampleMax);
   if (pending > 0) level_ = std::max(level_, std::sqrt(p_samples.Energy()));
   NetworkController::SendAudioData(p_samples);
+  if (game && microphone) stats_.samplesDropped = game->DroppedSamples() + microphone->OverwrittenSamples();
   const int sent = pending - p_samples.Length();
   if (sent <= 0) return;
   if (keepSent_) KeepSent(p_samples, sent);

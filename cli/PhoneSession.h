@@ -30,6 +30,7 @@ class PhoneSession {
   struct Stats {
     long long framesSent = 0;
     long long samplesSent = 0;
+    long long samplesDropped = 0;  // never sent: cut past nbSampleMax, or wrapped over in the capture's ring
     int micOn = 0;
     int micOff = 0;
     std::vector<std::string> assignments;

@@ -1,4 +1,5 @@
-// `companion udp-relay`: the loopback fault relay between a phone and a console, in the foreground.
+// `companion udp-relay`: the loopback fault relay between a phone and a console, in the
+// foreground. SIGUSR1 makes it silent (nothing forwarded either way) and the next one undoes that.
 #pragma once
 
 #include "tools/udp-relay/UdpRelay.h"

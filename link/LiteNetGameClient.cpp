@@ -69,6 +69,7 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
 
   ConnectionState(LinkState::Connected);
   Subscribe();
+  PrepareBacklog();
   transport->ConfigureEntity(*_liteNetClientConfig);
   if (encryptor) RegisterEncryptorForCode(result.code, encryptor);
   link_ = LinkProgress::Connecting;

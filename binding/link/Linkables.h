@@ -8,6 +8,7 @@
 
 namespace Haldor::Link {
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Name is a class name, T a template argument
 #define HALDOR_DECLARE_LINKABLE(Name, T)                                   \
   class Name : public Linkable<T> {                                        \
    public:                                                                 \
@@ -16,6 +17,7 @@ namespace Haldor::Link {
    protected:                                                              \
     const LinkTargetTable<T>& Targets() const override { return Table(); } \
   };
+// NOLINTEND(bugprone-macro-parentheses)
 #define HALDOR_DECLARE_LINKABLE_KIND(Stem, T) \
   extern template class Linkable<T>;          \
   HALDOR_DECLARE_LINKABLE(Linkable##Stem, T)

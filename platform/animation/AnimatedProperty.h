@@ -1,38 +1,31 @@
-// The scene properties that states and timeline tracks animate, read and written as up to four
-// channels, and the objects they reach by a path of child names below the animating object.
+// One animatable property of a scene object, as animation states and timeline tracks change it:
+// its activity, a graphic's colour or alpha (a control group's alpha first), a rectangle's
+// anchored position, size, local scale or rotation, an image's fill amount.
 #pragma once
 
-#include <optional>
-#include <string_view>
-
-#include "platform/engine/Geometry.h"
+#include "platform/engine/Object.h"
 
 namespace Engine {
 
 class GameObject;
 
-enum class AnimatedProperty {
-  Active,            // x >= 0.5: the object is active
-  Color,             // the Graphic's colour: r, g, b, a in x, y, z, w
-  Alpha,             // the CanvasGroup's alpha in x
-  AnchoredPosition,  // the RectTransform's anchored position in x, y
-  Scale,             // the RectTransform's local scale in x, y, z
-  FillAmount,        // the Image's fill amount in x
+enum class AnimatedPropertyKind { Active, Color, Alpha, AnchoredPosition, SizeDelta, LocalScale, LocalRotationZ, FillAmount };
+
+// Up to four components: x, y, z, w (a colour's r, g, b, a; a single number in x).
+struct AnimatedValue {
+  float x = 0, y = 0, z = 0, w = 0;
+  friend bool operator==(const AnimatedValue&, const AnimatedValue&) = default;
+  static AnimatedValue Lerp(const AnimatedValue& p_from, const AnimatedValue& p_to, float p_t);
 };
 
-const char* ToString(AnimatedProperty p_property);
-// How many channels of a value the property uses.
-int ChannelCount(AnimatedProperty p_property);
+struct AnimatedProperty {
+  Ref<GameObject> target;
+  AnimatedPropertyKind kind = AnimatedPropertyKind::Alpha;
 
-// "" is p_root itself; "Panel/Icon" is the child "Icon" of its child "Panel". Null when a name
-// on the way is missing.
-GameObject* FindAnimatedObject(GameObject* p_root, std::string_view p_path);
-
-// The current value, or nothing when the object lacks the component that holds the property.
-std::optional<Vector4> ReadProperty(const GameObject* p_object, AnimatedProperty p_property);
-// False when the object lacks the component.
-bool WriteProperty(GameObject* p_object, AnimatedProperty p_property, const Vector4& p_value);
-
-Vector4 LerpChannels(const Vector4& p_from, const Vector4& p_to, float p_t);
+  // The current value; zero when the target or its component is missing.
+  AnimatedValue Read() const;
+  // Writes the value; a missing target or component is skipped.
+  void Write(const AnimatedValue& p_value) const;
+};
 
 }  // namespace Engine

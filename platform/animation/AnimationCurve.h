@@ -1,5 +1,5 @@
-// A curve of keys (time, value, in and out tangents) evaluated as cubic Hermite segments, with
-// what happens before the first key and after the last (clamp, loop, ping-pong).
+// A curve of keys with tangents, evaluated between keys as cubic Hermite segments, and before the
+// first key or after the last one by its wrap modes (clamp, loop, ping-pong).
 #pragma once
 
 #include <vector>
@@ -7,49 +7,46 @@
 namespace Engine {
 
 struct Keyframe {
-  float time = 0.0f;
-  float value = 0.0f;
-  float inTangent = 0.0f;   // slope arriving at the key
-  float outTangent = 0.0f;  // slope leaving it
+  float time = 0;
+  float value = 0;
+  float inTangent = 0;
+  float outTangent = 0;
+  friend bool operator==(const Keyframe&, const Keyframe&) = default;
 };
 
-enum class WrapMode { Clamp, Loop, PingPong };
+enum class WrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 class AnimationCurve {
  public:
   AnimationCurve() = default;
-  // The keys are sorted by time; keys at the same time keep their order.
   explicit AnimationCurve(std::vector<Keyframe> p_keys);
 
-  // A straight line from (p_timeStart, p_valueStart) to (p_timeEnd, p_valueEnd).
-  static AnimationCurve Linear(float p_timeStart, float p_valueStart, float p_timeEnd, float p_valueEnd);
-  // Flat at both ends: starts and ends slowly.
-  static AnimationCurve EaseInOut(float p_timeStart, float p_valueStart, float p_timeEnd, float p_valueEnd);
-  static AnimationCurve Constant(float p_timeStart, float p_timeEnd, float p_value);
-
-  // 0 for a curve without keys; the key's value for a single key.
-  float Evaluate(float p_time) const;
+  // A straight line from (p_t0, p_v0) to (p_t1, p_v1).
+  static AnimationCurve Linear(float p_t0, float p_v0, float p_t1, float p_v1);
+  // Flat at both ends: slow in, slow out.
+  static AnimationCurve EaseInOut(float p_t0, float p_v0, float p_t1, float p_v1);
+  // Fast start, slow end (the motion of the screens' state changes).
+  static AnimationCurve EaseOut(float p_t0, float p_v0, float p_t1, float p_v1);
+  static AnimationCurve Constant(float p_t0, float p_t1, float p_value);
 
   const std::vector<Keyframe>& keys() const { return keys_; }
   int length() const { return static_cast<int>(keys_.size()); }
-  // Inserts in time order and returns the key's index.
-  int AddKey(Keyframe p_key);
-  int AddKey(float p_time, float p_value) { return AddKey(Keyframe{p_time, p_value, 0.0f, 0.0f}); }
-
+  // Keeps the keys in time order; a key at the time of another replaces it. Returns its index.
+  int AddKey(const Keyframe& p_key);
   WrapMode preWrapMode() const { return preWrap_; }
   void preWrapMode(WrapMode p_mode) { preWrap_ = p_mode; }
   WrapMode postWrapMode() const { return postWrap_; }
   void postWrapMode(WrapMode p_mode) { postWrap_ = p_mode; }
-  // Both ends at once.
-  void wrapMode(WrapMode p_mode) { preWrap_ = postWrap_ = p_mode; }
+
+  // 0 without keys; the key's value with one.
+  float Evaluate(float p_time) const;
 
  private:
-  // Brings a time outside the keys' span back into it.
   float Wrap(float p_time) const;
 
   std::vector<Keyframe> keys_;
-  WrapMode preWrap_ = WrapMode::Clamp;
-  WrapMode postWrap_ = WrapMode::Clamp;
+  WrapMode preWrap_ = WrapMode::ClampForever;
+  WrapMode postWrap_ = WrapMode::ClampForever;
 };
 
 }  // namespace Engine

@@ -1,278 +1,202 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
-#include <exception>
+#include <cmath>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
 namespace Engine {
 
-namespace {
-enum Hook { kEnter, kUpdate, kExit };
-}  // namespace
-
-Animator::Animator() = default;
-Animator::~Animator() = default;
-
 void Animator::runtimeAnimatorController(AnimatorController* p_controller) {
   controller_ = p_controller;
   initialized_ = false;
-  state_ = -1;
-  values_.clear();
-  behaviours_.clear();
-  tracks_.clear();
-  if (controller_ && isActiveAndEnabled()) Initialize();
+  if (isActiveAndEnabled()) Initialise();
 }
 
-void Animator::OnEnable() {
-  if (!initialized_ && controller_) Initialize();
+void Animator::OnEnable() { Initialise(); }
+
+void Animator::OnDisable() {
+  if (initialized_) Exit();
+  initialized_ = false;
 }
 
-void Animator::Initialize() {
-  const AnimatorController& controller = *controller_;
+void Animator::Initialise() {
+  const AnimatorController* controller = controller_.Get();
+  if (!controller || controller->states.empty()) return;
   values_.clear();
-  for (const auto& parameter : controller.parameters()) {
-    Value value{parameter.type};
-    if (parameter.type == AnimatorControllerParameterType::Float) value.number = parameter.defaultFloat;
-    if (parameter.type == AnimatorControllerParameterType::Int) value.number = static_cast<float>(parameter.defaultInt);
-    if (parameter.type == AnimatorControllerParameterType::Bool) value.number = parameter.defaultBool ? 1.0f : 0.0f;
-    values_.push_back(value);
+  for (const auto& parameter : controller->parameters) {
+    float value = parameter.defaultFloat;
+    if (parameter.type == AnimatorControllerParameterType::Int) value = static_cast<float>(parameter.defaultInt);
+    if (parameter.type == AnimatorControllerParameterType::Bool) value = parameter.defaultBool ? 1.0f : 0.0f;
+    if (parameter.type == AnimatorControllerParameterType::Trigger) value = 0;
+    values_[parameter.name] = value;
   }
-  behaviours_.clear();
-  for (const auto& state : controller.states()) {
-    auto& made = behaviours_.emplace_back();
-    for (const auto& factory : state.behaviours) made.push_back(factory());
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < controller->states.size(); ++i) {
+    if (controller->states[i].name == controller->defaultState) first = i;
   }
   initialized_ = true;
-  const int start = controller.defaultState();
-  if (start >= 0 && start < static_cast<int>(controller.states().size())) Enter(start, true);
+  Enter(first);
+  ApplyMotion();
 }
 
-std::vector<AnimatorControllerParameter> Animator::parameters() const {
-  if (!initialized_) return {};
-  return controller_ ? controller_->parameters() : std::vector<AnimatorControllerParameter>{};
+bool Animator::HasParameter(const std::string& p_name) const {
+  const AnimatorController* controller = controller_.Get();
+  return controller && controller->FindParameter(p_name) != nullptr;
 }
 
-bool Animator::HasParameter(std::string_view p_name) const {
-  return initialized_ && controller_ && controller_->FindParameter(p_name) >= 0;
+float Animator::Number(const std::string& p_name) const {
+  const auto found = values_.find(p_name);
+  return found == values_.end() ? 0 : found->second;
 }
 
-void Animator::WarnOnce(const std::string& p_key, const std::string& p_message) const {
-  if (warned_.insert(p_key).second) Log::Warning("Animator '" + gameObject()->name() + "': " + p_message);
-}
-
-const Animator::Value* Animator::Find(std::string_view p_name, AnimatorControllerParameterType p_type) const {
-  if (!initialized_ || !controller_) {
-    WarnOnce("init", "no animation state machine is initialised; parameters read as 0");
+float* Animator::Writable(const std::string& p_name, AnimatorControllerParameterType p_type) {
+  const AnimatorController* controller = controller_.Get();
+  const AnimatorControllerParameter* parameter = controller ? controller->FindParameter(p_name) : nullptr;
+  if (!parameter || parameter->type != p_type) {
+    Log::Warning("Animator '" + name() + "': parameter '" + p_name + "' does not exist.");
     return nullptr;
   }
-  const int index = controller_->FindParameter(p_name);
-  if (index < 0) {
-    WarnOnce("missing " + std::string(p_name), "no parameter '" + std::string(p_name) + "'");
-    return nullptr;
-  }
-  const Value& value = values_[static_cast<std::size_t>(index)];
-  // A trigger reads and writes as a bool too, so that code can test whether it is still pending.
-  const bool asBool = p_type == AnimatorControllerParameterType::Bool && value.type == AnimatorControllerParameterType::Trigger;
-  if (value.type != p_type && !asBool) {
-    WarnOnce("type " + std::string(p_name), "parameter '" + std::string(p_name) + "' is a " + ToString(value.type) +
-                                                ", not a " + ToString(p_type));
-    return nullptr;
-  }
-  return &value;
+  return &values_[p_name];
 }
 
-Animator::Value* Animator::Find(std::string_view p_name, AnimatorControllerParameterType p_type) {
-  return const_cast<Value*>(static_cast<const Animator*>(this)->Find(p_name, p_type));
+bool Animator::GetBool(const std::string& p_name) const { return Number(p_name) != 0; }
+float Animator::GetFloat(const std::string& p_name) const { return Number(p_name); }
+int Animator::GetInteger(const std::string& p_name) const { return static_cast<int>(std::lround(Number(p_name))); }
+
+void Animator::SetBool(const std::string& p_name, bool p_value) {
+  if (float* value = Writable(p_name, AnimatorControllerParameterType::Bool)) *value = p_value ? 1.0f : 0.0f;
+}
+void Animator::SetFloat(const std::string& p_name, float p_value) {
+  if (float* value = Writable(p_name, AnimatorControllerParameterType::Float)) *value = p_value;
+}
+void Animator::SetInteger(const std::string& p_name, int p_value) {
+  if (float* value = Writable(p_name, AnimatorControllerParameterType::Int)) *value = static_cast<float>(p_value);
+}
+void Animator::SetTrigger(const std::string& p_name) {
+  if (float* value = Writable(p_name, AnimatorControllerParameterType::Trigger)) *value = 1;
+}
+void Animator::ResetTrigger(const std::string& p_name) {
+  if (float* value = Writable(p_name, AnimatorControllerParameterType::Trigger)) *value = 0;
 }
 
-void Animator::SetBool(std::string_view p_name, bool p_value) {
-  if (Value* value = Find(p_name, AnimatorControllerParameterType::Bool)) value->number = p_value ? 1.0f : 0.0f;
-}
-bool Animator::GetBool(std::string_view p_name) const {
-  const Value* value = Find(p_name, AnimatorControllerParameterType::Bool);
-  return value && value->number != 0.0f;
-}
-void Animator::SetFloat(std::string_view p_name, float p_value) {
-  if (Value* value = Find(p_name, AnimatorControllerParameterType::Float)) value->number = p_value;
-}
-float Animator::GetFloat(std::string_view p_name) const {
-  const Value* value = Find(p_name, AnimatorControllerParameterType::Float);
-  return value ? value->number : 0.0f;
-}
-void Animator::SetInteger(std::string_view p_name, int p_value) {
-  if (Value* value = Find(p_name, AnimatorControllerParameterType::Int)) {
-    value->number = static_cast<float>(p_value);
-  }
-}
-int Animator::GetInteger(std::string_view p_name) const {
-  const Value* value = Find(p_name, AnimatorControllerParameterType::Int);
-  return value ? static_cast<int>(value->number) : 0;
-}
-void Animator::SetTrigger(std::string_view p_name) {
-  if (Value* value = Find(p_name, AnimatorControllerParameterType::Trigger)) value->number = 1.0f;
-}
-void Animator::ResetTrigger(std::string_view p_name) {
-  if (Value* value = Find(p_name, AnimatorControllerParameterType::Trigger)) value->number = 0.0f;
+const AnimatorState* Animator::current() const {
+  const AnimatorController* controller = controller_.Get();
+  if (!initialized_ || !controller || state_ >= controller->states.size()) return nullptr;
+  return &controller->states[state_];
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
-  AnimatorStateInfo info;
-  if (!initialized_ || state_ < 0) return info;
-  const AnimatorState& state = controller_->states()[static_cast<std::size_t>(state_)];
-  info.name = state.name;
-  info.length = state.duration;
-  info.normalizedTime = state.duration > 0.0f ? stateTime_ / state.duration : 1.0f;
-  return info;
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int p_layer) const {
+  (void)p_layer;
+  const AnimatorState* state = current();
+  if (!state) return {};
+  const float length = state->length();
+  return {state->name, length > 0 ? stateTime_ / length : 1.0f, length};
 }
 
-bool Animator::Holds(const AnimatorStateTransition& p_transition) const {
-  if (p_transition.hasExitTime && GetCurrentAnimatorStateInfo().normalizedTime < p_transition.exitTime) return false;
-  for (const auto& condition : p_transition.conditions) {
-    const int index = controller_->FindParameter(condition.parameter);
-    if (index < 0) {
-      WarnOnce("condition " + condition.parameter,
-               "a transition tests the missing parameter '" + condition.parameter + "' and is never taken");
-      return false;
-    }
-    const float value = values_[static_cast<std::size_t>(index)].number;
-    bool holds = false;
-    switch (condition.mode) {
-      case AnimatorConditionMode::If: holds = value != 0.0f; break;
-      case AnimatorConditionMode::IfNot: holds = value == 0.0f; break;
-      case AnimatorConditionMode::Greater: holds = value > condition.threshold; break;
-      case AnimatorConditionMode::Less: holds = value < condition.threshold; break;
-      case AnimatorConditionMode::Equals: holds = value == condition.threshold; break;
-      case AnimatorConditionMode::NotEqual: holds = value != condition.threshold; break;
-    }
-    if (!holds) return false;
+bool Animator::Holds(const AnimatorCondition& p_condition) const {
+  const float value = Number(p_condition.parameter);
+  switch (p_condition.mode) {
+    case AnimatorConditionMode::If: return value != 0;
+    case AnimatorConditionMode::IfNot: return value == 0;
+    case AnimatorConditionMode::Greater: return value > p_condition.threshold;
+    case AnimatorConditionMode::Less: return value < p_condition.threshold;
+    case AnimatorConditionMode::Equals: return value == p_condition.threshold;
+    case AnimatorConditionMode::NotEqual: return value != p_condition.threshold;
   }
-  return true;
+  return false;
 }
 
-void Animator::Take(const AnimatorStateTransition& p_transition) {
-  // The transition uses up the triggers it tested, so that one SetTrigger moves the machine once.
-  for (const auto& condition : p_transition.conditions) {
-    const int index = controller_->FindParameter(condition.parameter);
-    Value& value = values_[static_cast<std::size_t>(index)];
-    if (value.type == AnimatorControllerParameterType::Trigger) value.number = 0.0f;
-  }
-  CallBehaviours(kExit);
-  Enter(p_transition.destinationState, false);
-}
-
-void Animator::Play(std::string_view p_stateName) {
-  if (!initialized_) {
-    WarnOnce("init", "no animation state machine is initialised; Play ignored");
-    return;
-  }
-  const int index = controller_->FindState(p_stateName);
-  if (index < 0) {
-    WarnOnce("state " + std::string(p_stateName), "no state '" + std::string(p_stateName) + "'");
-    return;
-  }
-  CallBehaviours(kExit);
-  Enter(index, false);
-}
-
-void Animator::Enter(int p_state, bool p_snap) {
-  const auto& states = controller_->states();
-  if (p_state < 0 || p_state >= static_cast<int>(states.size())) {
-    WarnOnce("state #" + std::to_string(p_state), "a transition leads to no state (#" + std::to_string(p_state) + ")");
-    return;
-  }
+void Animator::Enter(std::size_t p_state) {
+  const AnimatorController* controller = controller_.Get();
   state_ = p_state;
-  stateTime_ = 0.0f;
-  settled_ = false;
-  const AnimatorState& state = states[static_cast<std::size_t>(p_state)];
-  tracks_.assign(state.changes.size(), Track{});
-  for (std::size_t i = 0; i < state.changes.size(); ++i) {
-    const PropertyChange& change = state.changes[i];
-    Track& track = tracks_[i];
-    track.property = change.property;
-    GameObject* target = FindAnimatedObject(gameObject(), change.path);
-    const auto start = ReadProperty(target, change.property);
-    if (!start) {
-      WarnOnce("target " + state.name + " " + change.path + " " + ToString(change.property),
-               "state '" + state.name + "' finds nothing with " + ToString(change.property) + " at '" + change.path + "'");
-      continue;
-    }
-    track.target = target;
-    track.start = *start;
-    track.bound = true;
-  }
-  if (p_snap) Apply(true);
-  CallBehaviours(kEnter);
+  stateTime_ = 0;
+  playing_.clear();
+  const AnimatorState& state = controller->states[p_state];
+  for (const PropertyChange& change : state.motion) playing_.push_back({change.property.Read(), false});
+  const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
+  for (const auto& behaviour : state.behaviours) behaviour->OnStateEnter(*this, info, 0);
 }
 
-void Animator::Apply(bool p_snap) {
-  const AnimatorState& state = controller_->states()[static_cast<std::size_t>(state_)];
-  const bool blend = !state.blendParameter.empty();
-  float blendWeight = 0.0f;
-  if (blend) {
-    const float span = state.blendMax - state.blendMin;
-    const float value = GetFloat(state.blendParameter);
-    blendWeight = span != 0.0f ? std::clamp((value - state.blendMin) / span, 0.0f, 1.0f) : 0.0f;
-  }
-  const float progress = state.duration > 0.0f ? std::clamp(stateTime_ / state.duration, 0.0f, 1.0f) : 1.0f;
-  const bool done = p_snap || progress >= 1.0f;
-  const float weight = p_snap ? 1.0f : state.curve.Evaluate(progress);
-  for (std::size_t i = 0; i < tracks_.size(); ++i) {
-    Track& track = tracks_[i];
-    GameObject* target = track.target.Get();
-    if (!track.bound || !target) continue;
-    Vector4 goal = state.changes[i].value;
-    if (blend && i < state.blendChanges.size()) goal = LerpChannels(goal, state.blendChanges[i].value, blendWeight);
-    if (track.property == AnimatedProperty::Active) {
-      // Shown as the state begins, hidden once it has played out (after a fade, say).
-      if (goal.x >= 0.5f || done) WriteProperty(target, track.property, goal);
-      continue;
+void Animator::Exit() {
+  const AnimatorState* state = current();
+  if (!state) return;
+  const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
+  for (const auto& behaviour : state->behaviours) behaviour->OnStateExit(*this, info, 0);
+}
+
+void Animator::Play(const std::string& p_state) {
+  const AnimatorController* controller = controller_.Get();
+  if (!initialized_ || !controller) return;
+  for (std::size_t i = 0; i < controller->states.size(); ++i) {
+    if (controller->states[i].name == p_state) {
+      Exit();
+      Enter(i);
+      ApplyMotion();
+      return;
     }
-    WriteProperty(target, track.property, LerpChannels(track.start, goal, weight));
-    if (p_snap) track.start = goal;
   }
-  settled_ = done && !blend;
+  Log::Warning("Animator '" + name() + "': state '" + p_state + "' does not exist.");
+}
+
+void Animator::ApplyMotion() {
+  const AnimatorState* state = current();
+  if (!state) return;
+  for (std::size_t i = 0; i < state->motion.size() && i < playing_.size(); ++i) {
+    const PropertyChange& change = state->motion[i];
+    Playing& progress = playing_[i];
+    if (progress.done) continue;
+    const float share = change.duration > 0 ? std::min(stateTime_ / change.duration, 1.0f) : 1.0f;
+    // Activity switches at once; the other values follow the curve.
+    const float eased = change.property.kind == AnimatedPropertyKind::Active ? 1.0f : change.curve.Evaluate(share);
+    change.property.Write(AnimatedValue::Lerp(progress.from, change.value, eased));
+    progress.done = share >= 1.0f;
+  }
+  if (const auto& blend = state->blend) {
+    const float span = blend->threshold1 - blend->threshold0;
+    const float weight =
+        std::clamp(span != 0 ? (Number(blend->parameter) - blend->threshold0) / span : 0.0f, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < blend->atThreshold0.size() && i < blend->atThreshold1.size(); ++i) {
+      blend->atThreshold0[i].property.Write(
+          AnimatedValue::Lerp(blend->atThreshold0[i].value, blend->atThreshold1[i].value, weight));
+    }
+  }
 }
 
 void Animator::Update() {
-  if (!initialized_ || !controller_ || state_ < 0) return;
-  const AnimatorState* current = &controller_->states()[static_cast<std::size_t>(state_)];
-  const AnimatorStateTransition* taken = nullptr;
-  for (const auto& transition : controller_->anyStateTransitions()) {
-    if (transition.destinationState != state_ && Holds(transition)) {
-      taken = &transition;
-      break;
+  const AnimatorController* controller = controller_.Get();
+  if (!initialized_ || !controller) return;
+  const AnimatorState& state = controller->states[state_];
+  const float length = state.length();
+  for (const AnimatorTransition& transition : controller->transitions) {
+    if (!transition.from.empty() && transition.from != state.name) continue;
+    if (transition.from.empty() && transition.to == state.name) continue;  // any state, but not into itself
+    if (transition.hasExitTime && stateTime_ < transition.exitTime * length) continue;
+    if (!std::all_of(transition.conditions.begin(), transition.conditions.end(),
+                     [this](const AnimatorCondition& p_c) { return Holds(p_c); })) {
+      continue;
     }
-  }
-  if (!taken) {
-    for (const auto& transition : current->transitions) {
-      if (Holds(transition)) {
-        taken = &transition;
-        break;
-      }
+    std::size_t target = controller->states.size();
+    for (std::size_t i = 0; i < controller->states.size(); ++i) {
+      if (controller->states[i].name == transition.to) target = i;
     }
+    if (target == controller->states.size()) continue;
+    // The triggers this transition used are spent.
+    for (const AnimatorCondition& condition : transition.conditions) {
+      const auto* parameter = controller->FindParameter(condition.parameter);
+      if (parameter && parameter->type == AnimatorControllerParameterType::Trigger) values_[condition.parameter] = 0;
+    }
+    Exit();
+    Enter(target);
+    break;
   }
-  if (taken) Take(*taken);
-  if (state_ < 0) return;
-  stateTime_ += Time::DeltaTime() * speed_;
-  if (!settled_) Apply(false);
-  CallBehaviours(kUpdate);
-}
-
-void Animator::CallBehaviours(int p_hook) {
-  if (state_ < 0 || static_cast<std::size_t>(state_) >= behaviours_.size()) return;
+  stateTime_ += Time::DeltaTime();
+  ApplyMotion();
+  const AnimatorState* now = current();
+  if (!now) return;
   const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-  for (auto& behaviour : behaviours_[static_cast<std::size_t>(state_)]) {
-    try {
-      if (p_hook == kEnter) behaviour->OnStateEnter(*this, info);
-      if (p_hook == kUpdate) behaviour->OnStateUpdate(*this, info);
-      if (p_hook == kExit) behaviour->OnStateExit(*this, info);
-    } catch (const std::exception& error) {
-      Log::Error("Animator '" + gameObject()->name() + "': a behaviour of state '" + info.name + "' failed: " + error.what());
-    }
-  }
+  for (const auto& behaviour : now->behaviours) behaviour->OnStateUpdate(*this, info, 0);
 }
 
 }  // namespace Engine

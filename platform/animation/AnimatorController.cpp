@@ -1,66 +1,54 @@
 #include "platform/animation/AnimatorController.h"
 
-#include "platform/engine/Log.h"
+#include <algorithm>
 
 namespace Engine {
 
-const char* ToString(AnimatorControllerParameterType p_type) {
-  switch (p_type) {
-    case AnimatorControllerParameterType::Float: return "Float";
-    case AnimatorControllerParameterType::Int: return "Int";
-    case AnimatorControllerParameterType::Bool: return "Bool";
-    case AnimatorControllerParameterType::Trigger: return "Trigger";
+float AnimatorState::length() const {
+  float longest = 0;
+  for (const PropertyChange& change : motion) longest = std::max(longest, change.duration);
+  return longest;
+}
+
+AnimatorController& AnimatorController::AddParameter(std::string p_name, AnimatorControllerParameterType p_type,
+                                                     float p_default) {
+  AnimatorControllerParameter parameter;
+  parameter.name = std::move(p_name);
+  parameter.type = p_type;
+  parameter.defaultFloat = p_default;
+  parameter.defaultInt = static_cast<int>(p_default);
+  parameter.defaultBool = p_default != 0;
+  parameters.push_back(std::move(parameter));
+  return *this;
+}
+
+AnimatorState& AnimatorController::AddState(std::string p_name) {
+  AnimatorState& state = states.emplace_back();
+  state.name = std::move(p_name);
+  return state;
+}
+
+AnimatorTransition& AnimatorController::AddTransition(std::string p_from, std::string p_to,
+                                                      std::vector<AnimatorCondition> p_conditions) {
+  AnimatorTransition& transition = transitions.emplace_back();
+  transition.from = std::move(p_from);
+  transition.to = std::move(p_to);
+  transition.conditions = std::move(p_conditions);
+  return transition;
+}
+
+const AnimatorState* AnimatorController::FindState(const std::string& p_name) const {
+  for (const AnimatorState& state : states) {
+    if (state.name == p_name) return &state;
   }
-  return "?";
+  return nullptr;
 }
 
-void AnimatorController::AddParameter(std::string p_name, AnimatorControllerParameterType p_type) {
-  AddParameter(AnimatorControllerParameter{std::move(p_name), p_type});
-}
-
-void AnimatorController::AddParameter(AnimatorControllerParameter p_parameter) {
-  // A second parameter of the same name could never be read: the first would always answer.
-  if (FindParameter(p_parameter.name) >= 0) {
-    Log::Warning("Animation state machine '" + name() + "': parameter '" + p_parameter.name +
-                 "' already exists; the second one is ignored");
-    return;
+const AnimatorControllerParameter* AnimatorController::FindParameter(const std::string& p_name) const {
+  for (const AnimatorControllerParameter& parameter : parameters) {
+    if (parameter.name == p_name) return &parameter;
   }
-  parameters_.push_back(std::move(p_parameter));
-}
-
-int AnimatorController::FindParameter(std::string_view p_name) const {
-  for (std::size_t i = 0; i < parameters_.size(); ++i) {
-    if (parameters_[i].name == p_name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int AnimatorController::AddState(std::string p_name, float p_duration) {
-  AnimatorState added;
-  added.name = std::move(p_name);
-  added.duration = p_duration;
-  states_.push_back(std::move(added));
-  return static_cast<int>(states_.size()) - 1;
-}
-
-int AnimatorController::FindState(std::string_view p_name) const {
-  for (std::size_t i = 0; i < states_.size(); ++i) {
-    if (states_[i].name == p_name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-AnimatorStateTransition& AnimatorController::AddTransition(int p_from, int p_to,
-                                                           std::vector<AnimatorCondition> p_conditions) {
-  auto& list = state(p_from).transitions;
-  list.push_back(AnimatorStateTransition{p_to, std::move(p_conditions)});
-  return list.back();
-}
-
-AnimatorStateTransition& AnimatorController::AddAnyStateTransition(int p_to,
-                                                                   std::vector<AnimatorCondition> p_conditions) {
-  anyState_.push_back(AnimatorStateTransition{p_to, std::move(p_conditions)});
-  return anyState_.back();
+  return nullptr;
 }
 
 }  // namespace Engine

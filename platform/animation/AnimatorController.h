@@ -1,104 +1,87 @@
-// An animation state machine as data: named parameters, states that set scene properties over a
-// duration with a curve, and transitions between states on parameter conditions. One asset can
-// drive many Animators: its targets are paths below the animating object.
+// An animation state machine asset: named parameters (bool, int, float, trigger), states whose
+// motion changes the scene (each property to a value over a duration along a curve, or a blend
+// of two value sets by a float parameter), and transitions between states on parameter
+// conditions, optionally after an exit time. The Animator component runs one.
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/animation/AnimatedProperty.h"
 #include "platform/animation/AnimationCurve.h"
-#include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/DataAsset.h"
 
 namespace Engine {
 
-enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+class StateMachineBehaviour;
 
-const char* ToString(AnimatorControllerParameterType p_type);
+enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
 struct AnimatorControllerParameter {
   std::string name;
   AnimatorControllerParameterType type = AnimatorControllerParameterType::Bool;
-  float defaultFloat = 0.0f;
+  float defaultFloat = 0;
   int defaultInt = 0;
   bool defaultBool = false;
 };
 
-// A property a state brings to a value: the object at `path` below the Animator's object.
+// One property going to a value when its state is entered.
 struct PropertyChange {
-  std::string path;
-  AnimatedProperty property = AnimatedProperty::Active;
-  Vector4 value;
+  AnimatedProperty property;
+  AnimatedValue value;
+  float duration = 0.2f;                                 // seconds; 0 sets it at once
+  AnimationCurve curve = AnimationCurve::EaseOut(0, 0, 1, 1);  // progress 0..1 over the duration
 };
 
-enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
-
-struct AnimatorCondition {
-  AnimatorConditionMode mode = AnimatorConditionMode::If;
+// Values between two sets, by where a float parameter lies between two thresholds.
+struct BlendTree {
   std::string parameter;
-  float threshold = 0.0f;
-};
-
-struct AnimatorStateTransition {
-  int destinationState = 0;
-  std::vector<AnimatorCondition> conditions;  // all must hold
-  // With an exit time the transition waits until the state's normalised time reaches it.
-  bool hasExitTime = false;
-  float exitTime = 1.0f;
+  float threshold0 = 0;
+  float threshold1 = 1;
+  std::vector<PropertyChange> atThreshold0;  // the same properties in both, in the same order
+  std::vector<PropertyChange> atThreshold1;
 };
 
 struct AnimatorState {
   std::string name;
-  float duration = 0.25f;  // seconds from the values found on entry to the state's values
-  AnimationCurve curve = AnimationCurve::EaseInOut(0, 0, 1, 1);  // progress 0..1 over time 0..1
-  std::vector<PropertyChange> changes;
-  // A blend state: when blendParameter names a float parameter, the state's values go from
-  // `changes` (parameter at blendMin) to `blendChanges` (at blendMax, same order and targets),
-  // following the parameter every frame.
-  std::string blendParameter;
-  std::vector<PropertyChange> blendChanges;
-  float blendMin = 0.0f;
-  float blendMax = 1.0f;
-  std::vector<AnimatorStateTransition> transitions;
-  std::vector<std::function<std::unique_ptr<StateMachineBehaviour>()>> behaviours;
+  std::vector<PropertyChange> motion;
+  std::optional<BlendTree> blend;
+  std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
+  // The longest change of its motion, in seconds.
+  float length() const;
+};
+
+enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+
+struct AnimatorCondition {
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  std::string parameter;
+  float threshold = 0;
+};
+
+struct AnimatorTransition {
+  std::string from;  // empty: from any state
+  std::string to;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1;  // share of the state's length that must have played
 };
 
 class AnimatorController : public DataAsset {
  public:
-  void AddParameter(std::string p_name, AnimatorControllerParameterType p_type);
-  void AddParameter(AnimatorControllerParameter p_parameter);
-  const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
-  // Index of the parameter, or -1.
-  int FindParameter(std::string_view p_name) const;
+  std::vector<AnimatorControllerParameter> parameters;
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorTransition> transitions;
+  std::string defaultState;  // the first state when empty
 
-  // Returns the new state's index; the first state added is the default one.
-  int AddState(std::string p_name, float p_duration = 0.25f);
-  AnimatorState& state(int p_index) { return states_.at(static_cast<std::size_t>(p_index)); }
-  const std::vector<AnimatorState>& states() const { return states_; }
-  int FindState(std::string_view p_name) const;
-  int defaultState() const { return defaultState_; }
-  void defaultState(int p_index) { defaultState_ = p_index; }
+  AnimatorController& AddParameter(std::string p_name, AnimatorControllerParameterType p_type, float p_default = 0);
+  AnimatorState& AddState(std::string p_name);
+  AnimatorTransition& AddTransition(std::string p_from, std::string p_to, std::vector<AnimatorCondition> p_conditions = {});
 
-  AnimatorStateTransition& AddTransition(int p_from, int p_to, std::vector<AnimatorCondition> p_conditions = {});
-  // Taken from whichever state is running (checked before that state's own transitions); never
-  // into the state that is already running.
-  AnimatorStateTransition& AddAnyStateTransition(int p_to, std::vector<AnimatorCondition> p_conditions = {});
-  const std::vector<AnimatorStateTransition>& anyStateTransitions() const { return anyState_; }
-
-  template <class T>
-  void AddStateMachineBehaviour(int p_state) {
-    state(p_state).behaviours.push_back([] { return std::make_unique<T>(); });
-  }
-
- private:
-  std::vector<AnimatorControllerParameter> parameters_;
-  std::vector<AnimatorState> states_;
-  std::vector<AnimatorStateTransition> anyState_;
-  int defaultState_ = 0;
+  const AnimatorState* FindState(const std::string& p_name) const;
+  const AnimatorControllerParameter* FindParameter(const std::string& p_name) const;
 };
 
 }  // namespace Engine

@@ -1,9 +1,8 @@
-// Code attached to a state of an animation state machine: told when the state is entered, on
-// every frame it runs, and when it is left. Each Animator gets its own instances.
+// Code attached to an animation state: hooks when the state is entered, every frame while it
+// plays, and when it is left.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace Engine {
 
@@ -11,25 +10,22 @@ class Animator;
 
 struct AnimatorStateInfo {
   std::string name;
-  float normalizedTime = 0.0f;  // time in the state over its duration; 1 and above once done
-  float length = 0.0f;          // the state's duration in seconds
-  bool IsName(std::string_view p_name) const { return name == p_name; }
+  float normalizedTime = 0;  // played share of the state's length (above 1 once it has ended)
+  float length = 0;          // seconds
+  bool IsName(const std::string& p_name) const { return name == p_name; }
 };
 
 class StateMachineBehaviour {
  public:
   virtual ~StateMachineBehaviour() = default;
-  virtual void OnStateEnter(Animator& p_animator, const AnimatorStateInfo& p_state) {
-    (void)p_animator;
-    (void)p_state;
+  virtual void OnStateEnter(Animator& p_animator, const AnimatorStateInfo& p_state, int p_layer) {
+    (void)p_animator, (void)p_state, (void)p_layer;
   }
-  virtual void OnStateUpdate(Animator& p_animator, const AnimatorStateInfo& p_state) {
-    (void)p_animator;
-    (void)p_state;
+  virtual void OnStateUpdate(Animator& p_animator, const AnimatorStateInfo& p_state, int p_layer) {
+    (void)p_animator, (void)p_state, (void)p_layer;
   }
-  virtual void OnStateExit(Animator& p_animator, const AnimatorStateInfo& p_state) {
-    (void)p_animator;
-    (void)p_state;
+  virtual void OnStateExit(Animator& p_animator, const AnimatorStateInfo& p_state, int p_layer) {
+    (void)p_animator, (void)p_state, (void)p_layer;
   }
 };
 

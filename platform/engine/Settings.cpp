@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <toml++/toml.h>
 #include <variant>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/SettingsKeys.h"
 #include "platform/engine/SettingsScan.h"
 
@@ -139,7 +140,7 @@ std::optional<std::string> Misfit(const toml::node& p_node, const SettingKey& p_
   if (p_key.type == SettingType::Text) {
     const std::string& value = p_node.as_string()->get();
     if (!IsChoice(value, p_key.choices)) {
-      return "is \"" + value + "\", not one of " + ChoicesText(p_key.choices);
+      return "is \"" + PrintableText(value) + "\", not one of " + ChoicesText(p_key.choices);
     }
   } else if (p_key.type == SettingType::Integer || p_key.type == SettingType::Number) {
     const double value = *p_node.value<double>();
@@ -167,7 +168,7 @@ void ValidateTable(toml::table& p_table, const std::string& p_prefix, int* p_err
       continue;
     }
     if (!known) {
-      Log::Warning("Settings: unknown key \"" + key + "\" in " + Where(node) + "; it is ignored");
+      Log::Warning("Settings: unknown key \"" + PrintableText(key) + "\" in " + Where(node) + "; it is ignored");
       continue;
     }
     if (auto why = Misfit(node, *known)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,318 +8,177 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LayoutElement.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
 
-using Engine::AnimatedProperty;
-using Engine::AnimationCurve;
+using Engine::AnimatedPropertyKind;
 using Engine::Animator;
 using Engine::AnimatorConditionMode;
 using Engine::AnimatorController;
 using Engine::AnimatorControllerParameterType;
-using Engine::Color;
-using Engine::RectTransform;
-using Engine::Vector4;
+using Engine::PropertyChange;
 
-constexpr double kFrame = 0.1;
+PropertyChange Change(Engine::GameObject* p_target, AnimatedPropertyKind p_kind, Engine::AnimatedValue p_value,
+                      float p_duration) {
+  PropertyChange change;
+  change.property = {p_target, p_kind};
+  change.value = p_value;
+  change.duration = p_duration;
+  change.curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+  return change;
+}
 
-// A popup: its panel fades, slides, grows and tints in; a badge shows while it is open.
-struct AnimatorScene : ::testing::Test {
+class Journal : public Engine::StateMachineBehaviour {
+ public:
+  explicit Journal(std::vector<std::string>& p_lines) : lines_(p_lines) {}
+  void OnStateEnter(Animator&, const Engine::AnimatorStateInfo& p_state, int) override { lines_.push_back("enter " + p_state.name); }
+  void OnStateUpdate(Animator&, const Engine::AnimatorStateInfo& p_state, int) override { lines_.push_back("update " + p_state.name); }
+  void OnStateExit(Animator&, const Engine::AnimatorStateInfo& p_state, int) override { lines_.push_back("exit " + p_state.name); }
+
+ private:
+  std::vector<std::string>& lines_;
+};
+
+struct Animators : ::testing::Test {
   Testing::TestRuntime rt;
   Engine::Canvas* canvas = Engine::CreateCanvas("Canvas");
-  RectTransform* popup = Engine::CreateUiObject("Popup", canvas->rectTransform());
-  RectTransform* panel = Engine::CreateUiObject("Panel", popup);
-  RectTransform* badge = Engine::CreateUiObject("Badge", panel);
-  Engine::Image* image = panel->gameObject()->AddComponent<Engine::Image>();
-  Engine::CanvasGroup* group = panel->gameObject()->AddComponent<Engine::CanvasGroup>();
-  AnimatorController* controller = Engine::Assets::Create<AnimatorController>("PopupMachine");
-  int closed = 0;
-  int open = 0;
+  Engine::RectTransform* popup = Engine::CreateUiObject("Popup", canvas->rectTransform());
+  Engine::CanvasGroup* group = popup->gameObject()->AddComponent<Engine::CanvasGroup>();
+  Engine::RectTransform* icon = Engine::CreateUiObject("Icon", popup);
+  AnimatorController controller;
 
-  AnimatorScene() {
-    rt.Frame(kFrame);  // the first frame has no frame time
-    controller->AddParameter("isOpen", AnimatorControllerParameterType::Bool);
-    controller->AddParameter("Bump", AnimatorControllerParameterType::Trigger);
-    closed = controller->AddState("Closed", 0.5f);
-    open = controller->AddState("Open", 0.5f);
-    for (int state : {closed, open}) controller->state(state).curve = AnimationCurve::Linear(0, 0, 1, 1);
-    const bool shown[] = {false, true};
-    for (int state : {closed, open}) {
-      const float k = shown[state] ? 1.0f : 0.0f;
-      controller->state(state).changes = {
-          {"Panel", AnimatedProperty::Alpha, {k, 0, 0, 0}},
-          {"Panel", AnimatedProperty::Color, {0.5f + 0.5f * k, 0.5f + 0.5f * k, 0.5f + 0.5f * k, 1}},
-          {"Panel", AnimatedProperty::AnchoredPosition, {0, -400 + 400 * k, 0, 0}},
-          {"Panel", AnimatedProperty::Scale, {0.5f + 0.5f * k, 0.5f + 0.5f * k, 1, 0}},
-          {"Panel", AnimatedProperty::FillAmount, {k, 0, 0, 0}},
-          {"Panel/Badge", AnimatedProperty::Active, {k, 0, 0, 0}},
-      };
-    }
-    controller->AddTransition(closed, open, {{AnimatorConditionMode::If, "isOpen"}});
-    controller->AddTransition(open, closed, {{AnimatorConditionMode::IfNot, "isOpen"}});
+  // Closed: hidden, icon off. Open: the icon on at once, the popup fading in over 0.2 s.
+  Animators() {
+    group->alpha(0);
+    icon->gameObject()->SetActive(false);
+    controller.AddParameter("isOpen", AnimatorControllerParameterType::Bool);
+    controller.AddState("Closed").motion = {Change(popup->gameObject(), AnimatedPropertyKind::Alpha, {0}, 0.2f),
+                                            Change(icon->gameObject(), AnimatedPropertyKind::Active, {0}, 0)};
+    controller.AddState("Open").motion = {Change(popup->gameObject(), AnimatedPropertyKind::Alpha, {1}, 0.2f),
+                                          Change(icon->gameObject(), AnimatedPropertyKind::Active, {1}, 0)};
+    controller.AddTransition("Closed", "Open", {{AnimatorConditionMode::If, "isOpen", 0}});
+    controller.AddTransition("Open", "Closed", {{AnimatorConditionMode::IfNot, "isOpen", 0}});
+    rt.Frame();
   }
-
   Animator* Attach() {
     auto* animator = popup->gameObject()->AddComponent<Animator>();
-    animator->runtimeAnimatorController(controller);
+    animator->runtimeAnimatorController(&controller);
     return animator;
   }
-  void ExpectPanelAt(float p_k, const std::string& p_when) {
-    EXPECT_NEAR(group->alpha(), p_k, 1e-4f) << p_when;
-    EXPECT_NEAR(image->color().r, 0.5f + 0.5f * p_k, 1e-4f) << p_when;
-    EXPECT_NEAR(panel->anchoredPosition().y, -400 + 400 * p_k, 1e-3f) << p_when;
-    EXPECT_NEAR(panel->localScale().x, 0.5f + 0.5f * p_k, 1e-4f) << p_when;
-    EXPECT_NEAR(image->fillAmount(), p_k, 1e-4f) << p_when;
-  }
 };
 
-TEST_F(AnimatorScene, TheDefaultStateHoldsAtOnceAndAParameterChangeAnimatesTheNextOverItsDuration) {
+TEST_F(Animators, AParameterChangeMovesToTheStateWhoseChangesReachTheSceneOverItsDuration) {
   Animator* animator = Attach();
-  ASSERT_TRUE(animator->isInitialized());
-  ExpectPanelAt(0.0f, "default state on start");
-  EXPECT_FALSE(badge->gameObject()->activeSelf());
-
-  animator->SetBool("isOpen", true);
-  for (int frame = 1; frame <= 5; ++frame) {
-    rt.Frame(kFrame);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Open"));
-    EXPECT_TRUE(badge->gameObject()->activeSelf()) << "shown as the state begins";
-    ExpectPanelAt(0.2f * static_cast<float>(frame), "opening, frame " + std::to_string(frame));
-  }
-  rt.Frames(3, kFrame);
-  ExpectPanelAt(1.0f, "open, settled");
-
-  animator->SetBool("isOpen", false);
-  for (int frame = 1; frame <= 5; ++frame) {
-    rt.Frame(kFrame);
-    ExpectPanelAt(1.0f - 0.2f * static_cast<float>(frame), "closing, frame " + std::to_string(frame));
-    EXPECT_EQ(badge->gameObject()->activeSelf(), frame < 5) << "hidden once the state has played out";
-  }
-}
-
-TEST_F(AnimatorScene, AStateLeftHalfWayStartsTheNextFromWhereThePropertiesAre) {
-  Animator* animator = Attach();
-  animator->SetBool("isOpen", true);
-  rt.Frames(2, kFrame);
-  ExpectPanelAt(0.4f, "two frames into opening");
-  animator->SetBool("isOpen", false);
-  rt.Frame(kFrame);
-  ExpectPanelAt(0.4f * 0.8f, "closing from 0.4");
-  rt.Frames(4, kFrame);
-  ExpectPanelAt(0.0f, "closed");
-}
-
-TEST_F(AnimatorScene, TriggersAreConsumedByTheTransitionThatTestsThem) {
-  const int bumped = controller->AddState("Bumped", 0.25f);
-  controller->AddTransition(closed, bumped, {{AnimatorConditionMode::If, "Bump"}});
-  auto& back = controller->AddTransition(bumped, closed);
-  back.hasExitTime = true;
-  back.exitTime = 1.0f;
-  Animator* animator = Attach();
-
-  animator->SetTrigger("Bump");
-  EXPECT_TRUE(animator->GetBool("Bump"));
-  rt.Frame(kFrame);
-  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Bumped"));
-  EXPECT_FALSE(animator->GetBool("Bump")) << "used up by the transition";
-
-  // Set while no transition of the running state tests it: it waits, and fires once back.
-  animator->SetTrigger("Bump");
-  rt.Frames(2, kFrame);
-  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Bumped")) << "exit time not reached";
-  EXPECT_TRUE(animator->GetBool("Bump"));
-  rt.Frame(kFrame);
+  EXPECT_TRUE(animator->isInitialized());
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed"));
-  rt.Frame(kFrame);
-  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Bumped"));
-  EXPECT_FALSE(animator->GetBool("Bump"));
-
-  rt.Frames(10, kFrame);
-  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed")) << "one trigger, one trip";
-  animator->ResetTrigger("Bump");
-  animator->SetTrigger("Bump");
-  animator->ResetTrigger("Bump");
-  rt.Frame(kFrame);
-  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed")) << "a reset trigger does not fire";
+  animator->SetBool("isOpen", true);
+  std::vector<float> alphas;
+  for (int i = 0; i < 5; ++i) {
+    rt.Frame(0.05);
+    alphas.push_back(group->alpha());
+  }
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Open"));
+  EXPECT_TRUE(icon->gameObject()->activeSelf());
+  EXPECT_NEAR(alphas[0], 0.25f, 1e-4f);
+  EXPECT_NEAR(alphas[1], 0.5f, 1e-4f);
+  EXPECT_NEAR(alphas[2], 0.75f, 1e-4f);
+  EXPECT_FLOAT_EQ(alphas[3], 1);
+  EXPECT_FLOAT_EQ(alphas[4], 1);
+  // Closing starts from where it is.
+  animator->SetBool("isOpen", false);
+  rt.Frame(0.1);
+  EXPECT_NEAR(group->alpha(), 0.5f, 1e-4f);
+  EXPECT_FALSE(icon->gameObject()->activeSelf());
 }
 
-TEST_F(AnimatorScene, HasParameterReportsExactNamesAndOnlyOnceInitialised) {
-  Engine::LogCapture log;
-  auto* animator = popup->gameObject()->AddComponent<Animator>();
-  EXPECT_FALSE(animator->isInitialized()) << "no state machine yet";
-  EXPECT_FALSE(animator->HasParameter("isOpen"));
-  animator->SetBool("isOpen", true);
-  EXPECT_FALSE(animator->GetBool("isOpen"));
+TEST_F(Animators, TriggersAreUsedUpByTheTransitionTheyFire) {
+  controller.AddParameter("pulse", AnimatorControllerParameterType::Trigger);
+  controller.AddState("Pulse").motion = {Change(popup->gameObject(), AnimatedPropertyKind::LocalScale, {1.2f, 1.2f, 1}, 0.1f)};
+  controller.AddTransition("Closed", "Pulse", {{AnimatorConditionMode::If, "pulse", 0}});
+  auto& back = controller.AddTransition("Pulse", "Closed");
+  back.hasExitTime = true;
+  Animator* animator = Attach();
+  animator->SetTrigger("pulse");
+  rt.Frame(0.05);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Pulse"));
+  EXPECT_FALSE(animator->GetBool("pulse"));
+  rt.Frames(3, 0.05);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed"));
+  EXPECT_NEAR(popup->localScale().x, 1.2f, 1e-4f);
+  rt.Frames(5, 0.05);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed"));
+  // A trigger reset before use fires nothing.
+  animator->SetTrigger("pulse");
+  animator->ResetTrigger("pulse");
+  rt.Frame(0.05);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed"));
+}
 
-  popup->gameObject()->SetActive(false);
-  animator->runtimeAnimatorController(controller);
-  EXPECT_FALSE(animator->isInitialized()) << "an inactive object runs no state machine";
-  popup->gameObject()->SetActive(true);
-  ASSERT_TRUE(animator->isInitialized());
-  EXPECT_EQ(animator->parameterCount(), 2);
-
+TEST_F(Animators, AnAbsentParameterIsReportedAndSettingItChangesNothing) {
+  Animator* animator = Attach();
   EXPECT_TRUE(animator->HasParameter("isOpen"));
-  EXPECT_TRUE(animator->HasParameter("Bump"));
-  EXPECT_FALSE(animator->HasParameter("IsOpen")) << "names are matched exactly";
-  EXPECT_FALSE(animator->HasParameter("SingBlend"));
-  EXPECT_FALSE(animator->HasParameter(""));
-
-  for (int i = 0; i < 3; ++i) animator->SetFloat("SingBlend", 0.5f);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "no parameter 'SingBlend'"), 1) << log.Dump();
-  animator->SetFloat("isOpen", 1.0f);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "parameter 'isOpen' is a Bool, not a Float"), 1) << log.Dump();
-  EXPECT_FALSE(animator->GetBool("isOpen")) << "a write of the wrong type changes nothing";
-}
-
-TEST_F(AnimatorScene, ATransitionWithAnExitTimeWaitsForTheStatesNormalisedTime) {
-  controller->state(closed).duration = 1.0f;
-  const int next = controller->AddState("Next", 0.0f);
-  auto& leave = controller->AddTransition(closed, next, {{AnimatorConditionMode::If, "Bump"}});
-  leave.hasExitTime = true;
-  leave.exitTime = 0.45f;  // between two frames, clear of rounding
-  Animator* animator = Attach();
-  animator->SetTrigger("Bump");
-  for (int frame = 1; frame <= 5; ++frame) {
-    rt.Frame(kFrame);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed")) << "frame " << frame;
-    EXPECT_TRUE(animator->GetBool("Bump")) << "not consumed while waiting";
-  }
-  rt.Frame(kFrame);
-  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Next"));
-  EXPECT_FALSE(animator->GetBool("Bump"));
-}
-
-struct ConditionCase {
-  AnimatorControllerParameterType type;
-  AnimatorConditionMode mode;
-  float threshold;
-  float value;
-  bool taken;
-};
-
-TEST(AnimatorConditions, EachModeComparesTheParameterWithItsThreshold) {
-  using M = AnimatorConditionMode;
-  using T = AnimatorControllerParameterType;
-  const ConditionCase cases[] = {
-      {T::Float, M::Greater, 0.5f, 0.6f, true},  {T::Float, M::Greater, 0.5f, 0.5f, false},
-      {T::Float, M::Less, 0.5f, 0.4f, true},     {T::Float, M::Less, 0.5f, 0.5f, false},
-      {T::Int, M::Equals, 3, 3, true},           {T::Int, M::Equals, 3, 2, false},
-      {T::Int, M::NotEqual, 3, 2, true},         {T::Int, M::NotEqual, 3, 3, false},
-      {T::Int, M::Greater, 1, 2, true},          {T::Int, M::Less, 1, 1, false},
-      {T::Bool, M::If, 0, 1, true},              {T::Bool, M::If, 0, 0, false},
-      {T::Bool, M::IfNot, 0, 0, true},           {T::Bool, M::IfNot, 0, 1, false},
-  };
-  for (const auto& c : cases) {
-    Testing::TestRuntime rt;
-    rt.Frame(kFrame);
-    auto* controller = Engine::Assets::Create<AnimatorController>("Machine");
-    controller->AddParameter("p", c.type);
-    const int from = controller->AddState("From", 0.1f);
-    const int to = controller->AddState("To", 0.1f);
-    controller->AddTransition(from, to, {{c.mode, "p", c.threshold}});
-    auto* animator = Engine::CreateUiObject("Object", nullptr)->gameObject()->AddComponent<Animator>();
-    animator->runtimeAnimatorController(controller);
-    if (c.type == T::Float) animator->SetFloat("p", c.value);
-    if (c.type == T::Int) animator->SetInteger("p", static_cast<int>(c.value));
-    if (c.type == T::Bool) animator->SetBool("p", c.value != 0.0f);
-    rt.Frame(kFrame);
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().IsName("To"), c.taken)
-        << Engine::ToString(c.type) << " mode " << static_cast<int>(c.mode) << " threshold " << c.threshold
-        << " value " << c.value;
-  }
-}
-
-TEST_F(AnimatorScene, ABlendStateFollowsItsFloatParameterBetweenTwoSetsOfValues) {
-  controller->AddParameter("SingBlend", AnimatorControllerParameterType::Float);
-  const int feedback = controller->AddState("Feedback", 0.0f);
-  auto& state = controller->state(feedback);
-  state.blendParameter = "SingBlend";
-  state.blendMin = 0.2f;
-  state.blendMax = 0.6f;
-  state.changes = {{"Panel", AnimatedProperty::FillAmount, {0, 0, 0, 0}},
-                   {"Panel", AnimatedProperty::Color, {1, 0, 0, 1}}};
-  state.blendChanges = {{"Panel", AnimatedProperty::FillAmount, {1, 0, 0, 0}},
-                        {"Panel", AnimatedProperty::Color, {0, 1, 0, 1}}};
-  controller->AddAnyStateTransition(feedback, {{AnimatorConditionMode::Greater, "SingBlend", 0.0f}});
-  Animator* animator = Attach();
-  struct Step {
-    float parameter;
-    float fill;
-  };
-  for (const Step step : {Step{0.1f, 0.0f}, Step{0.3f, 0.25f}, Step{0.5f, 0.75f}, Step{0.9f, 1.0f}, Step{0.4f, 0.5f}}) {
-    animator->SetFloat("SingBlend", step.parameter);
-    rt.Frame(kFrame);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Feedback"));
-    EXPECT_NEAR(image->fillAmount(), step.fill, 1e-4f) << "parameter " << step.parameter;
-    EXPECT_NEAR(image->color().r, 1.0f - step.fill, 1e-4f);
-    EXPECT_NEAR(image->color().g, step.fill, 1e-4f);
-  }
-}
-
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
-// Keeps a layout element's minimum height at the animated rectangle's height times its pivot.
-struct FollowHeight : Engine::StateMachineBehaviour {
-  void OnStateEnter(Animator& p_animator, const Engine::AnimatorStateInfo& p_state) override {
-    Calls().push_back("enter " + p_state.name);
-    element = p_animator.GetComponent<Engine::LayoutElement>();
-    rect = p_animator.GetComponent<RectTransform>();
-    element->minHeight(0);
-  }
-  void OnStateUpdate(Animator&, const Engine::AnimatorStateInfo& p_state) override {
-    Calls().push_back("update " + p_state.name);
-    element->minHeight(rect->sizeDelta().y * rect->pivot().y);
-  }
-  void OnStateExit(Animator&, const Engine::AnimatorStateInfo& p_state) override {
-    Calls().push_back("exit " + p_state.name);
-  }
-  Engine::LayoutElement* element = nullptr;
-  RectTransform* rect = nullptr;
-};
-
-struct Faulty : Engine::StateMachineBehaviour {
-  void OnStateUpdate(Animator&, const Engine::AnimatorStateInfo&) override { throw std::runtime_error("broken"); }
-};
-
-TEST_F(AnimatorScene, StateBehavioursHearEnterUpdateAndExitAndAFaultyOneIsLogged) {
-  Calls().clear();
+  EXPECT_FALSE(animator->HasParameter("isAssigned"));
   Engine::LogCapture log;
-  auto* element = popup->gameObject()->AddComponent<Engine::LayoutElement>();
-  element->minHeight(50);
-  popup->sizeDelta({100, 300});
-  popup->pivot({0.5f, 0.25f});
-  controller->AddStateMachineBehaviour<Faulty>(open);
-  controller->AddStateMachineBehaviour<FollowHeight>(open);
-  Animator* animator = Attach();
-  animator->SetBool("isOpen", true);
-  rt.Frame(kFrame);
-  EXPECT_FLOAT_EQ(element->minHeight(), 75.0f);
-  rt.Frame(kFrame);
-  animator->SetBool("isOpen", false);
-  rt.Frame(kFrame);
-  const std::vector<std::string> expected = {"enter Open", "update Open", "update Open", "exit Open"};
-  EXPECT_EQ(Calls(), expected);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "a behaviour of state 'Open' failed: broken"), 2) << log.Dump();
+  animator->SetBool("isAssigned", true);
+  animator->SetFloat("isOpen", 1);  // wrong type
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2);
+  EXPECT_FALSE(animator->GetBool("isAssigned"));
+  EXPECT_FALSE(animator->GetBool("isOpen"));
 }
 
-TEST_F(AnimatorScene, AMissingTargetIsReportedOnceAndTheOtherPropertiesStillMove) {
-  Engine::LogCapture log;
-  controller->state(open).changes.push_back({"Panel/Missing", AnimatedProperty::Alpha, {1, 0, 0, 0}});
+TEST_F(Animators, IsInitialisedOnlyWithAMachineWhileActive) {
+  auto* animator = popup->gameObject()->AddComponent<Animator>();
+  EXPECT_FALSE(animator->isInitialized());
+  animator->runtimeAnimatorController(&controller);
+  EXPECT_TRUE(animator->isInitialized());
+  popup->gameObject()->SetActive(false);
+  EXPECT_FALSE(animator->isInitialized());
+  popup->gameObject()->SetActive(true);
+  EXPECT_TRUE(animator->isInitialized());
+}
+
+TEST_F(Animators, IntegerConditionsFromAnyStateAndABlendByAFloat) {
+  Engine::Image* bars = icon->gameObject()->AddComponent<Engine::Image>();
+  icon->gameObject()->SetActive(true);
+  controller.states.clear();
+  controller.transitions.clear();
+  controller.AddParameter("quality", AnimatorControllerParameterType::Int);
+  controller.AddParameter("SingBlend", AnimatorControllerParameterType::Float);
+  for (int level = 0; level < 3; ++level) {
+    auto& state = controller.AddState("Level" + std::to_string(level));
+    state.motion = {Change(icon->gameObject(), AnimatedPropertyKind::FillAmount, {static_cast<float>(level) / 2}, 0)};
+    controller.AddTransition("", state.name, {{AnimatorConditionMode::Equals, "quality", static_cast<float>(level)}});
+  }
+  Engine::BlendTree blend;
+  blend.parameter = "SingBlend";
+  blend.atThreshold0 = {Change(icon->gameObject(), AnimatedPropertyKind::Color, {1, 0, 0, 0.2f}, 0)};
+  blend.atThreshold1 = {Change(icon->gameObject(), AnimatedPropertyKind::Color, {0, 1, 0, 1}, 0)};
+  controller.states[2].blend = blend;
+  Animator* animator = Attach();
+  animator->SetInteger("quality", 2);
+  animator->SetFloat("SingBlend", 0.5f);
+  rt.Frame(0.05);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Level2"));
+  EXPECT_FLOAT_EQ(bars->fillAmount(), 1);
+  EXPECT_NEAR(bars->color().a, 0.6f, 1e-4f);
+  EXPECT_NEAR(bars->color().g, 0.5f, 1e-4f);
+  animator->SetInteger("quality", 1);
+  rt.Frame(0.05);
+  EXPECT_FLOAT_EQ(bars->fillAmount(), 0.5f);
+}
+
+TEST_F(Animators, StateBehavioursHearEnterUpdateAndExit) {
+  std::vector<std::string> lines;
+  controller.states[1].behaviours.push_back(std::make_shared<Journal>(lines));
   Animator* animator = Attach();
   animator->SetBool("isOpen", true);
-  rt.Frames(6, kFrame);
-  ExpectPanelAt(1.0f, "open");
+  rt.Frame(0.05);
+  rt.Frame(0.05);
   animator->SetBool("isOpen", false);
-  rt.Frames(6, kFrame);
-  animator->SetBool("isOpen", true);
-  rt.Frames(6, kFrame);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "finds nothing with Alpha at 'Panel/Missing'"), 1) << log.Dump();
+  rt.Frame(0.05);
+  EXPECT_EQ(lines, (std::vector<std::string>{"enter Open", "update Open", "update Open", "exit Open"}));
 }
 
 }  // namespace

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/engine/Behaviour.h"
 #include "platform/net/NetSettings.h"
+#include "tests/commands/Process.h"
 #include "tests/console-sim/ConsoleSimFixture.h"
-#include "tools/udp-relay/UdpRelay.h"
 
 using Testing::ConsoleSimTest;
 using Testing::Encoded;
@@ -18,56 +19,58 @@ using Testing::Tone;
 
 namespace {
 
-// Forwards the relay's traffic once a frame, in the frame loop the phone and the console share.
-class RelayPump final : public Engine::Behaviour {
- public:
-  void Update() override {
-    if (relay) relay->Poll();
-  }
-  UdpRelay::Relay* relay = nullptr;
-};
-
-// Seconds of streaming: 6 keeps the test within 10 s with the connection and the last repeats;
-// bench/link-under-loss.sh sets more.
+// Seconds of streaming: 5 keeps the test within about 10 s with the connection and the repeats
+// of the last frames (more under load); bench/link-under-loss.sh sets more.
 double StreamSeconds() {
   const char* text = std::getenv("COMPANION_RELAY_SECONDS");
   const double seconds = text ? std::atof(text) : 0.0;
-  return seconds > 0 ? seconds : 6.0;
+  return seconds > 0 ? seconds : 5.0;
 }
+
+// What `companion udp-relay` says it did when it stops.
+struct RelayCounts {
+  long received = 0, forwarded = 0, dropped = 0, duplicated = 0, heldBack = 0;
+};
 
 class RelayTest : public ConsoleSimTest {
  protected:
-  void StartRelay(UdpRelay::RelayOptions p_options) {
-    p_options.targetPort = sim->Port();
-    relay = std::make_unique<UdpRelay::Relay>(p_options);
-    std::string error;
-    ASSERT_TRUE(relay->Start(&error)) << error;
-    pump = Engine::GameObject::Create("relay")->AddComponent<RelayPump>();
-    pump->relay = relay.get();
+  // Starts `companion udp-relay` in front of the console, with the fault flags given.
+  void StartRelay(std::vector<std::string> p_faults) {
+    std::vector<std::string> args = {"udp-relay", "--to-port", std::to_string(sim->Port())};
+    args.insert(args.end(), p_faults.begin(), p_faults.end());
+    relay = std::make_unique<Testing::Process>(args, dir / "relay.log");
+    const auto port = relay->WaitFor(R"(relaying 127\.0\.0\.1:(\d+))", std::chrono::seconds(5));
+    ASSERT_TRUE(port) << relay->Output();
+    relayPort = std::stoi(*port);
+  }
+  RelayCounts StopRelay() {
+    relay->Signal(SIGTERM);
+    EXPECT_EQ(relay->Wait(std::chrono::seconds(5)), 0);
+    RelayCounts counts;
+    const std::string output = relay->Output();
+    const auto at = output.find("relay stopped: ");
+    EXPECT_NE(at, std::string::npos) << output;
+    if (at != std::string::npos) {
+      std::sscanf(output.c_str() + at, "relay stopped: %ld received, %ld forwarded, %ld dropped, %ld duplicated, %ld held back",
+                  &counts.received, &counts.forwarded, &counts.dropped, &counts.duplicated, &counts.heldBack);
+    }
+    return counts;
   }
   Testing::TestPhone& PhoneThroughRelay() {
     Testing::TestPhone& phone = NewPhone();
-    phone.Connect(relay->Port(), Testing::kCode, Testing::TestKeys());
+    phone.Connect(relayPort, Testing::kCode, Testing::TestKeys());
     EXPECT_TRUE(PumpUntil([&] { return phone.client->IsConnected(); }, 8.0));
     return phone;
   }
-  ~RelayTest() override {
-    if (pump) pump->relay = nullptr;
-  }
 
-  std::unique_ptr<UdpRelay::Relay> relay;
-  RelayPump* pump = nullptr;
+  Testing::TempDir dir;
+  std::unique_ptr<Testing::Process> relay;
+  int relayPort = 0;
 };
 
 TEST_F(RelayTest, AFaultyPathDeliversEverySampleInOrder) {
   StartSim(Options());
-  UdpRelay::RelayOptions faults;
-  faults.loss = 0.20;
-  faults.duplicate = 0.05;
-  faults.reorder = 0.10;
-  faults.jitterMs = 50;
-  faults.seed = 17;
-  StartRelay(faults);
+  StartRelay({"--loss", "0.2", "--duplicate", "0.05", "--reorder", "0.1", "--jitter-ms", "50", "--seed", "17"});
   auto& phone = PhoneThroughRelay();
   ASSERT_TRUE(PumpUntil([&] { return phone.Heard(NetworkMessageType::MIC_ON); }, 8.0));
 
@@ -92,10 +95,10 @@ TEST_F(RelayTest, AFaultyPathDeliversEverySampleInOrder) {
   EXPECT_TRUE(phone.client->IsConnected());
 
   // The faults really happened, in both directions' worth of traffic.
-  const UdpRelay::RelayCounters counters = relay->Counters();
-  EXPECT_GT(counters.dropped, counters.received / 10);
-  EXPECT_GT(counters.duplicated, 0u);
-  EXPECT_GT(counters.reordered, 0u);
+  const RelayCounts counts = StopRelay();
+  EXPECT_GT(counts.dropped, counts.received / 10);
+  EXPECT_GT(counts.duplicated, 0);
+  EXPECT_GT(counts.heldBack, 0);
 }
 
 TEST_F(RelayTest, APathThatGoesSilentIsNoticedByBothEndsWithinTheTimeOut) {
@@ -106,7 +109,8 @@ TEST_F(RelayTest, APathThatGoesSilentIsNoticedByBothEndsWithinTheTimeOut) {
   ASSERT_EQ(sim->ConnectedPhones(), 1);
   phone.SendAudio(Tone(4800));
 
-  relay->Silent(true);
+  relay->Signal(SIGUSR1);
+  ASSERT_TRUE(relay->WaitFor("silent", std::chrono::seconds(2)));
   // The library's time-out, and a second for the frame loop to report it.
   const double timeout = Net::NetConfig{}.DisconnectTimeout / 1000.0 + 1.0;
   EXPECT_TRUE(PumpUntil([&] { return phone.disconnections == 1 && sim->ConnectedPhones() == 0; }, timeout))

@@ -43,6 +43,9 @@ TEST_F(SettingsKeys, EachKeyIsCheckedForItsTypeAndValues) {
        "pairing.host", "fallback"},
       {"[audio.output]\nx = 1\n", LogLevel::Error, "\"audio.output\" in settings.toml line 1 should be a text",
        "audio.output", "fallback"},
+      // A key is printed with its control characters escaped: it must not move the terminal.
+      {"\"a\\u001b[2Jb\" = 1\n", LogLevel::Warning, "unknown key \"a\\x1b[2Jb\" in settings.toml line 1",
+       "pairing.host", "fallback"},
       // A free text is never quoted back: it may be a secret.
       {"[pairing]\npass_phrase = 7\n", LogLevel::Error, "\"pairing.pass_phrase\" in settings.toml line 2 should be a text",
        "pairing.pass_phrase", "fallback"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -17,7 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Settings.h"
-#include "tests/transport/LinkFixture.h"
+#include "tests/gameclient/PhoneFixture.h"
 #include "tools/pairing-service/PairingService.h"
 #include "transport/AES256AuthEncryptor.h"
 
@@ -49,14 +50,9 @@ AudioData Pending(int p_count) {
 }
 
 // The phone's game client against a console stand-in: a transport server on loopback.
-class GameClient : public Testing::LinkTest {
+class GameClient : public Testing::PhoneLinkTest {
  protected:
   GameClient() {
-    Engine::GameObject* phone = Engine::GameObject::Create("Phone");
-    transport = phone->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
-    game = phone->AddComponent<LiteNetGameClient>();
-    game->client = transport;
-    game->_liteNetClientConfig = clientConfig;
     serverConfig->CheckConnectionCodes = true;
     server->OnConnectedPeer += [this](const PeerPtr& p_peer, const std::optional<std::string>&) {
       console = p_peer;
@@ -93,8 +89,6 @@ class GameClient : public Testing::LinkTest {
     ASSERT_TRUE(server->Send(console, TypeByte(p_type), p_message));
   }
 
-  Haldor::LiteNetNetworking::LiteNetClient* transport = nullptr;
-  LiteNetGameClient* game = nullptr;
   PeerPtr console;
   bool sealConsole = false;
 };
@@ -208,6 +202,34 @@ TEST_F(GameClient, PendingSamplesGoAsFramesOf2048AndTheRest) {
     counts.push_back(message[1] | (message[2] << 8));
   }
   EXPECT_EQ(counts, (std::vector<int>{4096, 4096, 1808}));
+}
+
+// Pins: a window longer than nbSampleMax had its start moved back, so the next frames carried
+// samples that had already left and the newest were lost. The oldest are dropped instead, as the
+// capture's ring overwrites its oldest: what leaves is the newest 10000, in order.
+TEST_F(GameClient, AWindowPastTenThousandSamplesSendsItsNewestInOrder) {
+  Connect(::Console::PS4);
+  AudioData pending;
+  pending.Capacity(48000);
+  pending.Offset(47000);  // the window wraps around the ring's end
+  pending.Length(12000);
+  for (int i = 0; i < 12000; ++i) pending.Item(i, static_cast<float>(i) / 16384.0f);
+  game->SendAudioData(pending);
+  EXPECT_EQ(pending.Length(), 0);
+  EXPECT_EQ(game->DroppedSamples(), 2000);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 5; }));
+  std::vector<int> received;
+  for (const auto& message : serverHeard.messages) {
+    for (std::size_t at = 3; at + 1 < message.size(); at += 2) {
+      received.push_back(static_cast<std::int16_t>(message[at] | (message[at + 1] << 8)));
+    }
+  }
+  ASSERT_EQ(received.size(), 10000u);
+  for (int i = 0; i < 10000; ++i) {
+    ASSERT_EQ(received[static_cast<std::size_t>(i)],
+              static_cast<int>(std::floor(static_cast<float>(2000 + i) / 16384.0f * 32767)))
+        << "sample " << i;
+  }
 }
 
 TEST_F(GameClient, NoCallSendsMoreThanTenThousandSamples) {

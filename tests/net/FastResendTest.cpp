@@ -13,9 +13,9 @@
 
 namespace {
 
+using Net::Protocol::PropertyOf;
 using NetTest::Bytes;
 using NetTest::Pair;
-using Net::Protocol::PropertyOf;
 
 constexpr int kOneWayMs = 20;
 constexpr std::int64_t kRoundTripUs = 2 * kOneWayMs * 1000;
@@ -111,7 +111,8 @@ TEST(FastResendTest, AGapShownByAnAckIsResentWithinOneRoundTripAndDeliveryStaysE
       }
     });
   }
-  std::stable_sort(events.begin(), events.end(), [](const Event& p_a, const Event& p_b) { return p_a.atUs < p_b.atUs; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& p_a, const Event& p_b) { return p_a.atUs < p_b.atUs; });
   std::map<int, std::vector<std::int64_t>> transmissions;  // sequence -> send times
   for (const Event& event : events) {
     if (!event.ack) transmissions[Net::Wire::ReadU16(event.packet.data() + 1)].push_back(event.atUs);

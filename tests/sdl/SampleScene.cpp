@@ -23,14 +23,6 @@ RectTransform* TopCentred(const std::string& p_name, RectTransform* p_parent, fl
   return rect;
 }
 
-RectTransform* Stretched(const std::string& p_name, RectTransform* p_parent) {
-  RectTransform* rect = Engine::CreateUiObject(p_name, p_parent);
-  rect->anchorMin({0, 0});
-  rect->anchorMax({1, 1});
-  rect->sizeDelta({0, 0});
-  return rect;
-}
-
 Engine::Image* AddImage(RectTransform* p_rect, const Engine::Color& p_color) {
   auto* image = p_rect->gameObject()->AddComponent<Engine::Image>();
   image->color(p_color);
@@ -50,11 +42,7 @@ Engine::Text* AddText(RectTransform* p_rect, std::string p_text, int p_size, Eng
 SampleScene::SampleScene() {
   canvas = Engine::CreateCanvas("Canvas");
   RectTransform* root = canvas->rectTransform();
-  RectTransform* background = Engine::CreateUiObject("Background", root);
-  background->anchorMin({0, 0});
-  background->anchorMax({1, 1});
-  background->sizeDelta({0, 0});
-  background->gameObject()->AddComponent<Engine::Image>()->color(kBackground);
+  AddImage(Engine::CreateStretched("Background", root), kBackground);
 
   french = AddText(TopCentred("Title", root, 60, {984, 290}), "Où est lancé le jeu ? Choisissez votre console.", 72,
                    Engine::TextAnchor::UpperCenter);
@@ -63,35 +51,24 @@ SampleScene::SampleScene() {
                      Engine::TextAnchor::MiddleCenter);
 
   RectTransform* buttonRect = TopCentred("Button", root, 520, {600, 160});
-  buttonImage = buttonRect->gameObject()->AddComponent<Engine::Image>();
-  buttonImage->color(kAccent);
+  buttonImage = AddImage(buttonRect, kAccent);
   button = buttonRect->gameObject()->AddComponent<Engine::Button>();
-  RectTransform* labelRect = Engine::CreateUiObject("Label", buttonRect);
-  labelRect->anchorMin({0, 0});
-  labelRect->anchorMax({1, 1});
-  labelRect->sizeDelta({-48, 0});
-  label = AddText(labelRect, "Continuer", 44, Engine::TextAnchor::MiddleCenter);
+  label = AddText(Engine::CreateStretched("Label", buttonRect, {24, 0}), "Continuer", 44, Engine::TextAnchor::MiddleCenter);
   label->raycastTarget(false);
 
   RectTransform* meterRect = TopCentred("Meter", root, 720, {800, 60});
-  meterBack = meterRect->gameObject()->AddComponent<Engine::Image>();
-  meterBack->color(kSurface);
-  RectTransform* fillRect = Engine::CreateUiObject("Fill", meterRect);
-  fillRect->anchorMin({0, 0});
-  fillRect->anchorMax({1, 1});
-  fillRect->sizeDelta({0, 0});
-  meter = fillRect->gameObject()->AddComponent<Engine::Image>();
-  meter->color(kGood);
+  meterBack = AddImage(meterRect, kSurface);
+  meter = AddImage(Engine::CreateStretched("Fill", meterRect), kGood);
   meter->type(Engine::Image::Type::Filled);
   meter->fillMethod(Engine::Image::FillMethod::Horizontal);
   meter->fillAmount(0.6f);
 
   RectTransform* sliderRect = TopCentred("Slider", root, 820, {800, 60});
   AddImage(sliderRect, kSurface);
-  RectTransform* fillArea = Stretched("Fill Area", sliderRect);
-  RectTransform* sliderFillRect = Stretched("Fill", fillArea);
+  RectTransform* fillArea = Engine::CreateStretched("Fill Area", sliderRect);
+  RectTransform* sliderFillRect = Engine::CreateStretched("Fill", fillArea);
   sliderFill = AddImage(sliderFillRect, kAccent);
-  RectTransform* handleArea = Stretched("Handle Area", sliderRect);
+  RectTransform* handleArea = Engine::CreateStretched("Handle Area", sliderRect);
   RectTransform* handle = Engine::CreateUiObject("Handle", handleArea);
   handle->anchorMin({0, 0});
   handle->anchorMax({0, 1});
@@ -120,9 +97,7 @@ SampleScene::SampleScene() {
     RectTransform* row = Engine::CreateUiObject("Row", content);
     row->gameObject()->AddComponent<Engine::LayoutElement>()->preferredHeight(100);
     rows.push_back(AddImage(row, kSurface));
-    RectTransform* labelArea = Stretched("Label", row);
-    labelArea->sizeDelta({-48, 0});
-    rowTexts.push_back(AddText(labelArea, "Hôte " + std::to_string(i + 1), 44, Engine::TextAnchor::MiddleLeft));
+    rowTexts.push_back(AddText(Engine::CreateStretched("Label", row, {24, 0}), "Hôte " + std::to_string(i + 1), 44, Engine::TextAnchor::MiddleLeft));
   }
   scroll = view->gameObject()->AddComponent<Engine::ScrollRect>();
   scroll->content(content);
@@ -131,8 +106,7 @@ SampleScene::SampleScene() {
   RectTransform* panel = TopCentred("Dimmed", root, 1560, {600, 300});
   group = panel->gameObject()->AddComponent<Engine::CanvasGroup>();
   group->alpha(0.5f);
-  dimmed = panel->gameObject()->AddComponent<Engine::Image>();
-  dimmed->color(Engine::Color::white());
+  dimmed = AddImage(panel, Engine::Color::white());
 }
 
 }  // namespace Testing
