@@ -15,6 +15,7 @@ std::span<const SettingKey> KnownSettingKeys() {
       {"audio.microphone_max_rate", SettingType::Integer, {}, 1000, 384000},
       {"audio.output", SettingType::Text, {"sdl", "silent"}},
       {"audio.sounds_folder", SettingType::Text},
+      {"audio.max_backlog_ms", SettingType::Integer, {}, 0, 30000},
       {"storage.data_dir", SettingType::Text},
   };
   return keys;
