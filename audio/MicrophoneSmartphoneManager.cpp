@@ -135,12 +135,15 @@ void MicrophoneSmartphoneManager::UpdateMicrophone() {
   const std::int64_t newSamples = recordedAtCursor_ < 0 ? -1 : recorded - recordedAtCursor_;
   if (!audioDataBuffer.SyncArray(microAudioClip.get(), mustResample, infreq, outfreq, position, newSamples)) return;
   recordedAtCursor_ = recorded;
+  const int pendingBefore = audioDataBuffer.Length();
+  const int endBefore = audioDataBuffer.EndCursor();
   if (!mustResample) {
     audioDataBuffer.EndCursor(position);
   } else if (infreq > 0) {
     // The microphone's position carried over to the console's rate, in 64 bits.
     audioDataBuffer.EndCursor(static_cast<int>(static_cast<long long>(position) * outfreq / infreq));
   }
+  CountOverwritten(pendingBefore, endBefore);
   OnNewAudioData.Invoke(audioDataBuffer);
   cursor = position;
   MarkDelivered();
@@ -163,9 +166,21 @@ void MicrophoneSmartphoneManager::UpdateFakeSinusoid() {
   const auto table = fakeSinusoid(rate, bufferTime, Frequency, Threshold);
   const int added = static_cast<int>(std::min<std::int64_t>(elapsed, audioDataBuffer.Capacity()));
   (void)audioDataBuffer.SyncArray(table, Tone().peak, Tone().version, added);
+  const std::int64_t overflow = audioDataBuffer.Length() + elapsed - audioDataBuffer.Capacity();
+  if (overflow > 0) overwritten_ += overflow;
   audioDataBuffer.Length(audioDataBuffer.Length() + added);
   OnNewAudioData.Invoke(audioDataBuffer);
   MarkDelivered();
+}
+
+// The window grew by the ring distance between its old and new ends; what it holds now short of
+// that was wrapped over.
+void MicrophoneSmartphoneManager::CountOverwritten(int p_pendingBefore, int p_endBefore) {
+  const int capacity = audioDataBuffer.Capacity();
+  if (capacity <= 0) return;
+  const int grown = ((audioDataBuffer.EndCursor() - p_endBefore) % capacity + capacity) % capacity;
+  const std::int64_t lost = static_cast<std::int64_t>(p_pendingBefore) + grown - audioDataBuffer.Length();
+  if (lost > 0) overwritten_ += lost;
 }
 
 void MicrophoneSmartphoneManager::MarkDelivered() {

@@ -46,6 +46,9 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
   static inline AudioData audioDataBuffer;
 
   float Gain() const { return audioDataBuffer.Gain(); }
+  // Samples recorded but lost from the window before anyone took them: the ring holds one second,
+  // and a window left unsent for longer wraps over its oldest.
+  std::int64_t OverwrittenSamples() const { return overwritten_; }
   float UpdateLatency() const;
   bool IsRecording() const;
   bool MustResample() const { return mustResample; }
@@ -68,6 +71,7 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
   void UpdateMicrophone();
   void UpdateFakeSinusoid();
   void MarkDelivered();
+  void CountOverwritten(int p_pendingBefore, int p_endBefore);
 
   static inline Engine::Ref<MicrophoneSmartphoneManager> instance;
 
@@ -81,6 +85,7 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
   std::int64_t toneDelivered_ = 0;
   // The microphone's count of written samples at the last delivered batch; -1 after a start.
   std::int64_t recordedAtCursor_ = -1;
+  std::int64_t overwritten_ = 0;
   int cursor = 0;
   int bufferTime = 1;
   int infreq = 0;

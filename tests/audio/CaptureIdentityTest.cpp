@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/engine/Microphone.h"
@@ -40,7 +41,7 @@ struct Mode {
   const char* name;
   int deviceRate;  // 0: the test tone
 };
-void PrintTo(const Mode& p_mode, std::ostream* p_out) { *p_out << p_mode.name; }
+void PrintTo(const Mode& p_mode, std::ostream* p_os) { *p_os << p_mode.name; }
 
 class CaptureIdentity : public AudioTests::CaptureScene, public ::testing::WithParamInterface<Mode> {
  protected:

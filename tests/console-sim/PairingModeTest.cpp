@@ -143,6 +143,46 @@ TEST_F(PairingModeTest, AWrongCodeIsRefusedOnceRegistered) {
   EXPECT_EQ(sim->Report().refusedWrongCode, 1);
 }
 
+TEST_F(PairingModeTest, AConsoleThatRestartsCanBePairedAgain) {
+  StartSim(ServiceOptions(Platform::XB1));
+  ASSERT_TRUE(PumpUntil([&] { return sim->Pin().has_value(); }, 10.0)) << sim->FailureReason();
+  const int port = sim->Port();
+  const auto first = Redeem(*sim->Pin());
+  ASSERT_TRUE(first && first->Result);
+  const auto KeysOf = [](const Haldor::Companion::CompanionConnectResult& p_result) {
+    return Keys{*Crypto::Base64Decode(p_result.encKey), *Crypto::Base64Decode(p_result.authKey)};
+  };
+  auto& phone = NewPhone();
+  phone.Connect(port, first->Result->code, KeysOf(*first->Result));
+  ASSERT_TRUE(PumpUntil([&] { return phone.Heard(NetworkMessageType::MIC_ON); }));
+
+  // The game quits: the phone is told, and a new game on the same port registers anew.
+  sim->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return phone.disconnections == 1; }));
+  auto options = ServiceOptions(Platform::XB1);
+  options.port = port;
+  sim.reset();
+  StartSim(std::move(options));
+  ASSERT_EQ(sim->Port(), port);
+  ASSERT_TRUE(PumpUntil([&] { return sim->Pin().has_value(); }, 10.0)) << sim->FailureReason();
+
+  // The old pairing no longer opens the door; the new PIN does.
+  auto& stale = NewPhone();
+  stale.Connect(port, first->Result->code, KeysOf(*first->Result));
+  ASSERT_TRUE(PumpUntil([&] { return stale.disconnections == 1; }));
+  EXPECT_EQ(stale.connections, 0);
+  const auto second = Redeem(*sim->Pin());
+  ASSERT_TRUE(second && second->Result);
+  EXPECT_NE(second->Result->code, first->Result->code);
+  auto& again = NewPhone();
+  again.Connect(port, second->Result->code, KeysOf(*second->Result));
+  ASSERT_TRUE(PumpUntil([&] { return again.Heard(NetworkMessageType::MIC_ON); }));
+  const auto samples = Tone(3000);
+  again.SendAudio(samples);
+  ASSERT_TRUE(PumpUntil([&] { return Recorded(1).size() == samples.size(); }));
+  EXPECT_EQ(Recorded(1), Encoded(samples));
+}
+
 struct FailingService {
   const char* name;
   PairingService::Fault fault;

@@ -3,71 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/engine/Behaviour.h"
 #include "platform/net/NetSettings.h"
-#include "tests/console-sim/ConsoleSimFixture.h"
-#include "tools/udp-relay/UdpRelay.h"
+#include "tests/console-sim/RelayFixture.h"
 
-using Testing::ConsoleSimTest;
+using Testing::RelayCounts;
+using Testing::RelayTest;
 using Testing::Encoded;
 using Testing::NetworkMessageType;
 using Testing::Tone;
 
 namespace {
 
-// Forwards the relay's traffic once a frame, in the frame loop the phone and the console share.
-class RelayPump final : public Engine::Behaviour {
- public:
-  void Update() override {
-    if (relay) relay->Poll();
-  }
-  UdpRelay::Relay* relay = nullptr;
-};
-
-// Seconds of streaming: 6 keeps the test within 10 s with the connection and the last repeats;
-// bench/link-under-loss.sh sets more.
+// Seconds of streaming: 5 keeps the test within about 10 s with the connection and the repeats
+// of the last frames (more under load); bench/link-under-loss.sh sets more.
 double StreamSeconds() {
   const char* text = std::getenv("COMPANION_RELAY_SECONDS");
   const double seconds = text ? std::atof(text) : 0.0;
-  return seconds > 0 ? seconds : 6.0;
+  return seconds > 0 ? seconds : 5.0;
 }
-
-class RelayTest : public ConsoleSimTest {
- protected:
-  void StartRelay(UdpRelay::RelayOptions p_options) {
-    p_options.targetPort = sim->Port();
-    relay = std::make_unique<UdpRelay::Relay>(p_options);
-    std::string error;
-    ASSERT_TRUE(relay->Start(&error)) << error;
-    pump = Engine::GameObject::Create("relay")->AddComponent<RelayPump>();
-    pump->relay = relay.get();
-  }
-  Testing::TestPhone& PhoneThroughRelay() {
-    Testing::TestPhone& phone = NewPhone();
-    phone.Connect(relay->Port(), Testing::kCode, Testing::TestKeys());
-    EXPECT_TRUE(PumpUntil([&] { return phone.client->IsConnected(); }, 8.0));
-    return phone;
-  }
-  ~RelayTest() override {
-    if (pump) pump->relay = nullptr;
-  }
-
-  std::unique_ptr<UdpRelay::Relay> relay;
-  RelayPump* pump = nullptr;
-};
 
 TEST_F(RelayTest, AFaultyPathDeliversEverySampleInOrder) {
   StartSim(Options());
-  UdpRelay::RelayOptions faults;
-  faults.loss = 0.20;
-  faults.duplicate = 0.05;
-  faults.reorder = 0.10;
-  faults.jitterMs = 50;
-  faults.seed = 17;
-  StartRelay(faults);
+  StartRelay({"--loss", "0.2", "--duplicate", "0.05", "--reorder", "0.1", "--jitter-ms", "50", "--seed", "17"});
   auto& phone = PhoneThroughRelay();
   ASSERT_TRUE(PumpUntil([&] { return phone.Heard(NetworkMessageType::MIC_ON); }, 8.0));
 
@@ -92,10 +54,10 @@ TEST_F(RelayTest, AFaultyPathDeliversEverySampleInOrder) {
   EXPECT_TRUE(phone.client->IsConnected());
 
   // The faults really happened, in both directions' worth of traffic.
-  const UdpRelay::RelayCounters counters = relay->Counters();
-  EXPECT_GT(counters.dropped, counters.received / 10);
-  EXPECT_GT(counters.duplicated, 0u);
-  EXPECT_GT(counters.reordered, 0u);
+  const RelayCounts counts = StopRelay();
+  EXPECT_GT(counts.dropped, counts.received / 10);
+  EXPECT_GT(counts.duplicated, 0);
+  EXPECT_GT(counts.heldBack, 0);
 }
 
 TEST_F(RelayTest, APathThatGoesSilentIsNoticedByBothEndsWithinTheTimeOut) {
@@ -106,7 +68,8 @@ TEST_F(RelayTest, APathThatGoesSilentIsNoticedByBothEndsWithinTheTimeOut) {
   ASSERT_EQ(sim->ConnectedPhones(), 1);
   phone.SendAudio(Tone(4800));
 
-  relay->Silent(true);
+  relay->Signal(SIGUSR1);
+  ASSERT_TRUE(relay->WaitFor("silent", std::chrono::seconds(2)));
   // The library's time-out, and a second for the frame loop to report it.
   const double timeout = Net::NetConfig{}.DisconnectTimeout / 1000.0 + 1.0;
   EXPECT_TRUE(PumpUntil([&] { return phone.disconnections == 1 && sim->ConnectedPhones() == 0; }, timeout))

@@ -42,7 +42,7 @@ TEST_F(Tls, AnUntrustedServiceIsRefusedWithAClearLineAndUnknownError) {
       {CertificateFlaw::SelfSigned, PairingService::Fault::None, "self-signed certificate", false},
       {CertificateFlaw::Expired, PairingService::Fault::None, "certificate has expired", false},
       {CertificateFlaw::WrongHost, PairingService::Fault::None, "subject name", false},
-      {CertificateFlaw::None, PairingService::Fault::RedirectToHttp, "http", true},
+      {CertificateFlaw::None, PairingService::Fault::RedirectToHttp, "Protocol \"http\" not supported", true},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(std::string(PairingService::CertificateFlawName(entry.flaw)) + " / " +
