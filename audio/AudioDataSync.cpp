@@ -1,7 +1,6 @@
 // AudioData's refresh from the microphone clip, its rate conversion and its PCM serialisation:
 // the per-frame path, which reuses its arrays and allocates nothing once they exist.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -103,23 +102,8 @@ std::uint16_t AudioData::Pcm16(float p_sample) { return SampleKernels::Pcm16(p_s
 
 namespace {
 
-// Pcm16 over a run in vector code, through a small block of 16-bit values, then little-endian.
 void WriteRun(std::span<const float> p_samples, std::span<std::uint8_t> p_out) {
-  constexpr std::size_t kBlock = 256;
-  std::uint16_t block[kBlock];
-  for (std::size_t done = 0; done < p_samples.size(); done += kBlock) {
-    const std::size_t count = std::min(kBlock, p_samples.size() - done);
-    SampleKernels::Pcm16(p_samples.data() + done, block, count);
-    std::uint8_t* out = p_out.data() + 2 * done;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(out, block, count * sizeof(std::uint16_t));
-    } else {
-      for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] = static_cast<std::uint8_t>(block[i] & 0xFF);
-        out[2 * i + 1] = static_cast<std::uint8_t>(block[i] >> 8);
-      }
-    }
-  }
+  SampleKernels::Pcm16LittleEndian(p_samples.data(), p_out.data(), p_samples.size());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // (nothing here reads the floating-point flags).
 #include "audio/SampleKernels.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "audio/VectorClones.h"
@@ -18,9 +20,8 @@ inline std::uint16_t ToPcm16(float p_sample) {
   // Whatever no 32-bit integer holds (NaN included) becomes -2^31, whose low half is that 0.
   const float above = scaled > kLowest ? scaled : kLowest;
   const float bounded = above <= kHighest ? above : kLowest;
-  // The floor by hand: truncation, then one less where it rounded a negative value up.
-  auto whole = static_cast<std::int32_t>(bounded);
-  whole -= static_cast<float>(whole) > bounded ? 1 : 0;
+  // Floored first (an integer-valued float, exact), then converted without rounding.
+  const auto whole = static_cast<std::int32_t>(std::floor(bounded));
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole) & 0xFFFFu);
 }
 
@@ -83,8 +84,16 @@ AUDIO_VECTOR_CLONES void Scale(const float* __restrict p_in, float* __restrict p
 
 std::uint16_t Pcm16(float p_sample) { return ToPcm16(p_sample); }
 
-AUDIO_VECTOR_CLONES void Pcm16(const float* p_in, std::uint16_t* p_out, std::size_t p_count) {
-  for (std::size_t i = 0; i < p_count; ++i) p_out[i] = ToPcm16(p_in[i]);
+AUDIO_VECTOR_CLONES void Pcm16LittleEndian(const float* p_in, std::uint8_t* p_out, std::size_t p_count) {
+  for (std::size_t i = 0; i < p_count; ++i) {
+    const std::uint16_t value = ToPcm16(p_in[i]);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p_out + 2 * i, &value, sizeof value);
+    } else {
+      p_out[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
+      p_out[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+  }
 }
 
 }  // namespace SampleKernels

@@ -13,8 +13,9 @@ float MaxAbs(const float* p_in, std::size_t p_count);
 float ScaleAndMaxAbs(const float* __restrict p_in, float* __restrict p_out, std::size_t p_count, float p_gain);
 // p_out[i] = p_in[i] × p_gain.
 void Scale(const float* __restrict p_in, float* __restrict p_out, std::size_t p_count, float p_gain);
-// The link's 16-bit value of a sample (AudioData::Pcm16), and of a run of them.
+// The link's 16-bit value of a sample (AudioData::Pcm16), and of a run of them written low byte
+// first (2 × p_count bytes).
 std::uint16_t Pcm16(float p_sample);
-void Pcm16(const float* p_in, std::uint16_t* p_out, std::size_t p_count);
+void Pcm16LittleEndian(const float* p_in, std::uint8_t* p_out, std::size_t p_count);
 
 }  // namespace SampleKernels

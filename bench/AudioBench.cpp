@@ -167,21 +167,33 @@ void BM_SerializeFrame(benchmark::State& p_state) {
 }
 BENCHMARK(BM_SerializeFrame)->ArgName("samples")->Arg(800)->Arg(2048);
 
-// The same bytes copied as they are.
-void BM_CopyFrameBytes(benchmark::State& p_state) {
+// The same bytes copied as they are: by the library's memcpy, and 64 at a time in vector moves
+// (the library's memcpy takes its string-move path from 4 KiB on, which on some processors costs
+// many times as much). The table takes the faster as the ceiling.
+void CopyBytes(benchmark::State& p_state, bool p_byVectors) {
+  constexpr std::size_t kStep = 64;
   const auto bytes = static_cast<std::size_t>(p_state.range(0)) * AudioData::SampleSize;
   std::vector<std::uint8_t> from(bytes, 0x5A);
   std::vector<std::uint8_t> to(bytes + 2);
   for (auto _ : p_state) {
-    std::memcpy(to.data() + 2, from.data(), from.size());
+    std::size_t at = 0;
+    if (p_byVectors) {
+      for (; at + kStep <= bytes; at += kStep) std::memcpy(to.data() + 2 + at, from.data() + at, kStep);
+    }
+    std::memcpy(to.data() + 2 + at, from.data() + at, bytes - at);
     benchmark::ClobberMemory();
   }
   p_state.SetBytesProcessed(p_state.iterations() * static_cast<std::int64_t>(bytes));
 }
+void BM_CopyFrameBytes(benchmark::State& p_state) { CopyBytes(p_state, false); }
+void BM_CopyFrameBytesByVectors(benchmark::State& p_state) { CopyBytes(p_state, true); }
 BENCHMARK(BM_CopyFrameBytes)->ArgName("samples")->Arg(800)->Arg(2048);
+BENCHMARK(BM_CopyFrameBytesByVectors)->ArgName("samples")->Arg(800)->Arg(2048);
 
 const bool kSerialisePairs =
-    Bench::Declare({"BM_SerializeFrame/samples:800", "BM_CopyFrameBytes/samples:800", "", 4}) &&
-    Bench::Declare({"BM_SerializeFrame/samples:2048", "BM_CopyFrameBytes/samples:2048", "", 4});
+    Bench::Declare({"BM_SerializeFrame/samples:800",
+                    "BM_CopyFrameBytes/samples:800|BM_CopyFrameBytesByVectors/samples:800", "", 4}) &&
+    Bench::Declare({"BM_SerializeFrame/samples:2048",
+                    "BM_CopyFrameBytes/samples:2048|BM_CopyFrameBytesByVectors/samples:2048", "", 4});
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace Bench {
 
 struct Pair {
   std::string figure;   // benchmark name as the run reports it, e.g. "BM_SerializeFrame/samples:800"
-  std::string ceiling;  // the plain operation; empty for a figure whose ceiling is a number
+  std::string ceiling;  // the plain operation ("a|b": the faster of two); empty: fixedCeiling
   std::string metric;   // "" for time per iteration, else a counter name (p50_us, allocs/frame)
   double aim = 0;       // the wanted ratio at most; 0: none
   double fixedCeiling = 0;

@@ -2,6 +2,7 @@
 // beside their ceilings (bench/Ceilings.h).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -27,7 +28,9 @@ class Collecting final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& p_runs) override {
     ConsoleReporter::ReportRuns(p_runs);
     for (const Run& run : p_runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      // With repetitions the median stands for the benchmark (it comes after the single runs).
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
       Figure figure;
       const double toNanoseconds = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       figure.nanoseconds =
@@ -35,11 +38,33 @@ class Collecting final : public benchmark::ConsoleReporter {
                                                                      : run.GetAdjustedCPUTime()) *
           toNanoseconds;
       for (const auto& [name, counter] : run.counters) figure.counters[name] = counter.value;
-      figures[run.benchmark_name()] = figure;
+      figures[run.run_name.str()] = figure;
     }
   }
   std::map<std::string, Figure> figures;
 };
+
+bool Value(const std::map<std::string, Figure>& p_figures, const std::string& p_name, const std::string& p_metric,
+           double& p_value);
+
+// The smallest of the alternatives "a|b|…" that ran; its name through p_shown.
+bool Fastest(const std::map<std::string, Figure>& p_figures, const std::string& p_names, const std::string& p_metric,
+             double& p_value, std::string& p_shown) {
+  bool any = false;
+  std::size_t start = 0;
+  while (start <= p_names.size()) {
+    const std::size_t bar = std::min(p_names.find('|', start), p_names.size());
+    const std::string name = p_names.substr(start, bar - start);
+    double value = 0;
+    if (Value(p_figures, name, p_metric, value) && (!any || value < p_value)) {
+      p_value = value;
+      p_shown = name;
+      any = true;
+    }
+    start = bar + 1;
+  }
+  return any;
+}
 
 bool Value(const std::map<std::string, Figure>& p_figures, const std::string& p_name, const std::string& p_metric,
            double& p_value) {
@@ -77,8 +102,8 @@ void PrintTable(const std::map<std::string, Figure>& p_figures) {
     double figure = 0;
     if (!Value(p_figures, pair.figure, pair.metric, figure)) continue;  // filtered out or failed
     double ceiling = pair.fixedCeiling;
-    const bool measured = !pair.ceiling.empty() && Value(p_figures, pair.ceiling, pair.metric, ceiling);
-    const std::string ceilingName = pair.ceiling.empty() ? "(fixed)" : pair.ceiling;
+    std::string ceilingName = pair.ceiling.empty() ? "(fixed)" : pair.ceiling;
+    const bool measured = !pair.ceiling.empty() && Fastest(p_figures, pair.ceiling, pair.metric, ceiling, ceilingName);
     char ratio[32] = "-";
     if ((measured || pair.ceiling.empty()) && ceiling > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", figure / ceiling);
     char aim[32] = "";
