@@ -369,7 +369,7 @@ TEST_F(LinkTest, AMessageTheLibraryRefusesIsReportedAsNotSent) {
   clientConfig->OutgoingDeliveryMethod = Net::DeliveryMethod::Sequenced;
   auto* client = NewClient(nullptr);
   client->Connect("127.0.0.1", port, "");
-  // Connected can come a poll before the peer is listed; the encryptor needs the peer.
+  // The library says connected before the poll raises the event that lists the peer.
   ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && !client->Peers().empty(); }));
   const ByteArray large(3000, 7);
   const ByteArray small(100, 7);
