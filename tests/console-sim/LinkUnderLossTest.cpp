@@ -55,6 +55,7 @@ TEST_F(VoiceThroughRelayTest, DISABLED_MeasureTheVoiceUnderLoss) {
   StartSim(Options());
   StartRelay({"--loss", std::to_string(loss), "--delay-ms", "20", "--jitter-ms", "40", "--seed", "19"});
   ConnectGameClient();
+  if (const char* frame = std::getenv("COMPANION_FRAME_SAMPLES")) game->LossyFrameSamples = std::atoi(frame);
 
   const VoiceStream stream = Stream(seconds, 10.0);
   std::vector<double> late = stream.lateMs;
