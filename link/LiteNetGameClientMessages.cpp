@@ -119,6 +119,7 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
     if (sent <= 0) break;
     // A frame the library refuses stays in the window for the next call.
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, nbByteWrited)) break;
+    ++framesSent_;
     p_samples.Cursor(p_samples.Offset() + sent);
   }
 }
@@ -128,6 +129,7 @@ void LiteNetGameClient::SendBacklog() {
   while (transport && !backlog_.Empty() && LinkHasRoom()) {
     const int bytes = backlog_.FillPayload(audioByteBuffer, frameBytes_);
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, bytes)) return;
+    ++framesSent_;
     backlog_.Consume((bytes - 2) / AudioData::SampleSize);
   }
 }
