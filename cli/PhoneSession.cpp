@@ -83,12 +83,10 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
     // capture starts as it would on a phone.
     microphone->isFakeSinusoid = true;
     device = "file:" + std::string(COMPANION_VOICE_FILE);
-  } else if (p_choice == "default") {
-    device = "sdl";
-  } else if (p_choice.rfind("file:", 0) == 0) {
+  } else if (const std::string problem = Devices::MicrophoneChoiceProblem(p_choice); problem.empty()) {
     device = p_choice;
   } else {
-    Engine::Log::Error("unknown microphone \"" + p_choice + "\": use tone, file:PATH or default");
+    Engine::Log::Error(problem);
     return false;
   }
   auto backend = Devices::MakeMicrophone(device, 8000, 48000);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "link/LiteNetGameClient.h"
 #include "transport/LiteNetClient.h"
@@ -49,6 +50,8 @@ void ConsoleLines::Line(const std::string& p_text) {
   statusShown_ = false;
   std::cout << p_text << std::endl;
 }
+
+void ConsoleLines::Step(const std::string& p_text) { Line(Stamp() + p_text); }
 
 void ConsoleLines::Status(const std::string& p_text) {
   if (!terminal_) {

@@ -35,6 +35,8 @@ class ConsoleLines {
   explicit ConsoleLines(bool p_terminal) : terminal_(p_terminal) {}
   ~ConsoleLines() { Finish(); }
   void Line(const std::string& p_text);
+  // A step of the session ("link up", "MIC_ON"), stamped as every command stamps its steps.
+  void Step(const std::string& p_text);
   void Status(const std::string& p_text);
   void Finish();
 

@@ -6,6 +6,7 @@
 #include "localization/CultureInfo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/localization/Localize.h"
+#include "platform/render/Renderers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -16,6 +17,8 @@ namespace V = DataAssets::Variables;
 #define HALDOR_INSTANTIATE_LINKABLE_KIND(Stem, T) template class Linkable<T>;
 HALDOR_VALUE_KINDS(HALDOR_INSTANTIATE_LINKABLE_KIND)
 #undef HALDOR_INSTANTIATE_LINKABLE_KIND
+template class Linkable<Engine::Ref<Engine::Material>>;
+template class Linkable<Engine::Ref<Engine::Animator>>;
 
 namespace {
 
@@ -53,6 +56,10 @@ LinkTargetTable<Engine::Ref<Engine::Texture>> TextureTable() {
   auto table = ObjectKindTable<Engine::Ref<Engine::Texture>, V::TextureVariable>();
   table.Add<Engine::RawImage>(
       [](const Engine::Ref<Engine::Texture>& p_value, Engine::RawImage& p_target) { p_target.texture(p_value.Get()); });
+  // A renderer without a material has nothing to take the texture.
+  table.Add<Engine::MeshRenderer>([](const Engine::Ref<Engine::Texture>& p_value, Engine::MeshRenderer& p_target) {
+    if (Engine::Material* material = p_target.material()) material->mainTexture(p_value.Get());
+  });
   return table;
 }
 
@@ -118,6 +125,8 @@ LinkTargetTable<Engine::Color>& LinkableColor::Table() {
     auto built = OwnKindTable<Engine::Color, V::ColorVariable, V::ColorLinker>();
     built.Add<Engine::Image>([](const Engine::Color& p_value, Engine::Image& p_target) { p_target.color(p_value); });
     built.Add<Engine::Text>([](const Engine::Color& p_value, Engine::Text& p_target) { p_target.color(p_value); });
+    built.Add<Engine::SpriteRenderer>(
+        [](const Engine::Color& p_value, Engine::SpriteRenderer& p_target) { p_target.color(p_value); });
     return built;
   }();
   return table;
@@ -162,6 +171,8 @@ LinkTargetTable<Engine::Ref<Engine::Sprite>>& LinkableSprite::Table() {
   static LinkTargetTable<Value> table = [] {
     auto built = ObjectKindTable<Value, V::SpriteVariable>();
     built.Add<Engine::Image>([](const Value& p_value, Engine::Image& p_target) { p_target.sprite(p_value.Get()); });
+    built.Add<Engine::SpriteRenderer>(
+        [](const Value& p_value, Engine::SpriteRenderer& p_target) { p_target.sprite(p_value.Get()); });
     return built;
   }();
   return table;
@@ -172,15 +183,40 @@ LinkTargetTable<Engine::Ref<Engine::Texture>>& LinkableTexture::Table() {
   return table;
 }
 
-// The same kinds for now: the emission map joins once mesh renderers exist.
+// As LinkableTexture, and a mesh renderer's material also takes it as its glow.
 LinkTargetTable<Engine::Ref<Engine::Texture>>& LinkableTextureEmission::Table() {
-  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = TextureTable();
+  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = [] {
+    auto built = TextureTable();
+    built.Add<Engine::MeshRenderer>([](const Engine::Ref<Engine::Texture>& p_value, Engine::MeshRenderer& p_target) {
+      if (Engine::Material* material = p_target.material()) {
+        material->mainTexture(p_value.Get());
+        material->SetTexture("_EmissionMap", p_value.Get());
+      }
+    });
+    return built;
+  }();
   return table;
 }
 
 LinkTargetTable<Engine::Ref<Engine::Transform>>& LinkableTransform::Table() {
   static LinkTargetTable<Engine::Ref<Engine::Transform>> table =
       ObjectKindTable<Engine::Ref<Engine::Transform>, V::TransformVariable>();
+  return table;
+}
+
+LinkTargetTable<Engine::Ref<Engine::Material>>& LinkableMaterial::Table() {
+  static LinkTargetTable<Engine::Ref<Engine::Material>> table = [] {
+    LinkTargetTable<Engine::Ref<Engine::Material>> built;
+    built.Add<Engine::Renderer>([](const Engine::Ref<Engine::Material>& p_value, Engine::Renderer& p_target) {
+      p_target.material(p_value.Get());
+    });
+    return built;
+  }();
+  return table;
+}
+
+LinkTargetTable<Engine::Ref<Engine::Animator>>& LinkableAnimator::Table() {
+  static LinkTargetTable<Engine::Ref<Engine::Animator>> table;
   return table;
 }
 

@@ -37,12 +37,12 @@ void OperatorAverage::Do() {
   result.Value(values.empty() ? std::numeric_limits<float>::quiet_NaN() : sum / count);
 }
 
-OperatorBetween::OperatorBetween() {
-  Haldor::Link::JoinTargets<Haldor::Link::LinkableInt, OperatorBetween>(
-      [](const int& p_value, OperatorBetween& p_target) { p_target.Value(p_value); });
+IntComparisonOperator::IntComparisonOperator() {
+  Haldor::Link::JoinTargets<Haldor::Link::LinkableInt, IntComparisonOperator>(
+      [](const int& p_value, IntComparisonOperator& p_target) { p_target.Value(p_value); });
 }
 
-void OperatorBetween::Value(int p_value) {
+void IntComparisonOperator::Value(int p_value) {
   value.Value(p_value);
   Do();
 }
@@ -54,16 +54,6 @@ void OperatorBetween::Do() {
   const bool belowMax =
       operatorMax == OperatorBetweenEnum::Inclusive ? current <= comparerMax.Value() : current < comparerMax.Value();
   PushIfChanged(result, aboveMin && belowMax);
-}
-
-OperatorCompare::OperatorCompare() {
-  Haldor::Link::JoinTargets<Haldor::Link::LinkableInt, OperatorCompare>(
-      [](const int& p_value, OperatorCompare& p_target) { p_target.Value(p_value); });
-}
-
-void OperatorCompare::Value(int p_value) {
-  value.Value(p_value);
-  Do();
 }
 
 void OperatorCompare::Do() {

@@ -44,34 +44,36 @@ class OperatorAverage : public BindingOperator {
   Haldor::Link::LinkableFloat result;
 };
 
-// Whether value lies between two bounds, each inclusive or exclusive. A LinkableInt writes Value.
-class OperatorBetween : public BindingOperator {
+// What the two comparison operators share: an integer value that a LinkableInt writes through
+// Value (which makes it a constant and recomputes), and a boolean result.
+class IntComparisonOperator : public BindingOperator {
  public:
-  OperatorBetween();
+  IntComparisonOperator();
   int Value() const { return value.Value(); }
   void Value(int p_value);
-  void Do() override;
 
   Haldor::DataAssets::Variables::IntReference value;
+  Haldor::Link::LinkableBoolean result;
+};
+
+// Whether value lies between two bounds, each inclusive or exclusive.
+class OperatorBetween : public IntComparisonOperator {
+ public:
+  void Do() override;
+
   OperatorBetweenEnum operatorMin = OperatorBetweenEnum::Inclusive;
   Haldor::DataAssets::Variables::IntReference comparerMin;
   OperatorBetweenEnum operatorMax = OperatorBetweenEnum::Inclusive;
   Haldor::DataAssets::Variables::IntReference comparerMax;
-  Haldor::Link::LinkableBoolean result;
 };
 
-// value compared with comparer; any other operator value gives false. A LinkableInt writes Value.
-class OperatorCompare : public BindingOperator {
+// value compared with comparer; any other operator value gives false.
+class OperatorCompare : public IntComparisonOperator {
  public:
-  OperatorCompare();
-  int Value() const { return value.Value(); }
-  void Value(int p_value);
   void Do() override;
 
-  Haldor::DataAssets::Variables::IntReference value;
   OperatorCompareEnum Operator = OperatorCompareEnum::Different;
   Haldor::DataAssets::Variables::IntReference comparer;
-  Haldor::Link::LinkableBoolean result;
 };
 
 // And: every boolean true (true over none). Or: any true (false over none). Other: false.

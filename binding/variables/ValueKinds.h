@@ -45,10 +45,16 @@ bool SameItem(const T& p_a, const T& p_b) {
   }
 }
 
+// True for a handle of any engine object kind, whether or not it is one of the ten kinds.
+template <class T>
+inline constexpr bool kIsObjectRef = false;
+template <class O>
+inline constexpr bool kIsObjectRef<Engine::Ref<O>> = true;
+
 // A key or value as a log line shows it.
 template <class T>
 std::string ItemText(const T& p_item) {
-  if constexpr (kIsValueKind<T>) {
+  if constexpr (kIsValueKind<T> || kIsObjectRef<T>) {
     return TextOr(p_item, "null");
   } else {
     return "(a " + Engine::ShortTypeName<T>() + ")";

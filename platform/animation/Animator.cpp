@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -54,11 +55,20 @@ float Animator::Number(const std::string& p_name) const {
 float* Animator::Writable(const std::string& p_name, AnimatorControllerParameterType p_type) {
   const AnimatorController* controller = controller_.Get();
   const AnimatorControllerParameter* parameter = controller ? controller->FindParameter(p_name) : nullptr;
-  if (!parameter || parameter->type != p_type) {
-    Log::Warning("Animator '" + name() + "': parameter '" + p_name + "' does not exist.");
+  if (!parameter) {
+    WarnOnce(p_name, "parameter '" + p_name + "' does not exist.");
+    return nullptr;
+  }
+  if (parameter->type != p_type) {
+    WarnOnce(p_name, "parameter '" + p_name + "' is not of the type written.");
     return nullptr;
   }
   return &values_[p_name];
+}
+
+// A setter driven every frame would otherwise repeat the same line every frame.
+void Animator::WarnOnce(const std::string& p_name, const std::string& p_message) {
+  if (warned_.insert(p_name).second) Log::Warning("Animator '" + name() + "': " + p_message);
 }
 
 bool Animator::GetBool(const std::string& p_name) const { return Number(p_name) != 0; }
@@ -116,14 +126,22 @@ void Animator::Enter(std::size_t p_state) {
   const AnimatorState& state = controller->states[p_state];
   for (const PropertyChange& change : state.motion) playing_.push_back({change.property.Read(), false});
   const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-  for (const auto& behaviour : state.behaviours) behaviour->OnStateEnter(*this, info, 0);
+  for (const auto& behaviour : state.behaviours) Call(*behaviour, &StateMachineBehaviour::OnStateEnter, info);
+}
+
+void Animator::Call(StateMachineBehaviour& p_behaviour, Hook p_hook, const AnimatorStateInfo& p_state) {
+  try {
+    (p_behaviour.*p_hook)(*this, p_state, 0);
+  } catch (const std::exception& error) {
+    Log::Error("Animator '" + name() + "': a behaviour of state '" + p_state.name + "' failed: " + error.what());
+  }
 }
 
 void Animator::Exit() {
   const AnimatorState* state = current();
   if (!state) return;
   const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-  for (const auto& behaviour : state->behaviours) behaviour->OnStateExit(*this, info, 0);
+  for (const auto& behaviour : state->behaviours) Call(*behaviour, &StateMachineBehaviour::OnStateExit, info);
 }
 
 void Animator::Play(const std::string& p_state) {
@@ -148,10 +166,13 @@ void Animator::ApplyMotion() {
     Playing& progress = playing_[i];
     if (progress.done) continue;
     const float share = change.duration > 0 ? std::min(stateTime_ / change.duration, 1.0f) : 1.0f;
-    // Activity switches at once; the other values follow the curve.
-    const float eased = change.property.kind == AnimatedPropertyKind::Active ? 1.0f : change.curve.Evaluate(share);
-    change.property.Write(AnimatedValue::Lerp(progress.from, change.value, eased));
     progress.done = share >= 1.0f;
+    if (change.property.kind == AnimatedPropertyKind::Active) {
+      // Activity switches once its duration has passed (0: at once), so that a fade ends first.
+      if (progress.done) change.property.Write(change.value);
+      continue;
+    }
+    change.property.Write(AnimatedValue::Lerp(progress.from, change.value, change.curve.Evaluate(share)));
   }
   if (const auto& blend = state->blend) {
     const float span = blend->threshold1 - blend->threshold0;
@@ -196,7 +217,7 @@ void Animator::Update() {
   const AnimatorState* now = current();
   if (!now) return;
   const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-  for (const auto& behaviour : now->behaviours) behaviour->OnStateUpdate(*this, info, 0);
+  for (const auto& behaviour : now->behaviours) Call(*behaviour, &StateMachineBehaviour::OnStateUpdate, info);
 }
 
 }  // namespace Engine

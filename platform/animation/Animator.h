@@ -1,10 +1,11 @@
 // Runs an animation state machine on a scene object: parameter values, the current state, its
 // motion applied to the scene frame after frame, and the transitions checked every frame (a
 // trigger is used up by the transition it fires). A parameter that the machine lacks is
-// reported by HasParameter; setting one logs a warning and changes nothing.
+// reported by HasParameter; setting one logs a warning (once per name) and changes nothing.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class Animator : public Behaviour {
   bool Holds(const AnimatorCondition& p_condition) const;
   // The parameter of that name and type, or nullptr with a warning.
   float* Writable(const std::string& p_name, AnimatorControllerParameterType p_type);
+  void WarnOnce(const std::string& p_name, const std::string& p_message);
+  using Hook = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+  void Call(StateMachineBehaviour& p_behaviour, Hook p_hook, const AnimatorStateInfo& p_state);
   void Enter(std::size_t p_state);
   void Exit();
   void ApplyMotion();
@@ -61,6 +65,7 @@ class Animator : public Behaviour {
   float stateTime_ = 0;
   std::vector<Playing> playing_;
   bool initialized_ = false;
+  std::set<std::string, std::less<>> warned_;  // parameter names already reported
 };
 
 }  // namespace Engine

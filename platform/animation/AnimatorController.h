@@ -31,7 +31,7 @@ struct AnimatorControllerParameter {
 struct PropertyChange {
   AnimatedProperty property;
   AnimatedValue value;
-  float duration = 0.2f;                                 // seconds; 0 sets it at once
+  float duration = 0.2f;                                 // seconds; 0 sets it at once (activity switches at its end)
   AnimationCurve curve = AnimationCurve::EaseOut(0, 0, 1, 1);  // progress 0..1 over the duration
 };
 

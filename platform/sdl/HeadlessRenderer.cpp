@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UiDrawing.h"
 
@@ -134,6 +135,7 @@ void HeadlessRenderer::Render(const DrawList& p_list, const Color& p_background)
 }
 
 const DrawList& HeadlessRenderer::RenderFrame(const Color& p_background) {
+  Camera::RenderAll();
   BuildDrawList(list_, &fonts_);
   Render(list_, p_background);
   return list_;

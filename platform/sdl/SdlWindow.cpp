@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/EventSystem.h"
@@ -164,6 +165,7 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
 
 void SdlWindow::Draw() {
   if (!ok()) return;
+  Camera::RenderAll();
   BuildDrawList(list_, &fonts_);
   const Color& c = options_.background;
   SDL_RenderSetClipRect(impl_->renderer, nullptr);

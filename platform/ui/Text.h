@@ -6,16 +6,19 @@
 #include <string>
 
 #include "platform/engine/Object.h"
+#include "platform/localization/TextTarget.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
 
 namespace Engine {
 
-class Text : public Graphic {
+// A localized text component shows its term here, through the localization's text target.
+class Text : public Graphic, public Localization::ITextTarget {
  public:
   const std::string& text() const { return text_; }
   void text(std::string p_text) { text_ = std::move(p_text); }
+  void SetLocalizedText(const std::string& p_text) override { text(p_text); }
   Font* font() const { return font_.Get(); }
   void font(Font* p_font) { font_ = p_font; }
   // In canvas units.

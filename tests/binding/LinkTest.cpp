@@ -10,6 +10,7 @@
 #include "localization/CultureInfo.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/localization/Localize.h"
+#include "platform/render/Renderers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiObjects.h"
@@ -286,6 +287,45 @@ TEST_F(LocalizedLinks, ATermReachesATextAsItsTranslationAndALocalizeComponentAsI
   EXPECT_EQ(localize->Term(), "GAME_2021_AND_LATER");
   term.Value(std::nullopt);
   EXPECT_EQ(text->text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Links, RenderersTakeTheirSpriteColourTextureAndMaterial) {
+  auto* sprites = Component<Engine::SpriteRenderer>("sprite");
+  auto* mesh = Component<Engine::MeshRenderer>("mesh");
+  auto* glowing = Component<Engine::MeshRenderer>("glowing");
+  auto* bare = Component<Engine::MeshRenderer>("bare");
+  auto* material = Assets::Create<Engine::Material>("Surface");
+  auto* glow = Assets::Create<Engine::Material>("Glow");
+  L::LinkableMaterial materials;
+  materials.links = {mesh};
+  materials.Value(material);
+  glowing->material(glow);
+  Engine::Ref<Engine::Sprite> sprite = Testing::KindSamples<Engine::Ref<Engine::Sprite>>::First();
+  Engine::Ref<Engine::Texture> texture = Testing::KindSamples<Engine::Ref<Engine::Texture>>::First();
+  L::LinkableSprite picture;
+  picture.links = {sprites};
+  picture.Value(sprite);
+  L::LinkableColor tint;
+  tint.links = {sprites};
+  tint.Value(Engine::Color{0, 1, 0, 1});
+  L::LinkableTexture surface;
+  surface.links = {mesh, bare};
+  surface.Value(texture);
+  L::LinkableTextureEmission emission;
+  emission.links = {glowing};
+  emission.Value(texture);
+  EXPECT_EQ(mesh->material(), material);
+  EXPECT_EQ(sprites->sprite(), sprite.Get());
+  EXPECT_EQ(sprites->color(), (Engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(material->mainTexture(), texture.Get());
+  EXPECT_EQ(material->GetTexture("_EmissionMap"), nullptr);
+  EXPECT_EQ(glow->mainTexture(), texture.Get());
+  EXPECT_EQ(glow->GetTexture("_EmissionMap"), texture.Get());
+  EXPECT_EQ(bare->material(), nullptr);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ Process::Process(OnTerminal, std::vector<std::string> p_args, const std::filesys
 }
 
 void Process::Start(std::vector<std::string> p_args, std::vector<std::string> p_env, bool p_terminal) {
-  std::vector<std::string> env;
+  // The given entries first: getenv finds the first of a name, so they win over inherited ones.
+  std::vector<std::string> env = std::move(p_env);
   for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
-  for (auto& entry : p_env) env.push_back(std::move(entry));
   p_args.insert(p_args.begin(), COMPANION_EXECUTABLE);
   std::vector<char*> argv;
   for (auto& arg : p_args) argv.push_back(arg.data());

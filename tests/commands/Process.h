@@ -17,7 +17,7 @@ namespace Testing {
 class Process {
  public:
   // Starts COMPANION_EXECUTABLE with p_args; p_env entries ("NAME=value") are added to the
-  // environment.
+  // environment, over inherited ones of the same name.
   Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
           std::vector<std::string> p_env = {});
   // The same with its standard output on a terminal (a pseudo-terminal the test reads).

@@ -15,6 +15,7 @@ struct Case {
   std::string input;
   std::string printed;
 };
+
 // The case's name, not its raw bytes (which hold pointers and change between builds).
 void PrintTo(const Case& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 

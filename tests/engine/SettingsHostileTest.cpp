@@ -106,4 +106,18 @@ TEST_F(HostileSettings, AFiftyMegabyteFileIsRefusedWithoutReadingIt) {
       << log.Dump();
 }
 
+// Nested arrays and inline tables are bounded by the parser itself (256 levels): refused with an
+// error, no crash.
+TEST_F(HostileSettings, DeepArraysAndInlineTablesAreRefusedWithAnError) {
+  const std::string arrays = "x = " + std::string(40000, '[') + std::string(40000, ']') + "\n";
+  std::string tables = "x = ";
+  for (int i = 0; i < 40000; ++i) tables += "{a=";
+  tables += "1" + std::string(40000, '}') + "\n";
+  for (const std::string& text : {arrays, tables}) {
+    Engine::LogCapture log;
+    LoadAfterAValidFile(text);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Settings: cannot read " + file_.string()), 1) << log.Dump();
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/engine/Screen.h"
@@ -238,6 +239,21 @@ TEST_F(Headless, TexturesAreUploadedOnceAndAgainOnlyWhenTheyChange) {
   Engine::LogCapture log;
   EXPECT_EQ(Engine::LoadTexture((Artefacts() / "missing.png").string()), nullptr);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+}
+
+TEST_F(Headless, SvgPicturesAreDrawnAtTheSizeAsked) {
+  const auto path = (Artefacts() / "icon.svg").string();
+  {
+    std::ofstream file(path);
+    file << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+         << R"(<rect x="0" y="0" width="5" height="10" fill="#FF0000"/><rect x="5" y="0" width="5" height="10" fill="#00FF00"/></svg>)";
+  }
+  auto texture = Engine::LoadSvgTexture(path, 64, 64);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 64);
+  EXPECT_EQ(texture->height(), 64);
+  EXPECT_TRUE(Near(texture->GetPixel(10, 32), Color{1, 0, 0, 1}));
+  EXPECT_TRUE(Near(texture->GetPixel(54, 32), Color{0, 1, 0, 1}));
 }
 
 TEST_F(Headless, ClipRectanglesAndTrianglesAreDrawn) {

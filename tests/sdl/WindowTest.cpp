@@ -75,6 +75,27 @@ TEST_F(Window, MouseClicksReachTheButtonsUnderThem) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Window, TouchesReachTheButtonsAsTheirOwnPointers) {
+  Testing::SampleScene scene;
+  int clicks = 0;
+  scene.button->onClick().AddListener([&clicks] { ++clicks; });
+  window.Draw();
+  auto finger = [](Uint32 p_type, float p_x, float p_y) {
+    SDL_Event event{};
+    event.type = p_type;
+    event.tfinger.fingerId = 3;
+    event.tfinger.x = p_x;
+    event.tfinger.y = p_y;
+    Push(event);
+  };
+  // The button's middle: 270 of 540 across, 300 of 960 down.
+  finger(SDL_FINGERDOWN, 0.5f, 300.0f / 960);
+  finger(SDL_FINGERUP, 0.5f, 300.0f / 960);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(events.IsPointerOverGameObject(0));  // the mouse never moved
+}
+
 TEST_F(Window, TheBackKeyFocusAndSizeReachTheEngine) {
   Key(SDL_KEYDOWN, SDLK_AC_BACK);
   WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
