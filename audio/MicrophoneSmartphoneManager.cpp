@@ -126,12 +126,15 @@ void MicrophoneSmartphoneManager::UpdateMicrophone() {
   const int position = Engine::Microphone::GetPosition(deviceName);
   if (position == cursor) return;
   if (!audioDataBuffer.SyncArray(microAudioClip.get(), mustResample, infreq, outfreq)) return;
+  const int pendingBefore = audioDataBuffer.Length();
+  const int endBefore = audioDataBuffer.EndCursor();
   if (!mustResample) {
     audioDataBuffer.EndCursor(position);
   } else if (infreq > 0) {
     // The microphone's position carried over to the console's rate, in 64 bits.
     audioDataBuffer.EndCursor(static_cast<int>(static_cast<long long>(position) * outfreq / infreq));
   }
+  CountOverwritten(pendingBefore, endBefore);
   OnNewAudioData.Invoke(audioDataBuffer);
   cursor = position;
   MarkDelivered();
@@ -145,9 +148,21 @@ void MicrophoneSmartphoneManager::UpdateFakeSinusoid() {
   const auto table = fakeSinusoid(rate, bufferTime, Frequency, Threshold);
   (void)audioDataBuffer.SyncArray(table, static_cast<int>(table.size()));
   const double added = std::min(elapsed, static_cast<double>(audioDataBuffer.Capacity()));
+  const double overflow = audioDataBuffer.Length() + elapsed - audioDataBuffer.Capacity();
+  if (overflow > 0) overwritten_ += static_cast<std::int64_t>(overflow);
   audioDataBuffer.Length(audioDataBuffer.Length() + static_cast<int>(added));
   OnNewAudioData.Invoke(audioDataBuffer);
   MarkDelivered();
+}
+
+// The window grew by the ring distance between its old and new ends; what it holds now short of
+// that was wrapped over.
+void MicrophoneSmartphoneManager::CountOverwritten(int p_pendingBefore, int p_endBefore) {
+  const int capacity = audioDataBuffer.Capacity();
+  if (capacity <= 0) return;
+  const int grown = ((audioDataBuffer.EndCursor() - p_endBefore) % capacity + capacity) % capacity;
+  const std::int64_t lost = static_cast<std::int64_t>(p_pendingBefore) + grown - audioDataBuffer.Length();
+  if (lost > 0) overwritten_ += lost;
 }
 
 void MicrophoneSmartphoneManager::MarkDelivered() {

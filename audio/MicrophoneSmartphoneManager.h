@@ -3,6 +3,7 @@
 // listeners that new samples wait. A test mode replaces the microphone by a sine tone.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
   static inline AudioData audioDataBuffer;
 
   float Gain() const { return audioDataBuffer.Gain(); }
+  // Samples recorded but lost from the window before anyone took them: the ring holds one second,
+  // and a window left unsent for longer wraps over its oldest.
+  std::int64_t OverwrittenSamples() const { return overwritten_; }
   float UpdateLatency() const;
   bool IsRecording() const;
   bool MustResample() const { return mustResample; }
@@ -67,11 +71,13 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
   void UpdateMicrophone();
   void UpdateFakeSinusoid();
   void MarkDelivered();
+  void CountOverwritten(int p_pendingBefore, int p_endBefore);
 
   static inline Engine::Ref<MicrophoneSmartphoneManager> instance;
 
   // lastRecordTime in full precision: the tone counts whole samples between two frames.
   double lastRecordTimeExact_ = 0;
+  std::int64_t overwritten_ = 0;
   int cursor = 0;
   int bufferTime = 1;
   int infreq = 0;

@@ -1,30 +1,29 @@
 // Runs the console-game simulator until a time limit or Ctrl-C, then writes its report.
 #include "cli/ConsoleCommand.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
-#include <atomic>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
+#include "cli/Interrupt.h"
 #include "cli/Secrets.h"
 #include "cli/ServiceProbe.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
-#include "platform/engine/Time.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 
 namespace Cli {
 namespace {
-
-std::atomic<bool> g_interrupted{false};
-
-extern "C" void OnConsoleInterrupt(int) { g_interrupted.store(true); }
 
 bool IsKey(const std::string& p_base64) {
   const auto key = Crypto::Base64Decode(p_base64);
@@ -44,10 +43,15 @@ std::vector<ConsoleSim::PlayerLook> Looks(const std::string& p_labels) {
   return looks;
 }
 
-// The option errors, one line each; empty when the options are fine.
-std::string CheckOptions(const ConsoleOptions& p_options) {
-  std::string errors;
-  const auto add = [&](const std::string& p_line) { errors += p_line + "\n"; };
+bool IsAddress(const std::string& p_text) {
+  unsigned char bytes[16];
+  return ::inet_pton(AF_INET, p_text.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, p_text.c_str(), bytes) == 1;
+}
+
+// The option errors, one each; empty when the options are fine.
+std::vector<std::string> CheckOptions(const ConsoleOptions& p_options) {
+  std::vector<std::string> errors;
+  const auto add = [&](const std::string& p_line) { errors.push_back(p_line); };
   if (!ConsoleSim::ParsePlatform(p_options.platform)) add("--platform must be XB1, PS4, PS5 or Switch");
   if (p_options.out.empty()) add("--out is required: the folder for the WAV files and report.json");
   if (p_options.port < 0 || p_options.port > 65535) add("--port must be 0..65535");
@@ -72,20 +76,18 @@ std::string CheckOptions(const ConsoleOptions& p_options) {
     add("--ca-file " + p_options.caFile + " is not a file");
   }
   if (p_options.code.empty() && p_options.titleId.empty()) add("--title-id must not be empty");
+  if (p_options.localIp != "auto" && !IsAddress(p_options.localIp)) {
+    add("--local-ip: " + p_options.localIp + " is not a numeric IP address (or auto)");
+  }
   return errors;
-}
-
-std::string Stamp() {
-  char text[32];
-  std::snprintf(text, sizeof text, "[%7.2f s] ", Engine::Time::RealtimeSinceStartupAsDouble());
-  return text;
 }
 
 void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
   std::cout << p_report.phones.size() << " phone(s); refused: " << p_report.refusedWrongCode << " wrong code, "
             << p_report.refusedFull << " no free seat\n";
   for (const auto& phone : p_report.phones) {
-    std::cout << "  phone " << phone.number << " \"" << phone.look.label << "\": " << phone.frames << " frames, "
+    std::cout << "  phone " << phone.number << " \"" << Engine::PrintableText(phone.look.label)
+              << "\": " << phone.frames << " frames, "
               << phone.samples << " samples, " << phone.pauses << " PAUSE, " << phone.resumes << " RESUME, "
               << phone.repeatedFrames << " repeated frames";
     if (!phone.calibrationSaved.empty()) std::cout << ", CALIBRATION_SAVED " << phone.calibrationSaved.back();
@@ -107,14 +109,11 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   if (filled && !p_options.code.empty()) {
     filled = FillSecrets(p_options.keysFile, {nullptr, &p_options.encKey, &p_options.authKey}, &secretError, &sources);
   }
-  if (!filled) {
-    std::cerr << "companion: error: " << secretError << "\n";
-    return 2;
-  }
+  if (!filled) return Fail(kUsageError, secretError);
   for (const auto& source : sources) std::cout << "using " << source << std::endl;
-  if (const std::string errors = CheckOptions(p_options); !errors.empty()) {
-    std::cerr << errors;
-    return 2;
+  if (const auto errors = CheckOptions(p_options); !errors.empty()) {
+    for (const auto& error : errors) PrintError(error);
+    return kUsageError;
   }
   std::string service = p_options.service;
   if (service.starts_with("https://")) service.erase(0, 8);
@@ -148,14 +147,9 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   Engine::Runtime runtime(std::move(runtimeOptions));
   ConsoleSim::ConsoleSimulator simulator(std::move(options));
   std::string error;
-  if (!simulator.Start(&error)) {
-    std::cerr << "console: " << error << "\n";
-    return 1;
-  }
+  if (!simulator.Start(&error)) return Fail(kFailed, error);
 
-  g_interrupted.store(false);
-  const auto previousInt = std::signal(SIGINT, OnConsoleInterrupt);
-  const auto previousTerm = std::signal(SIGTERM, OnConsoleInterrupt);
+  std::optional<InterruptGuard> interrupt(std::in_place);
   const double end = runtime.clock().Now() + p_options.seconds;
   bool pinShown = false;
   runtime.Run([&] {
@@ -165,39 +159,60 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
       pinShown = true;
     }
     if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) return false;
-    if (g_interrupted.load()) return false;
+    if (InterruptGuard::Received()) return false;
     return p_options.seconds <= 0 || runtime.clock().Now() < end;
   });
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  interrupt.reset();
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
+    simulator.Stop();
     const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
     if (p_options.code.empty() && !AcceptsConnections(host, 1500)) {
       // Nothing answered at all: say where we looked and how to get a service there.
-      std::cerr << "companion: error: could not reach the pairing service at https://" << host
-                << " (nothing accepts connections there)\n"
-                << "  start one with: companion pairing-service --port PORT --cert-dir DIR\n"
-                << "  then give: --service 127.0.0.1:PORT --ca-file DIR/ca.pem (or the pairing.host and "
-                   "pairing.ca_file settings)\n";
-    } else {
-      std::cerr << "console: " << simulator.FailureReason() << "\n";
+      return Fail(kFailed,
+                  "could not reach the pairing service at https://" + host + " (nothing accepts connections there)",
+                  "start one with: companion pairing-service --port PORT --cert-dir DIR; then give --service "
+                  "127.0.0.1:PORT --ca-file DIR/ca.pem (or the pairing.host and pairing.ca_file settings)");
     }
-    simulator.Stop();
-    return 1;
+    return Fail(kFailed, simulator.FailureReason());
   }
   // The end of the song: the phones hear MIC_OFF before the console goes away.
   simulator.SendMicOffToAll();
   const double drain = runtime.clock().Now() + 0.3;
   runtime.Run([&] { return runtime.clock().Now() < drain; });
   simulator.Stop();
-  if (!simulator.WriteReport(p_options.out, &error)) {
-    std::cerr << "console: " << error << "\n";
-    return 1;
-  }
+  if (!simulator.WriteReport(p_options.out, &error)) return Fail(kFailed, error);
   PrintSummary(simulator.Report());
   std::cout << "report: " << (std::filesystem::path(p_options.out) / "report.json").string() << std::endl;
-  return 0;
+  return kSucceeded;
+}
+
+void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
+  p_line.Summary("Simulate a console game: admit phones, drive the microphone, record what they send")
+      .Whole("--port", p_options.port, 0, 65535, "Port phones connect to; 0 picks a free one")
+      .Console("--platform", p_options.platform, "XB1 (sealed link), PS4, PS5 or Switch")
+      .Text("--service", p_options.service,
+            "host:port of the pairing service to register with (default: the pairing.host setting)")
+      .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)")
+      .Text("--title-id", p_options.titleId, "Title posted with the registration")
+      .Address("--local-ip", p_options.localIp, "Address phones are sent to; auto: this machine's", true)
+      .Text("--code", p_options.code, "Connection code (instead of registering with a service)")
+      .Text("--enc-key", p_options.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)")
+      .Text("--auth-key", p_options.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)")
+      .Text("--keys-file", p_options.keysFile,
+            "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0, "Stop after this long; 0 runs until Ctrl-C")
+      .Text("--out", p_options.out, "Folder for phone-N.wav and report.json")
+      .Required()
+      .Number("--assign-after", p_options.assignAfter, 0.0, 3600.0, "Seconds after a phone connects to send ASSIGN")
+      .Number("--mic-on-after", p_options.micOnAfter, 0.0, 3600.0, "Seconds after a phone connects to send MIC_ON")
+      .Number("--mic-off-after", p_options.micOffAfter, -1e9, 1e9,
+              "Seconds after a phone connects to send MIC_OFF; negative keeps the microphone on")
+      .Number("--calibration", p_options.calibration, "The CALIBRATION_NEW value")
+      .Flag("--no-calibration", p_options.noCalibration, "Send no CALIBRATION_NEW")
+      .Text("--labels", p_options.labels, "Comma-separated seat labels (default Player 1, Player 2, ...)")
+      .Whole("--max-phones", p_options.maxPhones, 1, 64, "Phones connected at once")
+      .Number("--tone-hz", p_options.toneHz, 0.0, 24000.0, "Check the stream against a test tone of this frequency");
 }
 
 }  // namespace Cli

@@ -5,6 +5,8 @@
 
 namespace Cli {
 
+class CommandLine;
+
 struct ConsoleOptions {
   int port = 9050;              // --port: where phones connect; 0 picks a free port
   std::string platform = "XB1"; // --platform: XB1 (sealed link), PS4, PS5 or Switch (clear)
@@ -34,6 +36,9 @@ struct ConsoleOptions {
   int maxPhones = 4;          // --max-phones
   double toneHz = 0;          // --tone-hz: check the stream against a test tone of this frequency
 };
+
+// The command's summary and options, declared on its command line.
+void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options);
 
 // 0 after a clean run (the report written); 1 when the simulator cannot start, the pairing
 // fails or the report cannot be written; 2 for a bad option.

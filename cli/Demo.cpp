@@ -1,40 +1,73 @@
 #include "cli/Demo.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <iomanip>
 #include <iostream>
+#include <system_error>
 
 #include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/LoopbackSession.h"
-#include "platform/engine/Log.h"
+#include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
 #include "scenes/AppScenes.h"
 
 namespace Cli {
+namespace {
+
+// Empty when files can be made in the folder (made when missing); else why not.
+std::string WritableFolderProblem(const std::filesystem::path& p_folder) {
+  std::error_code error;
+  std::filesystem::create_directories(p_folder, error);
+  if (error) return error.message();
+  const std::filesystem::path probe = p_folder / ".companion-write-check";
+  if (FILE* file = std::fopen(probe.c_str(), "w")) {
+    std::fclose(file);
+    std::filesystem::remove(probe, error);
+    return {};
+  }
+  return std::generic_category().message(errno);
+}
+
+}  // namespace
+
+std::string DemoMicrophoneProblem(const std::string& p_mic) {
+  if (p_mic.empty()) return {};
+  if (p_mic == "none") return "the demo needs a microphone that records: tone, default (or sdl) or file:PATH";
+  return Devices::MicrophoneChoiceProblem(p_mic);
+}
 
 int RunDemo(const DemoOptions& p_options) {
   const auto platform = ConsoleSim::ParsePlatform(p_options.platform);
-  if (!platform) {
-    std::cerr << "companion demo: --platform must be XB1, PS4, PS5 or Switch\n";
-    return 2;
+  if (!platform) return Fail(kUsageError, "--platform must be XB1, PS4, PS5 or Switch");
+  if (const std::string problem = DemoMicrophoneProblem(p_options.mic); !problem.empty()) {
+    return Fail(kUsageError, "--mic: " + problem);
   }
-  if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+  // The report's folder must take files before the song starts, not after it.
+  if (!p_options.out.empty()) {
+    if (const std::string problem = WritableFolderProblem(p_options.out); !problem.empty()) {
+      return Fail(kFailed, "cannot write the recording and report to " + p_options.out + ": " + problem);
+    }
+  }
+  SetVerbose(p_options.verbose);
   LoopbackOptions options;
   options.platform = *platform;
   options.seconds = p_options.seconds;
-  options.wavFile = p_options.mic;
+  if (p_options.mic.starts_with("file:")) {
+    options.wavFile = p_options.mic.substr(5);
+  } else {
+    options.microphone = p_options.mic;
+  }
   options.manualClock = p_options.fast;
   // The demo's own store, never the one the other commands use: a stored pairing that fails
   // deletes every stored pairing, and a demo must not cost the user a real console's.
   options.dataDir = DemoDataDir();
   // Without --out the recording is only compared, never left behind in a temporary folder.
   options.outDir = p_options.out;
-  options.print = [](const std::string& p_line) {
-    std::cout << "[" << std::fixed << std::setprecision(2) << Engine::Time::RealtimeSinceStartup() << " s] "
-              << p_line << std::endl;
-  };
+  options.print = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
   // The app itself starts as on a phone: its first screen, and every scene change printed.
   options.onRuntime = [print = options.print] {
     Engine::SceneManager::activeSceneChanged() += [print](Engine::Scene, Engine::Scene p_next) {
@@ -46,7 +79,6 @@ int RunDemo(const DemoOptions& p_options) {
 
   const LoopbackResult result = RunLoopback(options);
   std::cout << "\n";
-  if (!result.failure.empty()) std::cout << "stopped early: " << result.failure << "\n";
   if (result.reconnected) std::cout << "pairing:           the stored pairing reconnected (no PIN)\n";
   std::cout << "phone sent:        " << result.framesSent << " frames, " << result.samplesSent << " samples\n";
   std::cout << "console received:  " << result.framesReceived << " frames, " << result.samplesReceived
@@ -62,7 +94,31 @@ int RunDemo(const DemoOptions& p_options) {
   } else if (p_options.out.empty()) {
     std::cout << "(--out DIR keeps the console's recording and report)\n";
   }
-  return result.failure.empty() && result.match ? 0 : 1;
+  if (!result.failure.empty()) return Fail(kFailed, result.failure);
+  if (!result.match) return Fail(kFailed, "the console's recording is not what the phone sent");
+  if (!p_options.out.empty() && result.report.empty()) {
+    return Fail(kFailed, "the recording and report could not be written to " + p_options.out);
+  }
+  return kSucceeded;
+}
+
+void DescribeDemo(CommandLine& p_line, DemoOptions& p_options) {
+  p_line.Summary("Pairing and streaming end to end on loopback: pairing service, console simulator and the phone")
+      .Number("--seconds", p_options.seconds, 0.5, 3600.0, "Seconds of streaming")
+      .Console("--platform", p_options.platform, "The simulated console: XB1 (sealed link), PS4, PS5 or Switch")
+      .Text("--out", p_options.out, "Folder for the console's recording and report (default: not kept)")
+      .Checked(
+          "--mic", p_options.mic, "file:PATH (a WAV file the phone sings; default: the bundled voice), tone or default",
+          [](std::string& p_value) {
+            // A WAV file's path alone is file:PATH.
+            std::error_code error;
+            if (!p_value.starts_with("file:") && std::filesystem::is_regular_file(p_value, error)) {
+              p_value = "file:" + p_value;
+            }
+            return DemoMicrophoneProblem(p_value);
+          },
+          "file:PATH|tone|default")
+      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock");
 }
 
 }  // namespace Cli

@@ -1,5 +1,5 @@
-// Ctrl-C and SIGTERM for the phone's commands: while a guard lives, either signal only sets a
-// flag that the frame loop reads, so the command disconnects cleanly and prints its summary.
+// Ctrl-C and SIGTERM for the phone's commands and the console: while a guard lives, either
+// signal only sets a flag that the frame loop reads, so the command ends cleanly with its summary.
 #pragma once
 
 namespace Cli {

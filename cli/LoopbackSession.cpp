@@ -103,7 +103,7 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
   };
   const std::string wavFile = p_options.wavFile.empty() ? std::string(COMPANION_VOICE_FILE) : p_options.wavFile;
   std::vector<std::int16_t> expected;
-  if (!ExpectedFrameSamples(wavFile, expected)) {
+  if (p_options.microphone.empty() && !ExpectedFrameSamples(wavFile, expected)) {
     result.failure = "cannot read the microphone's file " + wavFile;
     return result;
   }
@@ -144,7 +144,7 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
       phone = std::make_unique<PhoneSession>(p_port);
       phone->print = [&](const std::string& p_line) { say("  phone: " + p_line); };
       phone->KeepSentSamples(p_options.seconds + 5);
-      return phone->UseMicrophone("file:" + wavFile);
+      return phone->UseMicrophone(p_options.microphone.empty() ? "file:" + wavFile : p_options.microphone);
     }
     phone->ConsolePort(p_port);
     return true;

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/Foreground.h"
 #include "tools/pairing-service/PairingService.h"
 
@@ -21,18 +23,14 @@ std::string JoinedFaultNames() {
 
 int RunPairingService(const PairingServiceOptions& p_options) {
   const auto fault = PairingService::ParseFault(p_options.fault);
-  if (!fault) {
-    std::cerr << "unknown fault \"" << p_options.fault << "\"; one of: " << JoinedFaultNames() << "\n";
-    return 2;
-  }
+  if (!fault) return Fail(kUsageError, "--fault: " + p_options.fault + " is not a fault: " + JoinedFaultNames());
   const auto flaw = PairingService::ParseCertificateFlaw(p_options.certificate);
   if (!flaw) {
-    std::cerr << "unknown certificate \"" << p_options.certificate << "\"; one of: none, self-signed, expired, wrong-host\n";
-    return 2;
+    return Fail(kUsageError, "--certificate: " + p_options.certificate +
+                                 " is not a certificate flaw: none, self-signed, expired, wrong-host");
   }
   if (p_options.port < 0 || p_options.port > 65535 || p_options.seconds < 0 || !(p_options.pinLifetime > 0)) {
-    std::cerr << "--port must be 0..65535, --seconds 0 or more, --pin-lifetime more than 0\n";
-    return 2;
+    return Fail(kUsageError, "--port must be 0..65535, --seconds 0 or more, --pin-lifetime more than 0");
   }
   PairingService::ServiceOptions options;
   options.host = p_options.host;
@@ -42,14 +40,11 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   options.pinLifetimeSeconds = p_options.pinLifetime;
   options.certificateFlaw = *flaw;
   if (p_options.host != "0.0.0.0" && p_options.host != "::") options.certificateHosts.push_back(p_options.host);
-  options.log = [](const std::string& p_line) { std::cout << p_line << std::endl; };
+  options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
 
   PairingService::Service service(std::move(options));
   std::string error;
-  if (!service.Start(&error)) {
-    std::cerr << "pairing service: " << error << "\n";
-    return 1;
-  }
+  if (!service.Start(&error)) return Fail(kFailed, "the pairing service did not start: " + error);
   std::cout << "certificate authority: " << service.CaFile().string() << "\n"
             << "settings for the app: pairing.host = \"" << service.Address() << "\", pairing.ca_file = \""
             << service.CaFile().string() << "\"\n"
@@ -58,8 +53,23 @@ int RunPairingService(const PairingServiceOptions& p_options) {
 
   RunInForeground(p_options.seconds, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   service.Stop();
-  std::cout << "pairing service stopped" << std::endl;
-  return 0;
+  std::cout << Stamp() << "pairing service stopped" << std::endl;
+  return kSucceeded;
+}
+
+void DescribePairingService(CommandLine& p_line, PairingServiceOptions& p_options) {
+  p_line.Summary("Run the development pairing service (HTTPS, its own certificate authority)")
+      .Text("--host", p_options.host, "Address to listen on")
+      .Whole("--port", p_options.port, 0, 65535, "Port to listen on; 0 picks a free one")
+      .Text("--cert-dir", p_options.certDir,
+            "Folder for the generated ca.pem that clients must trust (default: a temporary folder)")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0, "Stop after this long; 0 runs until Ctrl-C")
+      .Text("--fault", p_options.fault,
+            "Answer every request with a fault: none, maintenance, forbidden, not-found, server-error, empty-body, "
+            "malformed-json, bad-base64-result, bad-json-result, no-answer, redirect-to-http")
+      .Text("--certificate", p_options.certificate,
+            "Serve a certificate clients must refuse: none, self-signed, expired, wrong-host")
+      .Number("--pin-lifetime", p_options.pinLifetime, 1.0, 86400.0, "Seconds a PIN stays valid");
 }
 
 }  // namespace Cli

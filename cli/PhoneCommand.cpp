@@ -9,6 +9,7 @@
 
 #include "app/ConsoleSelection.h"
 #include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
 #include "cli/Interrupt.h"
 #include "cli/PhoneSession.h"
 #include "cli/ServiceProbe.h"
@@ -18,7 +19,10 @@
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Constants.h"
 #include "pairing/Responses.h"
+#include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
 
@@ -93,21 +97,22 @@ int RunPhone(const PhoneOptions& p_options) {
   }
   if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
 
+  if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   Engine::RuntimeOptions runtimeOptions;
   runtimeOptions.prefs = OpenPreferences(DataDir());
   Engine::Runtime runtime(std::move(runtimeOptions));
   Engine::Application::targetFrameRate(60);
   ConsoleLines lines(::isatty(STDOUT_FILENO) == 1);
   PhoneSession phone(p_options.port);
-  phone.print = [&](const std::string& p_line) { lines.Line(p_line); };
-  if (!phone.UseMicrophone(p_options.mic)) return Usage("--mic must be tone, file:PATH (a readable WAV file) or default");
+  phone.print = [&](const std::string& p_line) { lines.Step(p_line); };
+  if (!phone.UseMicrophone(p_options.mic)) return Usage(std::string("--mic must be ") + Devices::kMicrophoneWords);
   InterruptGuard interrupt;
   const std::string consoleName(ConsoleSelection::Name(*console));
 
   std::optional<CompanionConnectResponse> pairing;
   const bool pairingWithPin = !p_options.pin.empty();
   if (pairingWithPin) {
-    lines.Line("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
+    lines.Step("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
     bool answered = false;
     CompanionErrors error = CompanionErrors::NoError;
     std::optional<CompanionConnectResponse> answer;
@@ -126,16 +131,19 @@ int RunPhone(const PhoneOptions& p_options) {
     }
     // The PIN screen's check: the pairing must be for the picked console's family.
     if (!ConsoleSelection::ArePlatformCompatible(consoleName, answer->Result->platform)) {
-      return Fail("the PIN belongs to a " + (answer->Result->platform.empty() ? std::string("XB1") : answer->Result->platform) +
-                  " console, not a " + consoleName + ": pick that console with --console");
+      const std::string platform = answer->Result->platform.empty() ? std::string("XB1")
+                                                                    : Engine::PrintableText(answer->Result->platform);
+      return Fail("the PIN belongs to a " + platform + " console, not a " + consoleName +
+                  ": pick that console with --console");
     }
-    lines.Line("paired: the game is at " + answer->Result->gameLocalIp + " (" + answer->Result->platform + ")");
+    lines.Step("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
+               Engine::PrintableText(answer->Result->platform) + ")");
     pairing = answer;
   } else {
     std::string why;
     pairing = CompatibleStoredPairing(*console, &why);
     if (!pairing) return Fail(why + " for a " + consoleName + " console: pair with --pin, the PIN the console shows");
-    lines.Line("reconnecting with the stored pairing");
+    lines.Step("reconnecting with the stored pairing");
   }
 
   phone.Connect(*pairing, *console);
@@ -152,12 +160,25 @@ int RunPhone(const PhoneOptions& p_options) {
   }
   if (pairingWithPin) {
     StorePairing(*pairing);
-    lines.Line("the pairing is stored: next time, run without --pin");
+    lines.Step("the pairing is stored: next time, run without --pin");
   }
 
   const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);
   PrintSummary(lines, phone, end);
   return 0;
+}
+
+void DescribePhone(CommandLine& p_line, PhoneOptions& p_options) {
+  p_line.Summary("The phone: pair by PIN through the pairing service (or reconnect with the stored pairing) and stream")
+      .Console("--console", p_options.console, "The console the game runs on: XB1, PS4, PS5 or Switch")
+      .Required()
+      .Text("--pin", p_options.pin, "The PIN the console shows; without it: the stored pairing")
+      .Whole("--port", p_options.port, 1, 65535, "The console's LAN port")
+      .Microphone("--mic", p_options.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
+      .Number("--seconds", p_options.seconds, 0.0, 86400.0,
+              "Stop after this long; 0 runs until the console ends the link")
+      .Text("--service", p_options.service, "host:port of the pairing service (default: the pairing.host setting)")
+      .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)");
 }
 
 }  // namespace Cli

@@ -9,6 +9,8 @@
 
 namespace Cli {
 
+class CommandLine;
+
 struct PhoneOptions {
   std::string pin;            // --pin: the four digits the console shows; empty: the stored pairing
   std::string console;        // --console: XB1, PS4, PS5 or Switch (any case)
@@ -17,7 +19,11 @@ struct PhoneOptions {
   double seconds = 0;         // --seconds: stop after this long; 0 runs until the console ends the link
   std::string service;        // --service: host:port of the pairing service (default: the pairing.host setting)
   std::string caFile;         // --ca-file: its certificate authority (default: the pairing.ca_file setting)
+  bool verbose = false;       // --verbose: the engine's info lines too
 };
+
+// The command's summary and options, declared on its command line.
+void DescribePhone(CommandLine& p_line, PhoneOptions& p_options);
 
 // 0 once the link came up and the stream ended (the console, the time or Ctrl-C / SIGTERM);
 // 1 when pairing or the link failed; 2 for bad options.

@@ -83,12 +83,10 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
     // capture starts as it would on a phone.
     microphone->isFakeSinusoid = true;
     device = "file:" + std::string(COMPANION_VOICE_FILE);
-  } else if (p_choice == "default") {
-    device = "sdl";
-  } else if (p_choice.rfind("file:", 0) == 0) {
+  } else if (const std::string problem = Devices::MicrophoneChoiceProblem(p_choice); problem.empty()) {
     device = p_choice;
   } else {
-    Engine::Log::Error("unknown microphone \"" + p_choice + "\": use tone, file:PATH or default");
+    Engine::Log::Error(problem);
     return false;
   }
   auto backend = Devices::MakeMicrophone(device, 8000, 48000);
@@ -127,6 +125,7 @@ void PhoneSession::OnSamples(AudioData& p_samples) {
   const int pending = std::min(p_samples.Length(), Haldor::Network::Client::LiteNetGameClient::nbSampleMax);
   if (pending > 0) level_ = std::max(level_, std::sqrt(p_samples.Energy()));
   NetworkController::SendAudioData(p_samples);
+  if (game && microphone) stats_.samplesDropped = game->DroppedSamples() + microphone->OverwrittenSamples();
   const int sent = pending - p_samples.Length();
   if (sent <= 0) return;
   if (keepSent_) KeepSent(p_samples, sent);

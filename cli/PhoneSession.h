@@ -30,6 +30,7 @@ class PhoneSession {
   struct Stats {
     long long framesSent = 0;
     long long samplesSent = 0;
+    long long samplesDropped = 0;  // never sent: cut past nbSampleMax, or wrapped over in the capture's ring
     int micOn = 0;
     int micOff = 0;
     std::vector<std::string> assignments;
@@ -44,8 +45,9 @@ class PhoneSession {
   PhoneSession(const PhoneSession&) = delete;
   PhoneSession& operator=(const PhoneSession&) = delete;
 
-  // "tone" (the capture's test tone), "file:PATH" (a WAV file played as the microphone, looping)
-  // or "default" (the machine's microphone). False, with an error line, for anything else.
+  // "tone" (the capture's test tone), "file:PATH" (a WAV file played as the microphone, looping),
+  // "default" or "sdl" (the machine's microphone) or "none". False, with an error line, for
+  // anything else.
   bool UseMicrophone(const std::string& p_choice);
   void Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console);
   void Disconnect();

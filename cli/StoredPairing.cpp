@@ -2,6 +2,7 @@
 
 #include "app/ConsoleSelection.h"
 #include "pairing/ConnectorComponent.h"
+#include "platform/engine/Log.h"
 
 namespace Cli {
 namespace {
@@ -29,6 +30,7 @@ std::optional<Haldor::Companion::CompanionConnectResponse> CompatibleStoredPairi
                                                                                   : first.Result->platform) +
                " console, not a " + std::string(ConsoleSelection::Name(p_console)));
   }
+  Engine::Log::Info("Paired infos found ");  // never the pairing's code
   return first;
 }
 

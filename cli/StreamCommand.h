@@ -6,6 +6,8 @@
 
 namespace Cli {
 
+class CommandLine;
+
 struct StreamOptions {
   std::string host;      // --host: the console's numeric IP address
   int port = 0;          // --port: the console's LAN port
@@ -16,12 +18,15 @@ struct StreamOptions {
   // --keys-file: code and keys from a file only the user can read; the environment
   // (COMPANION_CODE, COMPANION_ENC_KEY, COMPANION_AUTH_KEY) fills what is still missing.
   std::string keysFile;
-  std::string mic = "tone";  // --mic: tone, file:PATH or default
+  std::string mic = "tone";  // --mic: default (or sdl), tone, file:PATH or none
   double seconds = 0;    // --seconds: stop after this long; 0 runs until the console disconnects
 };
 
-// 0 after the console disconnected or the time ran out; 1 when the link never came up;
-// 2 for bad options (with a line saying which).
+// The command's summary and options, declared on its command line.
+void DescribeStream(CommandLine& p_line, StreamOptions& p_options);
+
+// 0 after the console disconnected or the time ran out; 1 when the link never came up or the
+// microphone cannot be used; 2 for bad options (with a line saying which).
 int RunStream(const StreamOptions& p_options);
 
 }  // namespace Cli

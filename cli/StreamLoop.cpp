@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "link/LiteNetGameClient.h"
 #include "transport/LiteNetClient.h"
@@ -37,6 +38,10 @@ std::string FormatStatus(const StreamStatus& p_status) {
                      std::to_string(p_status.samples) + " samples | rtt " +
                      (p_status.rttMs ? std::to_string(*p_status.rttMs) + " ms" : std::string("-"));
   if (p_status.serviceMs) line += " | pairing service " + std::to_string(*p_status.serviceMs) + " ms";
+  if (p_status.backlogMs > 0 || p_status.backlogDropped > 0) {
+    line += " | backlog " + std::to_string(p_status.backlogMs) + " ms";
+    if (p_status.backlogDropped > 0) line += ", " + std::to_string(p_status.backlogDropped) + " samples dropped";
+  }
   return line;
 }
 
@@ -45,6 +50,8 @@ void ConsoleLines::Line(const std::string& p_text) {
   statusShown_ = false;
   std::cout << p_text << std::endl;
 }
+
+void ConsoleLines::Step(const std::string& p_text) { Line(Stamp() + p_text); }
 
 void ConsoleLines::Status(const std::string& p_text) {
   if (!terminal_) {
@@ -91,6 +98,10 @@ StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, Con
       status.rttMs = RoundTrip(p_phone);
       const float latency = p_phone.game ? p_phone.game->Latency() : 0.0f;
       if (p_serviceUsed && latency > 0) status.serviceMs = static_cast<int>(std::lround(latency * 1000));
+      if (p_phone.game) {
+        status.backlogMs = p_phone.game->BacklogMs();
+        status.backlogDropped = p_phone.game->BacklogDroppedSamples();
+      }
       p_lines.Status(FormatStatus(status));
     }
     return true;
@@ -110,8 +121,12 @@ void PrintSummary(ConsoleLines& p_lines, const PhoneSession& p_phone, const Stre
   p_lines.Line("ended: " + (p_end.linkDown ? "link down: " + p_end.why : p_end.why));
   p_lines.Line("assignments: " + std::to_string(stats.assignments.size()) + ", MIC_ON: " + std::to_string(stats.micOn) +
                ", MIC_OFF: " + std::to_string(stats.micOff));
+  const long long dropped = p_phone.game ? p_phone.game->BacklogDroppedSamples() : 0;
   p_lines.Line("sent " + std::to_string(stats.framesSent) + " frames, " + std::to_string(stats.samplesSent) +
-               " samples");
+               " samples" +
+               (stats.samplesDropped > 0 ? ", " + std::to_string(stats.samplesDropped) + " samples dropped (the link refused their frames)"
+                                         : std::string()) +
+               (dropped > 0 ? ", " + std::to_string(dropped) + " dropped from the backlog" : std::string()));
 }
 
 }  // namespace Cli

@@ -20,9 +20,12 @@ struct StreamStatus {
   long long samples = 0;
   std::optional<int> rttMs;      // none before the link is up
   std::optional<int> serviceMs;  // none when no pairing service was used
+  int backlogMs = 0;                // audio waiting on the phone for room in the link
+  long long backlogDropped = 0;     // samples dropped from that backlog
 };
 
-// "level [######----] -12 dB | 120 frames, 245760 samples | rtt 1 ms | pairing service 35 ms"
+// "level [######----] -12 dB | 120 frames, 245760 samples | rtt 1 ms | pairing service 35 ms",
+// then "| backlog 250 ms, 4800 samples dropped" once the phone has had to keep audio back.
 std::string FormatStatus(const StreamStatus& p_status);
 
 // Where the phone's lines go: status lines rewritten in place on a terminal; every other line
@@ -32,6 +35,8 @@ class ConsoleLines {
   explicit ConsoleLines(bool p_terminal) : terminal_(p_terminal) {}
   ~ConsoleLines() { Finish(); }
   void Line(const std::string& p_text);
+  // A step of the session ("link up", "MIC_ON"), stamped as every command stamps its steps.
+  void Step(const std::string& p_text);
   void Status(const std::string& p_text);
   void Finish();
 

@@ -5,6 +5,11 @@ function(companion_target target)
   if(COMPANION_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # g++ 12 at -O3 reports -Wrestrict inside std::string's operator+ (libstdc++'s char_traits
+  # memcpy) where no buffers overlap: a known false positive of that compiler, fixed in 13.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+  endif()
   # g++ 12 reports std::variant<..., std::string> as maybe-uninitialized in optimised sanitizer
   # builds, where it is not.
   if(CMAKE_CXX_FLAGS MATCHES "sanitize" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kKeys[] = {
     "pairing.host", "pairing.ca_file", "pairing.timeout", "pairing.pass_phrase", "audio.microphone",
     "audio.microphone_min_rate", "audio.microphone_max_rate", "audio.output", "audio.sounds_folder",
-    "a", "a.b", "a.b.c", "", ".", "a..b",
+    "audio.max_backlog_ms", "a", "a.b", "a.b.c", "", ".", "a..b",
 };
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "link/Calibration.h"
 #include "link/LiteNetNetMessageFloat.h"
 #include "pairing/ConnectorComponent.h"
+#include "pairing/Constants.h"
 #include "pairing/Responses.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 #include "transport/AES256AuthEncryptor.h"
 
@@ -67,6 +69,7 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
 
   ConnectionState(LinkState::Connected);
   Subscribe();
+  PrepareBacklog();
   transport->ConfigureEntity(*_liteNetClientConfig);
   if (encryptor) RegisterEncryptorForCode(result.code, encryptor);
   link_ = LinkProgress::Connecting;
@@ -139,9 +142,13 @@ Engine::Routine LiteNetGameClient::PingRoutine() {
   co_await Engine::WaitForSeconds{2.0f};
   for (;;) {
     timePing = Engine::Time::RealtimeSinceStartup();
-    if (::Connector* pairing = ::Connector::Instance(); pairing && pairing->AppConnector()) {
+    // Only a phone that has a pairing service (configured, or used this session) asks it: a
+    // link made from a code and keys alone has none to ask.
+    ::Connector* pairing = ::Connector::Instance();
+    auto* service = pairing ? pairing->AppConnector() : nullptr;
+    if (service && (Engine::Settings::Has(Haldor::Companion::PairingSettings::HOST) || service->ServiceUsed())) {
       Engine::Ref<LiteNetGameClient> self = this;
-      pairing->AppConnector()->Ping([self](Haldor::Companion::CompanionErrors, Haldor::Companion::PingResponse) {
+      service->Ping([self](Haldor::Companion::CompanionErrors, Haldor::Companion::PingResponse) {
         if (self) self->pingCallback();
       });
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "link/AudioBacklog.h"
 #include "link/INetworkController.h"
 #include "platform/engine/Behaviour.h"
 #include "transport/IEncryptor.h"
@@ -74,10 +75,20 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void Shutdown() override {}
   void SendMessage(const NetworkMsg& p_message) override;
   void SendMessageImmediately(const NetworkMsg& p_message) override;
-  // Sends the pending window in frames; what the library refuses stays pending.
+  // Sends the pending window in frames; what the library refuses stays pending. While the
+  // link's window is full (packets wait behind it), the audio waits in the backlog instead and
+  // is handed over, oldest first, as room appears.
   void SendAudioData(AudioData& p_samples) override;
-  // Samples that never left: cut off because more than nbSampleMax were pending in one call.
+  // Samples that never left: the oldest of a window longer than nbSampleMax, cut in one call.
   std::int64_t DroppedSamples() const { return droppedSamples_; }
+  // The backlog: audio not yet handed to the library, and the samples dropped from it (when
+  // full, or older than "audio.max_backlog_ms" when that is set).
+  int BacklogSamples() const { return backlog_.Size(); }
+  int BacklogMs() const { return backlog_.Size() / (kBacklogRate / 1000); }
+  std::int64_t BacklogDroppedSamples() const { return backlog_.Dropped(); }
+  // The backlog's size, allocated once at the first connection: 30 s, or the budget when smaller.
+  static constexpr int kBacklogRate = 48000;
+  static constexpr int kBacklogSeconds = 30;
 
   // The link's own progress, which ConnectionState does not show: it says Connected as soon as
   // a connection is asked for. Connecting until the transport reports the console's peer, Up
@@ -101,6 +112,9 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void Subscribe();
   void Unsubscribe();
   Engine::Routine PingRoutine();
+  void PrepareBacklog();
+  bool LinkHasRoom() const;
+  void SendBacklog();
   void pingCallback();
 
   static inline Engine::Ref<LiteNetGameClient> instance;
@@ -114,6 +128,8 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   Console pairedConsole;
   bool subscribed_ = false;
   std::int64_t droppedSamples_ = 0;
+  AudioBacklog backlog_;
+  int maxBacklogSamples_ = 0;  // 0: no time budget
   LinkProgress link_ = LinkProgress::Down;
   std::string linkDownReason_;
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PrintableText.h"
+#include "platform/engine/Settings.h"
 
 namespace Haldor::Network::Client {
 
@@ -82,14 +83,29 @@ void LiteNetGameClient::SendMessageImmediately(const NetworkMsg& p_message) { Se
 void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
   auto* transport = client.Get();
   if (!transport) return;
-  // No call sends more than nbSampleMax samples: move the start back by the excess, which
-  // leaves a window of exactly that many. The excess never leaves: counted as dropped.
+  // No call sends more than nbSampleMax samples: the oldest of a longer window are dropped, as
+  // the ring overwrites its oldest, and counted. (Moving the start back instead would send again
+  // samples that already left, and drop the newest.)
   if (p_samples.Length() > nbSampleMax) {
-    droppedSamples_ += p_samples.Length() - nbSampleMax;
-    p_samples.Cursor(p_samples.Offset() - p_samples.Length() + nbSampleMax);
+    const int excess = p_samples.Length() - nbSampleMax;
+    droppedSamples_ += excess;
+    p_samples.Cursor(p_samples.Offset() + excess);
   }
   if (audioByteBuffer.empty()) audioByteBuffer.resize(audioPaquetSize + 2);
+  const bool paced = backlog_.Allocated();
+  if (paced && !backlog_.Empty()) {
+    // Older audio waits: this window queues behind it.
+    backlog_.TakeWindow(p_samples);
+    backlog_.Limit(maxBacklogSamples_);
+    SendBacklog();
+    return;
+  }
   while (p_samples.Length() != 0) {
+    if (paced && !LinkHasRoom()) {
+      backlog_.TakeWindow(p_samples);
+      backlog_.Limit(maxBacklogSamples_);
+      return;
+    }
     const int nbByteWrited = AudioFrame::FillPayload(audioByteBuffer, p_samples, audioPaquetSize);
     const int sent = (nbByteWrited - 2) / AudioData::SampleSize;
     if (sent <= 0) break;
@@ -97,6 +113,40 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, nbByteWrited)) break;
     p_samples.Cursor(p_samples.Offset() + sent);
   }
+}
+
+void LiteNetGameClient::SendBacklog() {
+  auto* transport = client.Get();
+  while (transport && !backlog_.Empty() && LinkHasRoom()) {
+    const int bytes = backlog_.FillPayload(audioByteBuffer, audioPaquetSize);
+    if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, bytes)) return;
+    backlog_.Consume((bytes - 2) / AudioData::SampleSize);
+  }
+}
+
+// Room means nothing waits behind the library's reliable window: a frame handed over now leaves
+// at once, and a lossy link never builds a queue inside the library that no budget could trim.
+bool LiteNetGameClient::LinkHasRoom() const {
+  auto* transport = client.Get();
+  Net::NetManager* manager = transport ? transport->Manager() : nullptr;
+  std::shared_ptr<Net::NetPeer> peer = manager ? manager->FirstPeer() : nullptr;
+  return !peer || peer->Statistics().QueuedPackets == 0;
+}
+
+void LiteNetGameClient::PrepareBacklog() {
+  // Read here, not on the audio path. Off (0) by default: nothing is dropped but what overflows.
+  const auto budgetMs = Engine::Settings::GetInt("audio.max_backlog_ms", 0);
+  const std::int64_t capacity = static_cast<std::int64_t>(kBacklogSeconds) * kBacklogRate;
+  if (budgetMs < 0 || budgetMs > kBacklogSeconds * 1000) {
+    Engine::Log::Error("audio.max_backlog_ms = " + std::to_string(budgetMs) + " is outside 0 .. " +
+                       std::to_string(kBacklogSeconds * 1000) + "; the backlog has no time budget");
+    maxBacklogSamples_ = 0;
+  } else {
+    maxBacklogSamples_ = static_cast<int>(budgetMs * (kBacklogRate / 1000));
+  }
+  backlog_.DropAll();  // audio of an earlier link never reaches this one
+  backlog_.Allocate(static_cast<int>(maxBacklogSamples_ > 0 ? std::min<std::int64_t>(maxBacklogSamples_, capacity)
+                                                            : capacity));
 }
 
 }  // namespace Haldor::Network::Client

@@ -106,7 +106,8 @@ std::string Format(double p_source, std::string_view p_format, bool p_integer, s
   const number::LocalizedNumberFormatter& formatter = cached->second;
   const number::FormattedNumber formatted =
       format->kind == 'G' && !p_shortest.empty()
-          ? formatter.formatDecimal(icu::StringPiece(p_shortest.data(), static_cast<int32_t>(p_shortest.size())), status)
+          ? formatter.formatDecimal(icu::StringPiece(p_shortest.data(), static_cast<int32_t>(p_shortest.size())),
+                                    status)
           : formatter.formatDouble(p_source, status);
   std::string out;
   if (U_SUCCESS(status)) out = formatted.toString(status).toUTF8String(out);
@@ -146,7 +147,8 @@ std::string Localized(float p_source, std::string_view p_format) {
   if (!std::isfinite(p_source)) return Format(p_source, p_format, false);  // ICU writes its own NaN and infinity signs
   std::array<char, 32> shortest{};
   const auto written = std::to_chars(shortest.data(), shortest.data() + shortest.size(), p_source);
-  return Format(p_source, p_format, false, std::string_view(shortest.data(), static_cast<std::size_t>(written.ptr - shortest.data())));
+  return Format(p_source, p_format, false,
+                std::string_view(shortest.data(), static_cast<std::size_t>(written.ptr - shortest.data())));
 }
 
 std::string Localized(float p_source) { return Localized(p_source, "n"); }

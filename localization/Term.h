@@ -15,10 +15,10 @@ class Term final {
  public:
   Term() = default;
   // Implicit both ways, so a term and its key can be used in place of each other.
-  Term(std::string p_value) : Value(std::move(p_value)) {}  // NOLINT(google-explicit-constructor)
+  Term(std::string p_value) : Value(std::move(p_value)) {}                 // NOLINT(google-explicit-constructor)
   Term(const char* p_value) : Value(p_value == nullptr ? "" : p_value) {}  // NOLINT
-  Term(std::string_view p_value) : Value(p_value) {}  // NOLINT
-  operator const std::string&() const { return Value; }  // NOLINT
+  Term(std::string_view p_value) : Value(p_value) {}                       // NOLINT
+  operator const std::string&() const { return Value; }                    // NOLINT
 
   const std::string& ToString() const { return Value; }
 

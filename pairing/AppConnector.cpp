@@ -18,6 +18,7 @@ void AppConnector::UpdateURLS() {
 }
 
 void AppConnector::SendCode(const std::string& p_pairingCode, SendCodeCallback p_callback) {
+  serviceUsed_ = true;
   std::string postData = GetPostDataForCompanionConnect(p_pairingCode);
   std::make_shared<WebSendCodeRequest>(this, sendCodeRequestURL, std::move(p_callback), std::move(postData))
       ->SendAsync();

@@ -19,7 +19,9 @@ std::string Connector::GetServerEndpoint() const {
 }
 
 void Connector::Ping(PingCallback p_callback) {
-  std::make_shared<WebPingRequest>(this, m_pingURL, std::move(p_callback))->SendAsync();
+  auto request = std::make_shared<WebPingRequest>(this, m_pingURL, std::move(p_callback));
+  request->ShareFailureLog(pingLog_);
+  request->SendAsync();
 }
 
 void Connector::RegisterPersister(std::shared_ptr<IPersister> p_persister) {

@@ -40,6 +40,8 @@ class Connector {
   std::string GetServerEndpoint() const;
   const std::string& PingURL() const { return m_pingURL; }
   void Ping(PingCallback p_callback);
+  // True once this client has sent the service a request of its own (not a ping).
+  bool ServiceUsed() const { return serviceUsed_; }
 
   virtual void RegisterPersister(std::shared_ptr<IPersister> p_persister);
   virtual void UnregisterPersister();
@@ -79,6 +81,7 @@ class Connector {
  protected:
   std::string m_pingURL;
   Engine::Ref<Engine::Behaviour> m_coroutineHolder;
+  bool serviceUsed_ = false;
 
  private:
   template <class T>
@@ -93,6 +96,7 @@ class Connector {
   static void LogFailure(const std::exception& p_error);
 
   std::shared_ptr<IPersister> pairingLocalPersister_;
+  std::shared_ptr<WebRequestBase::FailureLog> pingLog_ = std::make_shared<WebRequestBase::FailureLog>();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -67,10 +67,13 @@ Engine::Routine WebRequestBase::Run(std::shared_ptr<WebRequestBase> p_self) {
   p_self->HandleResponseInternal(exchange->error(), exchange->text());
 }
 
+// The text may carry the server's own reason phrase: printed with its control characters escaped.
+void WebRequestBase::ReportFailure(const std::string& p_error) { Engine::Log::Error(Engine::PrintableText(p_error)); }
+
 void WebRequestBase::HandleResponseInternal(const std::string& p_error, const std::string& p_text) {
   CompanionErrors error = CompanionErrors::NoError;
   if (!p_error.empty()) {
-    Engine::Log::Error(Engine::PrintableText(p_error));  // may carry the server's own reason phrase
+    ReportFailure(p_error);
     if (p_error == HaldorCompanionErrors::MAINTENANCE_ERROR)
       error = CompanionErrors::Maintenance;
     else if (p_error == HaldorCompanionErrors::BAD_PARAMETER_ERROR)

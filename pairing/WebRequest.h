@@ -41,12 +41,19 @@ class WebRequestBase : public std::enable_shared_from_this<WebRequestBase> {
   void HandleResponseInternal(const std::string& p_error, const std::string& p_text);
 
   const std::string& Url() const { return m_url; }
+
+  // Whether a request's failures are still worth a line: a ping that keeps failing logs once.
+  struct FailureLog {
+    bool failing = false;
+  };
   const std::optional<std::string>& PostData() const { return m_postData; }
 
  protected:
   WebRequestBase(Connector* p_connector, std::string p_url, std::optional<std::string> p_postData,
                  std::optional<RequestHeaders> p_headers);
   virtual std::any HandleResponse(CompanionErrors p_error, const std::string& p_text) = 0;
+  // The failure text's error line; a request kind may hold back repeats.
+  virtual void ReportFailure(const std::string& p_error);
 
   Connector* m_connector;
   std::string m_url;

@@ -42,7 +42,18 @@ std::optional<Response> ParseAnswer(const std::string& p_text, const char* p_kin
 
 }  // namespace
 
+void WebPingRequest::ReportFailure(const std::string& p_error) {
+  if (!log_) return WebRequestBase::ReportFailure(p_error);
+  if (log_->failing) return;
+  log_->failing = true;
+  Engine::Log::Error(Engine::PrintableText(p_error) + " (the pairing service's ping; not logged again until it answers)");
+}
+
 std::any WebPingRequest::HandleResponse(CompanionErrors p_error, const std::string& p_text) {
+  if (log_ && log_->failing && p_error == CompanionErrors::NoError) {
+    log_->failing = false;
+    Engine::Log::Info("the pairing service answers its ping again");
+  }
   if (m_callback) m_callback(p_error, p_error == CompanionErrors::NoError ? PingResponse::Ok : PingResponse::NotOk);
   return p_text;
 }

@@ -22,9 +22,17 @@ class WebPingRequest final : public WebRequest<PingCallback> {
                  std::optional<RequestHeaders> p_headers = std::nullopt)
       : WebRequest(p_connector, std::move(p_url), std::move(p_callback), std::move(p_postData), std::move(p_headers)) {}
 
+  // Shared by the pings of one client: a failure is logged when the previous ping answered, and
+  // the first answer after failures says so.
+  void ShareFailureLog(std::shared_ptr<FailureLog> p_log) { log_ = std::move(p_log); }
+
  protected:
   // Returns the body text.
   std::any HandleResponse(CompanionErrors p_error, const std::string& p_text) override;
+  void ReportFailure(const std::string& p_error) override;
+
+ private:
+  std::shared_ptr<FailureLog> log_;
 };
 
 // POST "/companionconnect": the pairing answer, decoded when the service accepted the PIN.

@@ -28,8 +28,8 @@ std::optional<std::size_t> FindIdIndex(const std::vector<TKeyValue>& p_items, co
 
 template <class TKey>
 void ReportAbsentId(const Engine::Object& p_dictionary, const TKey& p_key, const char* p_outcome) {
-  Engine::Log::Error("Dictionary '" + p_dictionary.name() + "' has no entry with the id " +
-                     Variables::ItemText(p_key) + "; " + p_outcome + ".");
+  Engine::Log::Error("Dictionary '" + p_dictionary.name() + "' has no entry with the id " + Variables::ItemText(p_key) +
+                     "; " + p_outcome + ".");
 }
 
 // What both dictionary kinds share: the entries and the look-up.
@@ -47,7 +47,7 @@ class DataAssetDictionaryBase : public DataAssetList<TKeyValue> {
 };
 
 template <class TKey, class TValue, class TKeyValue>
-  requires std::is_base_of_v<IIdValue<TKey, TValue>, TKeyValue>
+requires std::is_base_of_v<IIdValue<TKey, TValue>, TKeyValue>
 class DataAssetDictionary : public DataAssetDictionaryBase<TKey, TValue, TKeyValue> {
  public:
   using DataAssetDictionaryBase<TKey, TValue, TKeyValue>::Item;
@@ -64,7 +64,7 @@ class DataAssetDictionary : public DataAssetDictionaryBase<TKey, TValue, TKeyVal
 };
 
 template <class TKey, class TValue, class TKeyValue>
-  requires std::is_base_of_v<IIdValueReadOnly<TKey, TValue>, TKeyValue>
+requires std::is_base_of_v<IIdValueReadOnly<TKey, TValue>, TKeyValue>
 class DataAssetDictionaryReadOnly : public DataAssetDictionaryBase<TKey, TValue, TKeyValue> {
  public:
   bool IsReadOnly() const override { return true; }

@@ -3,10 +3,10 @@
 
 namespace Haldor::DataAssets::Collections {
 
-#define HALDOR_INSTANTIATE_LIST_KIND(Stem, T)                \
+#define HALDOR_INSTANTIATE_LIST_KIND(Stem, T)                     \
   template class DataAssetCollection<Variables::Stem##Reference>; \
-  template class DataAssetList<Variables::Stem##Reference>;  \
-  template class DataAssetCollection<T>;                     \
+  template class DataAssetList<Variables::Stem##Reference>;       \
+  template class DataAssetCollection<T>;                          \
   template class DataAssetList<T>;
 HALDOR_VALUE_KINDS(HALDOR_INSTANTIATE_LIST_KIND)
 #undef HALDOR_INSTANTIATE_LIST_KIND

@@ -8,10 +8,10 @@
 
 namespace Haldor::DataAssets::Collections {
 
-#define HALDOR_DECLARE_LIST_KIND(Stem, T)                                        \
-  extern template class DataAssetList<Variables::Stem##Reference>;               \
-  class Stem##List : public DataAssetList<Variables::Stem##Reference> {};         \
-  extern template class DataAssetList<T>;                                        \
+#define HALDOR_DECLARE_LIST_KIND(Stem, T)                                 \
+  extern template class DataAssetList<Variables::Stem##Reference>;        \
+  class Stem##List : public DataAssetList<Variables::Stem##Reference> {}; \
+  extern template class DataAssetList<T>;                                 \
   class Stem##RawList : public DataAssetList<T> {};
 HALDOR_VALUE_KINDS(HALDOR_DECLARE_LIST_KIND)
 #undef HALDOR_DECLARE_LIST_KIND

@@ -26,8 +26,8 @@ class GameEventTypedListener : public GameEventListenerBase {
   Engine::EngineEvent<TValue> Responds;
 };
 
-#define HALDOR_DECLARE_LISTENER_KIND(Stem, T)                                                            \
-  extern template class GameEventTypedListener<T, DataAssets::Variables::Stem##Reference>;               \
+#define HALDOR_DECLARE_LISTENER_KIND(Stem, T)                                              \
+  extern template class GameEventTypedListener<T, DataAssets::Variables::Stem##Reference>; \
   class GameEvent##Stem##Listener : public GameEventTypedListener<T, DataAssets::Variables::Stem##Reference> {};
 HALDOR_VALUE_KINDS(HALDOR_DECLARE_LISTENER_KIND)
 #undef HALDOR_DECLARE_LISTENER_KIND

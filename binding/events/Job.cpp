@@ -1,5 +1,6 @@
-#include "binding/events/GameEventRaisers.h"
 #include "binding/events/Job.h"
+
+#include "binding/events/GameEventRaisers.h"
 
 namespace Haldor::Event {
 

@@ -21,8 +21,8 @@ class OnChangeVariable : public TVariable {
   Engine::Ref<Event::GameEvent> OnValueChange;
 };
 
-#define HALDOR_DECLARE_ON_CHANGE_KIND(Stem, T)                \
-  extern template class OnChangeVariable<Stem##Variable>;     \
+#define HALDOR_DECLARE_ON_CHANGE_KIND(Stem, T)            \
+  extern template class OnChangeVariable<Stem##Variable>; \
   class Stem##OnChangeVariable : public OnChangeVariable<Stem##Variable> {};
 HALDOR_VALUE_KINDS(HALDOR_DECLARE_ON_CHANGE_KIND)
 #undef HALDOR_DECLARE_ON_CHANGE_KIND

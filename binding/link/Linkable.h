@@ -3,6 +3,7 @@
 // kind the linkable does not support is skipped silently.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,13 @@ template <class T>
 class Linkable {
  public:
   Linkable() = default;
-  Linkable(const Linkable&) = default;
-  Linkable& operator=(const Linkable&) = default;
+  // A copy (an instantiated template object) takes the value and the targets, not a push in progress.
+  Linkable(const Linkable& p_other) : value(p_other.value), links(p_other.links) {}
+  Linkable& operator=(const Linkable& p_other) {
+    value = p_other.value;
+    links = p_other.links;
+    return *this;
+  }
   virtual ~Linkable() = default;
 
   virtual T Value() const { return value; }
@@ -39,10 +45,22 @@ class Linkable {
   virtual const LinkTargetTable<T>& Targets() const = 0;
 
  private:
+  // Linkers wired in a circle would push each other for ever: past this depth the push stops.
+  static constexpr int kMaxPushDepth = 32;
+
   void Push() const {
+    if (pushDepth_ >= kMaxPushDepth) {
+      Engine::Log::Error("Linkable: pushing the value " + DataAssets::Variables::ItemText(value) +
+                         " reached itself again " + std::to_string(kMaxPushDepth) +
+                         " times: its targets form a loop; the push stops here.");
+      return;
+    }
+    ++pushDepth_;
     const LinkTargetTable<T>& targets = Targets();
-    for (const auto& link : links) {
-      Engine::Object* target = link.Get();
+    // By index: an update may change this list (a target that re-wires its source), and the
+    // walk must stay within it.
+    for (std::size_t index = 0; index < links.size(); ++index) {
+      Engine::Object* target = links[index].Get();
       if (target == nullptr) {
         Engine::Log::Warning(
             "Linkable Warning a link element list is null, a reference is missing to apply the value " +
@@ -51,7 +69,26 @@ class Linkable {
       }
       if (const auto* update = targets.Find(*target)) (*update)(value, *target);
     }
+    --pushDepth_;
   }
+
+  mutable int pushDepth_ = 0;
 };
+
+}  // namespace Haldor::Link
+
+namespace Haldor::Link {
+
+// Makes TObject a target kind of TLinkable on the first call. A component calls it from its
+// constructor: a target that exists has joined the table before anything can push into it, and
+// the link library needs to know nothing of the components above it.
+template <class TLinkable, class TObject, class F>
+void JoinTargets(F p_update) {
+  static const bool joined = [&] {
+    TLinkable::Table().template Add<TObject>(std::move(p_update));
+    return true;
+  }();
+  (void)joined;
+}
 
 }  // namespace Haldor::Link

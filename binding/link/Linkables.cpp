@@ -3,7 +3,10 @@
 #include "binding/link/Linkables.h"
 
 #include "binding/link/Linkers.h"
+#include "localization/CultureInfo.h"
 #include "platform/engine/GameObject.h"
+#include "platform/localization/Localize.h"
+#include "platform/render/Renderers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -14,6 +17,8 @@ namespace V = DataAssets::Variables;
 #define HALDOR_INSTANTIATE_LINKABLE_KIND(Stem, T) template class Linkable<T>;
 HALDOR_VALUE_KINDS(HALDOR_INSTANTIATE_LINKABLE_KIND)
 #undef HALDOR_INSTANTIATE_LINKABLE_KIND
+template class Linkable<Engine::Ref<Engine::Material>>;
+template class Linkable<Engine::Ref<Engine::Animator>>;
 
 namespace {
 
@@ -51,6 +56,10 @@ LinkTargetTable<Engine::Ref<Engine::Texture>> TextureTable() {
   auto table = ObjectKindTable<Engine::Ref<Engine::Texture>, V::TextureVariable>();
   table.Add<Engine::RawImage>(
       [](const Engine::Ref<Engine::Texture>& p_value, Engine::RawImage& p_target) { p_target.texture(p_value.Get()); });
+  // A renderer without a material has nothing to take the texture.
+  table.Add<Engine::MeshRenderer>([](const Engine::Ref<Engine::Texture>& p_value, Engine::MeshRenderer& p_target) {
+    if (Engine::Material* material = p_target.material()) material->mainTexture(p_value.Get());
+  });
   return table;
 }
 
@@ -77,7 +86,13 @@ LinkTargetTable<bool>& LinkableBoolean::Table() {
 }
 
 LinkTargetTable<int>& LinkableInt::Table() {
-  static LinkTargetTable<int> table = OwnKindTable<int, V::IntVariable, V::IntLinker>();
+  static LinkTargetTable<int> table = [] {
+    auto built = OwnKindTable<int, V::IntVariable, V::IntLinker>();
+    // Grouped digits in the app's culture ("N0").
+    built.Add<Engine::Text>(
+        [](const int& p_value, Engine::Text& p_target) { p_target.text(ExtensionMethods::Localized(p_value)); });
+    return built;
+  }();
   return table;
 }
 
@@ -85,6 +100,10 @@ LinkTargetTable<float>& LinkableFloat::Table() {
   static LinkTargetTable<float> table = [] {
     auto built = OwnKindTable<float, V::FloatVariable, V::FloatLinker>();
     built.Add<Engine::Image>([](const float& p_value, Engine::Image& p_target) { p_target.fillAmount(p_value); });
+    // A percentage without decimals in the app's culture ("P0").
+    built.Add<Engine::Text>([](const float& p_value, Engine::Text& p_target) {
+      p_target.text(ExtensionMethods::Localized(p_value, "P0"));
+    });
     return built;
   }();
   return table;
@@ -106,13 +125,25 @@ LinkTargetTable<Engine::Color>& LinkableColor::Table() {
     auto built = OwnKindTable<Engine::Color, V::ColorVariable, V::ColorLinker>();
     built.Add<Engine::Image>([](const Engine::Color& p_value, Engine::Image& p_target) { p_target.color(p_value); });
     built.Add<Engine::Text>([](const Engine::Color& p_value, Engine::Text& p_target) { p_target.color(p_value); });
+    built.Add<Engine::SpriteRenderer>(
+        [](const Engine::Color& p_value, Engine::SpriteRenderer& p_target) { p_target.color(p_value); });
     return built;
   }();
   return table;
 }
 
 LinkTargetTable<V::NullableTerm>& LinkableTerm::Table() {
-  static LinkTargetTable<V::NullableTerm> table = OwnKindTable<V::NullableTerm, V::TermVariable, V::TermLinker>();
+  static LinkTargetTable<V::NullableTerm> table = [] {
+    auto built = OwnKindTable<V::NullableTerm, V::TermVariable, V::TermLinker>();
+    // No term shows no text.
+    built.Add<Engine::Text>([](const V::NullableTerm& p_value, Engine::Text& p_target) {
+      p_target.text(p_value ? p_value->Localized() : std::string());
+    });
+    built.Add<Localization::Localize>([](const V::NullableTerm& p_value, Localization::Localize& p_target) {
+      p_target.SetTerm(p_value ? p_value->Value : std::string());
+    });
+    return built;
+  }();
   return table;
 }
 
@@ -140,6 +171,8 @@ LinkTargetTable<Engine::Ref<Engine::Sprite>>& LinkableSprite::Table() {
   static LinkTargetTable<Value> table = [] {
     auto built = ObjectKindTable<Value, V::SpriteVariable>();
     built.Add<Engine::Image>([](const Value& p_value, Engine::Image& p_target) { p_target.sprite(p_value.Get()); });
+    built.Add<Engine::SpriteRenderer>(
+        [](const Value& p_value, Engine::SpriteRenderer& p_target) { p_target.sprite(p_value.Get()); });
     return built;
   }();
   return table;
@@ -150,15 +183,40 @@ LinkTargetTable<Engine::Ref<Engine::Texture>>& LinkableTexture::Table() {
   return table;
 }
 
-// The same kinds for now: the emission map joins once mesh renderers exist.
+// As LinkableTexture, and a mesh renderer's material also takes it as its glow.
 LinkTargetTable<Engine::Ref<Engine::Texture>>& LinkableTextureEmission::Table() {
-  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = TextureTable();
+  static LinkTargetTable<Engine::Ref<Engine::Texture>> table = [] {
+    auto built = TextureTable();
+    built.Add<Engine::MeshRenderer>([](const Engine::Ref<Engine::Texture>& p_value, Engine::MeshRenderer& p_target) {
+      if (Engine::Material* material = p_target.material()) {
+        material->mainTexture(p_value.Get());
+        material->SetTexture("_EmissionMap", p_value.Get());
+      }
+    });
+    return built;
+  }();
   return table;
 }
 
 LinkTargetTable<Engine::Ref<Engine::Transform>>& LinkableTransform::Table() {
   static LinkTargetTable<Engine::Ref<Engine::Transform>> table =
       ObjectKindTable<Engine::Ref<Engine::Transform>, V::TransformVariable>();
+  return table;
+}
+
+LinkTargetTable<Engine::Ref<Engine::Material>>& LinkableMaterial::Table() {
+  static LinkTargetTable<Engine::Ref<Engine::Material>> table = [] {
+    LinkTargetTable<Engine::Ref<Engine::Material>> built;
+    built.Add<Engine::Renderer>([](const Engine::Ref<Engine::Material>& p_value, Engine::Renderer& p_target) {
+      p_target.material(p_value.Get());
+    });
+    return built;
+  }();
+  return table;
+}
+
+LinkTargetTable<Engine::Ref<Engine::Animator>>& LinkableAnimator::Table() {
+  static LinkTargetTable<Engine::Ref<Engine::Animator>> table;
   return table;
 }
 

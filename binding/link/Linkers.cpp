@@ -3,7 +3,7 @@
 
 namespace Haldor::DataAssets::Variables {
 
-#define HALDOR_INSTANTIATE_LINKER_KIND(Stem, T)                                             \
+#define HALDOR_INSTANTIATE_LINKER_KIND(Stem, T)                                            \
   template class VariableLinker<T, Stem##Variable, Stem##Reference, Link::Linkable##Stem>; \
   template class LinkerPrevious<Stem##Linker>;
 HALDOR_VALUE_KINDS(HALDOR_INSTANTIATE_LINKER_KIND)

@@ -9,10 +9,10 @@
 
 namespace Haldor::DataAssets::Variables {
 
-#define HALDOR_DECLARE_LINKER_KIND(Stem, T)                                                                 \
-  extern template class VariableLinker<T, Stem##Variable, Stem##Reference, Link::Linkable##Stem>;           \
-  class Stem##Linker : public VariableLinker<T, Stem##Variable, Stem##Reference, Link::Linkable##Stem> {};  \
-  extern template class LinkerPrevious<Stem##Linker>;                                                       \
+#define HALDOR_DECLARE_LINKER_KIND(Stem, T)                                                                \
+  extern template class VariableLinker<T, Stem##Variable, Stem##Reference, Link::Linkable##Stem>;          \
+  class Stem##Linker : public VariableLinker<T, Stem##Variable, Stem##Reference, Link::Linkable##Stem> {}; \
+  extern template class LinkerPrevious<Stem##Linker>;                                                      \
   class Stem##LinkerPrevious : public LinkerPrevious<Stem##Linker> {};
 HALDOR_VALUE_KINDS(HALDOR_DECLARE_LINKER_KIND)
 #undef HALDOR_DECLARE_LINKER_KIND

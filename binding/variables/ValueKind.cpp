@@ -26,9 +26,10 @@ std::string FloatText(float p_value) {
 }
 
 std::string ColorText(const Engine::Color& p_value) {
-  std::array<char, 96> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(p_value.r),
-                static_cast<double>(p_value.g), static_cast<double>(p_value.b), static_cast<double>(p_value.a));
+  std::array<char, 256> buffer{};
+  // Room for four channels of the largest float magnitude (44 characters each in "%.3f").
+  (void)std::snprintf(buffer.data(), buffer.size(), "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(p_value.r),
+                      static_cast<double>(p_value.g), static_cast<double>(p_value.b), static_cast<double>(p_value.a));
   return buffer.data();
 }
 

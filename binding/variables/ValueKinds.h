@@ -6,21 +6,21 @@
 #include <string>
 
 #include "binding/variables/ValueKind.h"
-#include "platform/engine/TypeName.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeName.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
-#define HALDOR_VALUE_KINDS(X)                                                 \
-  X(Boolean, bool)                                                            \
-  X(Int, int)                                                                 \
-  X(Float, float)                                                             \
-  X(String, ::Haldor::DataAssets::Variables::NullableString)                  \
-  X(Color, ::Engine::Color)                                                   \
-  X(Term, ::Haldor::DataAssets::Variables::NullableTerm)                      \
-  X(EngineObject, ::Engine::Ref<::Engine::Object>)                            \
-  X(Sprite, ::Engine::Ref<::Engine::Sprite>)                                  \
-  X(Texture, ::Engine::Ref<::Engine::Texture>)                                \
+#define HALDOR_VALUE_KINDS(X)                                \
+  X(Boolean, bool)                                           \
+  X(Int, int)                                                \
+  X(Float, float)                                            \
+  X(String, ::Haldor::DataAssets::Variables::NullableString) \
+  X(Color, ::Engine::Color)                                  \
+  X(Term, ::Haldor::DataAssets::Variables::NullableTerm)     \
+  X(EngineObject, ::Engine::Ref<::Engine::Object>)           \
+  X(Sprite, ::Engine::Ref<::Engine::Sprite>)                 \
+  X(Texture, ::Engine::Ref<::Engine::Texture>)               \
   X(Transform, ::Engine::Ref<::Engine::Transform>)
 
 namespace Haldor::DataAssets::Variables {
@@ -45,10 +45,16 @@ bool SameItem(const T& p_a, const T& p_b) {
   }
 }
 
+// True for a handle of any engine object kind, whether or not it is one of the ten kinds.
+template <class T>
+inline constexpr bool kIsObjectRef = false;
+template <class O>
+inline constexpr bool kIsObjectRef<Engine::Ref<O>> = true;
+
 // A key or value as a log line shows it.
 template <class T>
 std::string ItemText(const T& p_item) {
-  if constexpr (kIsValueKind<T>) {
+  if constexpr (kIsValueKind<T> || kIsObjectRef<T>) {
     return TextOr(p_item, "null");
   } else {
     return "(a " + Engine::ShortTypeName<T>() + ")";

@@ -9,14 +9,14 @@
 
 namespace Haldor::DataAssets::Variables {
 
-#define HALDOR_DECLARE_VARIABLE_KIND(Stem, T)                                   \
-  extern template class DataAssetVariable<T>;                                   \
-  class Stem##Variable : public DataAssetVariable<T> {};                        \
-  extern template class DataAssetReference<T, Stem##Variable>;                  \
-  class Stem##Reference : public DataAssetReference<T, Stem##Variable> {        \
-   public:                                                                      \
-    using DataAssetReference<T, Stem##Variable>::DataAssetReference;            \
-    Stem##Reference() = default;                                                \
+#define HALDOR_DECLARE_VARIABLE_KIND(Stem, T)                            \
+  extern template class DataAssetVariable<T>;                            \
+  class Stem##Variable : public DataAssetVariable<T> {};                 \
+  extern template class DataAssetReference<T, Stem##Variable>;           \
+  class Stem##Reference : public DataAssetReference<T, Stem##Variable> { \
+   public:                                                               \
+    using DataAssetReference<T, Stem##Variable>::DataAssetReference;     \
+    Stem##Reference() = default;                                         \
   };
 HALDOR_VALUE_KINDS(HALDOR_DECLARE_VARIABLE_KIND)
 #undef HALDOR_DECLARE_VARIABLE_KIND

@@ -7,6 +7,7 @@
 #include "platform/devices/SdlAudioOutput.h"
 #include "platform/devices/SdlMicrophone.h"
 #include "platform/devices/SilentAudioOutput.h"
+#include "platform/devices/WavFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
@@ -25,15 +26,27 @@ std::unique_ptr<Engine::MicrophoneBackend> MakeMicrophone(const std::string& p_c
     p_minFreq = 8000;
     p_maxFreq = 48000;
   }
-  if (p_choice == "sdl") return std::make_unique<SdlMicrophone>(p_minFreq, p_maxFreq);
+  if (p_choice == "sdl" || p_choice == "default") return std::make_unique<SdlMicrophone>(p_minFreq, p_maxFreq);
+  if (p_choice == "tone") return FileMicrophone::Tone(p_minFreq, p_maxFreq);
   if (p_choice == "none") return std::make_unique<NoMicrophone>(false);
   if (p_choice == "refused") return std::make_unique<NoMicrophone>(true);
   if (p_choice.starts_with(kFilePrefix) && p_choice.size() > kFilePrefix.size()) {
     return std::make_unique<FileMicrophone>(p_choice.substr(kFilePrefix.size()), p_minFreq, p_maxFreq);
   }
-  Engine::Log::Error("Settings: audio.microphone \"" + p_choice +
-                     "\" is not one of sdl, file:PATH, none, refused; no microphone");
+  Engine::Log::Error("Settings: audio.microphone \"" + p_choice + "\" is not one of " + kMicrophoneWords +
+                     "; no microphone");
   return nullptr;
+}
+
+std::string MicrophoneChoiceProblem(const std::string& p_choice) {
+  if (p_choice == "default" || p_choice == "sdl" || p_choice == "tone" || p_choice == "none") return {};
+  if (p_choice.starts_with(kFilePrefix)) {
+    const std::string path = p_choice.substr(kFilePrefix.size());
+    if (path.empty()) return "file: needs the path of a WAV file (file:PATH)";
+    if (std::string problem = WavFileProblem(path); !problem.empty()) return path + ": " + problem;
+    return {};
+  }
+  return "\"" + p_choice + "\" is not a microphone: use " + kMicrophoneWords;
 }
 
 std::unique_ptr<Engine::AudioOutputBackend> MakeOutput(const std::string& p_choice) {

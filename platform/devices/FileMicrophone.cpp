@@ -68,6 +68,22 @@ FileMicrophone::FileMicrophone(std::filesystem::path p_file, int p_minFreq, int 
       maxFreq_(p_maxFreq),
       deviceName_("File microphone (" + file_.filename().string() + ")") {}
 
+std::unique_ptr<FileMicrophone> FileMicrophone::Tone(int p_minFreq, int p_maxFreq) {
+  constexpr int kRate = 48000;
+  constexpr double kHz = 440;
+  auto source = std::make_shared<Source>();
+  source->sound.frequency = kRate;
+  source->sound.samples.resize(kRate);
+  for (std::size_t i = 0; i < source->sound.samples.size(); ++i) {
+    const double phase = 2 * 3.14159265358979 * kHz * static_cast<double>(i) / kRate;
+    source->sound.samples[i] = static_cast<float>(0.5 * std::sin(phase));
+  }
+  auto tone = std::make_unique<FileMicrophone>("tone", p_minFreq, p_maxFreq);
+  tone->deviceName_ = "Test tone (440 Hz)";
+  tone->loaded_ = std::move(source);
+  return tone;
+}
+
 std::vector<std::string> FileMicrophone::Devices() { return {deviceName_}; }
 
 bool FileMicrophone::GetDeviceCaps(const std::string& p_device, int& p_minFreq, int& p_maxFreq) {
@@ -90,6 +106,7 @@ std::unique_ptr<Engine::CaptureStream> FileMicrophone::Open(const std::string& p
 }
 
 std::string FileMicrophone::Describe() const {
+  if (file_ == "tone") return deviceName_;
   return "WAV file " + file_.string() + " (" + std::to_string(minFreq_) + "-" + std::to_string(maxFreq_) + " Hz)";
 }
 

@@ -16,6 +16,8 @@ namespace Devices {
 class FileMicrophone final : public Engine::MicrophoneBackend {
  public:
   FileMicrophone(std::filesystem::path p_file, int p_minFreq, int p_maxFreq);
+  // A test tone in place of a file: one second of a 440 Hz sine at half scale, looping.
+  static std::unique_ptr<FileMicrophone> Tone(int p_minFreq, int p_maxFreq);
 
   // One device, named after the file.
   std::vector<std::string> Devices() override;

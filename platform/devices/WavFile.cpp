@@ -50,6 +50,20 @@ bool ReadMono(const std::filesystem::path& p_file, MonoSound& p_out) {
   return true;
 }
 
+std::string WavFileProblem(const std::filesystem::path& p_file) {
+  std::error_code error;
+  if (!std::filesystem::exists(p_file, error)) return "no such file";
+  if (!std::filesystem::is_regular_file(p_file, error)) return "not a file";
+  SF_INFO info{};
+  SndFile file(sf_open(p_file.string().c_str(), SFM_READ, &info));
+  if (!file) return "not a WAV file";
+  const int type = info.format & SF_FORMAT_TYPEMASK;
+  if (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX && type != SF_FORMAT_RF64) return "not a WAV file";
+  if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) return "a WAV file without samples";
+  if (info.frames > kMaxFrames) return "a WAV file longer than 30 minutes";
+  return {};
+}
+
 std::shared_ptr<Engine::AudioClip> LoadAudioClip(const std::filesystem::path& p_file, std::string p_name) {
   MonoSound sound;
   if (!ReadMono(p_file, sound)) return nullptr;

@@ -19,6 +19,9 @@ struct MonoSound {
 
 // False with one error line when the file cannot be read or holds no samples.
 bool ReadMono(const std::filesystem::path& p_file, MonoSound& p_out);
+// Empty when the file is a WAV file with samples in it; else why not ("no such file", "not a WAV
+// file", ...), for a check before any work starts. Reads the header only.
+std::string WavFileProblem(const std::filesystem::path& p_file);
 // A clip named p_name (the file's stem when empty); nullptr with one error line on failure.
 std::shared_ptr<Engine::AudioClip> LoadAudioClip(const std::filesystem::path& p_file, std::string p_name = {});
 // Every .wav file of a folder as a clip named after its stem, in name order.

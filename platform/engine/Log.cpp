@@ -1,20 +1,42 @@
 #include "platform/engine/Log.h"
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
 namespace Engine {
 namespace {
 
+const std::chrono::steady_clock::time_point& ProcessStart() {
+  static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  return start;
+}
+[[maybe_unused]] const bool g_startNow = (ProcessStart(), true);  // the clock starts with the process
+
+// "[   1.25 s]": the seconds since the start, as the commands stamp their own lines.
+class SinceStartFlag final : public spdlog::custom_flag_formatter {
+ public:
+  void format(const spdlog::details::log_msg&, const std::tm&, spdlog::memory_buf_t& p_dest) override {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%7.2f s", Log::SecondsSinceStart());
+    if (length > 0) p_dest.append(text, text + length);
+  }
+  std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<SinceStartFlag>(); }
+};
+
 std::shared_ptr<spdlog::logger>& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
     auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     auto created = std::make_shared<spdlog::logger>("engine", console);
-    created->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    auto pattern = std::make_unique<spdlog::pattern_formatter>();
+    pattern->add_flag<SinceStartFlag>('*').set_pattern("[%*] [%l] %v");
+    created->set_formatter(std::move(pattern));
     created->set_level(spdlog::level::trace);
     return created;
   }();
@@ -47,6 +69,10 @@ LogLevel FromSpd(spdlog::level::level_enum p_level, std::string_view p_text) {
 }
 
 }  // namespace
+
+double Log::SecondsSinceStart() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
+}
 
 void Log::Info(std::string_view p_message) { Write(spdlog::level::info, p_message); }
 void Log::Warning(std::string_view p_message) { Write(spdlog::level::warn, p_message); }

@@ -26,6 +26,9 @@ class Log {
   static void SetConsoleEnabled(bool p_enabled);
   // Lines below this level stay off the console (captures still get every line).
   static void SetConsoleLevel(LogLevel p_lowest);
+  // Wall-clock seconds since the process started: every console line is stamped with them,
+  // "[   1.25 s]", the engine's and the commands' own alike.
+  static double SecondsSinceStart();
 };
 
 // Records every line written while it lives; thread-safe, for tests and diagnostics.

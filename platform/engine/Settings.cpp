@@ -1,13 +1,17 @@
 #include "platform/engine/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <toml++/toml.h>
 #include <variant>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
+#include "platform/engine/SettingsKeys.h"
 #include "platform/engine/SettingsScan.h"
 
 namespace Engine {
@@ -17,6 +21,7 @@ using Override = std::variant<std::string, std::int64_t, bool>;
 
 struct Store {
   toml::table file;
+  std::string source;  // where the file's values came from
   std::map<std::string, Override, std::less<>> overrides;
 };
 
@@ -58,6 +63,8 @@ bool Settings::LoadText(std::string_view p_toml, std::string_view p_sourceName) 
   }
   try {
     TheStore().file = toml::parse(p_toml, p_sourceName);
+    TheStore().source = std::string(p_sourceName);
+    Settings::Validate();
     return true;
   } catch (const toml::parse_error& e) {
     std::ostringstream where;
@@ -86,8 +93,104 @@ bool Settings::LoadFile(const std::filesystem::path& p_file) {
   return LoadText(text, p_file.string());
 }
 
+namespace {
+
+const char* TypeText(SettingType p_type) {
+  switch (p_type) {
+    case SettingType::Text: return "a text";
+    case SettingType::Integer: return "a whole number";
+    case SettingType::Number: return "a number";
+    case SettingType::Boolean: return "true or false";
+  }
+  return "a value";
+}
+
+bool HasType(const toml::node& p_node, SettingType p_type) {
+  switch (p_type) {
+    case SettingType::Text: return p_node.is_string();
+    case SettingType::Integer: return p_node.is_integer();
+    case SettingType::Number: return p_node.is_number();
+    case SettingType::Boolean: return p_node.is_boolean();
+  }
+  return false;
+}
+
+bool IsChoice(std::string_view p_value, const std::vector<std::string_view>& p_choices) {
+  if (p_choices.empty()) return true;
+  return std::any_of(p_choices.begin(), p_choices.end(), [&](std::string_view p_choice) {
+    if (!p_choice.ends_with('*')) return p_value == p_choice;
+    const std::string_view prefix = p_choice.substr(0, p_choice.size() - 1);
+    return p_value.size() > prefix.size() && p_value.starts_with(prefix);
+  });
+}
+
+std::string ChoicesText(const std::vector<std::string_view>& p_choices) {
+  std::string text;
+  for (std::string_view choice : p_choices) {
+    if (!text.empty()) text += ", ";
+    text += choice.ends_with('*') ? std::string(choice.substr(0, choice.size() - 1)) + "..." : std::string(choice);
+  }
+  return text;
+}
+
+// Why the value does not fit the key, or nothing. Only the values of a closed list are quoted:
+// a free text may be a secret.
+std::optional<std::string> Misfit(const toml::node& p_node, const SettingKey& p_key) {
+  if (!HasType(p_node, p_key.type)) return std::string("should be ") + TypeText(p_key.type);
+  if (p_key.type == SettingType::Text) {
+    const std::string& value = p_node.as_string()->get();
+    if (!IsChoice(value, p_key.choices)) {
+      return "is \"" + PrintableText(value) + "\", not one of " + ChoicesText(p_key.choices);
+    }
+  } else if (p_key.type == SettingType::Integer || p_key.type == SettingType::Number) {
+    const double value = *p_node.value<double>();
+    if (!(value >= p_key.min && value <= p_key.max)) {
+      std::ostringstream range;
+      range << "is outside " << p_key.min << " to " << p_key.max;
+      return range.str();
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Where(const toml::node& p_node) {
+  return TheStore().source + " line " + std::to_string(p_node.source().begin.line);
+}
+
+// Checks one table of the file; p_prefix is its dotted path ("" for the root, else "audio.").
+void ValidateTable(toml::table& p_table, const std::string& p_prefix, int* p_errors) {
+  std::vector<std::string> dropped;
+  for (auto&& [name, node] : p_table) {
+    const std::string key = p_prefix + std::string(name.str());
+    const SettingKey* known = FindSettingKey(key);
+    if (!known && node.is_table()) {
+      ValidateTable(*node.as_table(), key + ".", p_errors);
+      continue;
+    }
+    if (!known) {
+      Log::Warning("Settings: unknown key \"" + PrintableText(key) + "\" in " + Where(node) + "; it is ignored");
+      continue;
+    }
+    if (auto why = Misfit(node, *known)) {
+      Log::Error("Settings: \"" + key + "\" in " + Where(node) + " " + *why + "; using the default");
+      dropped.push_back(std::string(name.str()));
+      ++*p_errors;
+    }
+  }
+  for (const std::string& name : dropped) p_table.erase(name);
+}
+
+}  // namespace
+
+int Settings::Validate() {
+  int errors = 0;
+  ValidateTable(TheStore().file, "", &errors);
+  return errors;
+}
+
 void Settings::Clear() {
   TheStore().file = toml::table{};
+  TheStore().source.clear();
   TheStore().overrides.clear();
 }
 

@@ -16,6 +16,10 @@ class Settings {
   static bool LoadFile(const std::filesystem::path& p_file);
   static bool LoadText(std::string_view p_toml, std::string_view p_sourceName);
   static void Clear();
+  // Checks the loaded file against the known keys (SettingsKeys.h): a warning naming the key and
+  // the file for an unknown key, an error for a value of the wrong type or outside its values,
+  // which is then dropped so its default applies. Run by LoadText; returns the number of errors.
+  static int Validate();
   // $COMPANION_CONFIG, else $XDG_CONFIG_HOME/companion/settings.toml, else ~/.config/companion/settings.toml.
   static std::filesystem::path DefaultPath();
 

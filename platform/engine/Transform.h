@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Geometry.h"
 
 namespace Engine {
 
@@ -27,6 +28,15 @@ class Transform final : public Component {
   bool IsChildOf(const Transform* p_ancestor) const;
   const std::vector<Transform*>& Children() const { return children_; }
 
+  // Place in the parent's space, for scene renderers and cameras (UI objects use their
+  // RectTransform); rotation as degrees about x, y, z.
+  Vector3 localPosition() const { return localPosition_; }
+  void localPosition(Vector3 p_position) { localPosition_ = p_position; }
+  Vector3 localEulerAngles() const { return localEulerAngles_; }
+  void localEulerAngles(Vector3 p_degrees) { localEulerAngles_ = p_degrees; }
+  Vector3 localScale() const { return localScale_; }
+  void localScale(Vector3 p_scale) { localScale_ = p_scale; }
+
  protected:
   void DestroyNow() override;
 
@@ -35,6 +45,9 @@ class Transform final : public Component {
   friend class Runtime;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Vector3 localEulerAngles_;
+  Vector3 localScale_ = Vector3::one();
 };
 
 }  // namespace Engine

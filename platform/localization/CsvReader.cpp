@@ -33,7 +33,7 @@ class CsvParser {
   }
 
  private:
-  bool AtLineEnd() const {
+  [[nodiscard]] bool AtLineEnd() const {
     return text_[pos_] == '\n' || (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n');
   }
   void SkipLineEnd() {

@@ -23,8 +23,8 @@ inline constexpr std::string_view TraditionalChinese = "TRADITIONAL CHINESE";
 
 // In the order of the shipped sheet's columns.
 inline constexpr std::array<std::string_view, 9> kShippedLanguages{
-    Languages::English, Languages::French,   Languages::German,           Languages::Italian,
-    Languages::Spanish, Languages::Polish,   Languages::Japanese,         Languages::SimplifiedChinese,
+    Languages::English,           Languages::French, Languages::German,   Languages::Italian,
+    Languages::Spanish,           Languages::Polish, Languages::Japanese, Languages::SimplifiedChinese,
     Languages::TraditionalChinese};
 
 // Chinese without a variant reads simplified; a language the app does not ship reads English.

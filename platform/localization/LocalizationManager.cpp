@@ -62,16 +62,15 @@ void LocalizationManager::InitializeIfNeeded() {
   std::vector<TermSheet> loaded;
   for (const auto& file : SheetFiles(state.folder)) loaded.push_back(TermSheet::Load(file));
   // Sheets added before the first use (tests) come after the shipped ones.
-  loaded.insert(loaded.end(), std::make_move_iterator(state.sheets.begin()), std::make_move_iterator(state.sheets.end()));
+  loaded.insert(loaded.end(), std::make_move_iterator(state.sheets.begin()),
+                std::make_move_iterator(state.sheets.end()));
   state.sheets = std::move(loaded);
   state.language = LanguageForSystem(Engine::Application::systemLanguage());
 }
 
 bool LocalizationManager::IsInitialized() { return State().initialized; }
 
-void LocalizationManager::Reset() {
-  State() = PackageState{};
-}
+void LocalizationManager::Reset() { State() = PackageState{}; }
 
 std::filesystem::path LocalizationManager::SheetsFolder() { return State().folder; }
 
@@ -92,8 +91,8 @@ const std::string& LocalizationManager::CurrentLanguage() {
 void LocalizationManager::CurrentLanguage(std::string_view p_language) {
   InitializeIfNeeded();
   if (!HasLanguage(p_language)) {
-    Engine::Log::Error("[Localization] No sheet has the language \"" + std::string(p_language) + "\"; the language stays " +
-                       State().language);
+    Engine::Log::Error("[Localization] No sheet has the language \"" + std::string(p_language) +
+                       "\"; the language stays " + State().language);
     return;
   }
   if (State().language == p_language) return;
@@ -103,7 +102,8 @@ void LocalizationManager::CurrentLanguage(std::string_view p_language) {
 
 bool LocalizationManager::HasLanguage(std::string_view p_language) {
   const auto& sheets = Sheets();
-  return std::any_of(sheets.begin(), sheets.end(), [&](const TermSheet& p_sheet) { return p_sheet.HasLanguage(p_language); });
+  return std::any_of(sheets.begin(), sheets.end(),
+                     [&](const TermSheet& p_sheet) { return p_sheet.HasLanguage(p_language); });
 }
 
 std::vector<std::string> LocalizationManager::GetAllLanguages() {

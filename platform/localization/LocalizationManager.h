@@ -54,7 +54,8 @@ class LocalizationManager {
 
   // The term's text in the language (current or override), else its English text with one
   // warning per term and language; nothing, with one warning per term, when no sheet has it.
-  static std::optional<std::string> TryGetTranslation(std::string_view p_term, const TranslationOptions& p_options = {});
+  static std::optional<std::string> TryGetTranslation(std::string_view p_term,
+                                                      const TranslationOptions& p_options = {});
   // The same, with the term's key standing in for a missing term.
   static std::string GetTranslation(std::string_view p_term, const TranslationOptions& p_options = {});
 };

@@ -8,6 +8,7 @@
 
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetPacket.h"
+#include "platform/net/NetStatistics.h"
 
 namespace Net {
 
@@ -45,6 +46,8 @@ class Channel {
   virtual std::int64_t OldestUnackedAgeUs(std::int64_t p_nowUs) const = 0;
   virtual bool HasQueuedData() const = 0;
   virtual void ReleaseAll(PacketPool& p_pool) = 0;
+  // Adds this channel's counts (the reliable channels keep some).
+  virtual void AddStatistics(NetStatistics& p_statistics) const { (void)p_statistics; }
 
   // The first-send hold: until p_untilUs, or until the remote used this channel, nothing is sent.
   void HoldFirstSendUntil(std::int64_t p_untilUs) { holdUntilUs_ = p_untilUs; }

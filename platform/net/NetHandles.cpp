@@ -24,6 +24,15 @@ bool NetPeer::Send(const std::uint8_t* p_data, std::size_t p_size, Net::Delivery
   return queued;
 }
 
+NetStatistics NetPeer::Statistics() const {
+  std::shared_ptr<HostLink> link = link_.lock();
+  if (!link) return {};
+  std::lock_guard<std::mutex> lock(link->mutex);
+  std::shared_ptr<PeerRecord> record = record_.lock();
+  if (link->host == nullptr || !record) return {};
+  return record->Statistics();
+}
+
 void NetPeer::Disconnect(const std::uint8_t* p_data, std::size_t p_size) {
   std::shared_ptr<HostLink> link = link_.lock();
   if (!link) return;

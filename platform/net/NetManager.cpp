@@ -33,21 +33,23 @@ struct NetManager::Core {
   std::atomic<int> updateTimeMs{15};
 
   std::mutex simulationMutex;  // never held while taking the host's lock
-  bool simulated = false;      // a hook is set: the thread wakes every millisecond to release
+  std::atomic<bool> simulated{false};  // a hook is set: the thread wakes every millisecond to release
   std::shared_ptr<IDatagramHook> outgoing;
   std::shared_ptr<IDatagramHook> incoming;
 
   int Send(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
-    if (simulated && outgoing) {
+    if (simulated.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> lock(simulationMutex);
-      outgoing->Push(p_to, p_data, p_size, SteadyMicros());
-      return 0;
+      if (outgoing) {
+        outgoing->Push(p_to, p_data, p_size, SteadyMicros());
+        return 0;
+      }
     }
     return socket.SendTo(p_to, p_data, p_size);
   }
 
   void SendMany(const NetEndPoint& p_to, NetHost::DatagramView* p_views, std::size_t p_count) {
-    if ((simulated && outgoing) || p_count == 1) {
+    if (simulated.load(std::memory_order_acquire) || p_count == 1) {
       for (std::size_t i = 0; i < p_count; ++i) p_views[i].error = Send(p_to, p_views[i].data, p_views[i].size);
       return;
     }
@@ -66,6 +68,14 @@ struct NetManager::Core {
     }
   }
 
+  // False when no incoming hook takes it.
+  bool PushIncoming(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size) {
+    std::lock_guard<std::mutex> lock(simulationMutex);
+    if (!incoming) return false;
+    incoming->Push(p_from, p_data, p_size, SteadyMicros());
+    return true;
+  }
+
   void Run();
   void ReleaseSimulated();
 };
@@ -80,7 +90,7 @@ void NetManager::Core::Run() {
     std::int64_t now = SteadyMicros();
     std::int64_t wakeAt = nextTick;
     if (const auto flushDue = host->NextFlushDueUs()) wakeAt = std::min(wakeAt, *flushDue);
-    if (simulated) wakeAt = std::min(wakeAt, now + 1000);
+    if (simulated.load(std::memory_order_acquire)) wakeAt = std::min(wakeAt, now + 1000);
     const unsigned ready = socket.Wait(wakeAt - now);
     if (!running.load(std::memory_order_acquire)) break;
 
@@ -101,17 +111,14 @@ void NetManager::Core::Run() {
           const auto length = static_cast<std::size_t>(lengths[i]);
           if (length > static_cast<std::size_t>(Protocol::kMaxDatagram)) continue;  // beyond what a peer may send
           const std::uint8_t* datagram = buffers.data() + static_cast<std::size_t>(i) * kStride;
-          if (simulated && incoming) {
-            std::lock_guard<std::mutex> lock(simulationMutex);
-            incoming->Push(senders[i], datagram, length, SteadyMicros());
-          } else {
+          if (!simulated.load(std::memory_order_acquire) || !PushIncoming(senders[i], datagram, length)) {
             host->Receive(senders[i], datagram, length);
           }
         }
         if (count < kPerBatch) break;
       }
     }
-    if (simulated) ReleaseSimulated();
+    if (simulated.load(std::memory_order_acquire)) ReleaseSimulated();
     host->FlushReceived();
 
     now = SteadyMicros();
@@ -196,9 +203,15 @@ void NetManager::Config(const NetConfig& p_config) {
   ApplyConfig();
 }
 
-void NetManager::SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing, std::shared_ptr<IDatagramHook> p_incoming) {
+void NetManager::SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing,
+                                  std::shared_ptr<IDatagramHook> p_incoming) {
   outgoing_ = std::move(p_outgoing);
   incoming_ = std::move(p_incoming);
+  if (!core_) return;
+  std::lock_guard<std::mutex> lock(core_->simulationMutex);
+  core_->outgoing = outgoing_;
+  core_->incoming = incoming_;
+  core_->simulated.store(outgoing_ || incoming_, std::memory_order_release);
 }
 
 bool NetManager::Start() { return Start(0); }
@@ -212,7 +225,7 @@ bool NetManager::Start(int p_port) {
                                             SocketErrorName(error));
     return false;
   }
-  core->simulated = outgoing_ || incoming_;
+  core->simulated.store(outgoing_ || incoming_);
   core->outgoing = outgoing_;
   core->incoming = incoming_;
   core->updateTimeMs.store(std::max(config_.UpdateTime, 1));
@@ -243,7 +256,7 @@ void NetManager::Stop(bool p_sendDisconnects) {
   core->running.store(false, std::memory_order_release);
   core->socket.Wake();
   if (core->thread.joinable()) core->thread.join();
-  core->simulated = false;  // the last Disconnects go straight out
+  core->simulated.store(false);  // the last Disconnects go straight out
   core->host->Stop(p_sendDisconnects);
   core->socket.Close();
 }

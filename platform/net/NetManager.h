@@ -46,7 +46,8 @@ class NetManager {
   const NetConfig& Config() const { return config_; }
   void Config(const NetConfig& p_config);
   // Test seam: hooks between the socket and the protocol for outgoing and incoming datagrams
-  // (either may be null). Taken at the next Start; none by default.
+  // (either may be null); none by default. Set while running, they replace the former ones at
+  // once (what those still held is lost).
   void SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing, std::shared_ptr<IDatagramHook> p_incoming);
 
   // Ephemeral port, or the given one. False when already running or the socket cannot be opened.

@@ -11,6 +11,7 @@
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetDataWriter.h"
 #include "platform/net/NetEndPoint.h"
+#include "platform/net/NetStatistics.h"
 
 namespace Net {
 
@@ -39,6 +40,9 @@ class NetPeer {
   int Ping() const { return RoundTripTime() / 2; }
   // Largest datagram currently sent to this peer.
   int Mtu() const { return mtu_.load(std::memory_order_relaxed); }
+  // The link's counts so far (sent, resent, acknowledged, window use); all zero once the peer's
+  // record is gone.
+  NetStatistics Statistics() const;
 
   // Queues the message and sends what is due at once. False (nothing queued) when the peer is not
   // connected, or the message is too large for the method (Unreliable and the sequenced methods

@@ -29,6 +29,9 @@ struct NetConfig {
   // Close a link whose reliable data stays unacknowledged for DisconnectTimeout while other
   // traffic (pongs) keeps it alive.
   bool UnackedDataWatchdog = true;
+  // Resend a reliable packet at once when an ack shows it lost (two packets sent after it have
+  // arrived) instead of waiting for the resend delay; the console sees a repeat it already handles.
+  bool FastResend = true;
   std::size_t MaxFragmentedMessageBytes = 1u << 20;  // bigger reassemblies are refused
   // An unordered channel can have a message in progress for every packet of its 64-packet window.
   int MaxAssembliesPerPeer = 160;

@@ -149,9 +149,9 @@ Channel* PeerRecord::GetOrCreateChannel(std::uint8_t p_id, bool p_byRemote) {
   if (!slot) {
     const int kind = p_id / host_.Settings().ChannelsCount;
     switch (kind) {
-      case 0: slot = std::make_unique<ReliableChannel>(p_id, false); break;
+      case 0: slot = std::make_unique<ReliableChannel>(p_id, false, host_.Settings().FastResend); break;
       case 1: slot = std::make_unique<SequencedChannel>(p_id, false); break;
-      case 2: slot = std::make_unique<ReliableChannel>(p_id, true); break;
+      case 2: slot = std::make_unique<ReliableChannel>(p_id, true, host_.Settings().FastResend); break;
       default: slot = std::make_unique<SequencedChannel>(p_id, true); break;
     }
     channelOrder_.push_back(slot.get());
@@ -262,7 +262,15 @@ void PeerRecord::EmitMergeBuffer() {
 
 void PeerRecord::SendAlone(const std::uint8_t* p_data, std::size_t p_size) {
   const int error = host_.SendDatagram(endpoint_, p_data, p_size);
+  if (error == 0) ++datagramsSent_;
   if (error != 0 && pendingSendError == 0) pendingSendError = error;
+}
+
+NetStatistics PeerRecord::Statistics() const {
+  NetStatistics statistics;
+  statistics.DatagramsSent = datagramsSent_;
+  for (const Channel* channel : channelOrder_) channel->AddStatistics(statistics);
+  return statistics;
 }
 
 void PeerRecord::Deliver(const std::uint8_t* p_packet, std::size_t p_size, DeliveryMethod p_method) {

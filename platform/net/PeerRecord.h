@@ -51,6 +51,7 @@ class PeerRecord final : public ChannelHost {
   // One datagram to the endpoint, outside the merger. Failures are kept for the host to act on.
   void SendAlone(const std::uint8_t* p_data, std::size_t p_size);
   int Mtu() const { return mtu_; }
+  NetStatistics Statistics() const;
   void StopMtuDiscovery() { mtuFinished_ = true; }
 
   // ChannelHost.
@@ -106,6 +107,7 @@ class PeerRecord final : public ChannelHost {
   std::array<std::uint8_t, Protocol::kMaxDatagram> mergeBuffer_{};
   std::size_t mergeLength_ = 1;  // header byte included
   int mergeCount_ = 0;
+  std::uint64_t datagramsSent_ = 0;
 
   // Keep-alive.
   std::int64_t pingTimerUs_ = 0;

@@ -17,10 +17,10 @@ class RefusedRequests {
  public:
   struct Entry {
     NetEndPoint endpoint;
-    std::int64_t connectTime = 0;         // T of the refused attempt
-    std::uint8_t connectionNumber = 0;    // N the refusal carried
+    std::int64_t connectTime = 0;       // T of the refused attempt
+    std::uint8_t connectionNumber = 0;  // N the refusal carried
     std::int64_t refusedAtUs = 0;
-    std::vector<std::uint8_t> answer;     // the Disconnect sent, repeated for the client's repeats
+    std::vector<std::uint8_t> answer;  // the Disconnect sent, repeated for the client's repeats
   };
 
   explicit RefusedRequests(std::size_t p_capacity) : capacity_(p_capacity == 0 ? 1 : p_capacity) {}

@@ -1,15 +1,19 @@
 // Reliable channels: sender window, ack processing, receiver window and in-order delivery.
 #include "platform/net/ReliableChannel.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Net {
 
 using Protocol::kMaxSequence;
 using Protocol::kWindowSize;
 using Protocol::RelativeSequence;
 
-ReliableChannel::ReliableChannel(std::uint8_t p_id, bool p_ordered)
+ReliableChannel::ReliableChannel(std::uint8_t p_id, bool p_ordered, bool p_fastResend)
     : Channel(p_id, p_ordered ? DeliveryMethod::ReliableOrdered : DeliveryMethod::ReliableUnordered),
-      ordered_(p_ordered) {
+      ordered_(p_ordered),
+      fastResend_(p_fastResend) {
   ackPacket_[0] = Protocol::Ack;
   ackPacket_[3] = p_id;
 }
@@ -43,7 +47,7 @@ void ReliableChannel::SendStep(std::int64_t p_nowUs, double p_resendDelayMs, Cha
     packet->Data()[3] = Id();
     Slot& slot = pending_[static_cast<std::size_t>(localSequence_ % kWindowSize)];
     if (slot.packet) p_host.Pool().Recycle(std::move(slot.packet));
-    slot = Slot{std::move(packet), false, 0, 0};
+    slot = Slot{std::move(packet), false, false, 0, 0, 0};
     localSequence_ = (localSequence_ + 1) % kMaxSequence;
   }
 
@@ -55,10 +59,18 @@ void ReliableChannel::SendStep(std::int64_t p_nowUs, double p_resendDelayMs, Cha
     if (!slot.sent) {
       slot.sent = true;
       slot.firstSentUs = p_nowUs;
+      ++statistics_.ReliableSent;
+    } else if (slot.fastResend) {
+      ++statistics_.ReliableFastResent;
+      ++statistics_.ReliableResent;
     } else if (p_nowUs - slot.lastSentUs < resendDelayUs) {
       continue;
+    } else {
+      ++statistics_.ReliableResent;
     }
+    slot.fastResend = false;
     slot.lastSentUs = p_nowUs;
+    slot.sentOrder = ++transmissions_;
     p_host.Output(slot.packet->Data(), slot.packet->size);
     sentData = true;
   }
@@ -78,9 +90,44 @@ void ReliableChannel::ProcessAck(const std::uint8_t* p_packet, std::size_t p_siz
     if ((p_packet[4 + index / 8] & (1u << (index % 8))) == 0) continue;
     if (s == localWindowStart_) localWindowStart_ = (localWindowStart_ + 1) % kMaxSequence;
     Slot& slot = pending_[static_cast<std::size_t>(index)];
-    if (slot.packet) p_host.Pool().Recycle(std::move(slot.packet));
+    if (slot.packet) {
+      p_host.Pool().Recycle(std::move(slot.packet));
+      ++statistics_.ReliableAcknowledged;
+      NoteAcknowledged(slot.sentOrder);
+    }
     slot.sent = false;
+    slot.fastResend = false;
   }
+  if (fastResend_) MarkGapsForFastResend(p_packet, windowStart);
+}
+
+void ReliableChannel::NoteAcknowledged(std::uint64_t p_sentOrder) {
+  for (std::uint64_t& newest : newestAcknowledged_) {
+    if (p_sentOrder > newest) std::swap(p_sentOrder, newest);  // insert, shifting older ones down
+  }
+}
+
+void ReliableChannel::MarkGapsForFastResend(const std::uint8_t* p_packet, int p_windowStart) {
+  // A packet still pending that this ack covers is missing at the receiver; once enough packets
+  // sent after its last transmission have been acknowledged, it is lost rather than late.
+  const std::uint64_t lostBefore = newestAcknowledged_.back();
+  if (lostBefore == 0) return;
+  for (int s = localWindowStart_; s != localSequence_; s = (s + 1) % kMaxSequence) {
+    if (RelativeSequence(s, p_windowStart) >= kWindowSize) break;  // beyond what the ack covers
+    Slot& slot = pending_[static_cast<std::size_t>(s % kWindowSize)];
+    if (!slot.packet || !slot.sent || slot.sentOrder >= lostBefore) continue;
+    const int index = s % kWindowSize;
+    if ((p_packet[4 + index / 8] & (1u << (index % 8))) == 0) slot.fastResend = true;
+  }
+}
+
+void ReliableChannel::AddStatistics(NetStatistics& p_statistics) const {
+  p_statistics.ReliableSent += statistics_.ReliableSent;
+  p_statistics.ReliableResent += statistics_.ReliableResent;
+  p_statistics.ReliableFastResent += statistics_.ReliableFastResent;
+  p_statistics.ReliableAcknowledged += statistics_.ReliableAcknowledged;
+  p_statistics.WindowInUse = std::max(p_statistics.WindowInUse, RelativeSequence(localSequence_, localWindowStart_));
+  p_statistics.QueuedPackets += static_cast<int>(queue_.size());
 }
 
 void ReliableChannel::AdvanceRemoteWindow(int p_newStart) {

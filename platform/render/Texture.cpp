@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -15,6 +16,13 @@ Texture::Texture(int p_width, int p_height, FilterMode p_filter) : filter_(p_fil
   width_ = p_width;
   height_ = p_height;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+}
+
+void Texture::Reallocate(int p_width, int p_height) {
+  width_ = std::max(p_width, 0);
+  height_ = std::max(p_height, 0);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+  ++version_;
 }
 
 void Texture::filterMode(FilterMode p_filter) {

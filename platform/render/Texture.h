@@ -35,6 +35,10 @@ class Texture : public DataAsset {
   // Moves on with every change of pixels or filter.
   std::uint64_t version() const { return version_; }
 
+ protected:
+  // A new size, every pixel transparent (render textures change size).
+  void Reallocate(int p_width, int p_height);
+
  private:
   int width_ = 0;
   int height_ = 0;

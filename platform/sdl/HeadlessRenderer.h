@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Color.h"
 #include "platform/sdl/SdlDrawListRenderer.h"
@@ -26,8 +28,15 @@ class HeadlessRenderer {
   SdlFonts& fonts() { return fonts_; }
   const SdlDrawStats& stats() const;
 
-  // Clears to the background and executes the list.
+  // Clears to the background and executes the list. Only the part that differs from the last
+  // frame is drawn again: the same list over the same background, with no texture changed
+  // since, is the picture already there, and nothing is drawn.
   void Render(const DrawList& p_list, const Color& p_background = Color::black());
+  // Frames drawn, and frames found unchanged and skipped.
+  long long framesDrawn() const { return framesDrawn_; }
+  long long framesSkipped() const { return framesSkipped_; }
+  // Frames of which only a part was drawn again.
+  long long framesPartial() const { return framesPartial_; }
   // Builds the draw list of the loaded scenes' canvases with these fonts, then renders it.
   const DrawList& RenderFrame(const Color& p_background = Color::black());
   // The pixel at (x, y) from the top-left; clear outside.
@@ -40,8 +49,19 @@ class HeadlessRenderer {
   int width_;
   int height_;
   SdlFonts fonts_;
+  // The pixels that differ from the last frame; false when all of them may.
+  bool Damage(const DrawList& p_list, const Color& p_background, Rect& p_damage) const;
+  void Remember(const DrawList& p_list, const Color& p_background);
+
   std::unique_ptr<Impl> impl_;
   DrawList list_;
+  DrawList last_;
+  Color lastBackground_;
+  std::vector<std::uint64_t> lastVersions_;  // of the textures of last_, in command order
+  bool hasLast_ = false;
+  long long framesDrawn_ = 0;
+  long long framesSkipped_ = 0;
+  long long framesPartial_ = 0;
 };
 
 }  // namespace Engine

@@ -132,7 +132,8 @@ struct SdlDrawListRenderer::Impl {
     const Color& c = p_command.color;
     switch (p_command.op) {
       case DrawOp::FillRect: {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        // An opaque fill needs no blending, which the software renderer does much faster.
+        SDL_SetRenderDrawBlendMode(renderer, c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         const SDL_FRect rect = ToSdl(p_command.rect);
         SDL_RenderFillRectF(renderer, &rect);
@@ -213,9 +214,10 @@ SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* p_renderer, SdlFonts& p_f
     : impl_(std::make_unique<Impl>(p_renderer, p_fonts, stats_)) {}
 SdlDrawListRenderer::~SdlDrawListRenderer() = default;
 
-void SdlDrawListRenderer::Execute(const DrawList& p_list) {
+void SdlDrawListRenderer::Execute(const DrawList& p_list, const Rect* p_clip) {
   ++impl_->frame;
   impl_->clips.clear();
+  if (p_clip) impl_->clips.push_back(*p_clip);
   impl_->ApplyClip();
   for (const DrawCommand& command : p_list.commands) {
     impl_->Draw(command);

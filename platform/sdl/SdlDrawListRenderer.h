@@ -28,7 +28,8 @@ class SdlDrawListRenderer {
   SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
   SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
 
-  void Execute(const DrawList& p_list);
+  // Draws the list; with p_clip, only inside that rectangle (pixels).
+  void Execute(const DrawList& p_list, const Rect* p_clip = nullptr);
   const SdlDrawStats& stats() const { return stats_; }
   // Texts not drawn for this many frames are dropped from the cache.
   static constexpr int kTextKeepFrames = 120;

@@ -27,6 +27,7 @@ struct DrawVertex {
   Vector2 position;  // pixels, top-left origin
   Color color;
   Vector2 uv;        // 0..1, top-left origin
+  friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
 };
 
 struct DrawCommand {
@@ -39,6 +40,7 @@ struct DrawCommand {
   FontSpec font;
   std::vector<DrawVertex> vertices;
   int sourceId = 0;   // instance id of the element that emitted the command
+  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 struct DrawList {
@@ -47,6 +49,7 @@ struct DrawList {
   int height = 0;
 
   void Clear() { commands.clear(); }
+  friend bool operator==(const DrawList&, const DrawList&) = default;
   // The commands one element emitted.
   std::vector<const DrawCommand*> From(int p_sourceId) const {
     std::vector<const DrawCommand*> out;

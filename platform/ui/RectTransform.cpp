@@ -123,6 +123,11 @@ Vector3 RectTransform::localPosition() const {
   return {inParent.x + parentRect.x - own.x, inParent.y + parentRect.y - own.y, anchoredPosition_.z};
 }
 
+void RectTransform::localPosition(Vector3 p_position) {
+  const Vector3 now = localPosition();
+  anchoredPosition3D(anchoredPosition_ + (p_position - now));
+}
+
 Rect RectTransform::rectInCanvas() const {
   const Affine2 map = localToCanvas();
   const Rect local = rect();

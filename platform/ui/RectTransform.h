@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
 #include "platform/ui/Affine2.h"
+#include "platform/ui/DrivenProperties.h"
 
 namespace Engine {
 
@@ -45,9 +46,9 @@ class RectTransform final : public Component {
   void localEulerAngles(Vector3 p_degrees);
   Vector3 localScale() const { return scale_; }
   void localScale(Vector3 p_scale);
-  // The local position is the pivot's place in the parent's local space (read only here: it
-  // follows from the anchors).
+  // The pivot's place in the parent's local space; setting it moves the anchored position.
   Vector3 localPosition() const;
+  void localPosition(Vector3 p_position);
 
   // Keeps the anchors and sets the size along one axis.
   void SetSizeWithCurrentAnchors(Axis p_axis, float p_size);
@@ -85,10 +86,15 @@ class RectTransform final : public Component {
   // Counts the computations of every rectangle, for tests and benchmarks of lazy layout.
   static std::uint64_t ComputeCount();
 
+  // What drives this rectangle's properties (see DrivenRectTransformTracker).
+  DrivenTransformProperties drivenProperties() const { return drivenProperties_; }
+  const Object* drivenByObject() const { return drivenByObject_; }
+
   // Marks the cached rectangle stale (the canvas does it when the screen size changes).
   void SetDirty() { dirty_ = true; }
 
  private:
+  friend class DrivenRectTransformTracker;
   struct Cache {
     Rect rect;           // local
     Rect inParent;
@@ -106,6 +112,8 @@ class RectTransform final : public Component {
   Vector2 sizeDelta_{100, 100};
   Vector3 eulerAngles_{};
   Vector3 scale_ = Vector3::one();
+  DrivenTransformProperties drivenProperties_ = DrivenTransformProperties::None;
+  const Object* drivenByObject_ = nullptr;
   mutable bool dirty_ = true;
   mutable Cache cache_;
 };

@@ -8,22 +8,25 @@
 
 namespace Engine {
 
-void Slider::minValue(float p_value) {
-  min_ = p_value;
+// A new range or rounding can move the value (listeners hear it) and the fill and handle.
+void Slider::Refresh() {
   Set(value_, true);
   UpdateVisuals();
+}
+
+void Slider::minValue(float p_value) {
+  min_ = p_value;
+  Refresh();
 }
 
 void Slider::maxValue(float p_value) {
   max_ = p_value;
-  Set(value_, true);
-  UpdateVisuals();
+  Refresh();
 }
 
 void Slider::wholeNumbers(bool p_value) {
   wholeNumbers_ = p_value;
-  Set(value_, true);
-  UpdateVisuals();
+  Refresh();
 }
 
 void Slider::direction(Direction p_direction) {

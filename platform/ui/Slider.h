@@ -48,6 +48,7 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   bool reversed() const;
   float Clamp(float p_value) const;
   void Set(float p_value, bool p_notify);
+  void Refresh();
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& p_event);
   // The rectangle the value runs along: the handle's parent, else the fill's, else this one.

@@ -32,19 +32,30 @@ TextSettings Text::SettingsFor(float p_scaleFactor) const {
   return settings;
 }
 
+bool Text::Cached(const Preferred& p_entry, const std::string& p_text, const TextSettings& p_settings,
+                  float p_forWidth) {
+  return p_entry.valid && p_entry.forWidth == p_forWidth && p_entry.text == p_text && p_entry.settings == p_settings;
+}
+
 float Text::PreferredWidth(ITextMetrics& p_metrics) const {
   TextSettings settings = SettingsFor(1.0f);
   settings.horizontalOverflow = HorizontalWrapMode::Overflow;
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.bestFit = false;
-  return LayoutText(p_metrics, text_, settings, {0, 0, 0, 0}).width;
+  if (!Cached(preferredWidth_, text_, settings, 0)) {
+    preferredWidth_ = {text_, settings, 0, LayoutText(p_metrics, text_, settings, {0, 0, 0, 0}).width, true};
+  }
+  return preferredWidth_.value;
 }
 
 float Text::PreferredHeight(ITextMetrics& p_metrics, float p_width) const {
   TextSettings settings = SettingsFor(1.0f);
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.bestFit = false;
-  return LayoutText(p_metrics, text_, settings, {0, 0, p_width, 0}).height;
+  if (!Cached(preferredHeight_, text_, settings, p_width)) {
+    preferredHeight_ = {text_, settings, p_width, LayoutText(p_metrics, text_, settings, {0, 0, p_width, 0}).height, true};
+  }
+  return preferredHeight_.value;
 }
 
 void Text::OnPopulate(DrawContext& p_context) const {

@@ -6,16 +6,19 @@
 #include <string>
 
 #include "platform/engine/Object.h"
+#include "platform/localization/TextTarget.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
 
 namespace Engine {
 
-class Text : public Graphic {
+// A localized text component shows its term here, through the localization's text target.
+class Text : public Graphic, public Localization::ITextTarget {
  public:
   const std::string& text() const { return text_; }
   void text(std::string p_text) { text_ = std::move(p_text); }
+  void SetLocalizedText(const std::string& p_text) override { text(p_text); }
   Font* font() const { return font_.Get(); }
   void font(Font* p_font) { font_ = p_font; }
   // In canvas units.
@@ -65,6 +68,16 @@ class Text : public Graphic {
     bool valid = false;
   };
 
+  // The last preferred sizes asked, kept while the string and settings stay.
+  struct Preferred {
+    std::string text;
+    TextSettings settings;
+    float forWidth = -1;
+    float value = 0;
+    bool valid = false;
+  };
+  static bool Cached(const Preferred& p_entry, const std::string& p_text, const TextSettings& p_settings, float p_forWidth);
+
   std::string text_;
   Ref<Font> font_;
   int fontSize_ = 14;
@@ -78,6 +91,8 @@ class Text : public Graphic {
   float lineSpacing_ = 1.0f;
   bool rightToLeft_ = false;
   mutable Cache cache_;
+  mutable Preferred preferredWidth_;
+  mutable Preferred preferredHeight_;
 };
 
 }  // namespace Engine

@@ -4,7 +4,10 @@
 
 #include "platform/engine/Screen.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SceneDrawing.h"
 #include "platform/ui/UiTree.h"
 
 namespace Engine {
@@ -55,11 +58,16 @@ class Raycaster final : public UiWalker {
 }  // namespace
 
 void BuildDrawList(DrawList& p_list, ITextMetrics* p_metrics) {
+  RunLayout(p_metrics);
   p_list.Clear();
   p_list.width = Screen::width();
   p_list.height = Screen::height();
+  // Scene renderers under the canvases, which draw over the screen.
+  AppendSceneRenderers(p_list);
   DrawListBuilder builder(p_list, p_metrics);
   builder.Walk();
+  // Labels drawn from OnGUI go over every canvas.
+  if (p_metrics) GUI::AppendLabels(p_list, *p_metrics);
 }
 
 std::vector<Graphic*> RaycastAll(Vector2 p_screen) {

@@ -11,7 +11,8 @@ namespace Engine {
 class Graphic;
 class ITextMetrics;
 
-// Fills p_list (emptied first) from the root canvases; texts need p_metrics to be drawn.
+// Runs the layout, then fills p_list (emptied first) from the root canvases; texts need
+// p_metrics to be measured and drawn, and so do the immediate-mode labels of this frame.
 void BuildDrawList(DrawList& p_list, ITextMetrics* p_metrics);
 
 // The graphics under a screen point (pixels, y up) that take pointer events, topmost first:

@@ -8,6 +8,14 @@ RectTransform* CreateUiObject(std::string p_name, RectTransform* p_parent) {
   return object->AddComponent<RectTransform>();
 }
 
+RectTransform* CreateStretched(std::string p_name, RectTransform* p_parent, Vector2 p_inset) {
+  RectTransform* rect = CreateUiObject(std::move(p_name), p_parent);
+  rect->anchorMin({0, 0});
+  rect->anchorMax({1, 1});
+  rect->sizeDelta(p_inset * -2.0f);
+  return rect;
+}
+
 Canvas* CreateCanvas(std::string p_name, int p_sortingOrder, float p_matchWidthOrHeight) {
   RectTransform* rect = CreateUiObject(std::move(p_name), nullptr);
   auto* scaler = rect->gameObject()->AddComponent<CanvasScaler>();

@@ -218,4 +218,35 @@ TEST_F(MicrophoneCapture, TheConsoleRateComesFromTheInstalledProvider) {
   MicrophoneSmartphoneManager::SetSystemRateProvider({});
 }
 
+// Pins: samples the capture's ring wrapped over before anyone sent them vanished without a
+// trace. The window keeps one second; what it loses past that is counted.
+TEST_F(MicrophoneCapture, AWindowLeftUnsentPastOneSecondCountsWhatTheRingWrappedOver) {
+  Open(8000, 48000);
+  ASSERT_NE(manager->StartRecording(), nullptr);
+  rt.Frame(0.5);
+  rt.Frame(0.25);
+  EXPECT_EQ(lastLength, 36000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 0);
+  rt.Frame(0.5);  // 60000 pending in a ring of 48000: the window wraps to its newest 12000
+  EXPECT_EQ(lastLength, 12000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 48000);
+  Buffer().Cursor(Buffer().Offset() + Buffer().Length());  // a listener takes everything
+  ASSERT_EQ(Buffer().Length(), 0);
+  rt.Frame(0.5);
+  EXPECT_EQ(lastLength, 24000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 48000);
+}
+
+// The test tone's window is clamped to the ring instead: what it cannot hold is counted too.
+TEST_F(MicrophoneCapture, TheTestToneCountsWhatItsFullWindowCannotHold) {
+  Open(8000, 48000);
+  manager->isFakeSinusoid = true;
+  manager->StartRecording();
+  rt.Frame(0.75);
+  EXPECT_EQ(manager->OverwrittenSamples(), 0);
+  rt.Frame(0.5);  // 60000 samples for a ring of 48000
+  EXPECT_EQ(Buffer().Length(), 48000);
+  EXPECT_EQ(manager->OverwrittenSamples(), 12000);
+}
+
 }  // namespace

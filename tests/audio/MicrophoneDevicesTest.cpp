@@ -178,3 +178,52 @@ TEST_F(MicrophoneDevices, SdlCaptureDeliversTheSamplesOfItsDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The commands and the setting spoke three vocabularies for the microphone (stream took
+// "default" but not "sdl", the setting "sdl" but not "default" or "tone"); now one, checked
+// before any work starts, with the value named in the error.
+TEST_F(MicrophoneDevices, OneVocabularyIsCheckedBeforeAnyWorkStarts) {
+  std::ofstream(dir / "notes.txt") << "not a sound";
+  const std::pair<std::string, std::string> cases[] = {
+      {"default", ""},
+      {"sdl", ""},
+      {"tone", ""},
+      {"none", ""},
+      {"file:" + path.string(), ""},
+      {"file:", "file: needs the path of a WAV file (file:PATH)"},
+      {"file:" + (dir / "missing.wav").string(), (dir / "missing.wav").string() + ": no such file"},
+      {"file:" + dir.path().string(), dir.path().string() + ": not a file"},
+      {"file:" + (dir / "notes.txt").string(), (dir / "notes.txt").string() + ": not a WAV file"},
+      {"laser", "\"laser\" is not a microphone: use default (or sdl), tone, file:PATH or none"},
+      {"Default", "\"Default\" is not a microphone: use default (or sdl), tone, file:PATH or none"},
+  };
+  for (const auto& [choice, problem] : cases) EXPECT_EQ(Devices::MicrophoneChoiceProblem(choice), problem) << choice;
+}
+
+TEST_F(MicrophoneDevices, TheToneSettingRecordsA440HzSineAtHalfScale) {
+  Engine::Settings::SetString("audio.microphone", "tone");
+  Engine::Settings::SetString("audio.output", "silent");
+  Devices::InstallFromSettings();
+  ASSERT_EQ(Microphone::devices().size(), 1u);
+  auto clip = Microphone::Start("", true, 1, 48000);
+  ASSERT_NE(clip, nullptr);
+  rt.clock->Advance(0.5);
+  ASSERT_EQ(Microphone::GetPosition(""), 24000);
+  float peak = 0;
+  int rises = 0;  // upward zero crossings: one per period
+  for (std::size_t i = 1; i < 24000; ++i) {
+    peak = std::max(peak, std::abs(clip->Data()[i]));
+    rises += clip->Data()[i - 1] < 0 && clip->Data()[i] >= 0;
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.001f);
+  EXPECT_NEAR(rises, 220, 1);
+  Engine::Settings::SetString("audio.microphone", "default");
+  Devices::InstallFromSettings();
+  EXPECT_NE(Microphone::Backend(), nullptr);
+  EXPECT_NE(Microphone::Backend()->Describe().find("SDL"), std::string::npos) << Microphone::Backend()->Describe();
+  Engine::Settings::Clear();
+}
+
+}  // namespace

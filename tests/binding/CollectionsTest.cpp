@@ -153,7 +153,8 @@ TEST_F(Collections, AnEmptyDatabaseHasTheKeyRangeReversed) {
 
 TEST_F(Collections, ReferenceEntriesReadTheirReferencesAtTheCall) {
   using Entry = Haldor::IdReferenceValue<int, float, V::FloatVariable, V::FloatReference>;
-  using Pair = Haldor::IdValueReference<int, V::IntVariable, V::IntReference, float, V::FloatVariable, V::FloatReference>;
+  using Pair =
+      Haldor::IdValueReference<int, V::IntVariable, V::IntReference, float, V::FloatVariable, V::FloatReference>;
   auto* id = Assets::Create<V::IntVariable>("Id");
   auto* value = Assets::Create<V::FloatVariable>("Value");
   auto* byPlainId = Assets::Create<C::DataAssetDictionaryReadOnly<int, float, Entry>>("Plain");

@@ -267,9 +267,9 @@ TEST_F(Events, EachOnChangeKindUsesItsOwnChangeTest) {
       {Engine::Color{0.5f, 0.5f, 0.5f, 1}, Engine::Color{0.501f, 0.5f, 0.5f, 1}, true},
       {Engine::Color{0.5f, 0.5f, 0.5f, 1}, Engine::Color{0.500001f, 0.5f, 0.5f, 1}, false},
       {Engine::Color{0.5f, 0.5f, 0.5f, 1}, Engine::Color{0.5f, 0.5f, 0.5f, 0.99f}, true}};
-  const std::vector<ChangeCase<V::TermOnChangeVariable>> terms{
-      {Haldor::Term("A"), Haldor::Term("A"), false}, {Haldor::Term("A"), Haldor::Term("B"), true},
-      {{}, Haldor::Term(""), true}};
+  const std::vector<ChangeCase<V::TermOnChangeVariable>> terms{{Haldor::Term("A"), Haldor::Term("A"), false},
+                                                               {Haldor::Term("A"), Haldor::Term("B"), true},
+                                                               {{}, Haldor::Term(""), true}};
   EXPECT_EQ(RaisesFor(booleans), Expected(booleans));
   EXPECT_EQ(RaisesFor(ints), Expected(ints));
   EXPECT_EQ(RaisesFor(floats), Expected(floats));

@@ -7,6 +7,10 @@
 #include "binding/link/DictionaryGetter.h"
 #include "binding/link/Linkables.h"
 #include "binding/link/Linkers.h"
+#include "localization/CultureInfo.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/localization/Localize.h"
+#include "platform/render/Renderers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiObjects.h"
@@ -35,7 +39,8 @@ class BooleanSink : public Engine::Behaviour {
 class Links : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    L::LinkableBoolean::Table().Add<BooleanSink>([](const bool& p_value, BooleanSink& p_target) { p_target.Value(p_value); });
+    L::LinkableBoolean::Table().Add<BooleanSink>(
+        [](const bool& p_value, BooleanSink& p_target) { p_target.Value(p_value); });
   }
   template <class T>
   T* Component(const std::string& p_name) {
@@ -225,6 +230,102 @@ TEST_F(Links, ADictionaryGetterPushesTheValueOfItsKey) {
   key->Value(1);
   getter->UpdateLinks();
   EXPECT_FALSE(shown->Value().has_value()) << "no dictionary: nothing pushed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Links, LinkersWiredInACircleStopWithAnErrorLine) {
+  auto* first = Component<V::IntLinker>("first");
+  auto* second = Component<V::IntLinker>("second");
+  first->links.links = {second};
+  second->links.links = {first};
+  first->Value(1);
+  EXPECT_EQ(second->Value(), 1);
+  EXPECT_GE(log.Count(Engine::LogLevel::Error, "its targets form a loop"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped term sheets and the culture chosen afresh, as the app starts in English.
+class LocalizedLinks : public Links {
+ protected:
+  LocalizedLinks() {
+    Localization::LocalizationManager::Reset();
+    Localization::LocalizationManager::SheetsFolder(COMPANION_SHIPPED_SHEETS);
+    Haldor::ExtensionMethods::ResetCultureInfo();
+  }
+  ~LocalizedLinks() override {
+    Localization::LocalizationManager::Reset();
+    Haldor::ExtensionMethods::ResetCultureInfo();
+  }
+};
+
+TEST_F(LocalizedLinks, NumbersReachATextInTheAppsCulture) {
+  auto* text = UiComponent<Engine::Text>("text");
+  L::LinkableFloat percent;
+  percent.links = {text};
+  percent.Value(0.5f);
+  EXPECT_EQ(text->text(), "50%");
+  L::LinkableInt count;
+  count.links = {text};
+  count.Value(1234567);
+  EXPECT_EQ(text->text(), "1,234,567");
+}
+
+TEST_F(LocalizedLinks, ATermReachesATextAsItsTranslationAndALocalizeComponentAsItsKey) {
+  Localization::LocalizationManager::CurrentLanguage("FRENCH");
+  auto* text = UiComponent<Engine::Text>("text");
+  auto* localize = Component<Localization::Localize>("localize");
+  L::LinkableTerm term;
+  term.links = {text, localize};
+  term.Value(Haldor::Term("GAME_2021_AND_LATER"));
+  EXPECT_EQ(text->text(), "2021 et plus récents");
+  EXPECT_EQ(localize->Term(), "GAME_2021_AND_LATER");
+  term.Value(std::nullopt);
+  EXPECT_EQ(text->text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Links, RenderersTakeTheirSpriteColourTextureAndMaterial) {
+  auto* sprites = Component<Engine::SpriteRenderer>("sprite");
+  auto* mesh = Component<Engine::MeshRenderer>("mesh");
+  auto* glowing = Component<Engine::MeshRenderer>("glowing");
+  auto* bare = Component<Engine::MeshRenderer>("bare");
+  auto* material = Assets::Create<Engine::Material>("Surface");
+  auto* glow = Assets::Create<Engine::Material>("Glow");
+  L::LinkableMaterial materials;
+  materials.links = {mesh};
+  materials.Value(material);
+  glowing->material(glow);
+  Engine::Ref<Engine::Sprite> sprite = Testing::KindSamples<Engine::Ref<Engine::Sprite>>::First();
+  Engine::Ref<Engine::Texture> texture = Testing::KindSamples<Engine::Ref<Engine::Texture>>::First();
+  L::LinkableSprite picture;
+  picture.links = {sprites};
+  picture.Value(sprite);
+  L::LinkableColor tint;
+  tint.links = {sprites};
+  tint.Value(Engine::Color{0, 1, 0, 1});
+  L::LinkableTexture surface;
+  surface.links = {mesh, bare};
+  surface.Value(texture);
+  L::LinkableTextureEmission emission;
+  emission.links = {glowing};
+  emission.Value(texture);
+  EXPECT_EQ(mesh->material(), material);
+  EXPECT_EQ(sprites->sprite(), sprite.Get());
+  EXPECT_EQ(sprites->color(), (Engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(material->mainTexture(), texture.Get());
+  EXPECT_EQ(material->GetTexture("_EmissionMap"), nullptr);
+  EXPECT_EQ(glow->mainTexture(), texture.Get());
+  EXPECT_EQ(glow->GetTexture("_EmissionMap"), texture.Get());
+  EXPECT_EQ(bare->material(), nullptr);
 }
 
 }  // namespace

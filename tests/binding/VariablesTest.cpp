@@ -127,11 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
         EqualityCase{"ZeroIsNotNaN", [] { return VariableHolding<V::FloatVariable>(0.0f, kNaN); }, false},
         EqualityCase{"ReferenceNaNEqualsNaN", [] { return ReferenceHolding<V::FloatReference>(kNaN, kNaN); }, true},
         EqualityCase{"ColorChannelsExact",
-                     [] { return VariableHolding<V::ColorVariable>({1, 0, 0, 1}, {1, 0, 0, 1.000001f}); }, false},
+                     [] {
+                       return VariableHolding<V::ColorVariable>({1, 0, 0, 1}, {1, 0, 0, 1.000001f});
+                     },
+                     false},
         EqualityCase{"ColorSameChannels",
-                     [] { return VariableHolding<V::ColorVariable>({1, 0.5f, 0, 1}, {1, 0.5f, 0, 1}); }, true},
+                     [] {
+                       return VariableHolding<V::ColorVariable>({1, 0.5f, 0, 1}, {1, 0.5f, 0, 1});
+                     },
+                     true},
         EqualityCase{"ColorNaNChannelEqualsNaN",
-                     [] { return VariableHolding<V::ColorVariable>({kNaN, 0, 0, 1}, {kNaN, 0, 0, 1}); }, true},
+                     [] {
+                       return VariableHolding<V::ColorVariable>({kNaN, 0, 0, 1}, {kNaN, 0, 0, 1});
+                     },
+                     true},
         EqualityCase{"NullStringsAreEqual", [] { return VariableHolding<V::StringVariable>({}, {}); }, true},
         EqualityCase{"NullIsNotEmpty", [] { return VariableHolding<V::StringVariable>({}, std::string()); }, false},
         EqualityCase{"SameText", [] { return ReferenceHolding<V::StringReference>("a", std::string("a")); }, true},

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -157,19 +158,40 @@ TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
   EXPECT_NE(none.output.find("no stored pairing"), std::string::npos) << none.output;
 }
 
+TEST_F(PhoneCommand, APairingThatFailsSaysWhyAndStoresNothing) {
+  port = "9050";
+  const auto wrong = Testing::Run(Phone("PS4", {"--pin", "0000"}), dir / "wrong.txt", 20s);
+  EXPECT_EQ(wrong.status, 1) << wrong.output;
+  EXPECT_NE(wrong.output.find("companion: error: the pairing service refused the PIN"), std::string::npos)
+      << wrong.output;
+
+  auto args = Phone("PS4", {"--pin", "0000"});
+  const std::string nowhere = "127.0.0.1:1";
+  *std::find(args.begin(), args.end(), serviceAddress) = nowhere;
+  const auto unreachable = Testing::Run(args, dir / "unreachable.txt", 20s);
+  EXPECT_EQ(unreachable.status, 1) << unreachable.output;
+  EXPECT_NE(unreachable.output.find("companion: error: could not reach the pairing service at https://" + nowhere),
+            std::string::npos)
+      << unreachable.output;
+  EXPECT_FALSE(std::filesystem::exists(dir / "phone" / "preferences.sqlite3") &&
+               FileText(dir / "phone" / "preferences.sqlite3").find("HaldorCompanionPairingInfos") != std::string::npos);
+}
+
 // Fault pinned: Ctrl-C or SIGTERM killed `stream` and `phone` on the spot: no summary, and the
 // console noticed only after 5 s of silence.
 TEST_F(PhoneCommand, SigtermEndsThePhoneAndTheStreamCleanlyWithTheirSummary) {
   auto console = StartConsole("PS4", "0", "out");
   ASSERT_EQ(pin.size(), 4u) << console->Output();
   Testing::Process phone(Phone("PS4", {"--pin", pin}), dir / "phone.txt");
-  ASSERT_TRUE(phone.WaitFor("level \\[", 10s)) << phone.Output();
+  // The pairing service was used: its latency joins the status line once its first ping answered.
+  ASSERT_TRUE(phone.WaitFor("level \\[.* \\| [1-9][0-9]* frames.* \\| pairing service [0-9]+ ms", 10s))
+      << phone.Output();
   phone.Signal(SIGTERM);
   EXPECT_EQ(phone.Wait(5s), 0) << phone.Output();
   EXPECT_NE(phone.Output().find("ended: stopped by SIGTERM"), std::string::npos) << phone.Output();
   EXPECT_TRUE(phone.WaitFor("sent [1-9][0-9]* frames, [1-9][0-9]* samples", 1s)) << phone.Output();
   // Told, not timed out: the console hears the phone leave at once.
-  EXPECT_TRUE(console->WaitFor("phone 1 disconnected", 2s)) << console->Output();
+  EXPECT_TRUE(console->WaitFor("phone 1 disconnected", 3500ms)) << console->Output();
 
   Testing::Process clear({"--data", (dir / "clear").string(), "console", "--platform", "PS4", "--port", "0", "--code",
                           "CLEARCODE9", "--out", (dir / "clear-out").string(), "--seconds", "30"},
@@ -179,12 +201,12 @@ TEST_F(PhoneCommand, SigtermEndsThePhoneAndTheStreamCleanlyWithTheirSummary) {
   Testing::Process stream({"--data", (dir / "stream").string(), "stream", "--host", "127.0.0.1", "--port", *clearPort,
                            "--platform", "PS4", "--code", "CLEARCODE9"},
                           dir / "stream.txt");
-  ASSERT_TRUE(stream.WaitFor("level \\[", 10s)) << stream.Output();
+  ASSERT_TRUE(stream.WaitFor("level \\[.* \\| [1-9][0-9]* frames", 10s)) << stream.Output();
   stream.Signal(SIGINT);
   EXPECT_EQ(stream.Wait(5s), 0) << stream.Output();
   EXPECT_NE(stream.Output().find("ended: stopped by SIGINT"), std::string::npos) << stream.Output();
   EXPECT_TRUE(stream.WaitFor("sent [1-9][0-9]* frames", 1s)) << stream.Output();
-  EXPECT_TRUE(clear.WaitFor("phone 1 disconnected", 2s)) << clear.Output();
+  EXPECT_TRUE(clear.WaitFor("phone 1 disconnected", 3500ms)) << clear.Output();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/commands/Process.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +18,18 @@ namespace Testing {
 Process::Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
                  std::vector<std::string> p_env)
     : output_(p_outputFile) {
-  std::vector<std::string> env;
+  Start(std::move(p_args), std::move(p_env), false);
+}
+
+Process::Process(OnTerminal, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile)
+    : output_(p_outputFile) {
+  Start(std::move(p_args), {}, true);
+}
+
+void Process::Start(std::vector<std::string> p_args, std::vector<std::string> p_env, bool p_terminal) {
+  // The given entries first: getenv finds the first of a name, so they win over inherited ones.
+  std::vector<std::string> env = std::move(p_env);
   for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
-  for (auto& entry : p_env) env.push_back(std::move(entry));
   p_args.insert(p_args.begin(), COMPANION_EXECUTABLE);
   std::vector<char*> argv;
   for (auto& arg : p_args) argv.push_back(arg.data());
@@ -28,14 +38,25 @@ Process::Process(std::vector<std::string> p_args, const std::filesystem::path& p
   for (auto& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   const int fd = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int terminalSide = -1;
+  if (p_terminal && ::openpty(&terminal_, &terminalSide, nullptr, nullptr, nullptr) != 0) terminal_ = -1;
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::dup2(fd, 1);
+    ::dup2(terminalSide >= 0 ? terminalSide : fd, 1);
     ::dup2(fd, 2);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  if (terminalSide >= 0) ::close(terminalSide);
+  if (terminal_ >= 0) ::fcntl(terminal_, F_SETFL, ::fcntl(terminal_, F_GETFL) | O_NONBLOCK);
   ::close(fd);
+}
+
+void Process::Drain() const {
+  if (terminal_ < 0) return;
+  std::ofstream out(output_, std::ios::app | std::ios::binary);
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(terminal_, buffer, sizeof buffer)) > 0;) out.write(buffer, got);
 }
 
 Process::~Process() {
@@ -43,10 +64,12 @@ Process::~Process() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
+  if (terminal_ >= 0) ::close(terminal_);
 }
 
 std::string Process::Output() const {
-  std::ifstream in(output_);
+  Drain();
+  std::ifstream in(output_, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -56,7 +79,10 @@ std::optional<std::string> Process::WaitFor(const std::string& p_pattern, std::c
   const std::regex pattern(p_pattern);
   const auto end = std::chrono::steady_clock::now() + p_limit;
   for (;;) {
-    const std::string text = Output();
+    // Whole lines only: a line read while it is being written could match in part ("port 45"
+    // of "port 45153").
+    std::string text = Output();
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     if (std::smatch match; std::regex_search(text, match, pattern)) {
       return match.size() > 1 ? match[1].str() : match[0].str();
     }

@@ -17,15 +17,19 @@ namespace Testing {
 class Process {
  public:
   // Starts COMPANION_EXECUTABLE with p_args; p_env entries ("NAME=value") are added to the
-  // environment.
+  // environment, over inherited ones of the same name.
   Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
           std::vector<std::string> p_env = {});
+  // The same with its standard output on a terminal (a pseudo-terminal the test reads).
+  struct OnTerminal {};
+  Process(OnTerminal, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
   std::string Output() const;
-  // Waits until the output matches p_pattern (a regular expression) or the process ends; the
+  // Waits until the output's whole lines match p_pattern (a regular expression) or the process
+  // ends; the
   // first capture group of the match, or the whole match, or nothing.
   std::optional<std::string> WaitFor(const std::string& p_pattern, std::chrono::milliseconds p_limit);
   void Signal(int p_signal) const;
@@ -33,7 +37,12 @@ class Process {
   std::optional<int> Wait(std::chrono::milliseconds p_limit);
 
  private:
+  void Start(std::vector<std::string> p_args, std::vector<std::string> p_env, bool p_terminal);
+  // Moves what the terminal holds into the output file.
+  void Drain() const;
+
   pid_t pid_ = -1;
+  int terminal_ = -1;
   std::filesystem::path output_;
   std::optional<int> status_;
 };

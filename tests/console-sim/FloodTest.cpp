@@ -3,9 +3,8 @@
 // 512-record table, so about 100 refusals a second from a few hundred ports filled it and the
 // phone got "link down"; and each refusal wrote two or three log lines. Here ~2000 wrong-code
 // requests a second arrive from 600 loopback ports while a phone connects and streams.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -130,8 +129,8 @@ TEST_F(ConsoleSimTest, ThePhoneWithTheCodeConnectsAndStreamsUnderAWrongCodeFlood
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart).count();
         const auto due = std::min(samples.size(), static_cast<std::size_t>(elapsed * 48000.0));
         if (due > next) {
-          phone.SendAudio(std::vector<float>(samples.begin() + static_cast<long>(next),
-                                             samples.begin() + static_cast<long>(due)));
+          phone.SendAudio(
+              std::vector<float>(samples.begin() + static_cast<long>(next), samples.begin() + static_cast<long>(due)));
           next = due;
         }
         return Recorded(1).size() == samples.size();

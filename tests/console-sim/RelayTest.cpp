@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "platform/net/NetSettings.h"
-#include "tests/commands/Process.h"
-#include "tests/console-sim/ConsoleSimFixture.h"
+#include "tests/console-sim/RelayFixture.h"
 
-using Testing::ConsoleSimTest;
+using Testing::RelayCounts;
+using Testing::RelayTest;
 using Testing::Encoded;
 using Testing::NetworkMessageType;
 using Testing::Tone;
@@ -26,47 +26,6 @@ double StreamSeconds() {
   const double seconds = text ? std::atof(text) : 0.0;
   return seconds > 0 ? seconds : 5.0;
 }
-
-// What `companion udp-relay` says it did when it stops.
-struct RelayCounts {
-  long received = 0, forwarded = 0, dropped = 0, duplicated = 0, heldBack = 0;
-};
-
-class RelayTest : public ConsoleSimTest {
- protected:
-  // Starts `companion udp-relay` in front of the console, with the fault flags given.
-  void StartRelay(std::vector<std::string> p_faults) {
-    std::vector<std::string> args = {"udp-relay", "--to-port", std::to_string(sim->Port())};
-    args.insert(args.end(), p_faults.begin(), p_faults.end());
-    relay = std::make_unique<Testing::Process>(args, dir / "relay.log");
-    const auto port = relay->WaitFor(R"(relaying 127\.0\.0\.1:(\d+))", std::chrono::seconds(5));
-    ASSERT_TRUE(port) << relay->Output();
-    relayPort = std::stoi(*port);
-  }
-  RelayCounts StopRelay() {
-    relay->Signal(SIGTERM);
-    EXPECT_EQ(relay->Wait(std::chrono::seconds(5)), 0);
-    RelayCounts counts;
-    const std::string output = relay->Output();
-    const auto at = output.find("relay stopped: ");
-    EXPECT_NE(at, std::string::npos) << output;
-    if (at != std::string::npos) {
-      std::sscanf(output.c_str() + at, "relay stopped: %ld received, %ld forwarded, %ld dropped, %ld duplicated, %ld held back",
-                  &counts.received, &counts.forwarded, &counts.dropped, &counts.duplicated, &counts.heldBack);
-    }
-    return counts;
-  }
-  Testing::TestPhone& PhoneThroughRelay() {
-    Testing::TestPhone& phone = NewPhone();
-    phone.Connect(relayPort, Testing::kCode, Testing::TestKeys());
-    EXPECT_TRUE(PumpUntil([&] { return phone.client->IsConnected(); }, 8.0));
-    return phone;
-  }
-
-  Testing::TempDir dir;
-  std::unique_ptr<Testing::Process> relay;
-  int relayPort = 0;
-};
 
 TEST_F(RelayTest, AFaultyPathDeliversEverySampleInOrder) {
   StartSim(Options());

@@ -16,6 +16,9 @@ struct Case {
   std::string printed;
 };
 
+// The case's name, not its raw bytes (which hold pointers and change between builds).
+void PrintTo(const Case& p_case, std::ostream* p_out) { *p_out << p_case.name; }
+
 class Printable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Printable, EscapesWhatCouldMoveTheTerminalOrForgeALine) {

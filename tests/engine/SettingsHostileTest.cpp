@@ -80,7 +80,7 @@ TEST_F(HostileSettings, DotsInStringsCommentsAndValuesAreNotKeyParts) {
   ASSERT_TRUE(Settings::LoadText(text, "test")) << log.Dump();
   EXPECT_DOUBLE_EQ(Settings::GetFloat("audio.ratio", 0), 0.5);
   EXPECT_EQ(Settings::GetInt("audio." + Dotted(32), 0), 7);
-  EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();  // the keys are unknown: warnings only
 }
 
 TEST_F(HostileSettings, AKeyOneDotPastTheLimitIsRefused) {
@@ -104,6 +104,20 @@ TEST_F(HostileSettings, AFiftyMegabyteFileIsRefusedWithoutReadingIt) {
                       "Settings: cannot read " + file_.string() + " (larger than 1024 KiB); using the defaults"),
             1)
       << log.Dump();
+}
+
+// Nested arrays and inline tables are bounded by the parser itself (256 levels): refused with an
+// error, no crash.
+TEST_F(HostileSettings, DeepArraysAndInlineTablesAreRefusedWithAnError) {
+  const std::string arrays = "x = " + std::string(40000, '[') + std::string(40000, ']') + "\n";
+  std::string tables = "x = ";
+  for (int i = 0; i < 40000; ++i) tables += "{a=";
+  tables += "1" + std::string(40000, '}') + "\n";
+  for (const std::string& text : {arrays, tables}) {
+    Engine::LogCapture log;
+    LoadAfterAValidFile(text);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Settings: cannot read " + file_.string()), 1) << log.Dump();
+  }
 }
 
 }  // namespace

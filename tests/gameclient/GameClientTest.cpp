@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
 #include "app/ConsoleSelection.h"
 #include "app/GameGlobals.h"
 #include "audio/AudioData.h"
@@ -13,7 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Settings.h"
-#include "tests/transport/LinkFixture.h"
+#include "tests/gameclient/PhoneFixture.h"
 #include "tools/pairing-service/PairingService.h"
 #include "transport/AES256AuthEncryptor.h"
 
@@ -45,14 +50,9 @@ AudioData Pending(int p_count) {
 }
 
 // The phone's game client against a console stand-in: a transport server on loopback.
-class GameClient : public Testing::LinkTest {
+class GameClient : public Testing::PhoneLinkTest {
  protected:
   GameClient() {
-    Engine::GameObject* phone = Engine::GameObject::Create("Phone");
-    transport = phone->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
-    game = phone->AddComponent<LiteNetGameClient>();
-    game->client = transport;
-    game->_liteNetClientConfig = clientConfig;
     serverConfig->CheckConnectionCodes = true;
     server->OnConnectedPeer += [this](const PeerPtr& p_peer, const std::optional<std::string>&) {
       console = p_peer;
@@ -89,8 +89,6 @@ class GameClient : public Testing::LinkTest {
     ASSERT_TRUE(server->Send(console, TypeByte(p_type), p_message));
   }
 
-  Haldor::LiteNetNetworking::LiteNetClient* transport = nullptr;
-  LiteNetGameClient* game = nullptr;
   PeerPtr console;
   bool sealConsole = false;
 };
@@ -204,6 +202,34 @@ TEST_F(GameClient, PendingSamplesGoAsFramesOf2048AndTheRest) {
     counts.push_back(message[1] | (message[2] << 8));
   }
   EXPECT_EQ(counts, (std::vector<int>{4096, 4096, 1808}));
+}
+
+// Pins: a window longer than nbSampleMax had its start moved back, so the next frames carried
+// samples that had already left and the newest were lost. The oldest are dropped instead, as the
+// capture's ring overwrites its oldest: what leaves is the newest 10000, in order.
+TEST_F(GameClient, AWindowPastTenThousandSamplesSendsItsNewestInOrder) {
+  Connect(::Console::PS4);
+  AudioData pending;
+  pending.Capacity(48000);
+  pending.Offset(47000);  // the window wraps around the ring's end
+  pending.Length(12000);
+  for (int i = 0; i < 12000; ++i) pending.Item(i, static_cast<float>(i) / 16384.0f);
+  game->SendAudioData(pending);
+  EXPECT_EQ(pending.Length(), 0);
+  EXPECT_EQ(game->DroppedSamples(), 2000);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 5; }));
+  std::vector<int> received;
+  for (const auto& message : serverHeard.messages) {
+    for (std::size_t at = 3; at + 1 < message.size(); at += 2) {
+      received.push_back(static_cast<std::int16_t>(message[at] | (message[at + 1] << 8)));
+    }
+  }
+  ASSERT_EQ(received.size(), 10000u);
+  for (int i = 0; i < 10000; ++i) {
+    ASSERT_EQ(received[static_cast<std::size_t>(i)],
+              static_cast<int>(std::floor(static_cast<float>(2000 + i) / 16384.0f * 32767)))
+        << "sample " << i;
+  }
 }
 
 TEST_F(GameClient, NoCallSendsMoreThanTenThousandSamples) {
@@ -355,6 +381,63 @@ TEST_F(GameClient, FramesTheLibraryRefusesStayPendingAndOnlyTheExcessIsCountedAs
   game->SendAudioData(pending);
   EXPECT_EQ(pending.Length(), 0);
   ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 3; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs frames of p_step engine seconds (the routines' clock) until the condition holds, for at
+// most p_seconds of wall time: the pings' 5 s period passes in a fraction of that.
+bool FastForwardUntil(Testing::TestRuntime& p_rt, const std::function<bool()>& p_done, double p_step = 0.1,
+                      double p_seconds = 8) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    p_rt.Frame(p_step);
+    if (p_done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return p_done();
+}
+
+// Pins: the latency ping to the pairing service ran every 5 s even for a link made from a code
+// and keys alone (no service to ask), and logged its connection error every time. It runs only
+// with a service configured or used; a ping that keeps failing logs once, until it answers.
+TEST_F(GameClient, WithoutAPairingServiceNothingIsPinged) {
+  Engine::LogCapture log;
+  Connect(::Console::PS4);
+  const double start = rt.Now();
+  // Past the first ping's time (2 s) and two periods (5 s) of the routines' clock.
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return rt.Now() - start > 12.5; }));
+  PumpFor(0.3);  // a ping, had one started, would have been answered or refused by now
+  EXPECT_EQ(game->Latency(), 0.0f);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();
+}
+
+TEST_F(GameClient, AFailingPingIsLoggedOnceUntilItAnswersAgain) {
+  PairingService::Service service;
+  ASSERT_TRUE(service.Start());
+  Engine::Settings::SetString("pairing.host", service.Address());
+  Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
+  service.SetFault(PairingService::Fault::Maintenance);
+  Engine::LogCapture log;
+  Connect(::Console::PS4);
+  const auto pings = [&] { return service.Seen("/ping").count; };
+  const auto failures = [&] { return log.Count(Engine::LogLevel::Error, "the pairing service's ping"); };
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return pings() >= 3; })) << pings();
+  PumpFor(0.3);
+  EXPECT_EQ(failures(), 1) << log.Dump();
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << log.Dump();
+
+  service.SetFault(PairingService::Fault::None);
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return log.Contains("the pairing service answers its ping again"); }));
+  service.SetFault(PairingService::Fault::Maintenance);  // a new run of failures is worth a line again
+  const int seen = pings();
+  ASSERT_TRUE(FastForwardUntil(rt, [&] { return pings() >= seen + 2; }));
+  PumpFor(0.3);
+  EXPECT_EQ(failures(), 2) << log.Dump();
+  game->Disconnect();
+  Engine::Settings::Clear();
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ struct GoodCase {
 };
 void PrintTo(const GoodCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
-
 class CsvGood : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(CsvGood, ReadsEveryRecordWithItsLine) {
@@ -37,8 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"CrLfAndNoFinalBreak", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
         GoodCase{"QuotedComma", "\"a,b\",c\n", {{"a,b", "c"}}, {1}},
         GoodCase{"DoubledQuote", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}, {1}},
-        GoodCase{"BreakInsideQuotesKeepsLinesCounted", "\"one\r\ntwo\",x\r\nnext,y\r\n",
-                 {{"one\ntwo", "x"}, {"next", "y"}}, {1, 3}},
+        GoodCase{"BreakInsideQuotesKeepsLinesCounted",
+                 "\"one\r\ntwo\",x\r\nnext,y\r\n",
+                 {{"one\ntwo", "x"}, {"next", "y"}},
+                 {1, 3}},
         GoodCase{"EmptyFieldsAndTrailingComma", "a,,\n,b,\n", {{"a", "", ""}, {"", "b", ""}}, {1, 2}},
         GoodCase{"EmptyQuotedField", "\"\",a\n", {{"", "a"}}, {1}},
         GoodCase{"BlankLinesSkipped", "a\n\n\r\nb\n", {{"a"}, {"b"}}, {1, 4}},
@@ -53,7 +54,6 @@ struct BadCase {
   std::vector<Fields> kept;  // the records around the bad one
 };
 void PrintTo(const BadCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
-
 
 class CsvBad : public ::testing::TestWithParam<BadCase> {};
 

@@ -25,7 +25,6 @@ struct CultureCase {
 };
 void PrintTo(const CultureCase& p_case, std::ostream* p_out) { *p_out << p_case.language; }
 
-
 class CultureTable : public Culture, public ::testing::WithParamInterface<CultureCase> {};
 
 TEST_P(CultureTable, IsChosenByTheLanguage) {
@@ -69,7 +68,6 @@ struct FormatCase {
 };
 void PrintTo(const FormatCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
-
 class Formats : public Culture, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(Formats, WriteTheNumberAsTheCultureDoes) {
@@ -81,22 +79,21 @@ TEST_P(Formats, WriteTheNumberAsTheCultureDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Formats,
-    ::testing::Values(
-        FormatCase{"PercentEnglish", "ENGLISH", 0.5, false, "P0", "50%"},
-        FormatCase{"PercentFrench", "FRENCH", 0.5, false, "P0", "50\u00A0%"},
-        FormatCase{"PercentGerman", "GERMAN", 0.5, false, "P0", "50\u00A0%"},
-        FormatCase{"PercentTwoDecimals", "ENGLISH", 0.12345, false, "P", "12.35%"},
-        FormatCase{"DefaultDecimalsEnglish", "ENGLISH", 1234.5, false, "n", "1,234.50"},
-        FormatCase{"DefaultDecimalsGerman", "GERMAN", 1234.5, false, "n", "1.234,50"},
-        FormatCase{"DefaultDecimalsItalian", "ITALIAN", -1234.5, false, "n", "-1.234,50"},
-        // Spanish groups four-digit numbers too, as the format asks.
-        FormatCase{"SpanishGroupsFourDigits", "SPANISH", 1234, true, "N0", "1.234"},
-        FormatCase{"HalfRoundsAwayFromZero", "ENGLISH", 2.5, false, "N0", "3"},
-        FormatCase{"NegativeHalf", "ENGLISH", -0.5, false, "N0", "-1"},
-        FormatCase{"FixedHasNoGroups", "ENGLISH", 1234.5, false, "F1", "1234.5"},
-        FormatCase{"ZeroPadded", "ENGLISH", 42, true, "D4", "0042"},
-        FormatCase{"GeneralFloatShortest", "ENGLISH", 0.1, false, "G", "0.1"},
-        FormatCase{"GeneralIntegerFrench", "FRENCH", 1234567, true, "", "1234567"}),
+    ::testing::Values(FormatCase{"PercentEnglish", "ENGLISH", 0.5, false, "P0", "50%"},
+                      FormatCase{"PercentFrench", "FRENCH", 0.5, false, "P0", "50\u00A0%"},
+                      FormatCase{"PercentGerman", "GERMAN", 0.5, false, "P0", "50\u00A0%"},
+                      FormatCase{"PercentTwoDecimals", "ENGLISH", 0.12345, false, "P", "12.35%"},
+                      FormatCase{"DefaultDecimalsEnglish", "ENGLISH", 1234.5, false, "n", "1,234.50"},
+                      FormatCase{"DefaultDecimalsGerman", "GERMAN", 1234.5, false, "n", "1.234,50"},
+                      FormatCase{"DefaultDecimalsItalian", "ITALIAN", -1234.5, false, "n", "-1.234,50"},
+                      // Spanish groups four-digit numbers too, as the format asks.
+                      FormatCase{"SpanishGroupsFourDigits", "SPANISH", 1234, true, "N0", "1.234"},
+                      FormatCase{"HalfRoundsAwayFromZero", "ENGLISH", 2.5, false, "N0", "3"},
+                      FormatCase{"NegativeHalf", "ENGLISH", -0.5, false, "N0", "-1"},
+                      FormatCase{"FixedHasNoGroups", "ENGLISH", 1234.5, false, "F1", "1234.5"},
+                      FormatCase{"ZeroPadded", "ENGLISH", 42, true, "D4", "0042"},
+                      FormatCase{"GeneralFloatShortest", "ENGLISH", 0.1, false, "G", "0.1"},
+                      FormatCase{"GeneralIntegerFrench", "FRENCH", 1234567, true, "", "1234567"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(Culture, IsChosenOnceUntilReset) {

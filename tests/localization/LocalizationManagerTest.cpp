@@ -22,7 +22,6 @@ struct SystemCase {
 };
 void PrintTo(const SystemCase& p_case, std::ostream* p_out) { *p_out << Engine::SystemLanguageName(p_case.system); }
 
-
 class LanguageAtStart : public ::testing::TestWithParam<SystemCase> {};
 
 TEST_P(LanguageAtStart, FollowsThePhonesLanguage) {
@@ -69,8 +68,9 @@ TEST(LanguageAtStart, ReadsLcAllAndLang) {
     const char* locale;
     const char* language;
   };
-  for (const Case& entry : {Case{"LC_ALL", "de_DE.UTF-8", "GERMAN"}, Case{"LANG", "ja_JP.UTF-8", "JAPANESE"},
-                            Case{"LANG", "zh_TW.UTF-8", "TRADITIONAL CHINESE"}, Case{"LANG", "ko_KR.UTF-8", "ENGLISH"}}) {
+  for (const Case& entry :
+       {Case{"LC_ALL", "de_DE.UTF-8", "GERMAN"}, Case{"LANG", "ja_JP.UTF-8", "JAPANESE"},
+        Case{"LANG", "zh_TW.UTF-8", "TRADITIONAL CHINESE"}, Case{"LANG", "ko_KR.UTF-8", "ENGLISH"}}) {
     ::setenv(entry.variable, entry.locale, 1);
     LocalizationManager::Reset();
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), entry.language) << entry.locale;

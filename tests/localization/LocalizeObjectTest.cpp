@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ConsoleChildren,
                                            ConsoleCase{"PS4", Console::PS4, {false, false, true, false}},
                                            ConsoleCase{"Steam", Console::Steam, {false, false, false, true}},
                                            ConsoleCase{"PS5LeavesThemAlone", Console::PS5, {true, false, true, false}},
-                                           ConsoleCase{"NoneLeavesThemAlone", Console::None, {true, false, true, false}}),
+                                           ConsoleCase{
+                                               "NoneLeavesThemAlone", Console::None, {true, false, true, false}}),
                          [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(Variants, AConsolePickedLaterIsFollowedOnTheNextActivation) {

@@ -15,7 +15,8 @@ namespace {
 class RightToLeft : public Testing::LocalizationTest {
  protected:
   RightToLeft() {
-    LocalizationManager::AddSheet(Localization::TermSheet::Load(std::filesystem::path(COMPANION_TEST_SHEETS) / "rtl.csv"));
+    LocalizationManager::AddSheet(
+        Localization::TermSheet::Load(std::filesystem::path(COMPANION_TEST_SHEETS) / "rtl.csv"));
   }
 };
 
@@ -27,7 +28,6 @@ struct TermCase {
 };
 void PrintTo(const TermCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
-
 class RightToLeftTerms : public RightToLeft, public ::testing::WithParamInterface<TermCase> {};
 
 TEST_P(RightToLeftTerms, TermLocalizedIsInVisualOrder) {
@@ -35,18 +35,17 @@ TEST_P(RightToLeftTerms, TermLocalizedIsInVisualOrder) {
   EXPECT_EQ(Haldor::Term(GetParam().term).Localized(), GetParam().visual);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hebrew, RightToLeftTerms,
-    ::testing::Values(
-        // Letters reversed, words in reverse order.
-        TermCase{"Words", "HEBREW", "RTL_GREETING", "םלוע םולש"},
-        // The number keeps its reading order and moves to the left end of the line.
-        TermCase{"NumberKeepsItsOrder", "HEBREW", "RTL_VERSION", "2.5 הסרג"},
-        // Brackets are mirrored, so that they still open towards the word.
-        TermCase{"BracketsMirrored", "HEBREW", "RTL_NEW", "(שדח)"},
-        // Left-to-right text comes back as it was.
-        TermCase{"EnglishUntouched", "ENGLISH", "RTL_VERSION", "Version 2.5"}),
-    [](const auto& p_info) { return std::string(p_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hebrew, RightToLeftTerms,
+                         ::testing::Values(
+                             // Letters reversed, words in reverse order.
+                             TermCase{"Words", "HEBREW", "RTL_GREETING", "םלוע םולש"},
+                             // The number keeps its reading order and moves to the left end of the line.
+                             TermCase{"NumberKeepsItsOrder", "HEBREW", "RTL_VERSION", "2.5 הסרג"},
+                             // Brackets are mirrored, so that they still open towards the word.
+                             TermCase{"BracketsMirrored", "HEBREW", "RTL_NEW", "(שדח)"},
+                             // Left-to-right text comes back as it was.
+                             TermCase{"EnglishUntouched", "ENGLISH", "RTL_VERSION", "Version 2.5"}),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(RightToLeft, ArabicIsReorderedAndJoined) {
   LocalizationManager::CurrentLanguage("ARABIC");
@@ -83,7 +82,9 @@ TEST_F(RightToLeft, ALineLengthWrapsBeforeReorderingEachLine) {
 TEST(RightToLeftFix, KeepsLineBreaksAndReplacesBadBytes) {
   EXPECT_EQ(FixForRightToLeft("אב\nגד"), "בא\nדג");
   EXPECT_EQ(FixForRightToLeft("plain \xFF text"), "plain \xFF text");  // no right-to-left letter: untouched
-  EXPECT_EQ(FixForRightToLeft("אב\xFF"), "\xEF\xBF\xBD" "בא");
+  EXPECT_EQ(FixForRightToLeft("אב\xFF"),
+            "\xEF\xBF\xBD"
+            "בא");
   RightToLeftOptions wrap;
   wrap.maxLineLength = 2;
   EXPECT_EQ(FixForRightToLeft("אבגדה", wrap), "בא\nדג\nה");  // a word longer than a line is cut

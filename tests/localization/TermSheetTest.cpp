@@ -22,8 +22,8 @@ TEST(TermSheet, AMalformedLineIsReportedWithFileAndLineAndTheRestIsKept) {
   Write(file,
         "KEY,ENGLISH,FRENCH\n"
         "HELLO,Hello,Bonjour\n"
-        "BROKEN,Only English\n"           // line 3: a field short
-        "QUOTE,\"Say \"hi\"\",Dis\n"       // line 4: a stray quote
+        "BROKEN,Only English\n"       // line 3: a field short
+        "QUOTE,\"Say \"hi\"\",Dis\n"  // line 4: a stray quote
         "BYE,\"Bye, then\",\"Salut, alors\"\n");
   Engine::LogCapture log;
   const TermSheet sheet = TermSheet::Load(file);
@@ -44,7 +44,6 @@ struct SheetFault {
 };
 void PrintTo(const SheetFault& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
-
 class TermSheetFaults : public ::testing::TestWithParam<SheetFault> {};
 
 TEST_P(TermSheetFaults, NameTheLineAndKeepWhatCanBeRead) {
@@ -60,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         SheetFault{"Empty", "", "1: the sheet has no header row", 0},
         SheetFault{"HeaderWithoutKey", "TERM,ENGLISH\nA,a\n", "1: the header row must begin with \"KEY\"", 0},
         SheetFault{"RepeatedLanguage", "KEY,ENGLISH,ENGLISH\nA,a,b\n", "1: column 3 has an empty or repeated", 0},
-        SheetFault{"RepeatedTermKeepsTheFirst", "KEY,ENGLISH\nA,first\nA,second\nB,b\n", "3: the term \"A\" is already defined",
-                   2},
+        SheetFault{"RepeatedTermKeepsTheFirst", "KEY,ENGLISH\nA,first\nA,second\nB,b\n",
+                   "3: the term \"A\" is already defined", 2},
         SheetFault{"EmptyKey", "KEY,ENGLISH\n,orphan\nB,b\n", "2: the term has no key", 1},
         SheetFault{"NotUtf8", "KEY,ENGLISH\nA,caf\xE9\nB,b\n", "2: the row is not valid UTF-8", 1}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
@@ -88,8 +87,8 @@ TEST(TermSheet, TheShippedSheetIsCompleteInAllNineLanguages) {
   Engine::LogCapture log;
   const TermSheet sheet = TermSheet::Load(std::filesystem::path(COMPANION_SHIPPED_SHEETS) / "terms.csv");
   EXPECT_TRUE(sheet.Errors().empty()) << log.Dump();
-  ASSERT_EQ(sheet.Languages(), std::vector<std::string>(Localization::kShippedLanguages.begin(),
-                                                        Localization::kShippedLanguages.end()));
+  ASSERT_EQ(sheet.Languages(),
+            std::vector<std::string>(Localization::kShippedLanguages.begin(), Localization::kShippedLanguages.end()));
   ASSERT_GT(sheet.TermCount(), 0u);
   for (const std::string& term : sheet.Terms()) {
     const std::optional<std::string> english = sheet.Text(term, "ENGLISH");

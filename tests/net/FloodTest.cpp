@@ -68,7 +68,8 @@ TEST(FloodTest, RightKeyConnectsAndExchangesDataUnderAWrongKeyFlood) {
   EXPECT_GT(pair.server->host->RefusedCount(), 0u);
 
   auto peer = pair.Connect();
-  for (int ms = 0; ms < 6000 && (pair.client->listener.connected.empty() || pair.server->listener.connected.empty()); ++ms) {
+  for (int ms = 0; ms < 6000 && (pair.client->listener.connected.empty() || pair.server->listener.connected.empty());
+       ++ms) {
     step(1);
   }
   ASSERT_EQ(pair.client->listener.connected.size(), 1u);

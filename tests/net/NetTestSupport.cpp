@@ -13,6 +13,8 @@ MemoryNetwork::Node& MemoryNetwork::Add(const std::string& p_address, int p_port
       p_config,
       [this, raw](const Net::NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
         if (record_) sent_.push_back({nowUs_, raw->address, p_to, Bytes(p_data, p_data + p_size)});
+        auto filter = filters_.find(std::make_pair(raw->address, p_to));
+        if (filter != filters_.end() && filter->second(Bytes(p_data, p_data + p_size))) return 0;
         LinkFor(raw->address, p_to).Push(p_to, p_data, p_size, nowUs_);
         return 0;
       },
@@ -39,6 +41,10 @@ void MemoryNetwork::SetLinks(const Net::NetEndPoint& p_a, const Net::NetEndPoint
   reverse.Seed = p_link.Seed * 7919u + 1u;
   SetLink(p_a, p_b, p_link);
   SetLink(p_b, p_a, reverse);
+}
+
+void MemoryNetwork::SetDropFilter(const Net::NetEndPoint& p_from, const Net::NetEndPoint& p_to, DropFilter p_filter) {
+  filters_[std::make_pair(p_from, p_to)] = std::move(p_filter);
 }
 
 void MemoryNetwork::Inject(const Net::NetEndPoint& p_from, const Net::NetEndPoint& p_to, const Bytes& p_bytes) {

@@ -121,6 +121,11 @@ class MemoryNetwork {
   // Both directions between two nodes.
   void SetLinks(const Net::NetEndPoint& p_a, const Net::NetEndPoint& p_b, const Net::LinkSimulation& p_link);
 
+  // Datagrams from one node to another for which the filter returns true are lost (after being
+  // recorded as sent), before the link's own simulation.
+  using DropFilter = std::function<bool(const Bytes&)>;
+  void SetDropFilter(const Net::NetEndPoint& p_from, const Net::NetEndPoint& p_to, DropFilter p_filter);
+
   // A datagram from anywhere, delivered at once (for crafted packets).
   void Inject(const Net::NetEndPoint& p_from, const Net::NetEndPoint& p_to, const Bytes& p_bytes);
 
@@ -145,6 +150,7 @@ class MemoryNetwork {
   std::int64_t nowUs_ = 0;
   std::map<Net::NetEndPoint, std::unique_ptr<Node>> nodes_;
   std::map<std::pair<Net::NetEndPoint, Net::NetEndPoint>, Net::LinkSimulator> links_;
+  std::map<std::pair<Net::NetEndPoint, Net::NetEndPoint>, DropFilter> filters_;
   std::vector<Datagram> sent_;
   bool record_ = true;
 };

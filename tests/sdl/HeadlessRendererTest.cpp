@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/engine/Screen.h"
@@ -75,13 +76,13 @@ TEST_F(Headless, TheSampleSceneIsDrawnWhereTheLayoutPutsIt) {
   ASSERT_EQ(button.size(), 1u);
   const Rect buttonRect = Expected(scene.buttonImage);
   EXPECT_NEAR(buttonRect.x, 160, 0.01f);  // (1080 - 600) / 2 at 2/3 scale
-  EXPECT_NEAR(buttonRect.y, 700 * 2.0f / 3, 0.01f);
+  EXPECT_NEAR(buttonRect.y, 520 * 2.0f / 3, 0.01f);
   EXPECT_EQ(button[0]->rect, buttonRect);
   EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(buttonRect.x) + 6, static_cast<int>(buttonRect.center().y)),
                    SampleScene::kAccent));
 
   // Every line of every text inside its element's rectangle, and glyphs drawn there.
-  for (const Engine::Text* text : {scene.french, scene.japanese, scene.label}) {
+  for (const Engine::Text* text : {scene.french, scene.japanese, scene.label, scene.rowTexts[0], scene.rowTexts[3]}) {
     const auto lines = list.From(text->GetInstanceID());
     ASSERT_FALSE(lines.empty()) << text->text();
     const Rect bounds = Expected(text);
@@ -109,6 +110,37 @@ TEST_F(Headless, TheSampleSceneIsDrawnWhereTheLayoutPutsIt) {
   EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(meter.x + meter.width * 0.55f), row), SampleScene::kGood));
   EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(meter.x + meter.width * 0.65f), row), SampleScene::kSurface));
 
+  // The slider at 0.3: its fill over 30 % of the track, the handle centred there.
+  const Rect track = Expected(scene.slider);
+  const auto sliderFill = list.From(scene.sliderFill->GetInstanceID());
+  ASSERT_EQ(sliderFill.size(), 1u);
+  EXPECT_NEAR(sliderFill[0]->rect.width, track.width * 0.3f, 0.01f);
+  EXPECT_NEAR(Expected(scene.sliderHandle).center().x, track.x + track.width * 0.3f, 0.01f);
+  const int sliderRow = static_cast<int>(track.center().y);
+  EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(track.x + track.width * 0.15f), sliderRow), SampleScene::kAccent));
+  EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(track.x + track.width * 0.6f), sliderRow), SampleScene::kSurface));
+
+  // The scroll view: rows stacked by the layout from the top of the viewport, clipped by it.
+  const Rect view = Expected(scene.viewport);
+  const float k = 2.0f / 3;
+  bool clipped = false;
+  for (const auto& command : list.commands) {
+    clipped = clipped || (command.op == DrawOp::PushClip && command.rect == view);
+  }
+  EXPECT_TRUE(clipped);
+  for (std::size_t i = 0; i < scene.rows.size(); ++i) {
+    const auto drawn = list.From(scene.rows[i]->GetInstanceID());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0]->rect.x, view.x + 16 * k, 0.01f);
+    EXPECT_NEAR(drawn[0]->rect.y, view.y + (16 + 116 * static_cast<float>(i)) * k, 0.02f);
+    EXPECT_NEAR(drawn[0]->rect.width, 768 * k, 0.01f);
+    EXPECT_NEAR(drawn[0]->rect.height, 100 * k, 0.01f);
+  }
+  EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(view.x + 20), static_cast<int>(view.y + 40)), SampleScene::kSurface));
+  // Rows below the viewport are cut off.
+  EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(view.x + 20), static_cast<int>(view.yMax() + 12)),
+                   SampleScene::kBackground));
+
   // The panel at half alpha: half white over the background.
   const auto dimmed = list.From(scene.dimmed->GetInstanceID());
   ASSERT_EQ(dimmed.size(), 1u);
@@ -118,6 +150,14 @@ TEST_F(Headless, TheSampleSceneIsDrawnWhereTheLayoutPutsIt) {
   EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(panel.center().x), static_cast<int>(panel.center().y)), expected));
   // Outside every element: the background.
   EXPECT_TRUE(Near(renderer.Pixel(10, kHeight - 10), SampleScene::kBackground));
+
+  // Scrolled to the end, the last row sits above the viewport's bottom padding.
+  scene.scroll->verticalNormalizedPosition(0);
+  const Engine::DrawList& scrolled = renderer.RenderFrame();
+  const auto last = scrolled.From(scene.rows.back()->GetInstanceID());
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_NEAR(last[0]->rect.yMax(), view.yMax() - 16 * k, 0.05f);
+  ASSERT_TRUE(renderer.SavePng((Artefacts() / "sample-scene-scrolled.png").string()));
 }
 
 TEST_F(Headless, AnUnchangedTextIsNotLaidOutOrRasterisedAgain) {
@@ -137,6 +177,29 @@ TEST_F(Headless, AnUnchangedTextIsNotLaidOutOrRasterisedAgain) {
   renderer.RenderFrame();
   EXPECT_EQ(Engine::Text::LayoutCount(), layouts + 1);
   EXPECT_EQ(renderer.stats().textRasterisations, rasterised + 1);
+  // Nothing changed: the frame already on the surface is kept.
+  const auto drawn = renderer.framesDrawn();
+  renderer.RenderFrame();
+  renderer.RenderFrame();
+  EXPECT_EQ(renderer.framesDrawn(), drawn);
+  EXPECT_EQ(renderer.framesSkipped(), 2);
+}
+
+TEST_F(Headless, APartialRedrawGivesTheSamePictureAsAFullOne) {
+  SampleScene scene;
+  renderer.RenderFrame();
+  scene.meter->fillAmount(0.2f);
+  scene.label->text("Annuler");
+  scene.slider->value(0.9f);
+  renderer.RenderFrame();
+  EXPECT_EQ(renderer.framesPartial(), 1);
+  Engine::HeadlessRenderer fresh(kWidth, kHeight);
+  fresh.RenderFrame();
+  int different = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) different += renderer.Pixel(x, y) == fresh.Pixel(x, y) ? 0 : 1;
+  }
+  EXPECT_EQ(different, 0);
 }
 
 TEST_F(Headless, TexturesAreUploadedOnceAndAgainOnlyWhenTheyChange) {
@@ -176,6 +239,21 @@ TEST_F(Headless, TexturesAreUploadedOnceAndAgainOnlyWhenTheyChange) {
   Engine::LogCapture log;
   EXPECT_EQ(Engine::LoadTexture((Artefacts() / "missing.png").string()), nullptr);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+}
+
+TEST_F(Headless, SvgPicturesAreDrawnAtTheSizeAsked) {
+  const auto path = (Artefacts() / "icon.svg").string();
+  {
+    std::ofstream file(path);
+    file << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+         << R"(<rect x="0" y="0" width="5" height="10" fill="#FF0000"/><rect x="5" y="0" width="5" height="10" fill="#00FF00"/></svg>)";
+  }
+  auto texture = Engine::LoadSvgTexture(path, 64, 64);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 64);
+  EXPECT_EQ(texture->height(), 64);
+  EXPECT_TRUE(Near(texture->GetPixel(10, 32), Color{1, 0, 0, 1}));
+  EXPECT_TRUE(Near(texture->GetPixel(54, 32), Color{0, 1, 0, 1}));
 }
 
 TEST_F(Headless, ClipRectanglesAndTrianglesAreDrawn) {

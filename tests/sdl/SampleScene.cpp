@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "platform/ui/Layout.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
+
 namespace Testing {
 
 namespace {
@@ -19,6 +23,12 @@ RectTransform* TopCentred(const std::string& p_name, RectTransform* p_parent, fl
   return rect;
 }
 
+Engine::Image* AddImage(RectTransform* p_rect, const Engine::Color& p_color) {
+  auto* image = p_rect->gameObject()->AddComponent<Engine::Image>();
+  image->color(p_color);
+  return image;
+}
+
 Engine::Text* AddText(RectTransform* p_rect, std::string p_text, int p_size, Engine::TextAnchor p_alignment) {
   auto* text = p_rect->gameObject()->AddComponent<Engine::Text>();
   text->text(std::move(p_text));
@@ -32,47 +42,71 @@ Engine::Text* AddText(RectTransform* p_rect, std::string p_text, int p_size, Eng
 SampleScene::SampleScene() {
   canvas = Engine::CreateCanvas("Canvas");
   RectTransform* root = canvas->rectTransform();
-  RectTransform* background = Engine::CreateUiObject("Background", root);
-  background->anchorMin({0, 0});
-  background->anchorMax({1, 1});
-  background->sizeDelta({0, 0});
-  background->gameObject()->AddComponent<Engine::Image>()->color(kBackground);
+  AddImage(Engine::CreateStretched("Background", root), kBackground);
 
-  french = AddText(TopCentred("Title", root, 100, {984, 290}), "Où est lancé le jeu ? Choisissez votre console.", 72,
+  french = AddText(TopCentred("Title", root, 60, {984, 290}), "Où est lancé le jeu ? Choisissez votre console.", 72,
                    Engine::TextAnchor::UpperCenter);
   french->fontStyle(Engine::FontStyle::Bold);
-  japanese = AddText(TopCentred("Japanese", root, 400, {984, 160}), "ゲームはどこで動いていますか？", 56,
+  japanese = AddText(TopCentred("Japanese", root, 360, {984, 120}), "ゲームはどこで動いていますか？", 56,
                      Engine::TextAnchor::MiddleCenter);
 
-  RectTransform* buttonRect = TopCentred("Button", root, 700, {600, 160});
-  buttonImage = buttonRect->gameObject()->AddComponent<Engine::Image>();
-  buttonImage->color(kAccent);
+  RectTransform* buttonRect = TopCentred("Button", root, 520, {600, 160});
+  buttonImage = AddImage(buttonRect, kAccent);
   button = buttonRect->gameObject()->AddComponent<Engine::Button>();
-  RectTransform* labelRect = Engine::CreateUiObject("Label", buttonRect);
-  labelRect->anchorMin({0, 0});
-  labelRect->anchorMax({1, 1});
-  labelRect->sizeDelta({-48, 0});
-  label = AddText(labelRect, "Continuer", 44, Engine::TextAnchor::MiddleCenter);
+  label = AddText(Engine::CreateStretched("Label", buttonRect, {24, 0}), "Continuer", 44, Engine::TextAnchor::MiddleCenter);
   label->raycastTarget(false);
 
-  RectTransform* meterRect = TopCentred("Meter", root, 1000, {800, 60});
-  meterBack = meterRect->gameObject()->AddComponent<Engine::Image>();
-  meterBack->color(kSurface);
-  RectTransform* fillRect = Engine::CreateUiObject("Fill", meterRect);
-  fillRect->anchorMin({0, 0});
-  fillRect->anchorMax({1, 1});
-  fillRect->sizeDelta({0, 0});
-  meter = fillRect->gameObject()->AddComponent<Engine::Image>();
-  meter->color(kGood);
+  RectTransform* meterRect = TopCentred("Meter", root, 720, {800, 60});
+  meterBack = AddImage(meterRect, kSurface);
+  meter = AddImage(Engine::CreateStretched("Fill", meterRect), kGood);
   meter->type(Engine::Image::Type::Filled);
   meter->fillMethod(Engine::Image::FillMethod::Horizontal);
   meter->fillAmount(0.6f);
 
-  RectTransform* panel = TopCentred("Dimmed", root, 1300, {600, 300});
+  RectTransform* sliderRect = TopCentred("Slider", root, 820, {800, 60});
+  AddImage(sliderRect, kSurface);
+  RectTransform* fillArea = Engine::CreateStretched("Fill Area", sliderRect);
+  RectTransform* sliderFillRect = Engine::CreateStretched("Fill", fillArea);
+  sliderFill = AddImage(sliderFillRect, kAccent);
+  RectTransform* handleArea = Engine::CreateStretched("Handle Area", sliderRect);
+  RectTransform* handle = Engine::CreateUiObject("Handle", handleArea);
+  handle->anchorMin({0, 0});
+  handle->anchorMax({0, 1});
+  handle->sizeDelta({60, 20});
+  sliderHandle = AddImage(handle, Engine::Color::white());
+  slider = sliderRect->gameObject()->AddComponent<Engine::Slider>();
+  slider->fillRect(sliderFillRect);
+  slider->handleRect(handle);
+  slider->value(0.3f);
+
+  RectTransform* view = TopCentred("Scroll View", root, 920, {800, 580});
+  viewport = AddImage(view, kBackground);
+  view->gameObject()->AddComponent<Engine::RectMask2D>();
+  RectTransform* content = Engine::CreateUiObject("Content", view);
+  content->anchorMin({0, 1});
+  content->anchorMax({1, 1});
+  content->pivot({0.5f, 1});
+  content->sizeDelta({0, 0});
+  auto* list = content->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+  list->padding({16, 16, 16, 16});
+  list->spacing(16);
+  list->childForceExpandHeight(false);
+  content->gameObject()->AddComponent<Engine::ContentSizeFitter>()->verticalFit(
+      Engine::ContentSizeFitter::FitMode::PreferredSize);
+  for (int i = 0; i < 20; ++i) {
+    RectTransform* row = Engine::CreateUiObject("Row", content);
+    row->gameObject()->AddComponent<Engine::LayoutElement>()->preferredHeight(100);
+    rows.push_back(AddImage(row, kSurface));
+    rowTexts.push_back(AddText(Engine::CreateStretched("Label", row, {24, 0}), "Hôte " + std::to_string(i + 1), 44, Engine::TextAnchor::MiddleLeft));
+  }
+  scroll = view->gameObject()->AddComponent<Engine::ScrollRect>();
+  scroll->content(content);
+  scroll->horizontal(false);
+
+  RectTransform* panel = TopCentred("Dimmed", root, 1560, {600, 300});
   group = panel->gameObject()->AddComponent<Engine::CanvasGroup>();
   group->alpha(0.5f);
-  dimmed = panel->gameObject()->AddComponent<Engine::Image>();
-  dimmed->color(Engine::Color::white());
+  dimmed = AddImage(panel, Engine::Color::white());
 }
 
 }  // namespace Testing

@@ -191,7 +191,8 @@ TEST_F(LinkTest, ASealedLinkCarriesBothWaysAndDropsATamperedMessage) {
     client->RegisterEncryptorForPeer(p_peer, Envelope());  // the first registration stays
   };
   client->Connect("127.0.0.1", port, "K");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && server->EncryptorCount() == 1; }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return client->IsConnected() && client->EncryptorCount() == 1 && server->EncryptorCount() == 1; }));
 
   spoiler->spoilNext = true;
   ASSERT_TRUE(client->Send(0x36, kPayload));
@@ -237,6 +238,8 @@ TEST_F(LinkTest, ASealingFailureIsLoggedNothingIsSentAndTheCallerStillHearsTrue)
     client->RegisterEncryptorForPeer(p_peer, broken);
   };
   client->Connect("127.0.0.1", port, "");
+  // The library's peer is connected before the frame that raises the event registers the
+  // encryptor: wait for both, or a slow run sends in clear.
   ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && client->EncryptorCount() == 1; }));
   EXPECT_TRUE(client->Send(0x36, kPayload));
   PumpFor(0.1);
@@ -352,6 +355,32 @@ TEST_F(LinkTest, TheEntityIsTheLibrarysLogSinkWhileConfigured) {
   EXPECT_EQ(lines, std::vector<std::string>{"from the library"});
   client->Stop();
   EXPECT_EQ(Net::NetDebug::Logger(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Pins: a message the library refused (too large for an unreliable or sequenced channel) was
+// reported as sent. Send gives the library's answer, in clear and sealed.
+TEST_F(LinkTest, AMessageTheLibraryRefusesIsReportedAsNotSent) {
+  serverConfig->CheckConnectionCodes = false;
+  StartServer();
+  clientConfig->OutgoingDeliveryMethod = Net::DeliveryMethod::Sequenced;
+  auto* client = NewClient(nullptr);
+  client->Connect("127.0.0.1", port, "");
+  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }));
+  const ByteArray large(3000, 7);
+  const ByteArray small(100, 7);
+  EXPECT_FALSE(client->Send(0x36, large));
+  EXPECT_TRUE(client->Send(0x37, small));
+  client->RegisterEncryptorForPeer(client->Peers().front(), Envelope());
+  EXPECT_FALSE(client->Send(0x36, large));
+  EXPECT_TRUE(client->Send(0x37, small));
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 2; }));
+  PumpFor(0.1);
+  EXPECT_EQ(serverHeard.messages.size(), 2u);
+  EXPECT_EQ(serverHeard.messages.front().front(), 0x37);
 }
 
 }  // namespace

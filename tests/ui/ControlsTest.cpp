@@ -8,6 +8,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/ui/Pointer.h"
 
 namespace {
 
@@ -26,17 +27,7 @@ struct Controls : ::testing::Test {
     rect->gameObject()->AddComponent<Engine::Image>();
     return rect;
   }
-  RectTransform* Stretched(const char* p_name, RectTransform* p_parent) {
-    RectTransform* rect = Engine::CreateUiObject(p_name, p_parent);
-    rect->anchorMin({0, 0});
-    rect->anchorMax({1, 1});
-    rect->sizeDelta({0, 0});
-    return rect;
-  }
-  void Click(Vector2 p_at) {
-    events.PointerDown(p_at);
-    events.PointerUp(p_at);
-  }
+  void Click(Vector2 p_at) { Testing::Click(events, p_at); }
 };
 
 TEST_F(Controls, TogglesFlipOnClickAndAGroupKeepsOneOn) {
@@ -76,9 +67,9 @@ TEST_F(Controls, TogglesFlipOnClickAndAGroupKeepsOneOn) {
 
 TEST_F(Controls, DraggingASliderSetsItsValueAndEndsWithOneNotification) {
   RectTransform* rect = Box("Slider", nullptr, {}, {800, 60});
-  RectTransform* fillArea = Stretched("Fill Area", rect);
+  RectTransform* fillArea = Engine::CreateStretched("Fill Area", rect);
   RectTransform* fill = Box("Fill", fillArea, {}, {0, 0});
-  RectTransform* handleArea = Stretched("Handle Area", rect);
+  RectTransform* handleArea = Engine::CreateStretched("Handle Area", rect);
   RectTransform* handle = Box("Handle", handleArea, {}, {60, 60});
   auto* slider = rect->gameObject()->AddComponent<Engine::Slider>();
   slider->fillRect(fill);

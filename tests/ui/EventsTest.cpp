@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/ui/Pointer.h"
 
 namespace {
 
@@ -55,17 +56,7 @@ struct PointerEvents : ::testing::Test {
     button->onClick().AddListener([&p_clicks] { ++p_clicks; });
     return button;
   }
-  RectTransform* Stretched(const std::string& p_name, RectTransform* p_parent) {
-    RectTransform* rect = Engine::CreateUiObject(p_name, p_parent);
-    rect->anchorMin({0, 0});
-    rect->anchorMax({1, 1});
-    rect->sizeDelta({0, 0});
-    return rect;
-  }
-  void Click(Vector2 p_at) {
-    events.PointerDown(p_at);
-    events.PointerUp(p_at);
-  }
+  void Click(Vector2 p_at) { Testing::Click(events, p_at); }
 };
 
 TEST_F(PointerEvents, AButtonIsClickedOncePerPressAndReleaseOverIt) {
@@ -85,7 +76,7 @@ TEST_F(PointerEvents, AButtonIsClickedOncePerPressAndReleaseOverIt) {
 TEST_F(PointerEvents, AnOverlayBlocksTheClickUnlessItsGroupLetsRaysThrough) {
   int clicks = 0;
   MakeButton("Ok", canvas->rectTransform(), {}, clicks);
-  RectTransform* overlay = Stretched("Overlay", canvas->rectTransform());
+  RectTransform* overlay = Engine::CreateStretched("Overlay", canvas->rectTransform());
   overlay->gameObject()->AddComponent<Engine::Image>()->color(Color{0, 0, 0, 0.5f});
   Click(centre);
   EXPECT_EQ(clicks, 0);
@@ -97,14 +88,14 @@ TEST_F(PointerEvents, AnOverlayBlocksTheClickUnlessItsGroupLetsRaysThrough) {
 
 TEST_F(PointerEvents, AButtonUnderAGroupThatDoesNotBlockRaysIsNotHit) {
   int clicks = 0;
-  RectTransform* panel = Stretched("Panel", canvas->rectTransform());
+  RectTransform* panel = Engine::CreateStretched("Panel", canvas->rectTransform());
   panel->gameObject()->AddComponent<Engine::CanvasGroup>()->blocksRaycasts(false);
   MakeButton("Ok", panel, {}, clicks);
   Click(centre);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(Engine::EventSystem::Hit(centre), nullptr);
   // A child group that ignores its parents takes rays again.
-  RectTransform* inner = Stretched("Inner", panel);
+  RectTransform* inner = Engine::CreateStretched("Inner", panel);
   auto* innerGroup = inner->gameObject()->AddComponent<Engine::CanvasGroup>();
   innerGroup->ignoreParentGroups(true);
   MakeButton("Inside", inner, {}, clicks);
@@ -188,7 +179,7 @@ TEST_F(PointerEvents, TheTintFollowsHoverPressAndReleaseAndFadesOverItsDuration)
 }
 
 TEST_F(PointerEvents, ADragBeginsPastTheThresholdStaysWithItsTargetAndCancelsTheClick) {
-  RectTransform* list = Stretched("List", canvas->rectTransform());
+  RectTransform* list = Engine::CreateStretched("List", canvas->rectTransform());
   list->gameObject()->AddComponent<Engine::Image>();
   auto* recorder = list->gameObject()->AddComponent<DragRecorder>();
   int clicks = 0;

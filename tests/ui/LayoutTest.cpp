@@ -185,3 +185,29 @@ TEST_F(RectTransforms, RootCanvasesDrawBySortingOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrivenProperties, ATrackerClaimsPropertiesAndLetsThemGo) {
+  Testing::TestRuntime rt;
+  Engine::Canvas* canvas = Engine::CreateCanvas("Canvas");
+  RectTransform* rect = Engine::CreateUiObject("Driven", canvas->rectTransform());
+  using Engine::DrivenTransformProperties;
+  {
+    Engine::DrivenRectTransformTracker tracker;
+    tracker.Add(canvas, rect, DrivenTransformProperties::Rotation);
+    tracker.Add(canvas, rect, DrivenTransformProperties::Scale);
+    EXPECT_EQ(static_cast<int>(rect->drivenProperties()), 16 + 224);
+    EXPECT_EQ(rect->drivenByObject(), canvas);
+    EXPECT_TRUE(Engine::HasAny(rect->drivenProperties(), DrivenTransformProperties::ScaleY));
+    EXPECT_FALSE(Engine::HasAny(rect->drivenProperties(), DrivenTransformProperties::PivotX));
+    Engine::DrivenRectTransformTracker other;
+    other.Add(rect, rect, DrivenTransformProperties::SizeDelta);
+    tracker.Clear();
+    EXPECT_EQ(static_cast<int>(rect->drivenProperties()), 12288);
+  }
+  EXPECT_EQ(rect->drivenProperties(), DrivenTransformProperties::None);
+  EXPECT_EQ(rect->drivenByObject(), nullptr);
+}
+
+}  // namespace

@@ -19,7 +19,8 @@ std::int64_t LinkSimulator::LatencyUs() {
   return static_cast<std::int64_t>(low) * 1000 + static_cast<std::int64_t>(random_() % span);
 }
 
-void LinkSimulator::Push(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size, std::int64_t p_nowUs) {
+void LinkSimulator::Push(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size,
+                         std::int64_t p_nowUs) {
   if (Roll(settings_.LossPercent)) {
     ++dropped_;
     return;

@@ -1,0 +1,122 @@
+// Cost of one UI frame at 1080 x 1920 with the software renderer: about 40 elements and 8 texts,
+// laid out, turned into a draw list and drawn. One image's fill changes every frame like a level
+// meter; a still frame changes nothing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/engine/Runtime.h"
+#include "platform/sdl/HeadlessRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawing.h"
+#include "platform/ui/UiObjects.h"
+
+namespace {
+
+using Engine::RectTransform;
+
+struct UiBenchScene {
+  Engine::Runtime runtime;
+  Engine::HeadlessRenderer renderer{1080, 1920};
+  Engine::Image* meter = nullptr;
+  int elements = 0;
+
+  static Engine::RuntimeOptions Options() {
+    Engine::RuntimeOptions options;
+    options.clock = std::make_unique<Engine::ManualClock>();
+    options.reachability = [] { return Engine::NetworkReachability::NotReachable; };
+    return options;
+  }
+
+  Engine::Image* Box(RectTransform* p_parent, Engine::Vector2 p_position, Engine::Vector2 p_size, std::uint32_t p_rgb) {
+    RectTransform* rect = Engine::CreateUiObject("Box", p_parent);
+    rect->anchoredPosition(p_position);
+    rect->sizeDelta(p_size);
+    auto* image = rect->gameObject()->AddComponent<Engine::Image>();
+    image->color(Engine::Color::FromRgb(p_rgb));
+    ++elements;
+    return image;
+  }
+
+  UiBenchScene() : runtime(Options()) {
+    RectTransform* root = Engine::CreateCanvas("Canvas")->rectTransform();
+    Box(root, {}, {1080, 1920}, 0x0F1226);
+    // A grid of 24 cards.
+    RectTransform* grid = Box(root, {0, 200}, {1000, 900}, 0x1B1F3B)->GetComponent<RectTransform>();
+    auto* layout = grid->gameObject()->AddComponent<Engine::GridLayoutGroup>();
+    layout->cellSize({220, 200});
+    layout->spacing({24, 24});
+    for (int i = 0; i < 24; ++i) Box(grid, {}, {}, 0x262B4D);
+    // 8 texts on buttons.
+    for (int i = 0; i < 8; ++i) {
+      Engine::Image* button = Box(root, {i % 2 == 0 ? -260.0f : 260.0f, -320.0f - 150 * static_cast<float>(i / 2)},
+                                  {480, 130}, 0xFF3D7F);
+      button->gameObject()->AddComponent<Engine::Button>();
+      RectTransform* label = Engine::CreateStretched("Label", button->GetComponent<RectTransform>(), {12, 0});
+      auto* text = label->gameObject()->AddComponent<Engine::Text>();
+      text->text("Option " + std::to_string(i + 1) + " : réessayer");
+      text->fontSize(44);
+      text->alignment(Engine::TextAnchor::MiddleCenter);
+      ++elements;
+    }
+    // The level meter, over a dimmed backing in a control group.
+    Engine::Image* backing = Box(root, {0, -900}, {900, 60}, 0x262B4D);
+    backing->gameObject()->AddComponent<Engine::CanvasGroup>()->alpha(0.8f);
+    meter = Box(backing->GetComponent<RectTransform>(), {}, {900, 60}, 0x3DDC84);
+    meter->type(Engine::Image::Type::Filled);
+    meter->fillMethod(Engine::Image::FillMethod::Horizontal);
+    renderer.RenderFrame();
+  }
+
+  // The meter moves on, as it does with the voice.
+  void NextLevel() { meter->fillAmount(static_cast<float>(frame++ % 100) / 100.0f); }
+  int frame = 0;
+};
+
+void BM_UiFrameWithMeter(benchmark::State& p_state) {
+  UiBenchScene scene;
+  for (auto _ : p_state) {
+    scene.NextLevel();
+    benchmark::DoNotOptimize(scene.renderer.RenderFrame());
+  }
+  p_state.counters["elements"] = scene.elements;
+  p_state.counters["rasterised"] = static_cast<double>(scene.renderer.stats().textRasterisations);
+}
+BENCHMARK(BM_UiFrameWithMeter)->Unit(benchmark::kMillisecond);
+
+void BM_UiFrameStill(benchmark::State& p_state) {
+  UiBenchScene scene;
+  for (auto _ : p_state) benchmark::DoNotOptimize(scene.renderer.RenderFrame());
+  p_state.counters["drawn"] = static_cast<double>(scene.renderer.framesDrawn());
+}
+BENCHMARK(BM_UiFrameStill)->Unit(benchmark::kMicrosecond);
+
+// Everything drawn again every frame (the background changes): the first frame's cost.
+void BM_UiFullFrame(benchmark::State& p_state) {
+  UiBenchScene scene;
+  Engine::DrawList list;
+  int frame = 0;
+  for (auto _ : p_state) {
+    Engine::BuildDrawList(list, &scene.renderer.fonts());
+    scene.renderer.Render(list, Engine::Color{0, 0, static_cast<float>(frame++ % 2) * 0.1f, 1});
+  }
+}
+BENCHMARK(BM_UiFullFrame)->Unit(benchmark::kMillisecond);
+
+// Layout and draw list alone, without rasterising.
+void BM_UiDrawList(benchmark::State& p_state) {
+  UiBenchScene scene;
+  Engine::DrawList list;
+  for (auto _ : p_state) {
+    scene.NextLevel();
+    Engine::BuildDrawList(list, &scene.renderer.fonts());
+    benchmark::DoNotOptimize(list.commands.data());
+  }
+}
+BENCHMARK(BM_UiDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

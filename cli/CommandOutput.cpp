@@ -1,0 +1,30 @@
+#include "cli/CommandOutput.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/engine/Log.h"
+
+namespace Cli {
+void PrintError(std::string_view p_message, std::string_view p_hint) {
+  std::cerr << "companion: error: " << p_message << "\n";
+  if (!p_hint.empty()) std::cerr << "companion: hint: " << p_hint << "\n";
+  std::cerr << std::flush;
+}
+
+int Fail(int p_status, std::string_view p_message, std::string_view p_hint) {
+  PrintError(p_message, p_hint);
+  return p_status;
+}
+
+std::string Stamp() {
+  char text[32];
+  std::snprintf(text, sizeof text, "[%7.2f s] ", Engine::Log::SecondsSinceStart());
+  return text;
+}
+
+void SetVerbose(bool p_verbose) {
+  Engine::Log::SetConsoleLevel(p_verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
+}
+
+}  // namespace Cli

@@ -1,0 +1,204 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiDrawing.h"
+
+namespace Engine {
+
+namespace {
+
+KeyCode KeyFor(SDL_Keycode p_key) {
+  switch (p_key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_F1: return KeyCode::F1;
+    case SDLK_F2: return KeyCode::F2;
+    case SDLK_F3: return KeyCode::F3;
+    default: break;
+  }
+  if (p_key >= SDLK_0 && p_key <= SDLK_9) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (p_key - SDLK_0));
+  }
+  return KeyCode::None;
+}
+
+}  // namespace
+
+struct SdlWindow::Impl {
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlDrawListRenderer> lists;
+  SdlDrawStats none;
+  int width = 0, height = 0;  // renderer output, pixels
+
+  ~Impl() {
+    lists.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void ReportSize() {
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    Screen::ReportSize(width, height);
+  }
+
+  // Window coordinates to screen pixels, y up, as the event system takes them.
+  Vector2 ToScreen(float p_x, float p_y) const {
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    const float kx = static_cast<float>(width) / static_cast<float>(std::max(windowWidth, 1));
+    const float ky = static_cast<float>(height) / static_cast<float>(std::max(windowHeight, 1));
+    return {p_x * kx, static_cast<float>(height) - p_y * ky};
+  }
+};
+
+SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)), impl_(std::make_unique<Impl>()) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("The window cannot open: ") + SDL_GetError());
+    return;
+  }
+  impl_->videoStarted = true;
+  impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, SDL_WINDOW_RESIZABLE);
+  if (!impl_->window) {
+    Log::Error(std::string("The window cannot open: ") + SDL_GetError());
+    return;
+  }
+  if (!options_.software) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl_->renderer) {
+    Log::Error(std::string("The window has no renderer: ") + SDL_GetError());
+    return;
+  }
+  impl_->lists = std::make_unique<SdlDrawListRenderer>(impl_->renderer, fonts_);
+  impl_->ReportSize();
+}
+
+SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::ok() const { return impl_->lists != nullptr; }
+
+const SdlDrawStats& SdlWindow::stats() const { return impl_->lists ? impl_->lists->stats() : impl_->none; }
+
+bool SdlWindow::PumpEvents(EventSystem& p_events) {
+  if (!ok()) return false;
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+          impl_->ReportSize();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          Application::ReportFocus(true);
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          Application::ReportFocus(false);
+        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+          p_events.PointerLeave();
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (event.key.repeat == 0) {
+          if (const KeyCode key = KeyFor(event.key.keysym.sym); key != KeyCode::None) {
+            Input::ReportKey(key, event.type == SDL_KEYDOWN);
+          }
+        }
+        break;
+      // Touches also arrive as mouse events from SDL: those are left to the touch path.
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+          const Vector2 at = impl_->ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+          if (event.type == SDL_MOUSEBUTTONDOWN) {
+            p_events.PointerDown(at);
+          } else {
+            p_events.PointerUp(at);
+          }
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+          p_events.PointerMove(impl_->ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Touch positions are 0..1 of the window; pointer 0 is the mouse.
+        const Vector2 at{event.tfinger.x * static_cast<float>(impl_->width),
+                         (1 - event.tfinger.y) * static_cast<float>(impl_->height)};
+        const int pointer = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
+        if (event.type == SDL_FINGERDOWN) p_events.PointerDown(at, pointer);
+        if (event.type == SDL_FINGERMOTION) p_events.PointerMove(at, pointer);
+        if (event.type == SDL_FINGERUP) p_events.PointerUp(at, pointer);
+        break;
+      }
+      default: break;
+    }
+  }
+  return open;
+}
+
+void SdlWindow::Draw() {
+  if (!ok()) return;
+  Camera::RenderAll();
+  BuildDrawList(list_, &fonts_);
+  const Color& c = options_.background;
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(impl_->renderer, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255);
+  SDL_RenderClear(impl_->renderer);
+  impl_->lists->Execute(list_);
+  SDL_RenderPresent(impl_->renderer);
+}
+
+void SdlWindow::Run(Runtime& p_runtime, EventSystem& p_events) {
+  p_runtime.SetDrawHook([this] { Draw(); });
+  p_runtime.Run([this, &p_events] { return PumpEvents(p_events); });
+  p_runtime.SetDrawHook({});
+}
+
+Color SdlWindow::ReadPixel(int p_x, int p_y) const {
+  if (!ok() || p_x < 0 || p_y < 0 || p_x >= impl_->width || p_y >= impl_->height) return Color::clear();
+  const SDL_Rect one{p_x, p_y, 1, 1};
+  Uint8 rgba[4] = {};
+  if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return Color::clear();
+  return {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& p_path) const {
+  if (!ok()) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, impl_->width, impl_->height, 32, SDL_PIXELFORMAT_RGBA32);
+  bool saved = surface &&
+               SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+               IMG_SavePNG(surface, p_path.c_str()) == 0;
+  if (!saved) Log::Error("Cannot write the screenshot '" + p_path + "': " + SDL_GetError());
+  if (surface) SDL_FreeSurface(surface);
+  return saved;
+}
+
+}  // namespace Engine

@@ -1,0 +1,60 @@
+// The desktop backend: a portrait, resizable window whose size the canvases scale to; mouse and
+// touch go to the UI event system, keys to the engine's Input (Escape and the phone's back key
+// are the back key), window focus to the application's focus; each frame the UI's draw list is
+// executed with an SDL renderer (accelerated when there is a GPU, software otherwise).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/sdl/SdlDrawListRenderer.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/ui/DrawList.h"
+
+namespace Engine {
+
+class EventSystem;
+class Runtime;
+
+struct SdlWindowOptions {
+  std::string title = "Companion";
+  int width = 540;   // half the portrait reference size
+  int height = 960;
+  bool software = false;  // always use the software renderer
+  Color background = Color::FromRgb(0x0F1226);
+};
+
+class SdlWindow {
+ public:
+  explicit SdlWindow(SdlWindowOptions p_options = {});
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // False (with an error line) when SDL could not open the window or a renderer.
+  bool ok() const;
+  SdlFonts& fonts() { return fonts_; }
+  const SdlDrawStats& stats() const;
+  const DrawList& lastDrawList() const { return list_; }
+
+  // Handles the window's pending events. False once the window was closed.
+  bool PumpEvents(EventSystem& p_events);
+  // Lays out and draws the UI, then shows the frame.
+  void Draw();
+  // The loop of the app: events before each frame, drawing after its OnGUI, until closed or quit.
+  void Run(Runtime& p_runtime, EventSystem& p_events);
+
+  // The last frame's pixel at (x, y) from the top-left, and the frame as PNG, for checks.
+  Color ReadPixel(int p_x, int p_y) const;
+  bool SaveScreenshot(const std::string& p_path) const;
+
+ private:
+  struct Impl;
+  SdlWindowOptions options_;
+  SdlFonts fonts_;
+  std::unique_ptr<Impl> impl_;
+  DrawList list_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,82 @@
+#include "platform/ui/Layout.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+template <class T>
+T* Enabled(const GameObject* p_object) {
+  for (T* component : p_object->GetComponents<T>()) {
+    if (component->enabled()) return component;
+  }
+  return nullptr;
+}
+
+void LayoutNode(RectTransform& p_node, int p_axis, LayoutContext& p_context) {
+  GameObject* object = p_node.gameObject();
+  if (!object->activeSelf()) return;
+  if (auto* fitter = Enabled<ContentSizeFitter>(object)) {
+    const auto mode = p_axis == 0 ? fitter->horizontalFit() : fitter->verticalFit();
+    if (mode != ContentSizeFitter::FitMode::Unconstrained) {
+      const LayoutSizes sizes = p_context.SizesOf(p_node, p_axis);
+      p_node.SetSizeWithCurrentAnchors(p_axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                       mode == ContentSizeFitter::FitMode::MinSize ? sizes.min : sizes.preferred);
+    }
+  }
+  if (auto* group = Enabled<LayoutGroup>(object)) group->SetLayout(p_axis, p_context);
+  for (Transform* child : object->transform()->Children()) {
+    if (auto* rect = child->gameObject()->GetComponent<RectTransform>()) LayoutNode(*rect, p_axis, p_context);
+  }
+}
+
+}  // namespace
+
+LayoutSizes LayoutContext::SizesOf(RectTransform& p_rect, int p_axis) {
+  if (auto found = sizes_.find(&p_rect); found != sizes_.end()) return found->second;
+  LayoutSizes sizes;
+  const GameObject* object = p_rect.gameObject();
+  if (auto* group = Enabled<LayoutGroup>(object)) {
+    sizes = group->CalculateLayout(p_axis, *this);
+  } else if (auto* text = Enabled<Text>(object)) {
+    if (metrics_) {
+      sizes.preferred = p_axis == 0 ? text->PreferredWidth(*metrics_) : text->PreferredHeight(*metrics_, p_rect.rect().width);
+    }
+  } else if (auto* image = Enabled<Image>(object); image && image->sprite()) {
+    const Sprite& sprite = *image->sprite();
+    const float units = 100.0f / sprite.pixelsPerUnit();
+    sizes.preferred = (p_axis == 0 ? sprite.rect().width : sprite.rect().height) * units;
+  }
+  if (auto* element = Enabled<LayoutElement>(object)) {
+    const float min = p_axis == 0 ? element->minWidth() : element->minHeight();
+    const float preferred = p_axis == 0 ? element->preferredWidth() : element->preferredHeight();
+    const float flexible = p_axis == 0 ? element->flexibleWidth() : element->flexibleHeight();
+    if (min >= 0) sizes.min = min;
+    if (preferred >= 0) sizes.preferred = preferred;
+    if (flexible >= 0) sizes.flexible = flexible;
+  }
+  sizes.preferred = std::max(sizes.min, sizes.preferred);
+  sizes_.emplace(&p_rect, sizes);
+  return sizes;
+}
+
+void RunLayout(RectTransform& p_root, ITextMetrics* p_metrics) {
+  for (int axis = 0; axis < 2; ++axis) {
+    LayoutContext context(p_metrics);
+    LayoutNode(p_root, axis, context);
+  }
+}
+
+void RunLayout(ITextMetrics* p_metrics) {
+  for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) RunLayout(*canvas->rectTransform(), p_metrics);
+}
+
+}  // namespace Engine

@@ -1,0 +1,121 @@
+// The window backend on SDL's dummy video driver: real SDL events in, the UI's pointer events,
+// keys, focus and sizes out, and frames drawn by the software renderer.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/ui/EventSystem.h"
+#include "tests/sdl/SampleScene.h"
+#include "tests/support/TestRuntime.h"
+
+namespace {
+
+using Engine::Color;
+
+struct Window : ::testing::Test {
+  Testing::TestRuntime rt;
+  Engine::EventSystem events;
+  Engine::SdlWindow window{{"Companion test", 540, 960, true, Testing::SampleScene::kBackground}};
+
+  static void Push(SDL_Event p_event) { ASSERT_EQ(SDL_PushEvent(&p_event), 1) << SDL_GetError(); }
+  static void Mouse(Uint32 p_type, int p_x, int p_y) {
+    SDL_Event event{};
+    event.type = p_type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = p_x;
+    event.button.y = p_y;
+    Push(event);
+  }
+  static void Key(Uint32 p_type, SDL_Keycode p_key) {
+    SDL_Event event{};
+    event.type = p_type;
+    event.key.keysym.sym = p_key;
+    Push(event);
+  }
+  static void WindowEvent(Uint8 p_what, int p_width = 0, int p_height = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = p_what;
+    event.window.data1 = p_width;
+    event.window.data2 = p_height;
+    Push(event);
+  }
+};
+
+TEST_F(Window, OpensReportsItsSizeAndDrawsTheUi) {
+  ASSERT_TRUE(window.ok());
+  EXPECT_EQ(Engine::Screen::width(), 540);
+  EXPECT_EQ(Engine::Screen::height(), 960);
+  Testing::SampleScene scene;
+  window.Draw();
+  EXPECT_FALSE(window.lastDrawList().commands.empty());
+  // The button is 600 x 160 units, 520 below the top: at half scale x 120..420, y 260..340.
+  const Color button = window.ReadPixel(150, 300);
+  EXPECT_NEAR(button.r, Testing::SampleScene::kAccent.r, 0.02f);
+  EXPECT_NEAR(button.g, Testing::SampleScene::kAccent.g, 0.02f);
+  const Color corner = window.ReadPixel(5, 955);
+  EXPECT_NEAR(corner.b, Testing::SampleScene::kBackground.b, 0.02f);
+}
+
+TEST_F(Window, MouseClicksReachTheButtonsUnderThem) {
+  Testing::SampleScene scene;
+  int clicks = 0;
+  scene.button->onClick().AddListener([&clicks] { ++clicks; });
+  window.Draw();
+  // The button spans x 120..420 and y 260..340 in window pixels (half the reference size).
+  Mouse(SDL_MOUSEBUTTONDOWN, 200, 300);
+  Mouse(SDL_MOUSEBUTTONUP, 200, 300);
+  Mouse(SDL_MOUSEBUTTONDOWN, 200, 100);  // on the title: nothing
+  Mouse(SDL_MOUSEBUTTONUP, 200, 100);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Window, TouchesReachTheButtonsAsTheirOwnPointers) {
+  Testing::SampleScene scene;
+  int clicks = 0;
+  scene.button->onClick().AddListener([&clicks] { ++clicks; });
+  window.Draw();
+  auto finger = [](Uint32 p_type, float p_x, float p_y) {
+    SDL_Event event{};
+    event.type = p_type;
+    event.tfinger.fingerId = 3;
+    event.tfinger.x = p_x;
+    event.tfinger.y = p_y;
+    Push(event);
+  };
+  // The button's middle: 270 of 540 across, 300 of 960 down.
+  finger(SDL_FINGERDOWN, 0.5f, 300.0f / 960);
+  finger(SDL_FINGERUP, 0.5f, 300.0f / 960);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(events.IsPointerOverGameObject(0));  // the mouse never moved
+}
+
+TEST_F(Window, TheBackKeyFocusAndSizeReachTheEngine) {
+  Key(SDL_KEYDOWN, SDLK_AC_BACK);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(window.PumpEvents(events));
+  rt.Frame();
+  EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::Escape));
+  EXPECT_FALSE(Engine::Application::isFocused());
+  Key(SDL_KEYUP, SDLK_AC_BACK);
+  Key(SDL_KEYDOWN, SDLK_7);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(window.PumpEvents(events));
+  rt.Frame();
+  EXPECT_TRUE(Engine::Input::GetKeyUp(Engine::KeyCode::Escape));
+  EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::Alpha7));
+  EXPECT_TRUE(Engine::Application::isFocused());
+  // Closing the window ends the loop.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(window.PumpEvents(events));
+}
+
+}  // namespace
