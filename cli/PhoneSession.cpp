@@ -126,12 +126,13 @@ void PhoneSession::OnSamples(AudioData& p_samples) {
   if (pending > 0) level_ = std::max(level_, std::sqrt(p_samples.Energy()));
   NetworkController::SendAudioData(p_samples);
   if (game && microphone) stats_.samplesDropped = game->DroppedSamples() + microphone->OverwrittenSamples();
+  // The game client knows its frames: smaller on a lossy link, and its backlog's leave later.
+  if (game) stats_.framesSent = game->FramesSent();
   const int sent = pending - p_samples.Length();
   if (sent <= 0) return;
   if (keepSent_) KeepSent(p_samples, sent);
   stats_.samplesSent += sent;
-  // Every frame but the last of a call is full.
-  stats_.framesSent += (sent + 2047) / 2048;
+  if (!game) stats_.framesSent += (sent + 2047) / 2048;  // every frame but the last of a call is full
 }
 
 void PhoneSession::KeepSentSamples(double p_seconds) {

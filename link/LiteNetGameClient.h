@@ -86,6 +86,20 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   int BacklogSamples() const { return backlog_.Size(); }
   int BacklogMs() const { return backlog_.Size() / (kBacklogRate / 1000); }
   std::int64_t BacklogDroppedSamples() const { return backlog_.Dropped(); }
+  // On a link that shows loss (a resend within the last kLossyHandOvers calls of SendAudioData)
+  // the audio goes in smaller frames, each in one datagram: a lost datagram then costs one
+  // frame, not a fragment of one, and the datagrams that follow it show the gap sooner, so the
+  // fast resend comes sooner (docs/performance.md, "The link under loss", has the figures).
+  // The console reads any frame size up to audioPaquetSize, so the wire stays the same.
+  static constexpr int kLossyHandOvers = 300;
+  // AUDIO_DATA frames the library took, every link together.
+  std::int64_t FramesSent() const { return framesSent_; }
+  // The frame size in sample bytes of the last call (audioPaquetSize on a clean link).
+  int FrameBytes() const { return frameBytes_; }
+  // The lossy link's frame in samples, at most one datagram's worth: 200 (4 ms) was the best of
+  // 100 ... 2048 at 5 % and 20 % loss. A field, so that measurements can try others (2048:
+  // as on a clean link).
+  int LossyFrameSamples = 200;
   // The backlog's size, allocated once at the first connection: 30 s, or the budget when smaller.
   static constexpr int kBacklogRate = 48000;
   static constexpr int kBacklogSeconds = 30;
@@ -115,6 +129,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void PrepareBacklog();
   bool LinkHasRoom() const;
   void SendBacklog();
+  int ChooseFrameBytes();
   void pingCallback();
 
   static inline Engine::Ref<LiteNetGameClient> instance;
@@ -130,6 +145,10 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   std::int64_t droppedSamples_ = 0;
   AudioBacklog backlog_;
   int maxBacklogSamples_ = 0;  // 0: no time budget
+  int frameBytes_ = audioPaquetSize;
+  std::int64_t framesSent_ = 0;
+  std::uint64_t resentSeen_ = 0;  // the link's resends at the last call
+  int lossyCallsLeft_ = 0;        // calls until a link without new resends counts as clean again
   LinkProgress link_ = LinkProgress::Down;
   std::string linkDownReason_;
 

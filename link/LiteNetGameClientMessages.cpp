@@ -1,5 +1,6 @@
 // What the game client reads from the console and what it sends: commands in, pause state,
 // calibration and microphone frames out.
+#include <algorithm>
 #include <string>
 
 #include "audio/AudioData.h"
@@ -93,6 +94,7 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
   }
   if (audioByteBuffer.empty()) audioByteBuffer.resize(audioPaquetSize + 2);
   const bool paced = backlog_.Allocated();
+  frameBytes_ = ChooseFrameBytes();
   if (paced && !backlog_.Empty()) {
     // Older audio waits: this window queues behind it.
     backlog_.TakeWindow(p_samples);
@@ -100,17 +102,24 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
     SendBacklog();
     return;
   }
+  // On a lossy link, the window in frames of equal size (850 samples as 5 × 170, not 4 × 200 + 50).
+  const int frameSamples = frameBytes_ / AudioData::SampleSize;
+  const int frames = (p_samples.Length() + frameSamples - 1) / frameSamples;
+  const int evenBytes = frameBytes_ < audioPaquetSize && frames > 0
+                            ? (p_samples.Length() + frames - 1) / frames * AudioData::SampleSize
+                            : frameBytes_;
   while (p_samples.Length() != 0) {
     if (paced && !LinkHasRoom()) {
       backlog_.TakeWindow(p_samples);
       backlog_.Limit(maxBacklogSamples_);
       return;
     }
-    const int nbByteWrited = AudioFrame::FillPayload(audioByteBuffer, p_samples, audioPaquetSize);
+    const int nbByteWrited = AudioFrame::FillPayload(audioByteBuffer, p_samples, evenBytes);
     const int sent = (nbByteWrited - 2) / AudioData::SampleSize;
     if (sent <= 0) break;
     // A frame the library refuses stays in the window for the next call.
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, nbByteWrited)) break;
+    ++framesSent_;
     p_samples.Cursor(p_samples.Offset() + sent);
   }
 }
@@ -118,10 +127,30 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
 void LiteNetGameClient::SendBacklog() {
   auto* transport = client.Get();
   while (transport && !backlog_.Empty() && LinkHasRoom()) {
-    const int bytes = backlog_.FillPayload(audioByteBuffer, audioPaquetSize);
+    const int bytes = backlog_.FillPayload(audioByteBuffer, frameBytes_);
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, bytes)) return;
+    ++framesSent_;
     backlog_.Consume((bytes - 2) / AudioData::SampleSize);
   }
+}
+
+int LiteNetGameClient::ChooseFrameBytes() {
+  auto* transport = client.Get();
+  Net::NetManager* manager = transport ? transport->Manager() : nullptr;
+  std::shared_ptr<Net::NetPeer> peer = manager ? manager->FirstPeer() : nullptr;
+  if (!peer) return audioPaquetSize;
+  const std::uint64_t resent = peer->Statistics().ReliableResent;
+  if (resent != resentSeen_) {
+    resentSeen_ = resent;
+    lossyCallsLeft_ = kLossyHandOvers;
+  } else if (lossyCallsLeft_ > 0) {
+    --lossyCallsLeft_;
+  }
+  if (lossyCallsLeft_ == 0 || LossyFrameSamples >= AudioFrame::MaxSamples) return audioPaquetSize;
+  const int datagram = transport->LargestSingleDatagramPayload(peer) - 2;  // less the byte count
+  int bytes = std::min(LossyFrameSamples * AudioData::SampleSize, datagram);
+  bytes -= bytes % AudioData::SampleSize;
+  return std::clamp(bytes, AudioData::SampleSize, audioPaquetSize);
 }
 
 // Room means nothing waits behind the library's reliable window: a frame handed over now leaves
@@ -145,6 +174,8 @@ void LiteNetGameClient::PrepareBacklog() {
     maxBacklogSamples_ = static_cast<int>(budgetMs * (kBacklogRate / 1000));
   }
   backlog_.DropAll();  // audio of an earlier link never reaches this one
+  resentSeen_ = 0;     // a new link counts its resends from zero
+  lossyCallsLeft_ = 0;
   backlog_.Allocate(static_cast<int>(maxBacklogSamples_ > 0 ? std::min<std::int64_t>(maxBacklogSamples_, capacity)
                                                             : capacity));
 }

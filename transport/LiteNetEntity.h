@@ -108,6 +108,9 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   void UnregisterEncryptorForPeer(const PeerPtr& p_peer);
   bool HasEncryptor(const PeerPtr& p_peer) const { return p_peer && _encryptors.count(p_peer) > 0; }
   std::size_t EncryptorCount() const { return _encryptors.size(); }
+  // The largest payload (after the type byte) that reaches p_peer in one datagram, sealed or
+  // not, at the link's current MTU: a longer message goes in fragments. 0 without a peer.
+  int LargestSingleDatagramPayload(const PeerPtr& p_peer) const;
   std::size_t AcceptedCodeCount() const { return _acceptedCodes.size(); }
   std::size_t RequestControlCount() const { return _requestControl.size(); }
   std::size_t RequestCodeCount() const { return _acceptedRequestCodes.size(); }

@@ -1,6 +1,9 @@
 // Framing and sealing of outgoing messages: one type byte, then the payload; sealed whole for a
 // peer that has an encryptor. The writers are reused, so a steady stream allocates nothing.
+#include <algorithm>
+
 #include "platform/engine/Log.h"
+#include "platform/net/NetConstants.h"
 #include "platform/net/NetManager.h"
 #include "transport/LiteNetEntity.h"
 
@@ -53,6 +56,20 @@ bool LiteNetEntity::WriteFramed(const PeerPtr& p_peer, std::uint8_t p_msgType, s
     Engine::Log::Exception(e);
     return false;
   }
+}
+
+int LiteNetEntity::LargestSingleDatagramPayload(const PeerPtr& p_peer) const {
+  if (!p_peer) return 0;
+  const int room = p_peer->Mtu() - static_cast<int>(Net::Protocol::kChanneledHeaderSize);
+  int framed = room;  // the type byte and the payload
+  const auto found = _encryptors.find(p_peer);
+  if (found != _encryptors.end()) {
+    // The seal adds a bounded overhead (an IV, padding, a tag): a few dozen steps at most.
+    while (framed > 0 && found->second->SealedSize(static_cast<std::size_t>(framed)) > static_cast<std::size_t>(room)) {
+      --framed;
+    }
+  }
+  return std::max(0, framed - 1);
 }
 
 bool LiteNetEntity::EncryptAndSend(const PeerPtr& p_peer, Net::NetDataWriter& p_dataWriter,

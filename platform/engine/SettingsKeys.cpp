@@ -10,7 +10,7 @@ std::span<const SettingKey> KnownSettingKeys() {
       {"pairing.ca_file", SettingType::Text},
       {"pairing.timeout", SettingType::Number, {}, 0.001, 600},
       {"pairing.pass_phrase", SettingType::Text},
-      {"audio.microphone", SettingType::Text, {"sdl", "none", "refused", "file:*"}},
+      {"audio.microphone", SettingType::Text, {"default", "sdl", "tone", "none", "refused", "file:*"}},
       {"audio.microphone_min_rate", SettingType::Integer, {}, 1000, 384000},
       {"audio.microphone_max_rate", SettingType::Integer, {}, 1000, 384000},
       {"audio.output", SettingType::Text, {"sdl", "silent"}},

@@ -154,7 +154,11 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
         const int pointer = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
         if (event.type == SDL_FINGERDOWN) p_events.PointerDown(at, pointer);
         if (event.type == SDL_FINGERMOTION) p_events.PointerMove(at, pointer);
-        if (event.type == SDL_FINGERUP) p_events.PointerUp(at, pointer);
+        if (event.type == SDL_FINGERUP) {
+          // A lifted finger is over nothing any more.
+          p_events.PointerUp(at, pointer);
+          p_events.PointerLeave(pointer);
+        }
         break;
       }
       default: break;

@@ -66,6 +66,7 @@ void GridLayoutGroup::SetLayout(int p_axis, LayoutContext& p_context) {
   const auto children = rectChildren();
   if (p_axis == 0) {
     // Sizes first; places once heights are known.
+    ReleaseChildren();
     for (RectTransform* child : children) SetChildAlongAxis(*child, 0, 0, cellSize_.x);
     return;
   }

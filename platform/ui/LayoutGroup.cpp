@@ -42,6 +42,10 @@ float LayoutGroup::StartOffset(int p_axis, float p_required) const {
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& p_child, int p_axis, float p_position, float p_size) {
+  using Driven = DrivenTransformProperties;
+  Driven claimed = Driven::Anchors | (p_axis == 0 ? Driven::AnchoredPositionX : Driven::AnchoredPositionY);
+  if (p_size >= 0) claimed = claimed | (p_axis == 0 ? Driven::SizeDeltaX : Driven::SizeDeltaY);
+  tracker_.Add(this, &p_child, claimed);
   p_child.anchorMin({0, 1});
   p_child.anchorMax({0, 1});
   Vector2 size = p_child.sizeDelta();
@@ -98,6 +102,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int p_axis, LayoutContext& p_con
   const float padding = p_axis == 0 ? this->padding().horizontal() : this->padding().vertical();
   const float alignment = AlignmentOnAxis(p_axis);
   const auto children = rectChildren();
+  if (p_axis == 0) ReleaseChildren();
   if (vertical_ != (p_axis == 1)) {
     // Across the group's direction: each child fills the inner size, or its own, aligned.
     const float inner = size - padding;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Geometry.h"
+#include "platform/ui/DrivenProperties.h"
 #include "platform/ui/TextLayout.h"
 
 namespace Engine {
@@ -44,9 +45,13 @@ class LayoutGroup : public Behaviour {
   // Where a block of p_required units (padding excluded) starts along an axis.
   float StartOffset(int p_axis, float p_required) const;
   // Top-left anchoring; position (and size, when p_size >= 0) along an axis from the top-left.
-  static void SetChildAlongAxis(RectTransform& p_child, int p_axis, float p_position, float p_size = -1);
+  // The properties written are claimed as driven by this group.
+  void SetChildAlongAxis(RectTransform& p_child, int p_axis, float p_position, float p_size = -1);
+  // Lets go of the children's properties before a new horizontal pass claims them again.
+  void ReleaseChildren() { tracker_.Clear(); }
 
  private:
+  DrivenRectTransformTracker tracker_;
   RectOffset padding_;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
 };

@@ -18,7 +18,9 @@ class Text : public Graphic, public Localization::ITextTarget {
  public:
   const std::string& text() const { return text_; }
   void text(std::string p_text) { text_ = std::move(p_text); }
-  void SetLocalizedText(const std::string& p_text) override { text(p_text); }
+  // Also picks the face of the Han characters for the current language (Japanese and the two
+  // Chinese scripts share code points, not glyph shapes).
+  void SetLocalizedText(const std::string& p_text) override;
   Font* font() const { return font_.Get(); }
   void font(Font* p_font) { font_ = p_font; }
   // In canvas units.

@@ -55,6 +55,7 @@ TEST_F(VoiceThroughRelayTest, DISABLED_MeasureTheVoiceUnderLoss) {
   StartSim(Options());
   StartRelay({"--loss", std::to_string(loss), "--delay-ms", "20", "--jitter-ms", "40", "--seed", "19"});
   ConnectGameClient();
+  if (const char* frame = std::getenv("COMPANION_FRAME_SAMPLES")) game->LossyFrameSamples = std::atoi(frame);
 
   const VoiceStream stream = Stream(seconds, 10.0);
   std::vector<double> late = stream.lateMs;
@@ -67,8 +68,8 @@ TEST_F(VoiceThroughRelayTest, DISABLED_MeasureTheVoiceUnderLoss) {
   const auto at = [&](double p_share) { return late[static_cast<std::size_t>(p_share * (late.size() - 1))]; };
   const int half = stream.Windows() / 2;
   const auto statistics = transport->Manager()->FirstPeer()->Statistics();
-  std::printf("| %4.0f %% | %6.2f %% | %7.1f | %7.1f | %5d | %5d | %7llu | %7llu | %7llu |\n", loss * 100,
-              100.0 * inTime / stream.Windows(), at(0.5), at(0.99), stream.LargestBacklogMs(0, half),
+  std::printf("| %4.0f %% | %6.2f %% | %6.2f %% | %7.1f | %7.1f | %5d | %5d | %7llu | %7llu | %7llu |\n", loss * 100,
+              100.0 * inTime / stream.Windows(), 100.0 * stream.arrivedAtEnd / stream.Windows(), at(0.5), at(0.99), stream.LargestBacklogMs(0, half),
               stream.LargestBacklogMs(half, stream.Windows()),
               static_cast<unsigned long long>(statistics.ReliableSent),
               static_cast<unsigned long long>(statistics.ReliableResent),

@@ -24,6 +24,7 @@ struct VoiceStream {
   std::vector<float> tone;
   std::vector<double> lateMs;      // per window: handed over to arrived at the console; < 0 never arrived
   std::vector<int> backlogMs;      // per window: the phone's backlog right after it was handed over
+  int arrivedAtEnd = 0;             // windows at the console when the last one was handed over
   std::int64_t backlogDropped = 0;  // samples the phone dropped from its backlog
   std::int64_t windowDropped = 0;   // samples cut from over-long windows
 
@@ -102,6 +103,7 @@ class VoiceThroughRelayTest : public RelayTest {
       game->SendAudioData(ring);
       stream.backlogMs.push_back(game->BacklogMs());
     }
+    stream.arrivedAtEnd = arrived;
     // The microphone goes on handing over empty windows, which lets the backlog drain.
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p_drainSeconds));
     while (arrived < windows && Clock::now() < end) {

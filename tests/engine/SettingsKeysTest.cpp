@@ -35,8 +35,11 @@ TEST_F(SettingsKeys, EachKeyIsCheckedForItsTypeAndValues) {
       {"[audio]\noutput = 3\n", LogLevel::Error, "\"audio.output\" in settings.toml line 2 should be a text",
        "audio.output", "fallback"},
       {"audio.microphone = \"file:/tmp/voice.wav\"\n", LogLevel::Info, "", "audio.microphone", "file:/tmp/voice.wav"},
-      {"audio.microphone = \"file:\"\n", LogLevel::Error, "not one of sdl, none, refused, file:...", "audio.microphone",
-       "fallback"},
+      {"audio.microphone = \"file:\"\n", LogLevel::Error, "not one of default, sdl, tone, none, refused, file:...",
+       "audio.microphone", "fallback"},
+      // The commands' microphone vocabulary is the setting's too.
+      {"audio.microphone = \"tone\"\n", LogLevel::Info, "", "audio.microphone", "tone"},
+      {"audio.microphone = \"default\"\n", LogLevel::Info, "", "audio.microphone", "default"},
       {"[audio]\nouptut = \"sdl\"\n", LogLevel::Warning, "unknown key \"audio.ouptut\" in settings.toml line 2",
        "audio.ouptut", "sdl"},
       {"\n\n[pairing]\nhots = \"x\"\n", LogLevel::Warning, "unknown key \"pairing.hots\" in settings.toml line 4",

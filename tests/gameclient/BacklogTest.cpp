@@ -12,6 +12,7 @@
 #include "pairing/Responses.h"
 #include "platform/engine/Settings.h"
 #include "tests/gameclient/PhoneFixture.h"
+#include "tests/support/net/LinkSimulator.h"
 
 using Haldor::Network::Client::AudioBacklog;
 using Haldor::Network::Client::AudioFrame;
@@ -202,5 +203,78 @@ INSTANTIATE_TEST_SUITE_P(Budgets, BacklogBudget,
                          [](const ::testing::TestParamInfo<BudgetCase>& p_info) {
                            return std::string(p_info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+struct LossCase {
+  const char* name;
+  int lossPercent;
+};
+
+void PrintTo(const LossCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
+
+class FramePacing : public BacklogLink, public ::testing::WithParamInterface<LossCase> {};
+
+// A clean link takes each capture window as one frame; a link that has resent takes frames that
+// fit one datagram, and every sample still arrives once, in order.
+TEST_P(FramePacing, ALossyLinkGetsFramesThatFitOneDatagram) {
+  const LossCase& c = GetParam();
+  Connect();
+  Net::LinkSimulation lossy;
+  lossy.LossPercent = c.lossPercent;
+  lossy.MinLatencyMs = 5;
+  lossy.MaxLatencyMs = 15;
+  lossy.Seed = 23;
+  if (c.lossPercent > 0) transport->Manager()->SetDatagramHooks(std::make_shared<Net::LinkSimulator>(lossy), nullptr);
+  auto peer = transport->Manager()->FirstPeer();
+  ASSERT_NE(peer, nullptr);
+  for (int i = 0; i < 120; ++i) Capture();  // two seconds
+  AudioData none;
+  none.Capacity(1);
+  none.Length(0);
+  ASSERT_TRUE(PumpUntil([&] {
+    game->SendAudioData(none);  // the capture goes on with nothing new: the last partial frame leaves
+    return static_cast<int>(Received().size()) == fed;
+  }, 8.0)) << Received().size() << " of " << fed;
+  const auto received = Received();
+  for (int i = 0; i < fed; ++i) ASSERT_EQ(received[static_cast<std::size_t>(i)], static_cast<std::int16_t>(i % 30000)) << i;
+
+  const int limit = transport->LargestSingleDatagramPayload(peer);  // the byte count and the samples
+  std::vector<std::size_t> frameBytes;
+  for (const auto& message : serverHeard.messages) {
+    if (message[0] == Haldor::Network::Client::TypeByte(Haldor::Network::Client::NetworkMessageType::AUDIO_DATA)) {
+      frameBytes.push_back(message.size() - 1);
+    }
+  }
+  ASSERT_FALSE(frameBytes.empty());
+  if (c.lossPercent == 0) {
+    EXPECT_EQ(peer->Statistics().ReliableResent, 0u);
+    EXPECT_EQ(game->FrameBytes(), LiteNetGameClient::audioPaquetSize);
+    for (const std::size_t bytes : frameBytes) ASSERT_EQ(bytes, 2u + 800 * 2);  // one frame per window
+    return;
+  }
+  ASSERT_GT(peer->Statistics().ReliableResent, 0u);
+  const int frame = std::min(game->LossyFrameSamples * 2, (limit - 2) / 2 * 2);
+  EXPECT_EQ(game->FrameBytes(), frame);
+  ASSERT_LE(frame + 2, limit);
+  // From the first resend on, every frame fits one datagram; nearly all are full (a window
+  // splits evenly; a backlog's tail may be shorter).
+  const auto first = std::find_if(frameBytes.begin(), frameBytes.end(),
+                                  [&](std::size_t p_bytes) { return p_bytes <= static_cast<std::size_t>(frame + 2); });
+  ASSERT_NE(first, frameBytes.end());
+  std::size_t full = 0;
+  for (auto it = first; it != frameBytes.end(); ++it) {
+    ASSERT_LE(*it, static_cast<std::size_t>(frame + 2));
+    full += *it == static_cast<std::size_t>(frame + 2) ? 1 : 0;
+  }
+  const auto after = static_cast<std::size_t>(frameBytes.end() - first);
+  EXPECT_GE(full * 10, after * 9) << full << " of " << after << " frames full";
+  EXPECT_GT(after, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, FramePacing, ::testing::Values(LossCase{"Clean", 0}, LossCase{"TwentyPercent", 20}),
+                         [](const ::testing::TestParamInfo<LossCase>& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace

@@ -45,7 +45,10 @@ struct LocalizedScreen : ::testing::Test {
     text->color(Color::white());
     title->gameObject()->AddComponent<Localization::Localize>()->SetTerm(kTerm);
   }
-  ~LocalizedScreen() override { LocalizationManager::Reset(); }
+  ~LocalizedScreen() override {
+    LocalizationManager::Reset();
+    Engine::Text::cjkFace(Engine::CjkFace::Japanese);
+  }
 
   // The title's rectangle on screen, in pixels from the top-left.
   Rect TitleOnScreen() const {
@@ -129,6 +132,23 @@ TEST_F(LocalizedScreen, ALocalizedTitleIsDrawnInFrenchThenInJapaneseAfterALangua
   for (std::size_t i = 0; i < frenchInk.size(); ++i) changed += frenchInk[i] != japaneseInk[i] ? 1 : 0;
   EXPECT_GT(changed, std::min(frenchCount, japaneseCount) / 2) << "a different picture, not the French one again";
   ASSERT_TRUE(renderer.SavePng((Artefacts() / "localized-title-japanese.png").string()));
+}
+
+TEST_F(LocalizedScreen, TheLanguageChoosesTheFaceOfHanCharacters) {
+  struct Case {
+    const char* language;
+    Engine::CjkFace face;
+  };
+  for (const Case c : {Case{"SIMPLIFIED CHINESE", Engine::CjkFace::SimplifiedChinese},
+                       Case{"FRENCH", Engine::CjkFace::SimplifiedChinese},  // a Latin language leaves it
+                       Case{"TRADITIONAL CHINESE", Engine::CjkFace::TraditionalChinese},
+                       Case{"JAPANESE", Engine::CjkFace::Japanese}}) {
+    LocalizationManager::CurrentLanguage(c.language);
+    EXPECT_EQ(Engine::Text::cjkFace(), c.face) << c.language;
+    EXPECT_EQ(text->text(), LocalizationManager::GetTranslation(kTerm)) << c.language;
+    const auto lines = DrawnLines(renderer.RenderFrame());
+    EXPECT_EQ(WithoutSpaces(Joined(lines)), WithoutSpaces(text->text())) << c.language;
+  }
 }
 
 }  // namespace

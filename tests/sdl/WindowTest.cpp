@@ -94,6 +94,7 @@ TEST_F(Window, TouchesReachTheButtonsAsTheirOwnPointers) {
   EXPECT_TRUE(window.PumpEvents(events));
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(events.IsPointerOverGameObject(0));  // the mouse never moved
+  EXPECT_FALSE(events.IsPointerOverGameObject(4));  // the finger was lifted
 }
 
 TEST_F(Window, TheBackKeyFocusAndSizeReachTheEngine) {

@@ -369,7 +369,8 @@ TEST_F(LinkTest, AMessageTheLibraryRefusesIsReportedAsNotSent) {
   clientConfig->OutgoingDeliveryMethod = Net::DeliveryMethod::Sequenced;
   auto* client = NewClient(nullptr);
   client->Connect("127.0.0.1", port, "");
-  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }));
+  // The library says connected before the poll raises the event that lists the peer.
+  ASSERT_TRUE(PumpUntil([&] { return client->IsConnected() && !client->Peers().empty(); }));
   const ByteArray large(3000, 7);
   const ByteArray small(100, 7);
   EXPECT_FALSE(client->Send(0x36, large));

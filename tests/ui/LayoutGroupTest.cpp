@@ -59,11 +59,18 @@ TEST_F(LayoutGroups, AVerticalGroupStacksItsChildrenInsideItsPaddingWithSpacing)
     const float top = 1920 - 30 - static_cast<float>(i) * 108;
     ExpectRect(rows[static_cast<std::size_t>(i)]->rectInCanvas(), {10, top - 100, 570, 100}, i);
   }
+  // The group drives what it writes of its children.
+  using Engine::DrivenTransformProperties;
+  EXPECT_EQ(rows[0]->drivenByObject(), group);
+  EXPECT_TRUE(Engine::HasAny(rows[0]->drivenProperties(), DrivenTransformProperties::SizeDeltaY));
+  EXPECT_TRUE(Engine::HasAny(rows[0]->drivenProperties(), DrivenTransformProperties::AnchorMaxX));
+  EXPECT_FALSE(Engine::HasAny(rows[0]->drivenProperties(), DrivenTransformProperties::Pivot));
   // An inactive child or one that ignores the layout takes no place.
   rows[0]->gameObject()->SetActive(false);
   rows[1]->GetComponent<Engine::LayoutElement>()->ignoreLayout(true);
   Engine::RunLayout(nullptr);
   ExpectRect(rows[2]->rectInCanvas(), {10, 1920 - 30 - 100, 570, 100}, 2);
+  EXPECT_EQ(rows[1]->drivenProperties(), DrivenTransformProperties::None);  // let go
 }
 
 TEST_F(LayoutGroups, FlexibleChildrenShareTheSurplusAndAlignmentPlacesTheBlock) {
