@@ -5,7 +5,9 @@
 #include "binding/link/Linkers.h"
 #include "localization/CultureInfo.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/localization/Localize.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -61,6 +63,20 @@ LinkTargetTable<Engine::Ref<Engine::Texture>> TextureTable() {
     if (Engine::Material* material = p_target.material()) material->mainTexture(p_value.Get());
   });
   return table;
+}
+
+// A particle effect is tinted through its renderer's material; without one the colour has
+// nowhere to go, which the scene's author should hear about.
+void TintParticles(const Engine::Color& p_value, Engine::ParticleSystem& p_target) {
+  Engine::ParticleSystemRenderer* renderer = p_target.renderer();
+  Engine::Material* material = renderer ? renderer->material() : nullptr;
+  if (!material) {
+    Engine::Log::Warning("Linkable Warning the particle system " + p_target.name() + " has no " +
+                         (renderer ? "material on its particle renderer" : "particle renderer") +
+                         ", its colour is left unchanged");
+    return;
+  }
+  material->SetColor(Engine::ParticleSystem::kTintColor, p_value);
 }
 
 // Of an engine object value, the part that is of kind O, or none.
@@ -127,6 +143,7 @@ LinkTargetTable<Engine::Color>& LinkableColor::Table() {
     built.Add<Engine::Text>([](const Engine::Color& p_value, Engine::Text& p_target) { p_target.color(p_value); });
     built.Add<Engine::SpriteRenderer>(
         [](const Engine::Color& p_value, Engine::SpriteRenderer& p_target) { p_target.color(p_value); });
+    built.Add<Engine::ParticleSystem>(&TintParticles);
     return built;
   }();
   return table;

@@ -10,6 +10,7 @@
 #include "localization/CultureInfo.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/localization/Localize.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -326,6 +327,50 @@ TEST_F(Links, RenderersTakeTheirSpriteColourTextureAndMaterial) {
   EXPECT_EQ(glow->mainTexture(), texture.Get());
   EXPECT_EQ(glow->GetTexture("_EmissionMap"), texture.Get());
   EXPECT_EQ(bare->material(), nullptr);
+}
+
+TEST_F(Links, AColourTintsAParticleSystemThroughItsRendererMaterial) {
+  GameObject* sparks = GameObject::Create("Sparks");
+  auto* system = sparks->AddComponent<Engine::ParticleSystem>();
+  auto* renderer = sparks->AddComponent<Engine::ParticleSystemRenderer>();
+  auto* material = Assets::Create<Engine::Material>("Sparkle");
+  renderer->material(material);
+  L::LinkableColor tint;
+  tint.links = {system};
+  tint.Value(Engine::Color{1, 0.5f, 0, 0.75f});
+  EXPECT_EQ(material->GetColor("_TintColor"), (Engine::Color{1, 0.5f, 0, 0.75f}));
+  EXPECT_FALSE(material->HasProperty("_Color"));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+}
+
+// A system with nothing to tint warns with its name and what is missing; the other targets of
+// the same push still get the colour.
+TEST_F(Links, AParticleSystemWithoutRendererOrMaterialWarnsAndTheOthersStillTakeTheColour) {
+  struct Case {
+    const char* name;
+    bool withRenderer;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"Bare", false, "has no particle renderer"},
+      {"Unpainted", true, "has no material on its particle renderer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* effect = GameObject::Create(c.name);
+    auto* system = effect->AddComponent<Engine::ParticleSystem>();
+    Engine::ParticleSystemRenderer* renderer =
+        c.withRenderer ? effect->AddComponent<Engine::ParticleSystemRenderer>() : nullptr;
+    auto* sprite = Component<Engine::SpriteRenderer>("sprite");
+    L::LinkableColor tint;
+    tint.links = {system, sprite};
+    tint.Value(Engine::Color{0, 0, 1, 1});
+    EXPECT_EQ(sprite->color(), (Engine::Color{0, 0, 1, 1}));
+    if (renderer) {
+      EXPECT_EQ(renderer->material(), nullptr);
+    }
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, std::string("the particle system ") + c.name + " " + c.missing), 1);
+  }
 }
 
 }  // namespace

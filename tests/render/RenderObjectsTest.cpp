@@ -7,6 +7,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderers.h"
 #include "tests/support/TestRuntime.h"
@@ -96,6 +97,26 @@ TEST(LineRenderers, KeepTheirPointsAndIgnoreIndicesOutOfRange) {
   EXPECT_EQ(line->GetPosition(7), (Engine::Vector3{}));
   line->positionCount(1);
   EXPECT_EQ(line->GetPositions().size(), 1u);
+}
+
+// The system reaches the renderer on its own object only, not one on a child.
+TEST(ParticleSystems, FindTheirRendererOnTheSameObjectAndItsTintIsAMaterialColour) {
+  Testing::TestRuntime rt;
+  Engine::GameObject* sparks = Engine::GameObject::Create("Sparks");
+  auto* system = sparks->AddComponent<Engine::ParticleSystem>();
+  Engine::GameObject* child = Engine::GameObject::Create("Child");
+  child->transform()->SetParent(sparks->transform());
+  child->AddComponent<Engine::ParticleSystemRenderer>();
+  EXPECT_EQ(system->renderer(), nullptr);
+
+  auto* renderer = sparks->AddComponent<Engine::ParticleSystemRenderer>();
+  EXPECT_EQ(system->renderer(), renderer);
+  EXPECT_EQ(renderer->material(), nullptr);
+  Engine::Material material("Particles/Additive");
+  renderer->material(&material);
+  material.SetColor(Engine::ParticleSystem::kTintColor, Color{0.5f, 0.25f, 1, 1});
+  EXPECT_EQ(system->renderer()->material()->GetColor("_TintColor"), (Color{0.5f, 0.25f, 1, 1}));
+  EXPECT_EQ(material.color(), Color::white());
 }
 
 }  // namespace
