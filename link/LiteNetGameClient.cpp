@@ -72,6 +72,7 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
   PrepareBacklog();
   transport->ConfigureEntity(*_liteNetClientConfig);
   if (encryptor) RegisterEncryptorForCode(result.code, encryptor);
+  sealed_ = encryptor != nullptr;
   link_ = LinkProgress::Connecting;
   linkDownReason_.clear();
   Engine::Log::Info("[CLIENT] link connecting to " + result.gameLocalIp + ":" +

@@ -128,6 +128,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   Engine::Routine PingRoutine();
   void PrepareBacklog();
   bool LinkHasRoom() const;
+  bool CanSend() const;
   void SendBacklog();
   int ChooseFrameBytes();
   void pingCallback();
@@ -142,6 +143,8 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   float latency = 0;
   Console pairedConsole;
   bool subscribed_ = false;
+  // The pairing carries keys (XB1): nothing may leave before the peer's encryptor is in place.
+  bool sealed_ = false;
   std::int64_t droppedSamples_ = 0;
   AudioBacklog backlog_;
   int maxBacklogSamples_ = 0;  // 0: no time budget

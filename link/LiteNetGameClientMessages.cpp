@@ -53,7 +53,7 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
         if (!onAssignMessage_.Empty()) onAssignMessage_.Invoke(assign.AssignString, assign.AssignColor);
         if (!assign.AssignString.empty()) {
           const auto bytes = Calibration::Bytes(Calibration::StoredValueToSend());
-          client->Send(TypeByte(NetworkMessageType::CALIBRATION_SAVED), bytes);
+          if (CanSend()) client->Send(TypeByte(NetworkMessageType::CALIBRATION_SAVED), bytes);
         }
         break;
       }
@@ -76,14 +76,22 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
 }
 
 void LiteNetGameClient::SendMessage(const NetworkMsg& p_message) {
-  if (auto* transport = client.Get()) transport->Send(TypeByte(p_message.MessageType));
+  if (CanSend()) client->Send(TypeByte(p_message.MessageType));
+}
+
+// The library says connected one poll before the transport raises the event that installs the
+// peer's encryptor; in between, a sealed link would send in clear. Nothing leaves until then.
+bool LiteNetGameClient::CanSend() const {
+  auto* transport = client.Get();
+  return transport && (!sealed_ || transport->EncryptorCount() > 0);
 }
 
 void LiteNetGameClient::SendMessageImmediately(const NetworkMsg& p_message) { SendMessage(p_message); }
 
 void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
   auto* transport = client.Get();
-  if (!transport) return;
+  // Samples that cannot leave yet stay in the window.
+  if (!transport || !CanSend()) return;
   // No call sends more than nbSampleMax samples: the oldest of a longer window are dropped, as
   // the ring overwrites its oldest, and counted. (Moving the start back instead would send again
   // samples that already left, and drop the newest.)
@@ -126,7 +134,7 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
 
 void LiteNetGameClient::SendBacklog() {
   auto* transport = client.Get();
-  while (transport && !backlog_.Empty() && LinkHasRoom()) {
+  while (transport && CanSend() && !backlog_.Empty() && LinkHasRoom()) {
     const int bytes = backlog_.FillPayload(audioByteBuffer, frameBytes_);
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, bytes)) return;
     ++framesSent_;

@@ -441,3 +441,26 @@ TEST_F(GameClient, AFailingPingIsLoggedOnceUntilItAnswersAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pins: the library says a link is up one poll before the transport installs the XB1 peer's
+// encryptor, and a send in between left in clear. Here the encryptor never comes (the event
+// finds no XB1 selected), so the console stand-in, listening in clear, must hear nothing.
+TEST_F(GameClient, ASealedPairingSendsNothingBeforeThePeersEncryptorIsInPlace) {
+  ConsoleSelection::SelectedConsole(::Console::XB1);
+  game->ConnectToConsole(Pairing());
+  ConsoleSelection::SelectedConsole(::Console::PS4);
+  ASSERT_TRUE(PumpUntil([&] { return transport->IsConnected() && console; }));
+  PumpFor(0.3);
+  ASSERT_EQ(transport->EncryptorCount(), 0u);
+
+  game->SendMessage(Haldor::Network::Client::NetworkMsg(NetworkMessageType::PAUSE));
+  AudioData pending = Pending(800);
+  game->SendAudioData(pending);
+  PumpFor(0.2);
+  EXPECT_TRUE(serverHeard.messages.empty());
+  EXPECT_EQ(pending.Length(), 800) << "what could not leave stays pending";
+}
+
+}  // namespace
