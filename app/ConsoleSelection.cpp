@@ -18,7 +18,7 @@ bool IsXboxFamily(std::string_view p_platform) {
   return p_platform == "XB1" || p_platform == "XboxOne" || p_platform == "XboxOne_guess" || p_platform.empty();
 }
 
-bool IsPlayStationOrSwitchFamily(std::string_view p_platform) {
+bool IsPsOrSwitchFamily(std::string_view p_platform) {
   return p_platform == "PS4" || p_platform == "Switch" || p_platform == "PS5";
 }
 
@@ -40,5 +40,5 @@ std::optional<::Console> ConsoleSelection::FromName(std::string_view p_name) {
 
 bool ConsoleSelection::ArePlatformCompatible(std::string_view p_platform1, std::string_view p_platform2) {
   return (IsXboxFamily(p_platform1) && IsXboxFamily(p_platform2)) ||
-         (IsPlayStationOrSwitchFamily(p_platform1) && IsPlayStationOrSwitchFamily(p_platform2));
+         (IsPsOrSwitchFamily(p_platform1) && IsPsOrSwitchFamily(p_platform2));
 }

@@ -17,8 +17,8 @@ class ConsoleSelection {
   static std::string_view Name(::Console p_console);
   // The console of an enumeration name, exact and case-sensitive.
   static std::optional<::Console> FromName(std::string_view p_name);
-  // True when both texts name the Xbox family ("XB1", "XboxOne", "XboxOne_guess", "") or both
-  // the PlayStation and Switch family ("PS4", "Switch", "PS5"); exact, case-sensitive.
+  // True when both texts name the XB1 family ("XB1", "XboxOne", "XboxOne_guess", "") or both
+  // the PS and Switch family ("PS4", "Switch", "PS5"); exact, case-sensitive.
   static bool ArePlatformCompatible(std::string_view p_platform1, std::string_view p_platform2);
 
  private:
