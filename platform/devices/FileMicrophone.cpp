@@ -1,7 +1,9 @@
 #include "platform/devices/FileMicrophone.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/devices/WavFile.h"
 #include "platform/engine/Log.h"
@@ -18,7 +20,14 @@ namespace {
 class FileStream final : public Engine::CaptureStream {
  public:
   FileStream(std::shared_ptr<const MonoSound> p_sound, int p_frequency)
-      : sound_(std::move(p_sound)), frequency_(p_frequency), startedAt_(Engine::Time::RealtimeSinceStartupAsDouble()) {}
+      : sound_(std::move(p_sound)), frequency_(p_frequency), startedAt_(Engine::Time::RealtimeSinceStartupAsDouble()) {
+    // Sample k is due at this moment + k / rate; on the machine's steady clock (CLOCK_MONOTONIC)
+    // another process (the end-to-end benchmark) can line its own arrival times up with it.
+    const double steady = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "File microphone started at steady %.6f s, %d Hz", steady, p_frequency);
+    Engine::Log::Info(line);
+  }
 
   std::int64_t Available() override { return Due() - delivered_; }
   void Discard(std::int64_t p_count) override { delivered_ += std::max<std::int64_t>(0, p_count); }

@@ -96,11 +96,19 @@ TEST_F(ConsoleSimTest, TheWavFileAndTheReportHoldWhatThePhoneSent) {
   EXPECT_FALSE(p.contains("tone"));
   std::vector<int> frameSizes;
   double previous = 0;
+  double previousSteady = 0;
+  std::int64_t nextFirst = 0;
   for (const auto& arrival : p["arrivals"]) {
     frameSizes.push_back(arrival["samples"].get<int>());
     EXPECT_GE(arrival["ms"].get<double>(), previous);  // in arrival order, after MIC_ON
     previous = arrival["ms"].get<double>();
+    // Each frame starts where the one before ended in the recording; the steady clock only grows.
+    EXPECT_EQ(arrival["firstSample"].get<std::int64_t>(), nextFirst);
+    nextFirst += arrival["samples"].get<std::int64_t>();
+    EXPECT_GE(arrival["steadyS"].get<double>(), previousSteady);
+    previousSteady = arrival["steadyS"].get<double>();
   }
+  EXPECT_GT(previousSteady, 0.0);
   EXPECT_EQ(frameSizes, (std::vector<int>{2048, 2048, 904, 2048, 952}));
   // The report is no place for secrets.
   std::ifstream raw(dir / "out" / "report.json");

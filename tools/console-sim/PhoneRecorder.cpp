@@ -2,6 +2,7 @@
 #include "tools/console-sim/PhoneRecorder.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace ConsoleSim {
 
@@ -22,9 +23,12 @@ void PhoneRecorder::AddFrame(std::span<const std::int16_t> p_samples, double p_n
     ++repeatedFrames_;
   }
   previousFrame_.assign(p_samples.begin(), p_samples.end());
-  tone_.Feed(p_samples, static_cast<std::int64_t>(samples_.size()));
+  const auto first = static_cast<std::int64_t>(samples_.size());
+  tone_.Feed(p_samples, first);
   samples_.insert(samples_.end(), p_samples.begin(), p_samples.end());
-  arrivals_.push_back({p_now, static_cast<int>(p_samples.size())});
+  const double steady =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  arrivals_.push_back({p_now, static_cast<int>(p_samples.size()), first, steady});
 }
 
 }  // namespace ConsoleSim

@@ -24,6 +24,10 @@ namespace ConsoleSim {
 struct FrameArrival {
   double seconds = 0;  // engine real time at arrival
   int samples = 0;
+  std::int64_t firstSample = 0;  // index of the frame's first sample in the recording
+  // The machine's steady clock (CLOCK_MONOTONIC) at arrival, in seconds since its epoch: another
+  // process on the same machine lines its own times up with it (the end-to-end benchmark).
+  double steadySeconds = 0;
 };
 
 class PhoneRecorder {

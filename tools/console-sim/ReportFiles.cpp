@@ -68,7 +68,10 @@ Json PhoneJson(const PhoneReport& p_phone) {
   phone["arrivalsFrom"] = p_phone.micOnSentAt ? "MIC_ON" : "connection";
   Json arrivals = Json::array();
   for (const FrameArrival& arrival : p_phone.arrivals) {
-    arrivals.push_back({{"ms", MillisecondsAfter(arrival.seconds, origin)}, {"samples", arrival.samples}});
+    arrivals.push_back({{"ms", MillisecondsAfter(arrival.seconds, origin)},
+                        {"samples", arrival.samples},
+                        {"firstSample", arrival.firstSample},
+                        {"steadyS", std::round(arrival.steadySeconds * 1e6) / 1e6}});
   }
   phone["arrivals"] = std::move(arrivals);
   return phone;
