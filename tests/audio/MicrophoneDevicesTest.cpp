@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -20,6 +21,10 @@
 namespace {
 
 using Engine::Microphone;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 class MicrophoneDevices : public ::testing::Test {
  protected:
@@ -45,8 +50,20 @@ TEST_F(MicrophoneDevices, TheFileDeviceRecordsTheFileInRealTimeAndLoops) {
   EXPECT_EQ(minFreq, 16000);
   EXPECT_EQ(maxFreq, 44100);
 
+  Engine::LogCapture log;
+  const double steadyBefore = SteadySeconds();
   auto clip = Microphone::Start(names[0], true, 1, 16000);
+  const double steadyAfter = SteadySeconds();
   ASSERT_NE(clip, nullptr);
+  // Its start on the machine's steady clock, for lining up another process's times with it.
+  double started = 0;
+  int rate = 0;
+  for (const auto& line : log.Lines()) {
+    std::sscanf(line.text.c_str(), "File microphone started at steady %lf s, %d Hz", &started, &rate);
+  }
+  EXPECT_EQ(rate, 16000) << log.Dump();
+  EXPECT_GE(started, steadyBefore - 1e-6);
+  EXPECT_LE(started, steadyAfter + 1e-6);
   EXPECT_EQ(clip->samples(), 16000);
   EXPECT_EQ(clip->frequency(), 16000);
   EXPECT_TRUE(Microphone::IsRecording(names[0]));
