@@ -79,7 +79,8 @@ run_case() {
   done
   sleep 2
   for ((i = 1; i <= phones; i++)); do cpu_snapshot "${phone_pids[$((i - 1))]}" "$dir/cpu-$i.a"; done
-  local started=$(date +%s.%N)
+  local started
+  started=$(date +%s.%N)
   sleep "$seconds"
   for ((i = 1; i <= phones; i++)); do cpu_snapshot "${phone_pids[$((i - 1))]}" "$dir/cpu-$i.b"; done
   local window
@@ -148,7 +149,7 @@ print(f"| {platform} | {phones} | {frames} | {mean:.1f} | {q(0.5):.1f} | {q(0.99
 PY
 }
 
-echo "| console | phones | frames | mean ms | p50 ms | p99 ms | max ms | min ms | misaligned frames | CPU % of a core per phone | worst phone | per thread (% per phone) |"
+echo "| console | phones | frames | mean ms | p50 ms | p99 ms | max ms | min ms | misaligned frames | CPU % of a core per phone | busiest phone | per thread (% per phone) |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for platform in ${PLATFORMS:-PS4 XB1}; do
   for phones in 1 "$many"; do
