@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct MeterCase {
   std::vector<bool> enabled;
   std::vector<float> alpha;
 };
+void PrintTo(const MeterCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class ModulatorMeter : public ::testing::TestWithParam<MeterCase> {
  protected:

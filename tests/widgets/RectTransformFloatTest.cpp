@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <set>
 
 #include "platform/engine/GameObject.h"
@@ -29,6 +30,7 @@ struct DrivenCase {
   int driven;
   std::set<int> written;
 };
+void PrintTo(const DrivenCase& p_case, std::ostream* p_out) { *p_out << "driven " << p_case.driven; }
 
 class RectTransformFloatDriven : public ::testing::TestWithParam<DrivenCase> {
  protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -17,6 +18,7 @@ struct StepCase {
   float maxSpeed;
   float deltaTime;
 };
+void PrintTo(const StepCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
 class SmoothFloatSteps : public ::testing::TestWithParam<StepCase> {};
 
