@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,6 +133,26 @@ TEST_F(LocalizedScreen, ALocalizedTitleIsDrawnInFrenchThenInJapaneseAfterALangua
   for (std::size_t i = 0; i < frenchInk.size(); ++i) changed += frenchInk[i] != japaneseInk[i] ? 1 : 0;
   EXPECT_GT(changed, std::min(frenchCount, japaneseCount) / 2) << "a different picture, not the French one again";
   ASSERT_TRUE(renderer.SavePng((Artefacts() / "localized-title-japanese.png").string()));
+}
+
+// Every shipped language's title fits its rectangle: wrapped, nothing cut off, glyphs drawn.
+TEST_F(LocalizedScreen, TheTitleFitsItsRectangleInEveryLanguage) {
+  ASSERT_TRUE(renderer.ok());
+  for (const char* language : {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "JAPANESE",
+                               "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"}) {
+    SCOPED_TRACE(language);
+    LocalizationManager::CurrentLanguage(language);
+    rt.Frame();
+    const std::string translated = LocalizationManager::GetTranslation(kTerm);
+    const auto lines = DrawnLines(renderer.RenderFrame());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(WithoutSpaces(Joined(lines)), WithoutSpaces(translated)) << "wrapped lines, nothing lost";
+    const auto ink = Ink();
+    EXPECT_GT(std::count(ink.begin(), ink.end(), true), 500) << "glyphs drawn";
+    std::string name = std::string("localized-title-") + language + ".png";
+    std::replace(name.begin(), name.end(), ' ', '-');
+    ASSERT_TRUE(renderer.SavePng((Artefacts() / name).string()));
+  }
 }
 
 TEST_F(LocalizedScreen, TheLanguageChoosesTheFaceOfHanCharacters) {
