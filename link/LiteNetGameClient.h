@@ -127,10 +127,12 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   void Unsubscribe();
   Engine::Routine PingRoutine();
   void PrepareBacklog();
-  bool LinkHasRoom() const;
+  // The console's peer, looked up once per hand-over (the lookup takes the library's lock).
+  std::shared_ptr<Net::NetPeer> ConsolePeer() const;
+  static bool LinkHasRoom(const std::shared_ptr<Net::NetPeer>& p_peer);
   bool CanSend() const;
-  void SendBacklog();
-  int ChooseFrameBytes();
+  void SendBacklog(const std::shared_ptr<Net::NetPeer>& p_peer);
+  int ChooseFrameBytes(const std::shared_ptr<Net::NetPeer>& p_peer);
   void pingCallback();
 
   static inline Engine::Ref<LiteNetGameClient> instance;

@@ -102,12 +102,13 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
   }
   if (audioByteBuffer.empty()) audioByteBuffer.resize(audioPaquetSize + 2);
   const bool paced = backlog_.Allocated();
-  frameBytes_ = ChooseFrameBytes();
+  const std::shared_ptr<Net::NetPeer> peer = ConsolePeer();
+  frameBytes_ = ChooseFrameBytes(peer);
   if (paced && !backlog_.Empty()) {
     // Older audio waits: this window queues behind it.
     backlog_.TakeWindow(p_samples);
     backlog_.Limit(maxBacklogSamples_);
-    SendBacklog();
+    SendBacklog(peer);
     return;
   }
   // On a lossy link, the window in frames of equal size (850 samples as 5 × 170, not 4 × 200 + 50).
@@ -117,7 +118,7 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
                             ? (p_samples.Length() + frames - 1) / frames * AudioData::SampleSize
                             : frameBytes_;
   while (p_samples.Length() != 0) {
-    if (paced && !LinkHasRoom()) {
+    if (paced && !LinkHasRoom(peer)) {
       backlog_.TakeWindow(p_samples);
       backlog_.Limit(maxBacklogSamples_);
       return;
@@ -132,9 +133,10 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
   }
 }
 
-void LiteNetGameClient::SendBacklog() {
+void LiteNetGameClient::SendBacklog(const std::shared_ptr<Net::NetPeer>& p_peer) {
   auto* transport = client.Get();
-  while (transport && CanSend() && !backlog_.Empty() && LinkHasRoom()) {
+  if (!transport || !CanSend()) return;
+  while (!backlog_.Empty() && LinkHasRoom(p_peer)) {
     const int bytes = backlog_.FillPayload(audioByteBuffer, frameBytes_);
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, bytes)) return;
     ++framesSent_;
@@ -142,12 +144,10 @@ void LiteNetGameClient::SendBacklog() {
   }
 }
 
-int LiteNetGameClient::ChooseFrameBytes() {
+int LiteNetGameClient::ChooseFrameBytes(const std::shared_ptr<Net::NetPeer>& p_peer) {
   auto* transport = client.Get();
-  Net::NetManager* manager = transport ? transport->Manager() : nullptr;
-  std::shared_ptr<Net::NetPeer> peer = manager ? manager->FirstPeer() : nullptr;
-  if (!peer) return audioPaquetSize;
-  const std::uint64_t resent = peer->Statistics().ReliableResent;
+  if (!transport || !p_peer) return audioPaquetSize;
+  const std::uint64_t resent = p_peer->Statistics().ReliableResent;
   if (resent != resentSeen_) {
     resentSeen_ = resent;
     lossyCallsLeft_ = kLossyHandOvers;
@@ -155,7 +155,7 @@ int LiteNetGameClient::ChooseFrameBytes() {
     --lossyCallsLeft_;
   }
   if (lossyCallsLeft_ == 0 || LossyFrameSamples >= AudioFrame::MaxSamples) return audioPaquetSize;
-  const int datagram = transport->LargestSingleDatagramPayload(peer) - 2;  // less the byte count
+  const int datagram = transport->LargestSingleDatagramPayload(p_peer) - 2;  // less the byte count
   int bytes = std::min(LossyFrameSamples * AudioData::SampleSize, datagram);
   bytes -= bytes % AudioData::SampleSize;
   return std::clamp(bytes, AudioData::SampleSize, audioPaquetSize);
@@ -163,11 +163,14 @@ int LiteNetGameClient::ChooseFrameBytes() {
 
 // Room means nothing waits behind the library's reliable window: a frame handed over now leaves
 // at once, and a lossy link never builds a queue inside the library that no budget could trim.
-bool LiteNetGameClient::LinkHasRoom() const {
+bool LiteNetGameClient::LinkHasRoom(const std::shared_ptr<Net::NetPeer>& p_peer) {
+  return !p_peer || p_peer->Statistics().QueuedPackets == 0;
+}
+
+std::shared_ptr<Net::NetPeer> LiteNetGameClient::ConsolePeer() const {
   auto* transport = client.Get();
   Net::NetManager* manager = transport ? transport->Manager() : nullptr;
-  std::shared_ptr<Net::NetPeer> peer = manager ? manager->FirstPeer() : nullptr;
-  return !peer || peer->Statistics().QueuedPackets == 0;
+  return manager ? manager->FirstPeer() : nullptr;
 }
 
 void LiteNetGameClient::PrepareBacklog() {
