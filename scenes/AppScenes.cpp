@@ -1,7 +1,5 @@
 #include "scenes/AppScenes.h"
 
-#include "app/BehaviourManager.h"
-#include "app/KeepAcrossScenes.h"
 #include "app/ScenesController.h"
 #include "platform/engine/GameObject.h"
 
@@ -10,20 +8,12 @@ namespace Scenes {
 void RegisterAppScenes() {
   using Engine::SceneManager;
   SceneManager::RegisterScene(ScenesController::SplashScene, BuildSplashScene);
-  for (const std::string* name :
-       {&ScenesController::ConsoleSelectionScene, &ScenesController::GameSelectionScene, &ScenesController::PinScene,
-        &ScenesController::ConnectionScene, &ScenesController::InGameScene, &ScenesController::TutorialScene}) {
-    SceneManager::RegisterScene(*name, BuildPlaceholderScene);
-  }
-}
-
-void BuildSplashScene(Engine::Scene& p_scene) {
-  (void)p_scene;
-  // The scene controller keeps itself; the scheduler is kept so that every screen has one.
-  Engine::GameObject::Create("ScenesController")->AddComponent<ScenesController>();
-  Engine::GameObject* services = Engine::GameObject::Create("Services");
-  services->AddComponent<KeepAcrossScenes>();
-  services->AddComponent<BehaviourManager>();
+  SceneManager::RegisterScene(ScenesController::ConsoleSelectionScene, BuildConsoleSelectionScene);
+  SceneManager::RegisterScene(ScenesController::GameSelectionScene, BuildGameSelectionScene);
+  SceneManager::RegisterScene(ScenesController::PinScene, BuildPinScene);
+  SceneManager::RegisterScene(ScenesController::ConnectionScene, BuildConnectionScene);
+  SceneManager::RegisterScene(ScenesController::InGameScene, BuildInGameScene);
+  SceneManager::RegisterScene(ScenesController::TutorialScene, BuildTutosScene);
 }
 
 void BuildPlaceholderScene(Engine::Scene& p_scene) { Engine::GameObject::Create(p_scene.name() + "Root"); }

@@ -1,5 +1,5 @@
 // The seven screens of the app, registered in build order ("SplashScene" first). Each builder
-// creates the scene's objects and wires them, as stored scene data would.
+// creates the scene's objects and wires them, as stored scene data would. One file per scene.
 #pragma once
 
 #include "platform/engine/Scene.h"
@@ -9,6 +9,13 @@ namespace Scenes {
 void RegisterAppScenes();
 
 void BuildSplashScene(Engine::Scene& p_scene);
+void BuildConsoleSelectionScene(Engine::Scene& p_scene);
+void BuildGameSelectionScene(Engine::Scene& p_scene);
+void BuildPinScene(Engine::Scene& p_scene);
+void BuildConnectionScene(Engine::Scene& p_scene);
+void BuildInGameScene(Engine::Scene& p_scene);
+void BuildTutosScene(Engine::Scene& p_scene);
+
 // A screen whose controller is not built yet: its root object only.
 void BuildPlaceholderScene(Engine::Scene& p_scene);
 
