@@ -16,6 +16,7 @@ std::span<const SettingKey> KnownSettingKeys() {
       {"audio.output", SettingType::Text, {"sdl", "silent"}},
       {"audio.sounds_folder", SettingType::Text},
       {"audio.max_backlog_ms", SettingType::Integer, {}, 0, 30000},
+      {"audio.send_period_ms", SettingType::Integer, {}, 0, 100},
       {"storage.data_dir", SettingType::Text},
   };
   return keys;
