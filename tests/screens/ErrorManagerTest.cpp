@@ -8,6 +8,9 @@
 #include "app/ConsoleSelection.h"
 #include "app/IErrorSink.h"
 #include "audio/AudioManager.h"
+#include "audio/MicrophoneSmartphoneManager.h"
+#include "platform/devices/NoMicrophone.h"
+#include "platform/engine/Microphone.h"
 #include "platform/animation/Animator.h"
 #include "platform/devices/SilentAudioOutput.h"
 #include "platform/devices/WavFile.h"
@@ -215,6 +218,21 @@ TEST_F(ErrorQueue, WithSteamPickedTheBodyTellsTheSteamWay) {
   EXPECT_EQ(globalWifi->Popup->Title.Text(), "Keine WLAN-Verbindung");
   EXPECT_EQ(globalWifi->Popup->Content.Text(), LocalizationManager::GetTranslation("ERROR_WIFI_OFF_CONTENT_STEAM"));
   EXPECT_NE(globalWifi->Popup->Content.Text().find("Steam"), std::string::npos);
+}
+
+// The capture raises through the error seam; the manager shows the microphone popup.
+TEST_F(ErrorQueue, AMicrophoneThatCannotRecordOpensTheMicrophonePopup) {
+  Engine::Microphone::Install(std::make_unique<Devices::NoMicrophone>(true));
+  auto* capture = Engine::GameObject::Create("Microphone")->AddComponent<MicrophoneSmartphoneManager>();
+  rt.Frame();
+  EXPECT_EQ(capture->StartRecording(), nullptr);
+  rt.Frame();
+  EXPECT_EQ(ErrorManager::Instance()->CurrentError(), globalMicrophone.Get());
+  EXPECT_TRUE(Shown(globalMicrophone.Get()));
+  EXPECT_EQ(output->Started(), 1);
+  Engine::Object::DestroyImmediate(capture->gameObject());
+  Engine::Microphone::Install(nullptr);
+  MicrophoneSmartphoneManager::audioDataBuffer.Dispose();
 }
 
 TEST_F(ErrorQueue, WithoutAManagerARaisedErrorIsLoggedOnly) {
