@@ -16,6 +16,17 @@ void ErrorPopup::OnOpen() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(kFailSound, true);
 }
 
+void ErrorPopup::OnEnable() {
+  languageChanged_ = Engine::Subscription<>(Localization::LocalizationManager::OnLocalizeEvent(),
+                                            Engine::MakeDelegate(this, &ErrorPopup::OnLanguageChanged));
+}
+
+void ErrorPopup::OnDisable() { languageChanged_ = {}; }
+
+void ErrorPopup::OnLanguageChanged() {
+  if (IsOpen()) Apply();
+}
+
 void ErrorPopup::Apply() {
   if (!Popup) return;
   Popup->Title.Text(Title.ToString());

@@ -1,8 +1,9 @@
 // The error popup: fills the popup window with its translated title and body (the Steam body
 // when Steam is the picked console) and its icon, makes its own Close the OK button's only
-// action, and plays the failure sound when it opens.
+// action, and plays the failure sound when it opens. An open popup follows a language change.
 #pragma once
 
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/render/Sprite.h"
@@ -21,11 +22,18 @@ class ErrorPopup : public ErrorBaseClass {
   void OnClose() override {}
   void Apply();
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   Engine::Ref<UI::Popup> Popup;
   Localization::LocalizedString Title;
   Localization::LocalizedString Content;
   Localization::LocalizedString ContentSteam;
   Engine::Ref<Engine::Sprite> Icon;
+
+ private:
+  void OnLanguageChanged();
+  Engine::Subscription<> languageChanged_;
 };
 
 }  // namespace Haldor::Error

@@ -218,6 +218,10 @@ TEST_F(ErrorQueue, WithSteamPickedTheBodyTellsTheSteamWay) {
   EXPECT_EQ(globalWifi->Popup->Title.Text(), "Keine WLAN-Verbindung");
   EXPECT_EQ(globalWifi->Popup->Content.Text(), LocalizationManager::GetTranslation("ERROR_WIFI_OFF_CONTENT_STEAM"));
   EXPECT_NE(globalWifi->Popup->Content.Text().find("Steam"), std::string::npos);
+
+  LocalizationManager::CurrentLanguage("JAPANESE");
+  EXPECT_EQ(globalWifi->Popup->Title.Text(), "Wi-Fiに接続されていません") << "an open popup follows the language";
+  EXPECT_EQ(globalWifi->Popup->Content.Text(), LocalizationManager::GetTranslation("ERROR_WIFI_OFF_CONTENT_STEAM"));
 }
 
 // The capture raises through the error seam; the manager shows the microphone popup.
