@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/IErrorSink.h"
+#include "app/IErrorSink.h"
 #include "audio/MathV.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
