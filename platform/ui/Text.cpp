@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/localization/Languages.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Engine {
@@ -14,7 +16,18 @@ long long g_layoutCount = 0;
 int ToPixels(int p_units, float p_scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(p_units) * p_scale))); }
 }  // namespace
 
-CjkFace Text::cjkFace() { return g_cjkFace; }
+// Every text follows the current language, localized or not: a console name typed in Chinese
+// is drawn with the face of the language the app shows. A Latin language keeps the last face.
+CjkFace Text::cjkFace() {
+  using Localization::LocalizationManager;
+  namespace Languages = Localization::Languages;
+  if (!LocalizationManager::IsInitialized()) return g_cjkFace;
+  const std::string& language = LocalizationManager::CurrentLanguage();
+  if (language == Languages::Japanese) g_cjkFace = CjkFace::Japanese;
+  if (language == Languages::SimplifiedChinese) g_cjkFace = CjkFace::SimplifiedChinese;
+  if (language == Languages::TraditionalChinese) g_cjkFace = CjkFace::TraditionalChinese;
+  return g_cjkFace;
+}
 void Text::cjkFace(CjkFace p_face) { g_cjkFace = p_face; }
 long long Text::LayoutCount() { return g_layoutCount; }
 
@@ -23,7 +36,7 @@ TextSettings Text::SettingsFor(float p_scaleFactor) const {
   if (const Font* chosen = font()) settings.font.family = chosen->family();
   settings.font.pixelSize = ToPixels(fontSize_, p_scaleFactor);
   settings.font.style = fontStyle_;
-  settings.font.cjkFace = g_cjkFace;
+  settings.font.cjkFace = cjkFace();
   settings.alignment = alignment_;
   settings.horizontalOverflow = horizontal_;
   settings.verticalOverflow = vertical_;
