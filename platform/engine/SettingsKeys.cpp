@@ -17,6 +17,9 @@ std::span<const SettingKey> KnownSettingKeys() {
       {"audio.sounds_folder", SettingType::Text},
       {"audio.max_backlog_ms", SettingType::Integer, {}, 0, 30000},
       {"storage.data_dir", SettingType::Text},
+      // The app's store pages, opened from the tutorials; https only.
+      {"store.android_url", SettingType::Text, {"https://*"}},
+      {"store.ios_url", SettingType::Text, {"https://*"}},
   };
   return keys;
 }
