@@ -269,6 +269,7 @@ Engine::Button* IconButton(RectTransform* p_parent, const std::string& p_name, c
   auto* face = Add<Engine::Image>(rect);
   face->sprite(Theme::DiscSprite());
   face->color(Theme::kSurface);
+  face->preserveAspect(true);
   Icon(rect, "Icon", p_icon, Theme::kIconSize * 0.75f);
   return MakeButton(rect, face);
 }
