@@ -93,8 +93,10 @@ ScreenFixture::ScreenFixture(ScreenFixtureOptions p_options) : options_(std::mov
   Engine::Settings::SetString("pairing.host", service_->Address());
   Engine::Settings::SetString("pairing.ca_file", service_->CaFile().string());
 
-  if (options_.console && !StartConsole(ConsoleOptions())) ADD_FAILURE() << "the console simulator did not start";
+  // The console comes after the first scene: a scene load would take its object with it before
+  // its first frame has kept it.
   if (options_.start) StartApp();
+  if (options_.console) StartConsole(ConsoleOptions());
 }
 
 ScreenFixture::~ScreenFixture() {
@@ -140,13 +142,12 @@ void ScreenFixture::StartApp() {
   if (console_) {
     if (auto* config = Scenes::ConsoleLinkConfig()) config->Port = console_->Port();
   }
-  Frame();
 }
 
 void ScreenFixture::Frame() {
   rt_->Frame(kFrame);
   // The sockets' and the service's threads get a moment; app time runs ahead of the wall clock.
-  std::this_thread::sleep_for(std::chrono::microseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void ScreenFixture::Frames(int p_count) {

@@ -60,7 +60,9 @@ class ScreenFixture {
   ScreenFixture(const ScreenFixture&) = delete;
   ScreenFixture& operator=(const ScreenFixture&) = delete;
 
-  // Loads "SplashScene" (done by the constructor unless options.start is false).
+  // Loads "SplashScene" (done by the constructor unless options.start is false). A console
+  // simulator made before it must be started again after it (StartConsole): the load takes
+  // objects that have not had their first frame.
   void StartApp();
 
   // --- Time: frames of 1/60 s of app time (the sockets get a moment of real time each) ---
