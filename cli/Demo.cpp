@@ -14,6 +14,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "scenes/AppScenes.h"
+#include "scenes/SplashScene.h"
 
 namespace Cli {
 namespace {
@@ -75,6 +76,8 @@ int RunDemo(const DemoOptions& p_options) {
     };
     Scenes::RegisterAppScenes();
     Engine::Runtime::Current()->Start();
+    // The loopback phone plays the in-game screen's part itself (capture and hand-over).
+    Scenes::DisconnectInGameCommandHandlers();
   };
 
   const LoopbackResult result = RunLoopback(options);
