@@ -1,0 +1,39 @@
+#include "scenes/SelectionParts.h"
+
+#include <utility>
+#include <vector>
+
+#include "scenes/UiBuilders.h"
+#include "scenes/UiMotion.h"
+
+namespace Scenes {
+
+void Fill(Engine::RectTransform* p_rect) {
+  p_rect->anchorMin({0, 0});
+  p_rect->anchorMax({1, 1});
+  p_rect->pivot({0.5f, 0.5f});
+  p_rect->offsetMin({0, 0});
+  p_rect->offsetMax({0, 0});
+}
+
+void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites) {
+  const std::vector<Console> consoles{Console::PS4, Console::PS5, Console::XB1, Console::Switch, Console::Steam};
+  std::vector<Engine::Ref<Engine::Sprite>> sprites;
+  for (const Console console : consoles) sprites.emplace_back(Theme::ConsoleSprite(console));
+  p_sprites.keys = consoles;
+  p_sprites.values = std::move(sprites);
+  p_sprites.OnAfterDeserialize();
+}
+
+InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
+  InfoLine line;
+  line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
+  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + kTwoBodyLines);
+  line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
+  line.text = Ui::TermText(line.root, "InfoText", p_term, Ui::kBodyStyle);
+  line.text->color(Theme::kTextSecondary);
+  Ui::PreferredSize(line.text->rectTransform(), kTwoBodyLines);
+  return line;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,42 @@
+// Pieces the console, game and PIN screens share, built from the theme: the information line
+// with its waiting dots, and the few layout sizes of these screens (derived from the theme's).
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/Theme.h"
+#include "screens/ConsoleDictionaries.h"
+
+namespace Scenes {
+
+// A console card: the silhouette over the platform's name, two touch targets and a gap high.
+inline constexpr float kConsoleCardHeight = 2 * Theme::kTouchTarget + Theme::kSectionGap;
+// A generation choice on the game selection: a large card.
+inline constexpr float kChoiceHeight = 2 * Theme::kTouchTarget;
+// The console's picture on the game selection and PIN screens.
+inline constexpr float kScreenPictureHeight = Theme::kTouchTarget + Theme::kSectionGap;
+// A PIN box holds one digit at kPinBoxSize.
+inline constexpr float kPinBoxWidth = Theme::kPinBoxSize + 2 * Theme::kPadding;
+inline constexpr float kPinBoxHeight = Theme::kPinBoxSize + 2 * Theme::kPadding + Theme::kTargetGap;
+// A keypad key: a third of the content less the gaps, a touch target high.
+inline constexpr float kKeyWidth = (Theme::kContentWidth - 2 * Theme::kTargetGap) / 3;
+inline constexpr float kKeyHeight = Theme::kTouchTarget + Theme::kTargetGap / 2;
+// Two lines of body text: the information and error lines.
+inline constexpr float kTwoBodyLines = 2 * Theme::kBodySize * Theme::kLineSpacing + Theme::kTargetGap;
+
+// Stretches a rectangle over its parent.
+void Fill(Engine::RectTransform* p_rect);
+// The console pictures of the screens that show the selected console, as stored scene data.
+void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites);
+
+struct InfoLine {
+  Engine::RectTransform* root = nullptr;
+  Engine::Text* text = nullptr;          // starts with p_term; the screen changes it
+  Engine::GameObject* spinner = nullptr;  // the waiting dots above the text, hidden at first
+};
+
+// The screen's information line at the bottom of a column: the waiting dots over a caption.
+InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term);
+
+}  // namespace Scenes
