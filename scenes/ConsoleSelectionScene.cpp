@@ -1,7 +1,11 @@
 // The console selection: a title, the five console cards in a two-column grid, the help
 // button, and an information line that turns into "Connecting…" with the waiting dots while a
 // stored pairing is tried.
+#include <iterator>
+#include <string>
+
 #include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutElement.h"
 #include "scenes/AppScenes.h"
 #include "scenes/SelectionParts.h"
 #include "scenes/Theme.h"
@@ -43,11 +47,19 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   Ui::Caption(screen.content, "SELECT_CONSOLE_HINT", "Hint");
   Ui::Spacer(screen.content, Theme::kTargetGap);
 
+  // Two columns; the fifth card is centred under the others.
   const float cardWidth = (Theme::kContentWidth - Theme::kTargetGap) / 2;
-  Engine::RectTransform* grid = Ui::Grid("Consoles", screen.content, {cardWidth, kConsoleCardHeight}, 2);
-  Ui::PreferredSize(grid, 3 * kConsoleCardHeight + 2 * Theme::kTargetGap);
-  for (const Card& card : kCards) {
-    Ui::ConsoleCard(grid, card.name, card.console)->onClick().AddListener({controller, card.handler});
+  Engine::RectTransform* row = nullptr;
+  for (std::size_t i = 0; i < std::size(kCards); ++i) {
+    if (i % 2 == 0) {
+      row = Ui::Row("Consoles" + std::to_string(i / 2 + 1), screen.content);
+      Ui::PreferredSize(row, kConsoleCardHeight);
+    }
+    Engine::Button* button = Ui::ConsoleCard(row, kCards[i].name, kCards[i].console);
+    Ui::PreferredSize(button->gameObject()->GetComponent<Engine::RectTransform>(), kConsoleCardHeight, cardWidth);
+    // A card alone in its row keeps its width instead of taking the row's.
+    button->gameObject()->GetComponent<Engine::LayoutElement>()->flexibleWidth(0);
+    button->onClick().AddListener({controller, kCards[i].handler});
   }
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);

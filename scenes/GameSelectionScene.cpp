@@ -3,6 +3,7 @@
 // help, and the information line.
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
 #include "scenes/AppScenes.h"
 #include "scenes/SelectionParts.h"
 #include "scenes/Theme.h"
@@ -21,6 +22,7 @@ using Controller = GameSelectionController;
 Engine::Button* Choice(Engine::RectTransform* p_parent, const char* p_name, const char* p_term, const char* p_hint,
                        const Engine::Color& p_face) {
   Engine::RectTransform* card = Ui::Card(p_parent, p_name, p_face);
+  card->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleCenter);
   // At least this high; a long language's hint makes it taller.
   card->gameObject()->AddComponent<Engine::LayoutElement>()->minHeight(kChoiceHeight);
   Ui::TermText(card, "Label", p_term, {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});

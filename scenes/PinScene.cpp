@@ -97,13 +97,13 @@ void BuildPinScene(Engine::Scene& p_scene) {
   bar.back->onClick().AddListener({controller, &PinController::Exit});
   bar.help->onClick().AddListener({controller, &PinController::Tuto});
 
-  controller->console = Ui::ConsolePicture(screen.content, "Console", selected, kScreenPictureHeight);
+  controller->console = ConsoleChip(screen.content, selected);
   FillConsoleSprites(controller->spritesByConsole);
   controller->titleLocTerm = "PIN_TITLE";
   controller->wifiLocTerm = "PIN_NO_WIFI";
   controller->invalidPinLocTerm = "PIN_INVALID";
   Engine::Text* title = Ui::Title(screen.content, controller->titleLocTerm);
-  Ui::PreferredSize(title->rectTransform(), 2 * Theme::kTitleSize * Theme::kLineSpacing + Theme::kTargetGap);
+  Ui::PreferredSize(title->rectTransform(), kThreeTitleLines);
   controller->titleText = Ui::TermOf(title);
 
   // Everything under the title locks while there is no local network.

@@ -25,6 +25,16 @@ void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites) {
   p_sprites.OnAfterDeserialize();
 }
 
+Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
+  Engine::RectTransform* row = Ui::Row("ConsoleChip", p_parent, Theme::kTargetGap);
+  Ui::PreferredSize(row, kChipPictureHeight);
+  Engine::Image* picture = Ui::ConsolePicture(row, "Console", p_console, kChipPictureHeight);
+  Ui::PreferredSize(picture->rectTransform(), kChipPictureHeight, 2 * kChipPictureHeight);
+  Ui::PlainText(row, "ConsoleName", Theme::ConsoleDisplayName(p_console),
+                {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
+  return picture;
+}
+
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   InfoLine line;
   line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);

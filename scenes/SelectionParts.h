@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Theme.h"
@@ -14,21 +15,28 @@ namespace Scenes {
 inline constexpr float kConsoleCardHeight = 2 * Theme::kTouchTarget + Theme::kSectionGap;
 // A generation choice on the game selection: a large card.
 inline constexpr float kChoiceHeight = 2 * Theme::kTouchTarget;
-// The console's picture on the game selection and PIN screens.
+// The console's picture on the game selection, and beside its name on the PIN screen.
 inline constexpr float kScreenPictureHeight = Theme::kTouchTarget + Theme::kSectionGap;
+inline constexpr float kChipPictureHeight = Theme::kIconSize;
 // A PIN box holds one digit at kPinBoxSize.
 inline constexpr float kPinBoxWidth = Theme::kPinBoxSize + 2 * Theme::kPadding;
 inline constexpr float kPinBoxHeight = Theme::kPinBoxSize + 2 * Theme::kPadding + Theme::kTargetGap;
 // A keypad key: a third of the content less the gaps, a touch target high.
 inline constexpr float kKeyWidth = (Theme::kContentWidth - 2 * Theme::kTargetGap) / 3;
 inline constexpr float kKeyHeight = Theme::kTouchTarget + Theme::kTargetGap / 2;
-// Two lines of body text: the information and error lines.
-inline constexpr float kTwoBodyLines = 2 * Theme::kBodySize * Theme::kLineSpacing + Theme::kTargetGap;
+// A line of text is about 1.25 of its size high in both font families; the screens keep room
+// for the longest language (German) so that nothing moves when a text changes.
+inline constexpr float kLineHeight = 1.25f;
+inline constexpr float kTwoBodyLines = 2 * Theme::kBodySize * kLineHeight + Theme::kTargetGap / 2;
+inline constexpr float kThreeTitleLines = 3 * Theme::kTitleSize * kLineHeight;
 
 // Stretches a rectangle over its parent.
 void Fill(Engine::RectTransform* p_rect);
 // The console pictures of the screens that show the selected console, as stored scene data.
 void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites);
+
+// The selected console's small picture beside its name, as a row; the picture is returned.
+Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console);
 
 struct InfoLine {
   Engine::RectTransform* root = nullptr;

@@ -172,6 +172,20 @@ TEST_F(ConsoleSelection, TheBackKeyHeldQuitsTheApp) {
   Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
 }
 
+TEST_F(ConsoleSelection, LooksFinishedInEveryShotIdleAndConnecting) {
+  StartConsole(Platform::XB1);
+  Open(ScenesController::ConsoleSelectionScene);
+  Pictures("console-selection");
+  // Connecting: the information line with the waiting dots (the console never answers a code
+  // it does not know, so the screen keeps waiting while it is drawn).
+  auto waiting = PairingFor("XboxOne");
+  waiting.Result->gameLocalIp = "127.0.0.2";
+  StorePairing(waiting);
+  ASSERT_TRUE(Click("XB1Button"));
+  ASSERT_TRUE(Spinning());
+  Pictures("console-selection-connecting");
+}
+
 // --- the game selection --------------------------------------------------------------------
 
 class GameSelection : public ConsoleSelection {
@@ -190,6 +204,11 @@ TEST_F(GameSelection, ShowsThePickedConsoleAndPutsTheExitButtonFirst) {
   EXPECT_EQ(picture->sprite(), Scenes::Theme::ConsoleSprite(Console::Switch));
   EXPECT_EQ(Engine::GameObject::Find("ExitButton")->transform()->GetSiblingIndex(), 0);
   EXPECT_FALSE(GameScreen()->WaitForConnection);
+}
+
+TEST_F(GameSelection, LooksFinishedInEveryShot) {
+  Pick("PS4Button");
+  Pictures("game-selection");
 }
 
 TEST_F(GameSelection, TheOlderGamesButtonOnlyRecordsTheChoice) {

@@ -244,6 +244,21 @@ INSTANTIATE_TEST_SUITE_P(Consoles, PinExit,
                                            ExitCase{Console::PS4, "GameSelectionScene"}),
                          [](const auto& p_info) { return std::string(ConsoleSelectionController::Name(p_info.param.console)); });
 
+TEST_F(PinScreen, LooksFinishedTypingWithAnErrorAndWithoutWifi) {
+  OpenFor(Console::XB1);
+  ASSERT_TRUE(TypeOnKeypad("12"));
+  Pictures("pin");
+  Wifi(false);
+  Advance(kHalfASecond);
+  Pictures("pin-no-wifi");
+  Wifi(true);
+  Advance(kHalfASecond);
+  service.SetFault(PairingService::Fault::Maintenance);
+  ASSERT_TRUE(TypeOnKeypad("34"));
+  ASSERT_TRUE(AnswerShown());
+  Pictures("pin-error");
+}
+
 TEST_F(PinScreen, HelpOpensTheTutorials) {
   OpenFor(Console::XB1);
   ASSERT_TRUE(Click("HelpButton"));

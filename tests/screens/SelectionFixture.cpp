@@ -1,5 +1,7 @@
 #include "tests/screens/SelectionFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <thread>
 
@@ -159,6 +161,22 @@ bool SelectionScreens::TypeOnKeypad(const std::string& p_digits) {
 void SelectionScreens::Wifi(bool p_on) {
   rt.reachability = p_on ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
                          : Engine::NetworkReachability::NotReachable;
+}
+
+void SelectionScreens::Pictures(const std::string& p_name) {
+  struct Shot {
+    int width;
+    int height;
+    const char* language;
+  };
+  for (const Shot& shot : {Shot{1080, 1920, "ENGLISH"}, Shot{1080, 1920, "GERMAN"}, Shot{1080, 1920, "JAPANESE"},
+                           Shot{720, 1280, "ENGLISH"}}) {
+    const std::string file = p_name + "-" + shot.language + "-" + std::to_string(shot.width) + "x" +
+                             std::to_string(shot.height) + ".png";
+    EXPECT_THAT(CheckScreen(render.Render(shot.width, shot.height, shot.language, file)), ::testing::IsEmpty())
+        << file;
+  }
+  render.Render(1080, 1920, "ENGLISH");
 }
 
 std::vector<Haldor::Companion::CompanionConnectResponse> SelectionScreens::StoredPairings() const {

@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/sdl/HeadlessRenderer.h"
 #include "platform/ui/EventSystem.h"
+#include "tests/screens/ScreenChecks.h"
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
@@ -49,6 +50,12 @@ class SelectionScreens : public ::testing::Test {
   // Sets the phone's Wi-Fi (the runtime's reachability).
   void Wifi(bool p_on);
 
+  // The loaded screen drawn at 1080 x 1920 in English, German and Japanese and at 720 x 1280 in
+  // English, kept as "<p_name>-<language>-<width>x<height>.png"; every problem of the draw
+  // list (a text outside its rectangle, cut off, or over another text or control) fails the
+  // test. The language is English again afterwards.
+  void Pictures(const std::string& p_name);
+
   // The stored pairings as the selection screens read them.
   std::vector<Haldor::Companion::CompanionConnectResponse> StoredPairings() const;
   void StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing) const;
@@ -65,6 +72,7 @@ class SelectionScreens : public ::testing::Test {
   std::unique_ptr<Engine::EventSystem> events;
   std::unique_ptr<ConsoleSim::ConsoleSimulator> console;
   std::vector<std::string> consoleLines;
+  ScreenRender render;
 
  private:
   void Layout();
