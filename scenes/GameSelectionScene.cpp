@@ -28,10 +28,7 @@ Engine::Button* Choice(Engine::RectTransform* p_parent, const char* p_name, cons
   Ui::TermText(card, "Label", p_term, {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Engine::Text* hint = Ui::Caption(card, p_hint, "Hint");
   hint->color(Theme::kText);
-  auto* button = card->gameObject()->AddComponent<Engine::Button>();
-  button->targetGraphic(card->gameObject()->GetComponent<Engine::Image>());
-  button->colors(Ui::ButtonColors());
-  return button;
+  return Pressable(card, card->gameObject()->GetComponent<Engine::Image>());
 }
 
 }  // namespace
@@ -42,9 +39,7 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   const Console selected = ConsoleSelectionController::SelectedConsole();
 
   const Ui::ScreenParts screen = Ui::Screen("GameSelection");
-  const Ui::TopBarParts bar = Ui::TopBar(screen);
-  bar.back->onClick().AddListener({controller, &Controller::Exit});
-  bar.help->onClick().AddListener({controller, &Controller::Tuto});
+  const Ui::TopBarParts bar = ExitAndHelp(screen, {controller, &Controller::Exit}, {controller, &Controller::Tuto});
   auto* exit = bar.back->gameObject()->AddComponent<ButtonController>();
   exit->button = bar.back;
   exit->image = bar.back->gameObject()->GetComponent<Engine::Image>();

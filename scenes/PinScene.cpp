@@ -62,10 +62,7 @@ Engine::Button* Key(Engine::RectTransform* p_keypad, const std::string& p_name, 
     Engine::Text* label = Ui::PlainText(rect, "Label", p_label, {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
     Fill(label->rectTransform());
   }
-  auto* button = rect->gameObject()->AddComponent<Engine::Button>();
-  button->targetGraphic(face);
-  button->colors(Ui::ButtonColors());
-  return button;
+  return Pressable(rect, face);
 }
 
 // 1-9, then an empty place, 0 and erase: the layout of a phone's dial pad.
@@ -93,9 +90,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
   const Console selected = ConsoleSelectionController::SelectedConsole();
 
   const Ui::ScreenParts screen = Ui::Screen("Pin");
-  const Ui::TopBarParts bar = Ui::TopBar(screen);
-  bar.back->onClick().AddListener({controller, &PinController::Exit});
-  bar.help->onClick().AddListener({controller, &PinController::Tuto});
+  ExitAndHelp(screen, {controller, &PinController::Exit}, {controller, &PinController::Tuto});
 
   controller->console = ConsoleChip(screen.content, selected);
   FillConsoleSprites(controller->spritesByConsole);

@@ -25,6 +25,20 @@ void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites) {
   p_sprites.OnAfterDeserialize();
 }
 
+Engine::Button* Pressable(Engine::RectTransform* p_rect, Engine::Image* p_face) {
+  auto* button = p_rect->gameObject()->AddComponent<Engine::Button>();
+  button->targetGraphic(p_face);
+  button->colors(Ui::ButtonColors());
+  return button;
+}
+
+Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit, VoidHandler p_help) {
+  const Ui::TopBarParts bar = Ui::TopBar(p_screen);
+  bar.back->onClick().AddListener(std::move(p_exit));
+  bar.help->onClick().AddListener(std::move(p_help));
+  return bar;
+}
+
 Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
   Engine::RectTransform* row = Ui::Row("ConsoleChip", p_parent, Theme::kTargetGap);
   Ui::PreferredSize(row, kChipPictureHeight);

@@ -2,11 +2,14 @@
 // with its waiting dots, and the few layout sizes of these screens (derived from the theme's).
 #pragma once
 
+#include "app/GlobalTypes.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Theme.h"
+#include "scenes/UiBuilders.h"
 #include "screens/ConsoleDictionaries.h"
 
 namespace Scenes {
@@ -34,6 +37,12 @@ inline constexpr float kThreeTitleLines = 3 * Theme::kTitleSize * kLineHeight;
 void Fill(Engine::RectTransform* p_rect);
 // The console pictures of the screens that show the selected console, as stored scene data.
 void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites);
+
+// Makes a rectangle with a face pressable in the house style's button colours.
+Engine::Button* Pressable(Engine::RectTransform* p_rect, Engine::Image* p_face);
+
+// The top bar of a screen that has a way back: the exit arrow and the help button, wired.
+Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit, VoidHandler p_help);
 
 // The selected console's small picture beside its name, as a row; the picture is returned.
 Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console);

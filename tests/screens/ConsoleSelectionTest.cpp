@@ -12,6 +12,7 @@
 #include "platform/engine/Input.h"
 #include "platform/ui/Image.h"
 #include "scenes/Theme.h"
+#include "widgets/ButtonController.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/GameSelectionController.h"
 #include "tests/screens/SelectionFixture.h"
@@ -209,6 +210,32 @@ TEST_F(GameSelection, ShowsThePickedConsoleAndPutsTheExitButtonFirst) {
 TEST_F(GameSelection, LooksFinishedInEveryShot) {
   Pick("PS4Button");
   Pictures("game-selection");
+}
+
+TEST_F(GameSelection, MovesTheExitButtonToTheFirstPlaceWhenCreated) {
+  // A screen whose exit button was stored last among its siblings, as an editor may leave it.
+  Open(ScenesController::TutorialScene);
+  auto* bar = Engine::GameObject::Create("Bar");
+  Engine::GameObject::Create("Help", bar->transform());
+  auto* exitObject = Engine::GameObject::Create("Exit", bar->transform());
+  auto* exit = exitObject->AddComponent<ButtonController>();
+  ASSERT_EQ(exitObject->transform()->GetSiblingIndex(), 1);
+  auto* screen = Engine::GameObject::Create("Screen");
+  screen->SetActive(false);
+  screen->AddComponent<GameSelectionController>()->exitButton = exit;
+  screen->SetActive(true);  // created now, with its fields in place
+  EXPECT_EQ(exitObject->transform()->GetSiblingIndex(), 0);
+}
+
+TEST_F(GameSelection, TheBackKeyIsNotHandled) {
+  Pick("SwitchButton");
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
+  rt.Frames(3);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+  rt.Frame();
+  EXPECT_FALSE(Engine::Application::isQuitting());
+  EXPECT_FALSE(rt.runtime->HasQuit());
+  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
 }
 
 TEST_F(GameSelection, TheOlderGamesButtonOnlyRecordsTheChoice) {

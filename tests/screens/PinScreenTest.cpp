@@ -7,7 +7,9 @@
 #include "app/ConsoleSelection.h"
 #include "app/ScenesController.h"
 #include "link/NetworkController.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/localization/LocalizationManager.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/PinController.h"
@@ -257,6 +259,17 @@ TEST_F(PinScreen, LooksFinishedTypingWithAnErrorAndWithoutWifi) {
   ASSERT_TRUE(TypeOnKeypad("34"));
   ASSERT_TRUE(AnswerShown());
   Pictures("pin-error");
+}
+
+TEST_F(PinScreen, TheBackKeyIsNotHandled) {
+  OpenFor(Console::PS5);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
+  rt.Frames(3);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+  rt.Frame();
+  EXPECT_FALSE(Engine::Application::isQuitting());
+  EXPECT_FALSE(rt.runtime->HasQuit());
+  EXPECT_EQ(ActiveScene(), "PinScene");
 }
 
 TEST_F(PinScreen, HelpOpensTheTutorials) {

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
-#include <thread>
 
 #include "app/BehaviourManager.h"
 #include "app/KeepAcrossScenes.h"
@@ -15,11 +13,11 @@
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Settings.h"
-#include "platform/http/Request.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
+#include "tests/support/Pump.h"
 
 namespace Testing {
 namespace {
@@ -106,14 +104,7 @@ void SelectionScreens::StartConsole(ConsoleSim::Platform p_platform) {
 }
 
 bool SelectionScreens::PumpUntil(const std::function<bool()>& p_done, double p_wallSeconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_wallSeconds);
-  while (std::chrono::steady_clock::now() < end) {
-    rt.Frame(kFrame);
-    if (p_done()) return true;
-    Http::WaitForActivity(std::chrono::milliseconds(1));  // returns at once when nothing is in flight
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return p_done();
+  return Testing::PumpUntil(rt, kFrame, p_done, p_wallSeconds);
 }
 
 void SelectionScreens::Advance(double p_seconds) {
