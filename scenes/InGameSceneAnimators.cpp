@@ -21,12 +21,6 @@ using Engine::PropertyChange;
 // State changes ease out over 200 ms.
 constexpr float kStateSeconds = 0.2f;
 
-// Palette of the signal bars until the shared theme provides it.
-constexpr Engine::Color kGood = Engine::Color::FromRgb(0x3DDC84);
-constexpr Engine::Color kWarn = Engine::Color::FromRgb(0xFFB020);
-constexpr Engine::Color kBad = Engine::Color::FromRgb(0xFF5252);
-constexpr Engine::Color kUnlit = Engine::Color::FromRgb(0xB8BCD9, 0.25f);
-
 PropertyChange Change(Engine::GameObject* p_target, AnimatedPropertyKind p_kind, AnimatedValue p_value,
                       float p_seconds = kStateSeconds) {
   PropertyChange change;
@@ -53,8 +47,6 @@ AnimatorCondition When(const char* p_parameter, bool p_value) {
   return {p_value ? AnimatorConditionMode::If : AnimatorConditionMode::IfNot, p_parameter, 0};
 }
 
-AnimatedValue Rgba(const Engine::Color& p_color) { return {p_color.r, p_color.g, p_color.b, p_color.a}; }
-
 // A state machine names the objects of one scene: the one of the last load is dropped.
 AnimatorController* NewController(const std::string& p_name) {
   if (auto* old = Engine::Assets::Find<AnimatorController>(p_name)) Engine::Object::Destroy(old);
@@ -79,6 +71,39 @@ Engine::Sprite* RoundSprite(float p_thickness) {
       // One pixel of soft edge on each side of the band.
       float coverage = std::clamp(outer - distance + 0.5f, 0.0f, 1.0f);
       if (inner > 0) coverage = std::min(coverage, std::clamp(distance - inner + 0.5f, 0.0f, 1.0f));
+      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+    }
+  }
+  texture->SetPixels(std::move(pixels));
+  return Engine::Assets::Create<Engine::Sprite>(name, texture);
+}
+
+namespace {
+
+float SegmentDistance(float p_x, float p_y, float p_ax, float p_ay, float p_bx, float p_by) {
+  const float dx = p_bx - p_ax;
+  const float dy = p_by - p_ay;
+  const float t = std::clamp(((p_x - p_ax) * dx + (p_y - p_ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  const float ex = p_x - (p_ax + t * dx);
+  const float ey = p_y - (p_ay + t * dy);
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+}  // namespace
+
+Engine::Sprite* ChevronSprite() {
+  const std::string name = "InGameChevron";
+  if (auto* found = Engine::Assets::Find<Engine::Sprite>(name)) return found;
+  constexpr int kSize = 128;
+  constexpr float kHalfStroke = 8;
+  auto* texture = Engine::Assets::Create<Engine::Texture>(name + "Texture", kSize, kSize);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4), 255);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const float py = static_cast<float>(y) + 0.5f;
+      const float distance = std::min(SegmentDistance(px, py, 44, 24, 86, 64), SegmentDistance(px, py, 86, 64, 44, 104));
+      const float coverage = std::clamp(kHalfStroke - distance + 0.5f, 0.0f, 1.0f);
       pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
     }
   }
@@ -128,43 +153,28 @@ AnimatorController* FeedbackController(Engine::GameObject* p_glow) {
   Engine::BlendTree blend;
   blend.parameter = "SingBlend";
   blend.atThreshold0 = {Change(p_glow, AnimatedPropertyKind::Alpha, {0.0f}),
-                        Change(p_glow, AnimatedPropertyKind::LocalScale, {0.94f, 0.94f, 1})};
-  blend.atThreshold1 = {Change(p_glow, AnimatedPropertyKind::Alpha, {0.45f}),
-                        Change(p_glow, AnimatedPropertyKind::LocalScale, {1.06f, 1.06f, 1})};
+                        Change(p_glow, AnimatedPropertyKind::LocalScale, {0.92f, 0.92f, 1})};
+  blend.atThreshold1 = {Change(p_glow, AnimatedPropertyKind::Alpha, {0.22f}),
+                        Change(p_glow, AnimatedPropertyKind::LocalScale, {1.02f, 1.02f, 1})};
   state.blend = std::move(blend);
   return controller;
 }
 
-AnimatorController* SignalController(const std::vector<Engine::Image*>& p_bars) {
+AnimatorController* SignalController(const SignalTargets& p_targets) {
   auto* controller = NewController("InGameSignal");
   controller->AddParameter("Quality", AnimatorControllerParameterType::Int);
   struct Look {
     const char* name;
-    int lit;
-    Engine::Color color;
+    float quality;
   };
-  for (const Look look : {Look{"Ok", 3, kGood}, Look{"Low", 2, kWarn}, Look{"Bad", 1, kBad}}) {
+  for (const Look look : {Look{"Ok", 0}, Look{"Low", 1}, Look{"Bad", 2}}) {
     Engine::AnimatorState& state = controller->AddState(look.name);
-    for (std::size_t bar = 0; bar < p_bars.size(); ++bar) {
-      const bool lit = static_cast<int>(bar) < look.lit;
-      state.motion.push_back(
-          Change(p_bars[bar]->gameObject(), AnimatedPropertyKind::Color, Rgba(lit ? look.color : kUnlit)));
-    }
-    const float quality = look.lit == 3 ? 0.0f : look.lit == 2 ? 1.0f : 2.0f;
-    controller->AddTransition("", look.name, {{AnimatorConditionMode::Equals, "Quality", quality}});
+    Show(state, p_targets.good, look.quality == 0);
+    Show(state, p_targets.low, look.quality == 1);
+    Show(state, p_targets.bad, look.quality == 2);
+    controller->AddTransition("", look.name, {{AnimatorConditionMode::Equals, "Quality", look.quality}});
   }
   controller->defaultState = "Ok";
-  return controller;
-}
-
-AnimatorController* PulseController(Engine::GameObject* p_dot) {
-  auto* controller = NewController("InGameWaitingPulse");
-  Engine::AnimatorState& dim = controller->AddState("Dim");
-  dim.motion.push_back(Change(p_dot, AnimatedPropertyKind::Alpha, {0.25f}, 0.6f));
-  Engine::AnimatorState& bright = controller->AddState("Bright");
-  bright.motion.push_back(Change(p_dot, AnimatedPropertyKind::Alpha, {1.0f}, 0.6f));
-  controller->AddTransition("Dim", "Bright").hasExitTime = true;
-  controller->AddTransition("Bright", "Dim").hasExitTime = true;
   return controller;
 }
 

@@ -3,18 +3,17 @@
 // "isPaused", "SingBlend", "Quality").
 #pragma once
 
-#include <vector>
-
 #include "platform/animation/AnimatorController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
-#include "platform/ui/Image.h"
 
 namespace Scenes::InGame {
 
 // An anti-aliased white ring (p_thickness of the radius, 0..1) or, with thickness 1, a disc;
 // made once per runtime and shared.
 Engine::Sprite* RoundSprite(float p_thickness);
+// A white chevron pointing right (the slider's handle: "slide this way").
+Engine::Sprite* ChevronSprite();
 
 // What the assignment and microphone states show: each group is shown alone in its states.
 struct AssignTargets {
@@ -30,10 +29,13 @@ Engine::AnimatorController* AssignController(const AssignTargets& p_targets);
 // The glow behind the ring follows "SingBlend" (0 silent … 1 loud).
 Engine::AnimatorController* FeedbackController(Engine::GameObject* p_glow);
 
-// "Quality" 0 (good), 1 (low), 2 (bad): how many bars are lit and in which colour.
-Engine::AnimatorController* SignalController(const std::vector<Engine::Image*>& p_bars);
-
-// A dot that pulses while the screen waits for the game.
-Engine::AnimatorController* PulseController(Engine::GameObject* p_dot);
+// The signal pictures of the three qualities.
+struct SignalTargets {
+  Engine::GameObject* good = nullptr;
+  Engine::GameObject* low = nullptr;
+  Engine::GameObject* bad = nullptr;
+};
+// "Quality" 0 (good), 1 (low), 2 (bad) shows the picture of that quality alone.
+Engine::AnimatorController* SignalController(const SignalTargets& p_targets);
 
 }  // namespace Scenes::InGame

@@ -1,13 +1,14 @@
 // The in-game screen rendered headless, as a person sees it: waiting for the game, assigned,
 // and singing, in English, German and Japanese at the reference size and in English at 720 × 1280.
-// The pictures are kept as test artefacts.
+// The pictures are kept as test artefacts, and each frame's draw list is checked: every text
+// inside its rectangle, none cut off, none over another text or a control.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/localization/Languages.h"
-#include "platform/sdl/HeadlessRenderer.h"
 #include "tests/screens/InGameFixture.h"
+#include "tests/screens/ScreenChecks.h"
 
 namespace {
 
@@ -51,12 +52,17 @@ TEST_P(InGamePicture, IsRenderedAndKept) {
   }
   PumpFor(0.5);  // the state changes have eased in
 
-  Engine::HeadlessRenderer renderer{picture.width, picture.height};
-  ASSERT_TRUE(renderer.ok());
-  renderer.RenderFrame();
-  const std::filesystem::path folder(COMPANION_TEST_ARTEFACTS);
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(renderer.SavePng((folder / (PictureName(picture) + ".png")).string()));
+  Testing::ScreenRender render;
+  const Engine::DrawList& list =
+      render.Render(picture.width, picture.height, std::string(picture.language), PictureName(picture) + ".png");
+  EXPECT_TRUE(std::filesystem::exists(Testing::ScreenArtefactsFolder() / (PictureName(picture) + ".png")));
+  EXPECT_EQ(Testing::CheckScreen(list), std::vector<std::string>{});
+  // What the moment must show is drawn: the label, or the waiting text.
+  bool labelDrawn = false;
+  for (const auto& command : list.commands) {
+    if (command.op == Engine::DrawOp::Text && command.text == "P1") labelDrawn = true;
+  }
+  EXPECT_EQ(labelDrawn, picture.moment != Moment::Waiting);
 }
 
 std::vector<Picture> Pictures() {
