@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "binding/variables/Variables.h"
+#include "link/LatencyChecker.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
@@ -116,7 +117,10 @@ class Streaming : public InGameTest {
     ASSERT_TRUE(PumpUntil([&] { return Heard().samples > 48000 / 4; })) << "no audio reached the console";
     ASSERT_TRUE(screen->microUI.IsMicroOn());
     ASSERT_EQ(Heard().pauses, 0);
+    PumpFor(0.3);  // the state changes have eased in
+    ASSERT_NE(Engine::GameObject::Find("MicOn"), nullptr);
   }
+  std::string AssignState() const { return screen->microUI.AssignAnimator->GetCurrentAnimatorStateInfo().name; }
   // Waits a while for anything else the phone might still send.
   void Settle() { PumpFor(0.5); }
 
@@ -128,7 +132,11 @@ TEST_F(Streaming, LosingTheFocusSendsOnePauseAndRegainingItOneResume) {
   ASSERT_TRUE(PumpUntil([&] { return Heard().pauses == 1; }));
   EXPECT_TRUE(screen->IsPause());
   EXPECT_TRUE(screen->microUI.IsPaused());
-  PumpFor(1.5);  // unfocused, the capture's device is stopped: still one PAUSE, no RESUME
+  PumpFor(1.5);
+  // The screen says so: the paused state, its icon and word, and nothing of the other states.
+  EXPECT_EQ(AssignState(), "AssignedPaused");
+  EXPECT_NE(Engine::GameObject::Find("Paused"), nullptr);
+  EXPECT_EQ(Engine::GameObject::Find("MicOn"), nullptr);  // unfocused, the capture's device is stopped: still one PAUSE, no RESUME
   EXPECT_EQ(Heard().pauses, 1);
   EXPECT_EQ(Heard().resumes, 0);
 
@@ -139,6 +147,7 @@ TEST_F(Streaming, LosingTheFocusSendsOnePauseAndRegainingItOneResume) {
   EXPECT_EQ(Heard().resumes, 1);
   EXPECT_FALSE(screen->IsPause());
   EXPECT_FALSE(screen->microUI.IsPaused());
+  EXPECT_EQ(AssignState(), "AssignedMicOn");
 }
 
 TEST_F(Streaming, ASilentMicrophoneSendsPauseAfterOneSecondAndResumeWhenSamplesReturn) {
@@ -195,11 +204,37 @@ TEST_F(Streaming, TheLevelDisplayFollowsTheEnergyOfTheLastFrameSent) {
   EXPECT_GT(InGameController::Energy(), 0.0f);
   EXPECT_FLOAT_EQ(screen->microUI.FeedbackThreshold(), level);
   EXPECT_FLOAT_EQ(screen->microUI.FeedbackAnimator->GetFloat("SingBlend"), level);
+  // The ring fills with the smoothed level and the glow behind it lights up with "SingBlend".
+  const auto* fill = Engine::GameObject::Find("Level")->GetComponent<Engine::Image>();
+  const auto* glow = Engine::GameObject::Find("Glow")->GetComponent<Engine::Image>();
+  EXPECT_NEAR(fill->fillAmount(), level, 0.05f);
+  EXPECT_GT(glow->color().a, 0.0f);
   // The test mode shows its fixed level instead.
   screen->microUI.ActiveTest = true;
-  screen->microUI.TestModulateur = 0.3f;
+  screen->microUI.TestModulateur = 0.0f;
   rt.Frame(kFrameSeconds);
-  EXPECT_FLOAT_EQ(screen->microUI.FeedbackAnimator->GetFloat("SingBlend"), 0.3f);
+  EXPECT_FLOAT_EQ(screen->microUI.FeedbackAnimator->GetFloat("SingBlend"), 0.0f);
+  PumpFor(1.0);
+  EXPECT_NEAR(fill->fillAmount(), 0.0f, 0.01f);
+  EXPECT_NEAR(glow->color().a, 0.0f, 0.01f);
+}
+
+TEST_F(Streaming, TheSignalBarsShowTheGradeOfTheLinksLatency) {
+  auto* checker = Engine::GameObject::Find("Signal")->GetComponent<LatencyChecker>();
+  ASSERT_NE(checker, nullptr);
+  checker->DebugValue = true;
+  struct Grade {
+    float latency;
+    const char* shown;
+  };
+  for (const Grade grade : {Grade{0.5f, "Bad"}, Grade{0.2f, "Low"}, Grade{0.01f, "Good"}}) {
+    checker->DebugLatency = grade.latency;
+    PumpFor(0.3);
+    for (const char* bars : {"Good", "Low", "Bad"}) {
+      EXPECT_EQ(Engine::GameObject::Find(bars) != nullptr, std::string(bars) == grade.shown)
+          << bars << " at a latency of " << grade.latency << " s";
+    }
+  }
 }
 
 TEST(InGameLevel, IsFourTimesTheRootOfTheEnergyCappedAtOne) {
