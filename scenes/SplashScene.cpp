@@ -3,6 +3,7 @@
 #include "app/ScenesController.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/AppScenes.h"
+#include "scenes/ErrorPopups.h"
 
 namespace Scenes {
 
@@ -13,6 +14,7 @@ void BuildSplashScene(Engine::Scene& p_scene) {
   Engine::GameObject* services = Engine::GameObject::Create("Services");
   services->AddComponent<KeepAcrossScenes>();
   services->AddComponent<BehaviourManager>();
+  BuildErrorPopups();
 }
 
 }  // namespace Scenes
