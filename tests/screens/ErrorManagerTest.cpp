@@ -281,6 +281,19 @@ TEST_F(ErrorPopupPictures, EveryErrorTypeHasAPopupThatFitsInEveryShot) {
     shown->Close();
     rt.Frames(3, 0.1);
   }
+
+  // The Steam body is the longest: it fits too.
+  ConsoleSelection::SelectedConsole(Console::Steam);
+  for (const char* language : {"ENGLISH", "GERMAN", "POLISH"}) {
+    LocalizationManager::CurrentLanguage(language);
+    ErrorBaseClass* shown = manager->ThrowError(ErrorType::WifiOff);
+    rt.Frames(3, 0.1);
+    const std::string file = std::string("error-WifiOff-Steam-") + language + "-1080x1920.png";
+    SCOPED_TRACE(file);
+    EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, language, file)), ::testing::IsEmpty());
+    shown->Close();
+    rt.Frames(3, 0.1);
+  }
 }
 
 }  // namespace
