@@ -3,6 +3,7 @@
 
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
@@ -12,6 +13,7 @@
 #include "scenes/AppScenes.h"
 #include "scenes/TutosScenePages.h"
 #include "scenes/UiBuilders.h"
+#include "screens/TutorialPageButtons.h"
 #include "screens/TutosController.h"
 #include "widgets/ScrollRectAdvanced.h"
 
@@ -111,7 +113,9 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   Ui::Stretch(buttonsRow, {});
   Engine::Button* previous = Ui::SecondaryButton(buttonsRow, "PreviousButton", "TUTO_PREVIOUS");
   Engine::Button* next = Ui::PrimaryButton(buttonsRow, "NextButton", "TUTO_NEXT");
-  for (Engine::Button* button : {previous, next}) {
+  Engine::Button* done = Ui::PrimaryButton(buttonsRow, "DoneButton", "TUTO_DONE");
+  done->gameObject()->SetActive(false);
+  for (Engine::Button* button : {previous, next, done}) {
     button->gameObject()->GetComponent<Engine::LayoutElement>()->flexibleWidth(1);
   }
 
@@ -127,9 +131,17 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   controller->tutorialsContainer = pages;
   controller->dotsContainer = dotsRow;
   FillPages(*controller);
-  bar.back->onClick().AddListener([target = Engine::Ref<TutosController>(controller)] {
-    if (TutosController* tutos = target.Get()) tutos->Close();
-  });
+  for (Engine::Button* closes : {bar.back, done}) {
+    closes->onClick().AddListener([target = Engine::Ref<TutosController>(controller)] {
+      if (TutosController* tutos = target.Get()) tutos->Close();
+    });
+  }
+  auto* follow = holder->AddComponent<TutorialPageButtons>();
+  follow->carousel = carousel;
+  follow->previous = previous->gameObject()->AddComponent<Engine::CanvasGroup>();
+  follow->disabledAlpha = Theme::kDisabledAlpha;
+  follow->next = next->gameObject();
+  follow->done = done->gameObject();
 }
 
 }  // namespace Scenes

@@ -89,6 +89,7 @@ Engine::Image* ConsolePictureOfSelection(RectTransform* p_column, TutorialConsol
   const Console selected = ConsoleSelectionController::SelectedConsole();
   if (!Theme::ConsoleSprite(selected)) return nullptr;
   Engine::Image* picture = Ui::ConsolePicture(p_column, "Console", Console::None, kConsolePicture);
+  Ui::PlainText(p_column, "ConsoleName", Theme::ConsoleDisplayName(selected), Ui::kCaptionStyle);
   for (const Console console : {Console::PS4, Console::PS5, Console::XB1, Console::Switch, Console::Steam}) {
     p_console->consolesLogo.Item(console, Theme::ConsoleSprite(console));
   }
@@ -241,13 +242,13 @@ Engine::ObjectTemplate* Compatibility() {
 }
 
 Engine::ObjectTemplate* Reconnect() {
-  return IconPage("ReconnectPage", Theme::kIconRefresh, "TUTO_RECONNECT_TITLE", "TUTO_RECONNECT_BODY", Theme::kGood);
+  return IconPage("ReconnectPage", Theme::kIconSignal3, "TUTO_RECONNECT_TITLE", "TUTO_RECONNECT_BODY", Theme::kGood);
 }
 
 Engine::ObjectTemplate* NewApp() {
   return Engine::Assets::Create<Engine::ObjectTemplate>("NewAppPage", [](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, "NewAppPage");
-    Ui::Icon(column, "Picture", Theme::kIconSignal3, kPicture, Theme::kAccent2);
+    Ui::Icon(column, "Picture", Theme::kIconRefresh, kPicture, Theme::kAccent2);
     PageText(column, "TUTO_NEWAPP_TITLE", "TUTO_NEWAPP_BODY");
     auto* store = column->gameObject()->AddComponent<TutorialNewApp>();
     Engine::Button* button = Ui::PrimaryButton(column, "StoreButton", "TUTO_NEWAPP_BUTTON");
@@ -261,7 +262,8 @@ Engine::ObjectTemplate* NewApp() {
 Engine::ObjectTemplate* SteamConnect() {
   return Engine::Assets::Create<Engine::ObjectTemplate>("SteamPage", [](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, "SteamPage");
-    Ui::ConsolePicture(column, "Console", Console::Steam, kPicture / 2);
+    Ui::ConsolePicture(column, "Console", Console::Steam, kConsolePicture);
+    Ui::PlainText(column, "ConsoleName", Theme::ConsoleDisplayName(Console::Steam), Ui::kCaptionStyle);
     PageText(column, "TUTO_STEAM_TITLE", "TUTO_STEAM_BODY");
     return Finish(column);
   });

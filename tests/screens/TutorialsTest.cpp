@@ -14,7 +14,10 @@
 #include "platform/engine/Settings.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 #include "scenes/AppScenes.h"
 #include "screens/TutorialNewApp.h"
 #include "tests/screens/ScreenChecks.h"
@@ -177,6 +180,45 @@ TEST(Tutorials, TheStoreButtonOpensTheAddressOfTheSettings) {
   Engine::Settings::Clear();
 }
 
+TEST(Tutorials, TheButtonsFollowThePageAndDoneCloses) {
+  TutosApp app;
+  app.OpenFrom(ScenesController::SplashScene, Console::None);
+  auto* previous = GameObject::Find("PreviousButton")->GetComponent<Engine::CanvasGroup>();
+  EXPECT_LT(previous->alpha(), 1.0f);
+  EXPECT_FALSE(previous->blocksRaycasts());
+  EXPECT_NE(GameObject::Find("NextButton"), nullptr);
+  EXPECT_EQ(GameObject::Find("DoneButton"), nullptr);
+  // On the first page a press on "previous" reaches nothing.
+  ASSERT_TRUE(app.Click("PreviousButton"));
+  EXPECT_EQ(app.Carousel()->CurrentScreen(), 0);
+  app.ShowPage(1);
+  EXPECT_EQ(previous->alpha(), 1.0f);
+  EXPECT_TRUE(previous->blocksRaycasts());
+  app.ShowPage(static_cast<int>(kFirstStart.size()) - 1);
+  EXPECT_EQ(GameObject::Find("NextButton"), nullptr);
+  ASSERT_TRUE(app.Click("DoneButton"));
+  app.rt.Frame();
+  EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), ScenesController::ConsoleSelectionScene);
+}
+
+TEST(Tutorials, ASwipeOnThePagesTurnsThePageAndItsDot) {
+  TutosApp app;
+  app.OpenFrom(ScenesController::PinScene, Console::XB1);
+  const Engine::Vector2 from{540.0f, 960.0f};
+  app.events.PointerDown(from);
+  for (int frame = 1; frame <= 10; ++frame) {
+    app.events.PointerMove({from.x - 30.0f * static_cast<float>(frame), from.y});
+    app.rt.Frame();
+  }
+  app.events.PointerUp({from.x - 300.0f, from.y});
+  app.rt.Frames(100);
+  EXPECT_EQ(app.Carousel()->CurrentScreen(), 1);
+  const Engine::Transform* dots = GameObject::Find("Dots")->transform()->GetChild(0);
+  for (int index = 0; index < dots->childCount(); ++index) {
+    EXPECT_EQ(dots->GetChild(index)->gameObject()->GetComponent<Engine::Toggle>()->isOn(), index == 1) << index;
+  }
+}
+
 // One picture of the screen: a way in, a console, and the page shown.
 struct Shot {
   std::string name;
@@ -226,6 +268,7 @@ TEST_P(TutorialPictures, EveryPageFitsInTheLanguage) {
     Engine::LogCapture log;
     app.OpenFrom(shot.from, shot.console);
     app.ShowPage(shot.page);
+    app.rt.Frames(15);  // the buttons' fades are over
     ASSERT_EQ(app.Carousel()->CurrentScreen(), shot.page);
     Testing::ScreenRender render;
     const std::string file = "tutos-" + shot.name + "-" + look.language + "-" + std::to_string(look.width) + "x" +
