@@ -219,6 +219,28 @@ TEST(Tutorials, ASwipeOnThePagesTurnsThePageAndItsDot) {
   }
 }
 
+// A window that changes shape (a taller phone, a desktop window resized) lays the pages out again:
+// the page shown stays in view and each page keeps the carousel's size.
+TEST(Tutorials, AResizedWindowKeepsThePageShownAndLaysThePagesOutAgain) {
+  TutosApp app;
+  app.OpenFrom(ScenesController::SplashScene, Console::None);
+  app.ShowPage(2);
+  Engine::Screen::ReportSize(1080, 2340);
+  app.rt.Frames(3);
+  const GameObject* view = GameObject::Find("Carousel");
+  const Engine::Rect shown = view->GetComponent<Engine::RectTransform>()->rectInCanvas();
+  const Engine::Transform* pages = GameObject::Find("Pages")->transform();
+  for (int index = 0; index < pages->childCount(); ++index) {
+    const Engine::Rect page = pages->GetChild(index)->gameObject()->GetComponent<Engine::RectTransform>()->rectInCanvas();
+    EXPECT_NEAR(page.x - shown.x, shown.width * static_cast<float>(index - 2), 0.5f) << index;
+    EXPECT_NEAR(page.height, shown.height, 0.5f) << index;
+  }
+  EXPECT_EQ(app.Carousel()->CurrentScreen(), 2);
+  Testing::ScreenRender render;
+  const Engine::DrawList& list = render.Render(1080, 2340, "ENGLISH", "tutos-first-pin-resized-ENGLISH-1080x2340.png");
+  for (const std::string& problem : Testing::CheckScreen(list)) ADD_FAILURE() << problem;
+}
+
 // One picture of the screen: a way in, a console, and the page shown.
 struct Shot {
   std::string name;
