@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/MicrophoneSmartphoneManager.h"
+#include "screens/InGameController.h"
 #include "widgets/GraphData.h"
 
 void TestDataAudio::Start() {
@@ -31,6 +32,16 @@ void TestDataAudio::OnNewAudio(AudioData& p_samples) {
     const auto whole = std::as_const(p_samples).Array();
     graph->ProcessData(std::vector<float>(whole.begin(), whole.end()));
   }
+}
+
+void TestLevelMeter::Start() {
+  if (MicrophoneSmartphoneManager* microphone = MicrophoneSmartphoneManager::Instance()) {
+    newAudio_ = {microphone->OnNewAudioData, {this, &TestLevelMeter::OnNewAudio}};
+  }
+}
+
+void TestLevelMeter::OnNewAudio(AudioData& p_samples) {
+  if (ModulatorAnimation* shown = meter.Get()) shown->Value(InGameController::LevelFor(p_samples.Energy()));
 }
 
 void TestDataAudioString::Update() {

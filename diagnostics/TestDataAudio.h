@@ -7,6 +7,7 @@
 #include "audio/AudioData.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
+#include "widgets/ModulatorAnimation.h"
 
 class TestDataAudio : public Engine::Behaviour {
  public:
@@ -26,6 +27,19 @@ class TestDataAudio : public Engine::Behaviour {
   Engine::Subscription<AudioData&> newAudio_;
   int drawn_ = 0;
   int skipped_ = 0;
+};
+
+// Shows the level of each new buffer on the test scene's meter, with the in-game screen's scale.
+class TestLevelMeter : public Engine::Behaviour {
+ public:
+  Engine::Ref<ModulatorAnimation> meter;
+
+  void Start() override;
+  void OnDestroy() override { newAudio_.Reset(); }
+
+ private:
+  void OnNewAudio(AudioData& p_samples);
+  Engine::Subscription<AudioData&> newAudio_;
 };
 
 class TestDataAudioString : public Engine::Behaviour {
