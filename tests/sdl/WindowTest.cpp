@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -117,6 +119,46 @@ TEST_F(Window, TheBackKeyFocusAndSizeReachTheEngine) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_FALSE(window.PumpEvents(events));
+}
+
+TEST_F(Window, AnUnchangedFrameIsNeitherDrawnNorShownAndAChangeOrAnUncoveringIsDrawnAgain) {
+  ASSERT_TRUE(window.ok());
+  EXPECT_FALSE(window.presentWaitsForRefresh());
+  Testing::SampleScene scene;
+  rt.Frame();
+  window.Draw();
+  const auto commands = window.stats().commandsDrawn;
+  const Color meter = window.ReadPixel(100, 375);
+  window.Draw();
+  window.Draw();
+  EXPECT_EQ(window.framesDrawn(), 1);
+  EXPECT_EQ(window.framesSkipped(), 2);
+  EXPECT_EQ(window.stats().commandsDrawn, commands) << "nothing executed for unchanged frames";
+  EXPECT_EQ(window.ReadPixel(100, 375), meter) << "the picture stays";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a fill changed", [&] { scene.meter->fillAmount(0.9f); }},
+      {"uncovered", [] { WindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+      {"resized", [] { WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960); }},
+      {"invalidated", [&] { window.Invalidate(); }},
+  };
+  for (const Step& step : steps) {
+    const long long drawn = window.framesDrawn();
+    step.change();
+    EXPECT_TRUE(window.PumpEvents(events));
+    rt.Frame();
+    window.Draw();
+    EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what;
+    // Drawn again in part or whole, the picture is the new frame: filled to 0.9, the meter ends at 430.
+    EXPECT_NEAR(window.ReadPixel(400, 375).g, Testing::SampleScene::kGood.g, 0.02f) << step.what;
+    EXPECT_NEAR(window.ReadPixel(150, 300).r, Testing::SampleScene::kAccent.r, 0.02f) << step.what;
+    window.Draw();
+    EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what << ", then unchanged";
+  }
 }
 
 }  // namespace
