@@ -42,6 +42,19 @@ KeyCode KeyFor(SDL_Keycode p_key) {
   return KeyCode::None;
 }
 
+// Arrows move the selection; the submit keys press it.
+MoveDirection MoveFor(SDL_Keycode p_key) {
+  switch (p_key) {
+    case SDLK_LEFT: return MoveDirection::Left;
+    case SDLK_RIGHT: return MoveDirection::Right;
+    case SDLK_UP: return MoveDirection::Up;
+    case SDLK_DOWN: return MoveDirection::Down;
+    default: return MoveDirection::None;
+  }
+}
+
+bool IsSubmit(SDL_Keycode p_key) { return p_key == SDLK_RETURN || p_key == SDLK_KP_ENTER || p_key == SDLK_SPACE; }
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -145,7 +158,23 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
             Input::ReportKey(key, event.type == SDL_KEYDOWN);
           }
         }
+        // Navigation also follows a held key's repeats; a submit is one per press.
+        if (event.type == SDL_KEYDOWN) {
+          if (const MoveDirection way = MoveFor(event.key.keysym.sym); way != MoveDirection::None) {
+            p_events.Move(way);
+          } else if (IsSubmit(event.key.keysym.sym) && event.key.repeat == 0) {
+            p_events.Submit();
+          }
+        }
         break;
+      case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        const Vector2 notches{event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+        const Vector2 at = impl_->ToScreen(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
+        p_events.Scroll(at, notches * options_.wheelStep);
+        break;
+      }
       // Touches also arrive as mouse events from SDL: those are left to the touch path.
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

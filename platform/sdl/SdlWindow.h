@@ -1,6 +1,7 @@
 // The desktop backend: a portrait, resizable window whose size the canvases scale to; mouse and
-// touch go to the UI event system, keys to the engine's Input (Escape and the phone's back key
-// are the back key), window focus to the application's focus; each frame the UI's draw list is
+// touch and the wheel go to the UI event system, keys to the engine's Input (Escape and the
+// phone's back key are the back key) and the arrows and Return/Space to the event system's
+// navigation and submit, window focus to the application's focus; each frame the UI's draw list is
 // executed with an SDL renderer (accelerated when there is a GPU, software otherwise). A frame
 // whose draw list and textures did not change is not drawn nor presented again, and presenting
 // never waits for the display's refresh (the frame loop paces itself).
@@ -26,6 +27,9 @@ struct SdlWindowOptions {
   int height = 960;
   bool software = false;  // always use the software renderer
   Color background = Color::FromRgb(0x0F1226);
+  // Scroll per wheel notch, as the event system's scroll delta: with a scroll view's default
+  // sensitivity, canvas units.
+  float wheelStep = 60;
 };
 
 class SdlWindow {

@@ -38,6 +38,16 @@ struct Window : ::testing::Test {
     event.key.keysym.sym = p_key;
     Push(event);
   }
+  static void Wheel(int p_x, int p_y, float p_notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(p_notches);
+    event.wheel.preciseY = p_notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.mouseX = p_x;
+    event.wheel.mouseY = p_y;
+    Push(event);
+  }
   static void WindowEvent(Uint8 p_what, int p_width = 0, int p_height = 0) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -159,6 +169,49 @@ TEST_F(Window, AnUnchangedFrameIsNeitherDrawnNorShownAndAChangeOrAnUncoveringIsD
     window.Draw();
     EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what << ", then unchanged";
   }
+}
+
+TEST_F(Window, TheWheelScrollsTheViewUnderThePointer) {
+  Testing::SampleScene scene;
+  scene.scroll->movementType(Engine::ScrollRect::MovementType::Clamped);
+  window.Draw();
+  Engine::RectTransform* content = scene.scroll->content();
+  // The scroll view spans x 70..470 and y 460..750 in window pixels.
+  Wheel(270, 600, -2);  // two notches towards the user: further down the list
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_NEAR(content->anchoredPosition().y, 120, 0.01f);
+  Wheel(270, 300, -2);  // over the button: no scroll view there
+  Wheel(270, 600, 5);   // back up, stopped at the top
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+}
+
+TEST_F(Window, TheArrowsMoveTheSelectionAndReturnPressesIt) {
+  Testing::SampleScene scene;
+  int clicks = 0;
+  scene.button->onClick().AddListener([&clicks] { ++clicks; });
+  window.Draw();
+  Key(SDL_KEYDOWN, SDLK_DOWN);  // nothing selected: the top-left selectable, the button
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(events.currentSelectedGameObject(), scene.button->gameObject());
+  EXPECT_EQ(scene.button->currentSelectionState(), Engine::Selectable::SelectionState::Selected);
+  Key(SDL_KEYUP, SDLK_DOWN);
+  Key(SDL_KEYDOWN, SDLK_DOWN);  // the slider below it
+  Key(SDL_KEYDOWN, SDLK_RIGHT);  // a tenth further
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(events.currentSelectedGameObject(), scene.slider->gameObject());
+  EXPECT_NEAR(scene.slider->value(), 0.4f, 1e-5f);
+  Key(SDL_KEYDOWN, SDLK_UP);
+  Key(SDL_KEYDOWN, SDLK_RETURN);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(clicks, 1);
+  rt.Frame();
+  EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::Return)) << "keys still reach the engine's input";
+  // A click elsewhere ends the keyboard selection.
+  Mouse(SDL_MOUSEBUTTONDOWN, 20, 20);
+  Mouse(SDL_MOUSEBUTTONUP, 20, 20);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
 }
 
 }  // namespace
