@@ -39,16 +39,9 @@ class Pump {
 
  private:
   void Frame() {
-    constexpr double kFrame = 1.0 / 60;
-    if (manual_) {
-      runtime_.Step(kFrame);
-      // Give the sockets' threads a moment; app time still runs well ahead of the wall clock.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } else {
-      const auto start = std::chrono::steady_clock::now();
-      runtime_.Step();
-      std::this_thread::sleep_until(start + std::chrono::duration<double>(kFrame));
-    }
+    runtime_.RunFrame();
+    // Give the sockets' threads a moment; app time still runs well ahead of the wall clock.
+    if (manual_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   Engine::Runtime& runtime_;
   bool manual_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "link/LinkDownReason.h"
 #include "link/NetworkController.h"
 #include "pairing/Responses.h"
@@ -96,11 +96,11 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
 }
 
 void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console) {
-  ConsoleSelection::SelectedConsole(p_console);
+  ConsoleSelectionController::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
   if (p_pairing.Result) {
     Say("connecting to " + p_pairing.Result->gameLocalIp + ":" + std::to_string(config_->Port) + " as a " +
-        std::string(ConsoleSelection::Name(p_console)) + " phone");
+        std::string(ConsoleSelectionController::Name(p_console)) + " phone");
   }
   NetworkController::ConnectToConsole(p_pairing);
 }

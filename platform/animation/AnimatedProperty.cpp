@@ -13,12 +13,19 @@ AnimatedValue AnimatedValue::Lerp(const AnimatedValue& p_from, const AnimatedVal
           p_from.z + (p_to.z - p_from.z) * p_t, p_from.w + (p_to.w - p_from.w) * p_t};
 }
 
-AnimatedValue AnimatedProperty::Read() const {
-  GameObject* object = target.Get();
+AnimatedProperty AnimatedProperty::Below(std::string p_path, AnimatedPropertyKind p_kind) {
+  AnimatedProperty property;
+  property.kind = p_kind;
+  property.path = std::move(p_path);
+  return property;
+}
+
+AnimatedValue AnimatedProperty::ReadOn(GameObject* p_object, AnimatedPropertyKind p_kind) {
+  GameObject* object = p_object;
   if (!object) return {};
   auto* rect = object->GetComponent<RectTransform>();
   auto* graphic = object->GetComponent<Graphic>();
-  switch (kind) {
+  switch (p_kind) {
     case AnimatedPropertyKind::Active: return {object->activeSelf() ? 1.0f : 0.0f};
     case AnimatedPropertyKind::Color:
       if (graphic) return {graphic->color().r, graphic->color().g, graphic->color().b, graphic->color().a};
@@ -46,12 +53,12 @@ AnimatedValue AnimatedProperty::Read() const {
   return {};
 }
 
-void AnimatedProperty::Write(const AnimatedValue& p_value) const {
-  GameObject* object = target.Get();
+void AnimatedProperty::WriteOn(GameObject* p_object, AnimatedPropertyKind p_kind, const AnimatedValue& p_value) {
+  GameObject* object = p_object;
   if (!object) return;
   auto* rect = object->GetComponent<RectTransform>();
   auto* graphic = object->GetComponent<Graphic>();
-  switch (kind) {
+  switch (p_kind) {
     case AnimatedPropertyKind::Active:
       if (object->activeSelf() != (p_value.x > 0.5f)) object->SetActive(p_value.x > 0.5f);
       break;

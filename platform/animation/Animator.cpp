@@ -4,14 +4,22 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/animation/TargetPath.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
 namespace Engine {
 
 void Animator::runtimeAnimatorController(AnimatorController* p_controller) {
+  if (initialized_) Exit();
   controller_ = p_controller;
   initialized_ = false;
+  if (valuesFor_ != p_controller) {
+    values_.clear();
+    behaviours_.clear();
+    valuesFor_ = p_controller;
+  }
   if (isActiveAndEnabled()) Initialise();
 }
 
@@ -25,8 +33,14 @@ void Animator::OnDisable() {
 void Animator::Initialise() {
   const AnimatorController* controller = controller_.Get();
   if (!controller || controller->states.empty()) return;
-  values_.clear();
+  // Values outlive a disable; another machine starts from its own defaults.
+  if (valuesFor_ != controller) {
+    values_.clear();
+    behaviours_.clear();
+    valuesFor_ = controller_;
+  }
   for (const auto& parameter : controller->parameters) {
+    if (values_.contains(parameter.name)) continue;
     float value = parameter.defaultFloat;
     if (parameter.type == AnimatorControllerParameterType::Int) value = static_cast<float>(parameter.defaultInt);
     if (parameter.type == AnimatorControllerParameterType::Bool) value = parameter.defaultBool ? 1.0f : 0.0f;
@@ -37,9 +51,35 @@ void Animator::Initialise() {
   for (std::size_t i = 0; i < controller->states.size(); ++i) {
     if (controller->states[i].name == controller->defaultState) first = i;
   }
+  behaviours_.resize(controller->states.size());
+  for (std::size_t i = 0; i < controller->states.size(); ++i) BindBehaviours(i);
   initialized_ = true;
   Enter(first);
   ApplyMotion();
+}
+
+void Animator::BindBehaviours(std::size_t p_state) {
+  const AnimatorState& state = controller_.Get()->states[p_state];
+  if (behaviours_.size() <= p_state) behaviours_.resize(p_state + 1);
+  auto& instances = behaviours_[p_state];
+  if (instances.size() == state.behaviourCount()) return;
+  instances.clear();
+  // Empty entries stay as holes, so that the counts keep matching the state's lists.
+  for (const auto& prototype : state.behaviours) {
+    std::shared_ptr<StateMachineBehaviour> own = prototype ? prototype->CloneForAnimator() : nullptr;
+    instances.push_back(own ? std::move(own) : prototype);
+  }
+  for (const auto& factory : state.behaviourFactories) instances.push_back(factory ? factory() : nullptr);
+}
+
+GameObject* Animator::Resolve(const AnimatedProperty& p_property) const {
+  const AnimatorController* controller = controller_.Get();
+  return ResolveTarget(p_property.target, p_property.path, gameObject(), [controller](const GameObject& p_object) {
+    for (const Animator* animator : p_object.GetComponents<Animator>()) {
+      if (animator->runtimeAnimatorController() == controller) return true;
+    }
+    return false;
+  });
 }
 
 bool Animator::HasParameter(const std::string& p_name) const {
@@ -123,10 +163,26 @@ void Animator::Enter(std::size_t p_state) {
   state_ = p_state;
   stateTime_ = 0;
   playing_.clear();
+  blendTargets_.clear();
   const AnimatorState& state = controller->states[p_state];
-  for (const PropertyChange& change : state.motion) playing_.push_back({change.property.Read(), false});
+  for (const PropertyChange& change : state.motion) {
+    GameObject* target = Resolve(change.property);
+    playing_.push_back({AnimatedProperty::ReadOn(target, change.property.kind), false, target});
+  }
+  if (state.blend) {
+    for (const PropertyChange& change : state.blend->atThreshold0) blendTargets_.emplace_back(Resolve(change.property));
+  }
+  BindBehaviours(p_state);
   const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-  for (const auto& behaviour : state.behaviours) Call(*behaviour, &StateMachineBehaviour::OnStateEnter, info);
+  CallAll(p_state, &StateMachineBehaviour::OnStateEnter, info);
+}
+
+// By index, checked at each step: a hook may change the machine or play another state.
+void Animator::CallAll(std::size_t p_state, Hook p_hook, const AnimatorStateInfo& p_info) {
+  for (std::size_t i = 0; p_state < behaviours_.size() && i < behaviours_[p_state].size(); ++i) {
+    const std::shared_ptr<StateMachineBehaviour> behaviour = behaviours_[p_state][i];
+    if (behaviour) Call(*behaviour, p_hook, p_info);
+  }
 }
 
 void Animator::Call(StateMachineBehaviour& p_behaviour, Hook p_hook, const AnimatorStateInfo& p_state) {
@@ -141,7 +197,7 @@ void Animator::Exit() {
   const AnimatorState* state = current();
   if (!state) return;
   const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-  for (const auto& behaviour : state->behaviours) Call(*behaviour, &StateMachineBehaviour::OnStateExit, info);
+  CallAll(state_, &StateMachineBehaviour::OnStateExit, info);
 }
 
 void Animator::Play(const std::string& p_state) {
@@ -169,18 +225,20 @@ void Animator::ApplyMotion() {
     progress.done = share >= 1.0f;
     if (change.property.kind == AnimatedPropertyKind::Active) {
       // Activity switches once its duration has passed (0: at once), so that a fade ends first.
-      if (progress.done) change.property.Write(change.value);
+      if (progress.done) AnimatedProperty::WriteOn(progress.target.Get(), change.property.kind, change.value);
       continue;
     }
-    change.property.Write(AnimatedValue::Lerp(progress.from, change.value, change.curve.Evaluate(share)));
+    AnimatedProperty::WriteOn(progress.target.Get(), change.property.kind,
+                              AnimatedValue::Lerp(progress.from, change.value, change.curve.Evaluate(share)));
   }
   if (const auto& blend = state->blend) {
     const float span = blend->threshold1 - blend->threshold0;
     const float weight =
         std::clamp(span != 0 ? (Number(blend->parameter) - blend->threshold0) / span : 0.0f, 0.0f, 1.0f);
-    for (std::size_t i = 0; i < blend->atThreshold0.size() && i < blend->atThreshold1.size(); ++i) {
-      blend->atThreshold0[i].property.Write(
-          AnimatedValue::Lerp(blend->atThreshold0[i].value, blend->atThreshold1[i].value, weight));
+    for (std::size_t i = 0; i < blend->atThreshold0.size() && i < blend->atThreshold1.size() && i < blendTargets_.size();
+         ++i) {
+      AnimatedProperty::WriteOn(blendTargets_[i].Get(), blend->atThreshold0[i].property.kind,
+                                AnimatedValue::Lerp(blend->atThreshold0[i].value, blend->atThreshold1[i].value, weight));
     }
   }
 }
@@ -217,7 +275,7 @@ void Animator::Update() {
   const AnimatorState* now = current();
   if (!now) return;
   const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
-  for (const auto& behaviour : now->behaviours) Call(*behaviour, &StateMachineBehaviour::OnStateUpdate, info);
+  CallAll(state_, &StateMachineBehaviour::OnStateUpdate, info);
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // conditions, optionally after an exit time. The Animator component runs one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,10 +46,22 @@ struct BlendTree {
 };
 
 struct AnimatorState {
+  using BehaviourFactory = std::function<std::shared_ptr<StateMachineBehaviour>()>;
+
   std::string name;
   std::vector<PropertyChange> motion;
   std::optional<BlendTree> blend;
+  // Prototypes: each animator takes its instance from them (StateMachineBehaviour.h).
   std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
+  // Made anew for each animator, after the prototypes.
+  std::vector<BehaviourFactory> behaviourFactories;
+
+  // A T made from these arguments for each animator that runs the machine.
+  template <class T, class... A>
+  void AddBehaviour(A... p_arguments) {
+    behaviourFactories.push_back([p_arguments...] { return std::make_shared<T>(p_arguments...); });
+  }
+  std::size_t behaviourCount() const { return behaviours.size() + behaviourFactories.size(); }
   // The longest change of its motion, in seconds.
   float length() const;
 };

@@ -3,6 +3,8 @@
 // and tells its listeners when it stopped at the end.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,9 +17,11 @@
 
 namespace Engine {
 
+// Targets are found per director, as an animator finds its own (AnimatedProperty.h).
 struct ActivationTrack {
   Ref<GameObject> target;
   std::vector<std::pair<double, double>> clips;  // [start, end) in seconds: active inside
+  mutable std::optional<std::string> path{};     // below the director's object; wins over target
 };
 
 struct PropertyTrack {
@@ -40,7 +44,10 @@ enum class DirectorWrapMode { Hold, Loop, None };
 class PlayableDirector : public Behaviour {
  public:
   TimelineAsset* playableAsset() const { return asset_.Get(); }
-  void playableAsset(TimelineAsset* p_asset) { asset_ = p_asset; }
+  void playableAsset(TimelineAsset* p_asset) {
+    asset_ = p_asset;
+    bound_ = false;
+  }
   bool playOnAwake() const { return playOnAwake_; }
   void playOnAwake(bool p_value) { playOnAwake_ = p_value; }
   DirectorWrapMode extrapolationMode() const { return wrap_; }
@@ -66,7 +73,13 @@ class PlayableDirector : public Behaviour {
   void Update() override;
 
  private:
+  // Finds this director's objects for the asset's tracks (again at each Play).
+  void Bind();
+
   Ref<TimelineAsset> asset_;
+  bool bound_ = false;
+  std::vector<Ref<GameObject>> activationTargets_;
+  std::vector<Ref<GameObject>> propertyTargets_;
   bool playOnAwake_ = true;
   DirectorWrapMode wrap_ = DirectorWrapMode::None;
   double time_ = 0;

@@ -1,6 +1,11 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/localization/Languages.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -11,7 +16,18 @@ long long g_layoutCount = 0;
 int ToPixels(int p_units, float p_scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(p_units) * p_scale))); }
 }  // namespace
 
-CjkFace Text::cjkFace() { return g_cjkFace; }
+// Every text follows the current language, localized or not: a console name typed in Chinese
+// is drawn with the face of the language the app shows. A Latin language keeps the last face.
+CjkFace Text::cjkFace() {
+  using Localization::LocalizationManager;
+  namespace Languages = Localization::Languages;
+  if (!LocalizationManager::IsInitialized()) return g_cjkFace;
+  const std::string& language = LocalizationManager::CurrentLanguage();
+  if (language == Languages::Japanese) g_cjkFace = CjkFace::Japanese;
+  if (language == Languages::SimplifiedChinese) g_cjkFace = CjkFace::SimplifiedChinese;
+  if (language == Languages::TraditionalChinese) g_cjkFace = CjkFace::TraditionalChinese;
+  return g_cjkFace;
+}
 void Text::cjkFace(CjkFace p_face) { g_cjkFace = p_face; }
 long long Text::LayoutCount() { return g_layoutCount; }
 
@@ -20,7 +36,7 @@ TextSettings Text::SettingsFor(float p_scaleFactor) const {
   if (const Font* chosen = font()) settings.font.family = chosen->family();
   settings.font.pixelSize = ToPixels(fontSize_, p_scaleFactor);
   settings.font.style = fontStyle_;
-  settings.font.cjkFace = g_cjkFace;
+  settings.font.cjkFace = cjkFace();
   settings.alignment = alignment_;
   settings.horizontalOverflow = horizontal_;
   settings.verticalOverflow = vertical_;
@@ -37,23 +53,31 @@ bool Text::Cached(const Preferred& p_entry, const std::string& p_text, const Tex
   return p_entry.valid && p_entry.forWidth == p_forWidth && p_entry.text == p_text && p_entry.settings == p_settings;
 }
 
+// Preferred sizes are measured at the pixel size the text is drawn at, then given back in canvas
+// units: glyph widths do not scale exactly with the size, so a text measured at another scale
+// would wrap (or be cut) where it is drawn.
 float Text::PreferredWidth(ITextMetrics& p_metrics) const {
-  TextSettings settings = SettingsFor(1.0f);
+  const RectTransform* rect = rectTransform();
+  const float scale = rect ? std::max(rect->scaleFactor(), 1e-3f) : 1.0f;
+  TextSettings settings = SettingsFor(scale);
   settings.horizontalOverflow = HorizontalWrapMode::Overflow;
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.bestFit = false;
   if (!Cached(preferredWidth_, text_, settings, 0)) {
-    preferredWidth_ = {text_, settings, 0, LayoutText(p_metrics, text_, settings, {0, 0, 0, 0}).width, true};
+    preferredWidth_ = {text_, settings, 0, LayoutText(p_metrics, text_, settings, {0, 0, 0, 0}).width / scale, true};
   }
   return preferredWidth_.value;
 }
 
 float Text::PreferredHeight(ITextMetrics& p_metrics, float p_width) const {
-  TextSettings settings = SettingsFor(1.0f);
+  const RectTransform* rect = rectTransform();
+  const float scale = rect ? std::max(rect->scaleFactor(), 1e-3f) : 1.0f;
+  TextSettings settings = SettingsFor(scale);
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.bestFit = false;
   if (!Cached(preferredHeight_, text_, settings, p_width)) {
-    preferredHeight_ = {text_, settings, p_width, LayoutText(p_metrics, text_, settings, {0, 0, p_width, 0}).height, true};
+    const float height = LayoutText(p_metrics, text_, settings, {0, 0, p_width * scale, 0}).height / scale;
+    preferredHeight_ = {text_, settings, p_width, height, true};
   }
   return preferredHeight_.value;
 }

@@ -18,8 +18,6 @@ class Text : public Graphic, public Localization::ITextTarget {
  public:
   const std::string& text() const { return text_; }
   void text(std::string p_text) { text_ = std::move(p_text); }
-  // Also picks the face of the Han characters for the current language (Japanese and the two
-  // Chinese scripts share code points, not glyph shapes).
   void SetLocalizedText(const std::string& p_text) override;
   Font* font() const { return font_.Get(); }
   void font(Font* p_font) { font_ = p_font; }
@@ -45,7 +43,9 @@ class Text : public Graphic, public Localization::ITextTarget {
   bool rightToLeft() const { return rightToLeft_; }
   void rightToLeft(bool p_value) { rightToLeft_ = p_value; }
 
-  // The face every text uses for Chinese and Japanese (the localization sets it per language).
+  // The face every text, localized or not, uses for Chinese and Japanese (they share code
+  // points, not glyph shapes): that of the current language when it is one of the three, else
+  // the last one (set, or followed), Japanese at first.
   static CjkFace cjkFace();
   static void cjkFace(CjkFace p_face);
 

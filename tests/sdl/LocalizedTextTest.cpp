@@ -172,4 +172,33 @@ TEST_F(LocalizedScreen, TheLanguageChoosesTheFaceOfHanCharacters) {
   }
 }
 
+// A text that no term drives (a console's name typed in Chinese) follows the language too.
+TEST_F(LocalizedScreen, AnUnlocalizedTextTakesTheFaceOfTheCurrentLanguage) {
+  Engine::Object::DestroyImmediate(title->gameObject());  // no localized text on screen
+  auto* name = Engine::CreateUiObject("ConsoleName", canvas->rectTransform());
+  name->sizeDelta({800, 200});
+  auto* plain = name->gameObject()->AddComponent<Engine::Text>();
+  plain->fontSize(48);
+  plain->text("客厅的主机");
+  struct Case {
+    const char* language;
+    Engine::CjkFace face;
+  };
+  for (const Case c : {Case{"TRADITIONAL CHINESE", Engine::CjkFace::TraditionalChinese},
+                       Case{"SIMPLIFIED CHINESE", Engine::CjkFace::SimplifiedChinese},
+                       Case{"GERMAN", Engine::CjkFace::SimplifiedChinese}, Case{"JAPANESE", Engine::CjkFace::Japanese}}) {
+    LocalizationManager::CurrentLanguage(c.language);
+    rt.Frame();
+    const auto& list = renderer.RenderFrame();
+    bool drawn = false;
+    for (const auto& command : list.commands) {
+      if (command.op != DrawOp::Text || command.text != "客厅的主机") continue;
+      drawn = true;
+      EXPECT_EQ(command.font.cjkFace, c.face) << c.language;
+    }
+    EXPECT_TRUE(drawn) << c.language;
+    EXPECT_EQ(plain->SettingsFor(1).font.cjkFace, c.face) << c.language;
+  }
+}
+
 }  // namespace
