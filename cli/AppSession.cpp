@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "app/ScenesController.h"
+#include "app/KeepAcrossScenes.h"
 #include "cli/AppStorage.h"
+#include "cli/KeyboardKeypad.h"
 #include "link/NetworkController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -19,6 +21,7 @@
 #include "platform/sdl/HeadlessRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
 
@@ -178,8 +181,13 @@ bool AppSession::Start(std::string& p_error) {
     impl_->runtime->SetDrawHook([window = impl_->window.get()] { window->Draw(); });
   } else {
     Engine::Screen::ReportSize(options.width, options.height);
+    // Its fonts measure the texts the layout places, before any picture is asked for.
+    impl_->headless = std::make_unique<Engine::HeadlessRenderer>(options.width, options.height);
   }
   impl_->runtime->Start();
+  Engine::GameObject* keyboard = Engine::GameObject::Create("DesktopKeyboard");
+  keyboard->AddComponent<KeepAcrossScenes>();
+  keyboard->AddComponent<KeyboardKeypad>();
   return true;
 }
 
@@ -246,6 +254,8 @@ bool AppSession::SavePng(const std::filesystem::path& p_file) {
 }
 
 std::optional<Engine::Rect> AppSession::ScreenRectOf(std::string_view p_objectName) const {
+  // The window lays the UI out as it draws each frame; headless, nothing has yet.
+  if (impl_->headless) Engine::RunLayout(&impl_->headless->fonts());
   Engine::GameObject* object = Shown(p_objectName);
   auto* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
   if (!rect) return std::nullopt;
