@@ -197,6 +197,18 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
     return result;
   }
 
+  // The capture's batches are read before the in-game screen sends them: this listener comes
+  // first, before the screen's, which subscribes when the microphone goes on.
+  CaptureTap tap(p_options.seconds);
+  if (!tap.attached()) {
+    result.failure = "the app has no microphone capture";
+    result.noScreens = true;
+    return result;
+  }
+  flow.Tap(&tap);
+  int micOn = 0;
+  Engine::Subscription<> onMicOn(NetworkController::OnMicrophoneOnReceived, [&micOn] { ++micOn; });
+
   // 3. The console comes back as it was when the app keeps a pairing with it; otherwise it
   // registers anew and shows a PIN.
   ConsoleSim::ConsoleSimOptions simOptions;
@@ -301,15 +313,7 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
                         admitted->encKey, admitted->authKey});
   }
 
-  // 5. The song: the capture's batches are read before the in-game screen sends them.
-  CaptureTap tap(p_options.seconds);
-  if (!tap.attached()) {
-    result.failure = "the app has no microphone capture";
-    return result;
-  }
-  flow.Tap(&tap);
-  int micOn = 0;
-  Engine::Subscription<> onMicOn(NetworkController::OnMicrophoneOnReceived, [&micOn] { ++micOn; });
+  // 5. The song.
   if (!flow.Until([&] { return micOn > 0; }, kMicOnSeconds)) {
     result.failure = "the console never switched the microphone on";
     return result;
