@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Settings.h"
 #include "scenes/AppScenes.h"
+#include "scenes/ErrorPopups.h"
 #include "scenes/FadeOverlay.h"
 #include "scenes/UiBuilders.h"
 #include "screens/InGameController.h"
@@ -136,7 +137,8 @@ void BuildSplashScene(Engine::Scene& p_scene) {
   BuildLook();
   auto* splash = Engine::GameObject::Create("SplashController")->AddComponent<SplashController>();
   splash->ConnectCommandHandlers = ConnectInGameCommandHandlers;
-  // The error manager and the first scene's error popups join here (scenes/ErrorPopups.cpp).
+  // The error manager and the first scene's error popups (scenes/ErrorPopups.cpp).
+  BuildErrorPopups();
 }
 
 }  // namespace Scenes
