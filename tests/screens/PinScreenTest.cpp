@@ -55,7 +55,9 @@ class PinScreen : public Testing::SelectionScreens {
   int CodesSent() const { return service.Seen("/companionconnect").count; }
   // Waits for the pairing service's answer to come back and be shown.
   bool AnswerShown() {
-    return PumpUntil([&] { return ErrorShown() || Screen()->waitForConnection; });
+    return PumpUntil([&] {
+      return ErrorShown() || Screen()->waitForConnection || !Engine::GameObject::Find("Checking");
+    });
   }
   // A PIN of the service for a game of that platform text, at the console's port.
   std::string PinOfGame(const std::string& p_platform) {
@@ -83,6 +85,8 @@ TEST_F(PinScreen, FourDigitsSendTheCodeOnceAndAFurtherKeyChangesNothingWhileItIs
   // The locked keypad takes the press, and a full code is never extended.
   Click("Key5");
   Click("EraseKey");
+  EXPECT_EQ(Typed(), UnknownPin());
+  Screen()->AddPinDigit(5);  // even past the lock
   EXPECT_EQ(Typed(), UnknownPin());
   ASSERT_TRUE(AnswerShown());
   EXPECT_EQ(CodesSent(), 1);
