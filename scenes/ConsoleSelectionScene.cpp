@@ -43,7 +43,7 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   const Ui::TopBarParts bar = Ui::TopBar(screen, false, true);
   bar.help->onClick().AddListener({controller, &Controller::Tuto});
 
-  Ui::Title(screen.content, "CONSOLE_SELECTION_TITLE");
+  Ui::Title(screen.content, "SELECT_CONSOLE_TITLE");
   Ui::Caption(screen.content, "SELECT_CONSOLE_HINT", "Hint");
   Ui::Spacer(screen.content, Theme::kTargetGap);
 

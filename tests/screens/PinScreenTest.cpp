@@ -2,6 +2,7 @@
 // console simulator on loopback and a real SQLite store: the code sent once, every failure shown
 // in its words and cleared a second later, the Wi-Fi lock, and the PIN typed by clicks reaching
 // the in-game screen with the pairing kept.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/ConsoleSelection.h"
@@ -200,7 +201,7 @@ TEST_F(PinScreen, WifiOffLocksTheScreenWithinHalfASecondAndBackOnUnlocksIt) {
   EXPECT_FALSE(MainLocked());
   Wifi(false);
   Advance(kHalfASecond);
-  EXPECT_EQ(Title(), "PIN_NO_WIFI");
+  EXPECT_EQ(Title(), "PIN_WIFI_TITLE");
   EXPECT_TRUE(MainLocked());
   Click("Key1");  // the locked group's keys take no press
   EXPECT_EQ(Typed(), "");
@@ -220,7 +221,7 @@ TEST_F(PinScreen, TheWifiLockStillWorksAfterAFailedAttempt) {
   Advance(0.5);
   EXPECT_EQ(Title(), "PIN_TITLE");
   Advance(1.0);
-  EXPECT_EQ(Title(), "PIN_NO_WIFI");
+  EXPECT_EQ(Title(), "PIN_WIFI_TITLE");
   EXPECT_TRUE(MainLocked());
   Wifi(true);
   Advance(kHalfASecond);
@@ -263,6 +264,22 @@ TEST_F(PinScreen, LooksFinishedTypingWithAnErrorAndWithoutWifi) {
   ASSERT_TRUE(TypeOnKeypad("34"));
   ASSERT_TRUE(AnswerShown());
   Pictures("pin-error");
+}
+
+// Every line the screen can show under the boxes fits in every shipped language.
+TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
+  OpenFor(Console::XB1);
+  std::vector<std::string> terms{Screen()->invalidPinLocTerm};
+  for (const auto& [outcome, term] : Screen()->codeErrors) terms.push_back(term);
+  ASSERT_EQ(terms.size(), 6u);  // a term for every outcome, and the rejected code's
+  for (const std::string& term : terms) {
+    Screen()->ShowError(term);
+    for (const std::string& language : Localization::LocalizationManager::GetAllLanguages()) {
+      EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, language)), ::testing::IsEmpty())
+          << term << " in " << language;
+    }
+  }
+  render.Render(1080, 1920, "ENGLISH");
 }
 
 TEST_F(PinScreen, TheBackKeyIsNotHandled) {

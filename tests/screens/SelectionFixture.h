@@ -51,9 +51,9 @@ class SelectionScreens : public ::testing::Test {
   void Wifi(bool p_on);
 
   // The loaded screen drawn at 1080 x 1920 in English, German and Japanese and at 720 x 1280 in
-  // English, kept as "<p_name>-<language>-<width>x<height>.png"; every problem of the draw
-  // list (a text outside its rectangle, cut off, or over another text or control) fails the
-  // test. The language is English again afterwards.
+  // English, kept as "<p_name>-<language>-<width>x<height>.png", and in the six other shipped
+  // languages without a picture; every problem of the draw list (a text outside its rectangle,
+  // cut off, or over another text or control) fails the test. English again afterwards.
   void Pictures(const std::string& p_name);
 
   // The stored pairings as the selection screens read them.
