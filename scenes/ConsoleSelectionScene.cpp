@@ -1,7 +1,7 @@
 // The console selection: a title, the five console cards in a two-column grid, the help
 // button, and an information line that turns into "Connecting…" with the waiting dots while a
 // stored pairing is tried.
-#include <iterator>
+#include <array>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -25,13 +25,13 @@ struct Card {
 };
 
 // The order of the house style: PS4, PS5, Xbox One, Switch, Steam.
-constexpr Card kCards[] = {
+constexpr std::array<Card, 5> kCards{{
     {Console::PS4, "PS4Button", &Controller::SetPs4Selected},
     {Console::PS5, "PS5Button", &Controller::SetPS5Selected},
     {Console::XB1, "XB1Button", &Controller::SetXB1Selected},
     {Console::Switch, "SwitchButton", &Controller::SetSwitchSelected},
     {Console::Steam, "SteamButton", &Controller::SetSteamSelected},
-};
+}};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   // Two columns; the fifth card is centred under the others.
   const float cardWidth = (Theme::kContentWidth - Theme::kTargetGap) / 2;
   Engine::RectTransform* row = nullptr;
-  for (std::size_t i = 0; i < std::size(kCards); ++i) {
+  for (std::size_t i = 0; i < kCards.size(); ++i) {
     if (i % 2 == 0) {
       row = Ui::Row("Consoles" + std::to_string(i / 2 + 1), screen.content);
       Ui::PreferredSize(row, kConsoleCardHeight);
