@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "scenes/AppScenes.h"
 #include "scenes/SelectionParts.h"
@@ -49,10 +50,11 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
 
   // Two columns; the fifth card is centred under the others.
   const float cardWidth = (Theme::kContentWidth - Theme::kTargetGap) / 2;
+  Engine::RectTransform* cards = Ui::Column("Consoles", screen.content);
   Engine::RectTransform* row = nullptr;
   for (std::size_t i = 0; i < kCards.size(); ++i) {
     if (i % 2 == 0) {
-      row = Ui::Row("Consoles" + std::to_string(i / 2 + 1), screen.content);
+      row = Ui::Row("Row" + std::to_string(i / 2 + 1), cards);
       Ui::PreferredSize(row, kConsoleCardHeight);
     }
     Engine::Button* button = Ui::ConsoleCard(row, kCards[i].name, kCards[i].console);
@@ -67,6 +69,8 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   controller->InfoText = info.text;
   controller->ConnectingTerm = "SELECT_CONNECTING";
   controller->ConnectingIndicator = info.spinner;
+  controller->ChoicesGroup = cards->gameObject()->AddComponent<Engine::CanvasGroup>();
+  controller->lockedAlpha = Theme::kDisabledAlpha;
 }
 
 }  // namespace Scenes

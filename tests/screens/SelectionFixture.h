@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/GlobalTypes.h"
 #include "pairing/Responses.h"
 #include "platform/engine/Log.h"
 #include "platform/sdl/HeadlessRenderer.h"
@@ -21,6 +24,13 @@
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
 #include "transport/LiteNetClient.h"
+
+// Failure lines print a console by its name.
+inline void PrintTo(Console p_console, std::ostream* p_out) {
+  static constexpr const char* kNames[] = {"None", "PS4", "Switch", "XB1", "Steam", "PS5"};
+  const auto index = static_cast<std::size_t>(p_console);
+  *p_out << (index < std::size(kNames) ? kNames[index] : "Console(?)");
+}
 
 namespace Testing {
 
