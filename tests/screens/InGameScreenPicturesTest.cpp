@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/localization/Languages.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/screens/InGameFixture.h"
 #include "tests/screens/ScreenChecks.h"
 
@@ -64,6 +65,37 @@ TEST_P(InGamePicture, IsRenderedAndKept) {
   }
   EXPECT_EQ(labelDrawn, picture.moment != Moment::Waiting);
 }
+
+// A label from the game longer than the ring: drawn cut, shrunk to fit, inside the ring.
+class InGameLongLabel : public Testing::InGameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(InGameLongLabel, IsCutAndFitsInsideTheRing) {
+  Localization::LocalizationManager::InitializeIfNeeded();
+  auto options = Options();
+  options.players = {{GetParam(), {1.0f, 0.24f, 0.5f, 1.0f}}};
+  options.schedule.micOnAfter = 600;
+  ASSERT_NO_FATAL_FAILURE(Connect(options));
+  ASSERT_NE(OpenInGame(), nullptr);
+  ASSERT_TRUE(PumpUntil([] { return InGameController::IsAssign(); }));
+  PumpFor(0.5);
+  Testing::ScreenRender render;
+  const std::string file = std::string("ingame-long-label-") + (GetParam()[0] == 'W' ? "latin" : "cjk") + ".png";
+  const Engine::DrawList& list = render.Render(1080, 1920, std::string(Localization::Languages::German), file);
+  EXPECT_EQ(Testing::CheckScreen(list), std::vector<std::string>{});
+  const Engine::Rect ring = Engine::GameObject::Find("Ring")->GetComponent<Engine::RectTransform>()->rectInCanvas();
+  for (const auto& command : list.commands) {
+    if (command.op != Engine::DrawOp::Text || command.text.find("\xE2\x80\xA6") == std::string::npos) continue;
+    // The canvas is the screen here (1080 wide): canvas units are pixels, y flipped.
+    EXPECT_GE(command.rect.x, ring.x);
+    EXPECT_LE(command.rect.x + command.rect.width, ring.x + ring.width);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, InGameLongLabel,
+                         ::testing::Values("WWWWWWWWWWWWWWWWWWWW", "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC"
+                                                                  "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC"
+                                                                  "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"),
+                         [](const auto& p_info) { return p_info.index == 0 ? std::string("Latin") : std::string("Cjk"); });
 
 std::vector<Picture> Pictures() {
   std::vector<Picture> all;
