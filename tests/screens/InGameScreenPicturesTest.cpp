@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class Moment { Waiting, Assigned, Singing };
+enum class Moment { Waiting, Assigned, Singing, Paused };
 
 struct Picture {
   Moment moment;
@@ -23,7 +23,13 @@ struct Picture {
 };
 
 std::string MomentName(Moment p_moment) {
-  return p_moment == Moment::Waiting ? "waiting" : p_moment == Moment::Assigned ? "assigned" : "singing";
+  switch (p_moment) {
+    case Moment::Waiting: return "waiting";
+    case Moment::Assigned: return "assigned";
+    case Moment::Singing: return "singing";
+    case Moment::Paused: return "paused";
+  }
+  return "";
 }
 std::string PictureName(const Picture& p_picture) {
   return "ingame-" + MomentName(p_picture.moment) + "-" + std::string(p_picture.language) + "-" +
@@ -41,15 +47,20 @@ TEST_P(InGamePicture, IsRenderedAndKept) {
   auto options = Options();
   options.players = {{"P1", {0.21f, 0.79f, 1.0f, 1.0f}}};
   if (picture.moment == Moment::Waiting) options.schedule.assignAfter = 600;
-  if (picture.moment != Moment::Singing) options.schedule.micOnAfter = 600;
+  const bool micOn = picture.moment == Moment::Singing || picture.moment == Moment::Paused;
+  if (!micOn) options.schedule.micOnAfter = 600;
   ASSERT_NO_FATAL_FAILURE(Connect(options));
   InGameController* screen = OpenInGame();
   ASSERT_NE(screen, nullptr);
   if (picture.moment != Moment::Waiting) {
     ASSERT_TRUE(PumpUntil([] { return InGameController::IsAssign(); }));
   }
-  if (picture.moment == Moment::Singing) {
+  if (micOn) {
     ASSERT_TRUE(PumpUntil([&] { return Heard().samples > 48000 / 2; }));
+  }
+  if (picture.moment == Moment::Paused) {
+    *gate = false;  // the microphone goes silent: the game is told to pause
+    ASSERT_TRUE(PumpUntil([&] { return Heard().pauses == 1; }));
   }
   PumpFor(0.5);  // the state changes have eased in
 
@@ -106,6 +117,8 @@ std::vector<Picture> Pictures() {
     }
     all.push_back({moment, Localization::Languages::English, 720, 1280});
   }
+  all.push_back({Moment::Paused, Localization::Languages::English, 1080, 1920});
+  all.push_back({Moment::Paused, Localization::Languages::German, 1080, 1920});
   return all;
 }
 

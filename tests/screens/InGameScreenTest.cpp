@@ -157,6 +157,9 @@ TEST_F(Streaming, ASilentMicrophoneSendsPauseAfterOneSecondAndResumeWhenSamplesR
   EXPECT_FALSE(screen->SentPause()) << "paused before a second of silence";
   ASSERT_TRUE(PumpUntil([&] { return Heard().pauses == 1; }));
   EXPECT_FALSE(screen->CanRecord());
+  // The level shows the silence, not the last frame's energy frozen.
+  EXPECT_GT(InGameController::Energy(), 0.0f);
+  EXPECT_EQ(screen->microUI.FeedbackThreshold(), 0.0f);
 
   // Focus changes while the microphone is already inactive send nothing more.
   screen->Focus(false);
