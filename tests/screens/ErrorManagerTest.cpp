@@ -136,6 +136,7 @@ TEST_F(ErrorQueue, ErrorsWaitInTheQueueAndOkOpensTheNext) {
   manager->ThrowError(ErrorType::WifiOff);
   EXPECT_EQ(manager->ThrowError(ErrorType::NoMicrophoneAuthorization), globalWifi.Get()) << "the shown one stays";
   EXPECT_EQ(manager->ThrowError(ErrorType::NoGame), nullptr) << "no popup of that type: ignored";
+  EXPECT_EQ(manager->ThrowError(static_cast<ErrorType>(42)), nullptr) << "nor of an unknown type";
   rt.Frame();
   EXPECT_TRUE(Shown(globalWifi.Get()));
   EXPECT_FALSE(globalMicrophone->IsOpen());
@@ -180,6 +181,20 @@ TEST_F(ErrorQueue, TheCurrentScenesPopupWinsOverTheFirstScenes) {
   rt.Frame();
   EXPECT_TRUE(Shown(globalMicrophone.Get()));
   EXPECT_EQ(manager->QueueError.size(), 1u);
+}
+
+TEST_F(ErrorQueue, ASceneWithTwoPopupsOfATypeUsesTheLaterAndSaysSo) {
+  Engine::LogCapture log;
+  Engine::SceneManager::RegisterScene("TwoPopups", [](Engine::Scene&) {
+    Engine::RectTransform* root = Scenes::Ui::Screen("Twice").root;
+    Scenes::BuildErrorPopup(root, ErrorType::BadSignal)->gameObject()->name("First");
+    Scenes::BuildErrorPopup(root, ErrorType::BadSignal)->gameObject()->name("Second");
+  });
+  Load("TwoPopups");
+  ErrorBaseClass* shown = ErrorManager::Instance()->ThrowError(ErrorType::BadSignal);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->name(), "Second");
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "First and Second both show BadSignal in TwoPopups"), 1) << log.Dump();
 }
 
 TEST_F(ErrorQueue, WithSteamPickedTheBodyTellsTheSteamWay) {
