@@ -20,6 +20,7 @@
 #include "platform/localization/LocalizationManager.h"
 #include "screens/ErrorManager.h"
 #include "screens/ErrorPopup.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/ErrorPopups.h"
 #include "scenes/UiBuilders.h"
@@ -129,6 +130,26 @@ TEST_F(ErrorQueue, ARaisedErrorShowsItsTextsAndIconAndSoundsOnce) {
   rt.Frame();
   EXPECT_EQ(ErrorManager::Instance()->QueueError.size(), 1u);
   EXPECT_EQ(output->Started(), 1);
+}
+
+// On the manual clock: the window fades in when opened and out when closed, then hides.
+TEST_F(ErrorQueue, TheWindowFadesInAndOut) {
+  auto* group = globalWifi->transform()->Find("Window")->gameObject()->GetComponent<Engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  ErrorManager::Instance()->ThrowError(ErrorType::WifiOff);
+  rt.Frame(0.05);
+  EXPECT_TRUE(Shown(globalWifi.Get()));
+  EXPECT_GT(group->alpha(), 0.0f);
+  EXPECT_LT(group->alpha(), 1.0f);
+  rt.Frames(3, 0.1);
+  EXPECT_EQ(group->alpha(), 1.0f);
+  EXPECT_EQ(globalWifi->transform()->Find("Window")->Find("Frame")->localScale().x, 1.0f) << "grown to its size";
+  globalWifi->Close();
+  rt.Frame(0.05);
+  EXPECT_TRUE(Shown(globalWifi.Get())) << "still fading out";
+  EXPECT_LT(group->alpha(), 1.0f);
+  rt.Frames(3, 0.1);
+  EXPECT_FALSE(Shown(globalWifi.Get()));
 }
 
 TEST_F(ErrorQueue, ErrorsWaitInTheQueueAndOkOpensTheNext) {
