@@ -103,9 +103,9 @@ Haldor::Error::ErrorPopup* BuildErrorPopup(Engine::RectTransform* p_parent, Erro
   popup->Content.Text_Target = window.body;
   popup->Icon.Image = window.icon;
   auto* animator = holder->gameObject()->AddComponent<Engine::Animator>();
-  Engine::GameObject* frame = window.card->transform()->parent()->gameObject();
-  frame->transform()->localScale({kClosedScale, kClosedScale, kClosedScale});
-  animator->runtimeAnimatorController(OpenCloseMachine(name + " machine", window.root, frame));
+  Engine::RectTransform* frame = window.card->parentRect();
+  frame->localScale({kClosedScale, kClosedScale, kClosedScale});
+  animator->runtimeAnimatorController(OpenCloseMachine(name + " machine", window.root, frame->gameObject()));
   popup->OpenAnimator = animator;
 
   auto* error = holder->gameObject()->AddComponent<Haldor::Error::ErrorPopup>();

@@ -143,7 +143,8 @@ TEST_F(ErrorQueue, TheWindowFadesInAndOut) {
   EXPECT_LT(group->alpha(), 1.0f);
   rt.Frames(3, 0.1);
   EXPECT_EQ(group->alpha(), 1.0f);
-  EXPECT_EQ(globalWifi->transform()->Find("Window")->Find("Frame")->localScale().x, 1.0f) << "grown to its size";
+  auto* frame = globalWifi->transform()->Find("Window")->Find("Frame")->gameObject()->GetComponent<Engine::RectTransform>();
+  EXPECT_EQ(frame->localScale().x, 1.0f) << "grown to its size";
   globalWifi->Close();
   rt.Frame(0.05);
   EXPECT_TRUE(Shown(globalWifi.Get())) << "still fading out";
