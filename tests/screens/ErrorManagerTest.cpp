@@ -249,11 +249,14 @@ TEST_F(ErrorQueue, AMicrophoneThatCannotRecordOpensTheMicrophonePopup) {
 
 TEST_F(ErrorQueue, WithoutAManagerARaisedErrorIsLoggedOnly) {
   Engine::LogCapture log;
+  const std::size_t listeners = Engine::SceneManager::activeSceneChanged().Count();
   Engine::Object::DestroyImmediate(ErrorManager::Instance()->gameObject());
   EXPECT_EQ(ErrorManager::Instance(), nullptr);
   EXPECT_EQ(Haldor::Error::ErrorSink::Current(), nullptr);
   Haldor::Error::ErrorSink::Raise(ErrorType::BadSignal);
   EXPECT_TRUE(log.Contains("Error BadSignal raised with no error manager to show it")) << log.Dump();
+  Load("LocalScene");  // the destroyed manager no longer hears scene changes
+  EXPECT_EQ(Engine::SceneManager::activeSceneChanged().Count(), listeners - 1);
 }
 
 }  // namespace
