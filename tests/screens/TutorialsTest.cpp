@@ -2,11 +2,13 @@
 // where closing it leads, the store button, and how its pages look in the shipped languages.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/ConsoleSelection.h"
 #include "app/ScenesController.h"
+#include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -219,6 +221,20 @@ TEST(Tutorials, ASwipeOnThePagesTurnsThePageAndItsDot) {
   }
 }
 
+// The pages, lists and pictures are made once: another visit adds no data asset.
+TEST(Tutorials, AnotherVisitMakesNoNewAssets) {
+  TutosApp app;
+  app.OpenFrom(ScenesController::SplashScene, Console::None);
+  app.ShowPage(4);  // the table has its rows
+  const std::size_t assets = Engine::Assets::All().size();
+  ASSERT_TRUE(app.Click("CloseButton"));
+  app.rt.Frame();
+  app.OpenFrom(ScenesController::ConsoleSelectionScene, Console::None);
+  app.ShowPage(4);
+  EXPECT_EQ(Engine::Assets::All().size(), assets);
+  EXPECT_EQ(app.Pages(), kFirstStart);
+}
+
 // A window that changes shape (a taller phone, a desktop window resized) lays the pages out again:
 // the page shown stays in view and each page keeps the carousel's size.
 TEST(Tutorials, AResizedWindowKeepsThePageShownAndLaysThePagesOutAgain) {
@@ -275,6 +291,10 @@ struct Look {
   int height;
   std::string language;
 };
+
+void PrintTo(const Look& p_look, std::ostream* p_out) {
+  *p_out << p_look.language << " " << p_look.width << "x" << p_look.height;
+}
 
 class TutorialPictures : public ::testing::TestWithParam<Look> {};
 
