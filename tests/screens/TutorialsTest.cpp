@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ConsoleSelection.h"
+#include "app/GameGlobals.h"
 #include "app/ScenesController.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +21,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GamePlatformLine.h"
 #include "screens/TutorialNewApp.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/support/TestRuntime.h"
@@ -57,7 +59,7 @@ struct TutosApp {
   void OpenFrom(const std::string& p_from, Console p_console) {
     ScenesController::LoadScene(p_from);
     rt.Frame();
-    ConsoleSelection::SelectedConsole(p_console);
+    ConsoleSelectionController::SelectedConsole(p_console);
     ScenesController::LoadScene(ScenesController::TutorialScene);
     rt.Frames(2);
   }
@@ -126,7 +128,7 @@ TEST(Tutorials, EachWayInShowsThePagesForItsConsole) {
       {ScenesController::PinScene, Console::PS5, kFromPin},
   };
   for (const EntryCase& test : cases) {
-    SCOPED_TRACE(test.from + " " + std::string(ConsoleSelection::Name(test.console)));
+    SCOPED_TRACE(test.from + " " + std::string(ConsoleSelectionController::Name(test.console)));
     TutosApp app;
     app.OpenFrom(test.from, test.console);
     EXPECT_EQ(app.Pages(), test.pages);
@@ -219,6 +221,57 @@ TEST(Tutorials, ASwipeOnThePagesTurnsThePageAndItsDot) {
   for (int index = 0; index < dots->childCount(); ++index) {
     EXPECT_EQ(dots->GetChild(index)->gameObject()->GetComponent<Engine::Toggle>()->isOn(), index == 1) << index;
   }
+}
+
+struct TableCase {
+  SKU sku;
+  Console console;
+  std::string from;
+  int page;
+  std::vector<std::string> games;
+  std::vector<std::string> columns;
+};
+
+std::vector<std::string> ActiveChildren(const std::string& p_parent, const std::string& p_suffix) {
+  std::vector<std::string> names;
+  if (GameObject* parent = GameObject::Find(p_parent)) {
+    for (const Engine::Transform* child : parent->transform()->Children()) {
+      const std::string& name = child->gameObject()->name();
+      if (child->gameObject()->activeSelf() && name.ends_with(p_suffix)) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+// The table lists the product line's titles, once per name, narrowed to the console picked.
+TEST(Tutorials, TheCompatibilityTableListsTheTitlesTheAppAccepts) {
+  const std::vector<std::string> all = {"PS4Column", "PS5Column", "XB1Column", "SwitchColumn"};
+  const TableCase cases[] = {
+      {SKU::QX, Console::None, ScenesController::SplashScene, 4, {"Cantora 2018", "Cantora 2019", "Cantora 2020"}, all},
+      {SKU::ALL, Console::None, ScenesController::SplashScene, 4,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2", "Stagelight 2019"}, all},
+      {SKU::ALL, Console::XB1, ScenesController::PinScene, 4,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2"}, {"XB1Column"}},
+      {SKU::ALL, Console::Switch, ScenesController::GameSelectionScene, 1,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Stagelight 2019"}, {"SwitchColumn"}},
+      {SKU::QX, Console::PS5, ScenesController::PinScene, 4, {"Cantora 2020"}, {"PS5Column"}},
+  };
+  for (const TableCase& test : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(test.sku)) + " " + std::string(ConsoleSelectionController::Name(test.console)));
+    GameGlobals::Instance().SKUTarget(test.sku);
+    TutosApp app;
+    app.OpenFrom(test.from, test.console);
+    app.ShowPage(test.page);
+    std::vector<std::string> games;
+    for (const Engine::Transform* row : GameObject::Find("Games")->transform()->Children()) {
+      games.push_back(row->gameObject()->GetComponent<GamePlatformLine>()->NameText->text());
+    }
+    EXPECT_EQ(games, test.games);
+    std::vector<std::string> columns = {"GameColumn"};
+    columns.insert(columns.end(), test.columns.begin(), test.columns.end());
+    EXPECT_EQ(ActiveChildren("Header", "Column"), columns);
+  }
+  GameGlobals::Instance().SKUTarget(SKU::QX);
 }
 
 // The pages, lists and pictures are made once: another visit adds no data asset.
