@@ -16,6 +16,8 @@
 #include "platform/engine/Settings.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Layout.h"
+#include "platform/sdl/SdlFonts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -80,10 +82,12 @@ struct TutosApp {
     return view ? view->GetComponent<ScrollRectAdvanced>() : nullptr;
   }
 
-  // A press and release on the middle of the named object, through the pointer events.
+  // A press and release on the middle of the named object as it is laid out on screen, through
+  // the pointer events.
   bool Click(const std::string& p_name) {
     GameObject* object = GameObject::Find(p_name);
     if (!object) return false;
+    Engine::RunLayout(&fonts);
     const auto corners = object->GetComponent<Engine::RectTransform>()->GetWorldCorners();
     const Engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     events.PointerDown(at);
@@ -107,6 +111,7 @@ struct TutosApp {
 
   Testing::TestRuntime rt;
   Engine::EventSystem events;
+  Engine::SdlFonts fonts;
 };
 
 struct EntryCase {
