@@ -38,11 +38,13 @@ auto Convert(const std::vector<T>& p_value, F&& p_func) {
   return out;
 }
 
-// The first key, in the map's order, that the predicate accepts; the key type's default otherwise.
-template <class TKey, class TValue, class Compare, class P>
-TKey FindKey(const std::map<TKey, TValue, Compare>& p_value, P&& p_predicateKey) {
-  for (const auto& [key, value] : p_value) {
-    if (p_predicateKey(key)) return key;
+// The first key, in the dictionary's enumeration order, that the predicate accepts; the key
+// type's default otherwise. Any range of key/value pairs serves as the dictionary.
+template <class Dictionary, class P>
+auto FindKey(const Dictionary& p_value, P&& p_predicateKey) {
+  using TKey = std::decay_t<decltype(std::begin(p_value)->first)>;
+  for (const auto& entry : p_value) {
+    if (p_predicateKey(entry.first)) return TKey(entry.first);
   }
   return TKey{};
 }

@@ -64,6 +64,9 @@ TEST(ExtensionMethods, FindKeyGivesTheFirstAcceptedKeyOrTheDefault) {
   EXPECT_EQ(X::FindKey(hosts, [](const std::string& k) { return k == "127.0.0.1"; }), "");
   const std::map<int, int> numbers{{4, 0}, {9, 0}};
   EXPECT_EQ(X::FindKey(numbers, [](int k) { return k > 100; }), 0);
+  // A dictionary kept in insertion order: the first inserted match wins.
+  const std::vector<std::pair<int, const char*>> ordered{{9, "a"}, {4, "b"}, {6, "c"}};
+  EXPECT_EQ(X::FindKey(ordered, [](int k) { return k % 2 == 0; }), 4);
 }
 
 TEST(ExtensionMethods, RemoveAllLeavesTheSourceAlone) {
