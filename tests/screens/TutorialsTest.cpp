@@ -382,7 +382,7 @@ TEST_P(TutorialPictures, EveryPageFitsInTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, TutorialPictures,
                          ::testing::Values(Look{1080, 1920, "ENGLISH"}, Look{1080, 1920, "GERMAN"},
-                                           Look{1080, 1920, "JAPANESE"}, Look{720, 1280, "ENGLISH"},
+                                           Look{1080, 1920, "JAPANESE"}, Look{720, 1280, "ENGLISH"}, Look{540, 960, "ENGLISH"},
                                            Look{1080, 1920, "POLISH"}, Look{1080, 1920, "FRENCH"},
                                            Look{1080, 1920, "ITALIAN"}, Look{1080, 1920, "SPANISH"},
                                            Look{1080, 1920, "SIMPLIFIED CHINESE"},
