@@ -9,6 +9,7 @@
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/ui/CanvasGroup.h"
 #include "scenes/AppScenes.h"
+#include "scenes/HostRow.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiMotion.h"
 #include "screens/ConnectionController.h"
@@ -27,17 +28,6 @@ struct Parts {
   Engine::GameObject* hosts = nullptr;
   Engine::GameObject* empty = nullptr;
 };
-
-// One host row: the network icon and the host's name, with its parts for the controller.
-Engine::GameObject* HostButton(Engine::Transform* p_parent) {
-  Engine::Button* row = Ui::ListRow(p_parent->GetComponent<RectTransform>(), "HostButton", "", Theme::kIconWifi, true);
-  Engine::GameObject* go = row->gameObject();
-  auto* parts = go->AddComponent<ButtonController>();
-  parts->button = row;
-  parts->image = go->GetComponent<Engine::Image>();
-  parts->title = go->transform()->Find("Label")->gameObject()->GetComponent<Engine::Text>();
-  return go;
-}
 
 Engine::PropertyChange Change(Engine::GameObject* p_target, AnimatedPropertyKind p_kind, float p_value) {
   Engine::PropertyChange change;
@@ -123,7 +113,8 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   auto* animator = screen.root->gameObject()->AddComponent<Engine::Animator>();
   animator->runtimeAnimatorController(StateMachine(parts));
 
-  controller->buttons.buttonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>("HostButton", HostButton);
+  controller->buttons.buttonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>(
+      "HostButton", [](Engine::Transform* p_parent) { return HostRow(p_parent, "HostButton"); });
   controller->buttons.buttonLayout = hosts->transform();
   controller->buttons.buttonDiscover = actionParts;
   controller->animators.ConnectionStateAnimator = animator;

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "app/ScenesController.h"
 #include "audio/AudioManager.h"
 #include "link/NetworkController.h"
@@ -98,7 +98,7 @@ void ConnectionController::ConnectToConsole(IConsole* p_device) {
 
 void ConnectionController::Exit() {
   Disconnect();
-  const ::Console console = ConsoleSelection::SelectedConsole();
+  const ::Console console = ConsoleSelectionController::SelectedConsole();
   ScenesController::LoadScene(console == ::Console::PS4 || console == ::Console::Switch
                                   ? ScenesController::GameSelectionScene
                                   : ScenesController::ConsoleSelectionScene);
@@ -108,7 +108,7 @@ void ConnectionController::Tuto() { ScenesController::LoadScene(ScenesController
 
 bool ConnectionController::Accepts(const IConsole& p_device) const {
   const std::string hardware = p_device.HardwareId();
-  switch (ConsoleSelection::SelectedConsole()) {
+  switch (ConsoleSelectionController::SelectedConsole()) {
     case ::Console::PS4:
       return Contains(hardware, "PS4") || Contains(hardware, "Base") || Contains(hardware, "Pro");
     case ::Console::Switch:

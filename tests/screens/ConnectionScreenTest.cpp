@@ -24,6 +24,7 @@
 #include "scenes/UiBuilders.h"
 #include "screens/ConnectionController.h"
 #include "tests/screens/DiscoveringClient.h"
+#include "tests/screens/SceneInput.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/support/TestRuntime.h"
 
@@ -34,19 +35,6 @@ using Haldor::Network::Client::NetworkController;
 using ::testing::IsEmpty;
 using namespace Scenes;
 
-// The object at a path of names from a root ("ConnectionCanvas/Content/ActionButton").
-Engine::GameObject* Find(const std::string& p_path) {
-  const auto slash = p_path.find('/');
-  Engine::GameObject* root = Engine::GameObject::Find(p_path.substr(0, slash));
-  Engine::Transform* at = root ? root->transform() : nullptr;
-  for (std::size_t from = slash; at && from != std::string::npos;) {
-    const auto next = p_path.find('/', from + 1);
-    at = at->Find(p_path.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1));
-    from = next;
-  }
-  return at ? at->gameObject() : nullptr;
-}
-
 class ConnectionScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,23 +42,17 @@ class ConnectionScreen : public ::testing::Test {
     Localization::LocalizationManager::SheetsFolder(COMPANION_SHIPPED_SHEETS);
     Engine::Screen::ReportSize(1080, 1920);
     Engine::SceneManager::RegisterScene(ScenesController::ConnectionScene, Scenes::BuildConnectionScene);
-    for (const std::string* name : {&ScenesController::ConsoleSelectionScene, &ScenesController::GameSelectionScene,
-                                    &ScenesController::InGameScene, &ScenesController::TutorialScene}) {
-      Engine::SceneManager::RegisterScene(*name, [](Engine::Scene&) { Engine::GameObject::Create("Root"); });
-    }
+    Testing::RegisterStandInScenes();
     ConsoleSelection::SelectedConsole(::Console::Steam);
   }
   void TearDown() override {
-    NetworkController::UnregisterCallbacks();
-    NetworkController::Instance(nullptr);
-    ConsoleSelection::SelectedConsole(::Console::None);
+    Testing::ReleaseFacadeClient();
     Localization::LocalizationManager::Reset();
   }
 
   void Open(bool p_withClient) {
     if (p_withClient) {
-      NetworkController::Instance(&client);
-      NetworkController::RegisterCallbacks();
+      Testing::UseFacadeClient(&client);
     }
     Engine::SceneManager::LoadScene(ScenesController::ConnectionScene);
     Settle();
@@ -80,29 +62,19 @@ class ConnectionScreen : public ::testing::Test {
   // Long enough for every state change to finish its motion.
   void Settle() { rt.Frames(20, 0.02); }
 
-  // A press and a release at the centre of the object, as a finger would.
-  void Click(const std::string& p_path) {
-    Engine::GameObject* target = Find(p_path);
-    ASSERT_NE(target, nullptr) << p_path;
-    const auto corners = target->GetComponent<Engine::RectTransform>()->GetWorldCorners();
-    const Engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    ASSERT_EQ(Engine::EventSystem::Hit(centre), target) << p_path << " is covered or not a target";
-    events.PointerDown(centre);
-    events.PointerUp(centre);
-    rt.Frame();
-  }
+  void Click(const std::string& p_path) { Testing::ClickPath(events, rt, p_path); }
   std::string ActiveScene() {
     rt.Frame();
     return Engine::SceneManager::GetActiveScene().name();
   }
   std::vector<std::string> HostNames() {
     std::vector<std::string> out;
-    for (Engine::Transform* row : Find("ConnectionCanvas/Content/Hosts")->transform()->Children()) {
+    for (Engine::Transform* row : Testing::FindPath("ConnectionCanvas/Content/Hosts")->transform()->Children()) {
       if (!row->gameObject()->IsDestroyPending()) out.push_back(row->Find("Label")->gameObject()->GetComponent<Engine::Text>()->text());
     }
     return out;
   }
-  bool Shown(const std::string& p_path) { return Find(p_path) && Find(p_path)->activeInHierarchy(); }
+  static bool Shown(const std::string& p_path) { return Testing::Shown(p_path); }
 
   // The screen in the four looks a reviewer checks; each must pass the draw-list checks.
   void RenderAll(const std::string& p_state) {
@@ -166,13 +138,13 @@ TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
   EXPECT_FALSE(Shown("ConnectionCanvas/Content/EmptyState"));
   RenderAll("three-hosts");
 
-  Find("ConnectionCanvas/Content/Hosts")->transform()->GetChild(1)->gameObject()->name("OfficeRow");
+  Testing::FindPath("ConnectionCanvas/Content/Hosts")->transform()->GetChild(1)->gameObject()->name("OfficeRow");
   Click("ConnectionCanvas/Content/Hosts/OfficeRow");
   ASSERT_EQ(client.connectCalls.size(), 1U);
   EXPECT_EQ(client.connectCalls[0], office);
   Settle();
   EXPECT_TRUE(Shown("ConnectionCanvas/Content/Status"));
-  EXPECT_FLOAT_EQ(Find("ConnectionCanvas/Content/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
+  EXPECT_FLOAT_EQ(Testing::FindPath("ConnectionCanvas/Content/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
   Click("ConnectionCanvas/Content/ActionButton");  // abort
   EXPECT_EQ(client.disconnectCalls, 1);
 }

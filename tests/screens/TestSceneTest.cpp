@@ -33,6 +33,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
 #include "tests/screens/DiscoveringClient.h"
+#include "tests/screens/SceneInput.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
@@ -49,18 +50,6 @@ using ::testing::IsEmpty;
 constexpr const char* kCode = "TESTSCENE-LINK";
 constexpr const char* kEncKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
 constexpr const char* kAuthKey = "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=";
-
-Engine::GameObject* Find(const std::string& p_path) {
-  const auto slash = p_path.find('/');
-  Engine::GameObject* root = Engine::GameObject::Find(p_path.substr(0, slash));
-  Engine::Transform* at = root ? root->transform() : nullptr;
-  for (std::size_t from = slash; at && from != std::string::npos;) {
-    const auto next = p_path.find('/', from + 1);
-    at = at->Find(p_path.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1));
-    from = next;
-  }
-  return at ? at->gameObject() : nullptr;
-}
 
 class TestSceneOnLoopback : public ::testing::Test {
  protected:
@@ -109,8 +98,7 @@ class TestSceneOnLoopback : public ::testing::Test {
     pairing.Result->platform = "XB1";
     client.Inner(lan, pairing);
     ConsoleSelection::SelectedConsole(::Console::XB1);  // the link is sealed
-    NetworkController::Instance(&client);
-    NetworkController::RegisterCallbacks();
+    Testing::UseFacadeClient(&client);
 
     Engine::SceneManager::RegisterScene(Scenes::kTestScene, Scenes::BuildTestScene);
     Engine::SceneManager::LoadScene(Scenes::kTestScene);
@@ -121,9 +109,7 @@ class TestSceneOnLoopback : public ::testing::Test {
   void TearDown() override {
     NetworkController::Disconnect();
     rt.Frames(3);
-    NetworkController::UnregisterCallbacks();
-    NetworkController::Instance(nullptr);
-    ConsoleSelection::SelectedConsole(::Console::None);
+    Testing::ReleaseFacadeClient();
     console.reset();
     Engine::Microphone::Install(nullptr);
     MicrophoneSmartphoneManager::audioDataBuffer.Dispose();
@@ -140,16 +126,7 @@ class TestSceneOnLoopback : public ::testing::Test {
     }
     return true;
   }
-  void Click(const std::string& p_path) {
-    Engine::GameObject* target = Find(p_path);
-    ASSERT_NE(target, nullptr) << p_path;
-    const auto corners = target->GetComponent<Engine::RectTransform>()->GetWorldCorners();
-    const Engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    ASSERT_EQ(Engine::EventSystem::Hit(centre), target) << p_path << " is covered or not a target";
-    events.PointerDown(centre);
-    events.PointerUp(centre);
-    rt.Frame();
-  }
+  void Click(const std::string& p_path) { Testing::ClickPath(events, rt, p_path); }
   // The scene in the four looks a reviewer checks; each must pass the draw-list checks.
   void RenderLooks(const std::string& p_state) {
     for (const auto& look : std::vector<std::pair<std::pair<int, int>, const char*>>{
@@ -166,7 +143,7 @@ class TestSceneOnLoopback : public ::testing::Test {
     Localization::LocalizationManager::CurrentLanguage("ENGLISH");
     rt.Frame(0.02);
   }
-  bool Shown(const std::string& p_path) { return Find(p_path) && Find(p_path)->activeInHierarchy(); }
+  static bool Shown(const std::string& p_path) { return Testing::Shown(p_path); }
   std::int64_t SamplesAtConsole() const {
     const auto report = console->Report();
     return report.phones.empty() ? 0 : report.phones.front().samples;
@@ -196,9 +173,9 @@ TEST_F(TestSceneOnLoopback, ConnectsToTheAnnouncedConsoleAndStreamsWhileTheGraph
   client.Announce("Console simulator", "XboxOne", "127.0.0.1");
   auto* latest = client.Announce("Console simulator", "XboxOne", "127.0.0.1");
   rt.Frame();
-  ASSERT_EQ(Find("ConsoleCanvas/ConsoleList/ButtonContent")->transform()->childCount(), 1);
+  ASSERT_EQ(Testing::FindPath("ConsoleCanvas/ConsoleList/ButtonContent")->transform()->childCount(), 1);
   EXPECT_EQ(driver->Consoles.size(), 1U);
-  Find("ConsoleCanvas/ConsoleList/ButtonContent/ConsoleButton")->name("SimulatorRow");
+  Testing::FindPath("ConsoleCanvas/ConsoleList/ButtonContent/ConsoleButton")->name("SimulatorRow");
   client.Announce("Wohnzimmer-Konsole", "XboxOne", "192.168.1.40");
   rt.Frame();
   RenderLooks("listing");
@@ -247,8 +224,7 @@ TEST_F(TestSceneOnLoopback, ConnectsToTheAnnouncedConsoleAndStreamsWhileTheGraph
 // it, lists nothing and keeps its buttons.
 TEST_F(TestSceneOnLoopback, ALanClientThatCannotDiscoverListsNothing) {
   NetworkController::UnregisterCallbacks();
-  NetworkController::Instance(lan);
-  NetworkController::RegisterCallbacks();
+  Testing::UseFacadeClient(lan);
   const Engine::LogCapture log;
   Engine::Log::SetConsoleEnabled(false);
   driver->Discover();
@@ -256,7 +232,7 @@ TEST_F(TestSceneOnLoopback, ALanClientThatCannotDiscoverListsNothing) {
   rt.Frame();
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "TestCompanion.Discover"), 1) << log.Dump();
   EXPECT_TRUE(driver->Consoles.empty());
-  EXPECT_EQ(Find("ConsoleCanvas/ConsoleList/ButtonContent")->transform()->childCount(), 0);
+  EXPECT_EQ(Testing::FindPath("ConsoleCanvas/ConsoleList/ButtonContent")->transform()->childCount(), 0);
 }
 
 TEST_F(TestSceneOnLoopback, DiscoverRemovesEveryConsoleButton) {
@@ -267,7 +243,7 @@ TEST_F(TestSceneOnLoopback, DiscoverRemovesEveryConsoleButton) {
   driver->Discover();
   EXPECT_TRUE(driver->Consoles.empty());
   rt.Frame();
-  EXPECT_EQ(Find("ConsoleCanvas/ConsoleList/ButtonContent")->transform()->childCount(), 0);
+  EXPECT_EQ(Testing::FindPath("ConsoleCanvas/ConsoleList/ButtonContent")->transform()->childCount(), 0);
 }
 
 // A buffer that arrives while the view is still drawing is not drawn.
