@@ -69,8 +69,8 @@ class ConnectionScreen : public ::testing::Test {
   }
   std::vector<std::string> HostNames() {
     std::vector<std::string> out;
-    for (Engine::Transform* row : Testing::FindPath("ConnectionCanvas/Content/Hosts")->transform()->Children()) {
-      if (!row->gameObject()->IsDestroyPending()) out.push_back(row->Find("Label")->gameObject()->GetComponent<Engine::Text>()->text());
+    for (Engine::Transform* row : Testing::FindPath("ConnectionCanvas/Content/HostList/Hosts")->transform()->Children()) {
+      if (!row->gameObject()->IsDestroyPending() && row->gameObject()->GetComponent<ButtonController>()) out.push_back(row->Find("Label")->gameObject()->GetComponent<Engine::Text>()->text());
     }
     return out;
   }
@@ -109,7 +109,7 @@ TEST_F(ConnectionScreen, NothingFoundShowsWhatToCheck) {
   EXPECT_EQ(client.discoverCalls, 1);
   client.State(LinkState::Initialized);  // the search ended empty
   Settle();
-  EXPECT_TRUE(Shown("ConnectionCanvas/Content/EmptyState"));
+  EXPECT_TRUE(Shown("ConnectionCanvas/Content/HostList/Hosts/EmptyState"));
   EXPECT_FALSE(Shown("ConnectionCanvas/Content/Status"));
   EXPECT_EQ(Ui::TermOf(screen->texts.EmptyHint.Get())->Term(), ConnectionController::EmptyHintTerm);
   RenderAll("empty");
@@ -120,7 +120,7 @@ TEST_F(ConnectionScreen, NothingFoundShowsWhatToCheck) {
 TEST_F(ConnectionScreen, SearchingShowsTheWaitingDots) {
   Open(true);
   EXPECT_TRUE(Shown("ConnectionCanvas/Content/Status/SearchingDots"));
-  EXPECT_FALSE(Shown("ConnectionCanvas/Content/EmptyState"));
+  EXPECT_FALSE(Shown("ConnectionCanvas/Content/HostList/Hosts/EmptyState"));
   RenderAll("searching");
   Click("ConnectionCanvas/Content/ActionButton");  // refresh
   EXPECT_EQ(client.resetCalls, 1);
@@ -135,25 +135,52 @@ TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
   client.State(LinkState::Initialized);
   Settle();
   EXPECT_THAT(HostNames(), ::testing::ElementsAre("Living room PC", "Büro-Rechner von Anna", "ゲーミングPC"));
-  EXPECT_FALSE(Shown("ConnectionCanvas/Content/EmptyState"));
+  EXPECT_FALSE(Shown("ConnectionCanvas/Content/HostList/Hosts/EmptyState"));
   RenderAll("three-hosts");
 
-  Testing::FindPath("ConnectionCanvas/Content/Hosts")->transform()->GetChild(1)->gameObject()->name("OfficeRow");
-  Click("ConnectionCanvas/Content/Hosts/OfficeRow");
+  Testing::FindPath("ConnectionCanvas/Content/HostList/Hosts")->transform()->GetChild(2)->gameObject()->name("OfficeRow");  // after the empty state
+  Click("ConnectionCanvas/Content/HostList/Hosts/OfficeRow");
   ASSERT_EQ(client.connectCalls.size(), 1U);
   EXPECT_EQ(client.connectCalls[0], office);
   Settle();
   EXPECT_TRUE(Shown("ConnectionCanvas/Content/Status"));
-  EXPECT_FLOAT_EQ(Testing::FindPath("ConnectionCanvas/Content/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
+  EXPECT_FLOAT_EQ(Testing::FindPath("ConnectionCanvas/Content/HostList/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
   Click("ConnectionCanvas/Content/ActionButton");  // abort
   EXPECT_EQ(client.disconnectCalls, 1);
+}
+
+// More hosts than room: the list scrolls under its own edge and leaves the action button be.
+TEST_F(ConnectionScreen, ManyHostsScrollAboveTheActionButton) {
+  Open(true);
+  for (int i = 1; i <= 9; ++i) client.Announce("Computer " + std::to_string(i), "Windows", "10.0.0." + std::to_string(i));
+  client.State(LinkState::Initialized);
+  Settle();
+  EXPECT_EQ(HostNames().size(), 9U);
+  EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, "ENGLISH", "connection-many-hosts-1080x1920-ENGLISH.png")),
+              IsEmpty());
+  auto* hosts = Testing::FindPath("ConnectionCanvas/Content/HostList/Hosts")->GetComponent<Engine::RectTransform>();
+  const float before = hosts->anchoredPosition().y;
+  // A thumb drags the list up by 400 px.
+  const auto corners = Testing::FindPath("ConnectionCanvas/Content/HostList")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+  const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
+  events.PointerDown({x, y});
+  for (int step = 1; step <= 8; ++step) {
+    events.PointerMove({x, y + 50.0f * static_cast<float>(step)});
+    rt.Frame();
+  }
+  events.PointerUp({x, y + 400});
+  Settle();
+  EXPECT_GT(hosts->anchoredPosition().y, before + 100);
+  EXPECT_TRUE(client.connectCalls.empty());  // a drag is no tap
+  Click("ConnectionCanvas/Content/ActionButton");  // still reachable: search again
+  EXPECT_EQ(client.discoverCalls, 2);
 }
 
 // Steam with no discovering client behind the facade: no host, an empty state that says so,
 // and every way out works.
 TEST_F(ConnectionScreen, WithoutADiscoveringClientItStaysUsable) {
   Open(false);
-  EXPECT_TRUE(Shown("ConnectionCanvas/Content/EmptyState"));
+  EXPECT_TRUE(Shown("ConnectionCanvas/Content/HostList/Hosts/EmptyState"));
   EXPECT_EQ(Ui::TermOf(screen->texts.EmptyTitle.Get())->Term(), ConnectionController::UnavailableTitleTerm);
   EXPECT_TRUE(HostNames().empty());
   RenderAll("unavailable");
