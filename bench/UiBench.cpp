@@ -3,10 +3,13 @@
 // meter; a still frame changes nothing.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/HeadlessRenderer.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -118,5 +121,38 @@ void BM_UiDrawList(benchmark::State& p_state) {
   }
 }
 BENCHMARK(BM_UiDrawList)->Unit(benchmark::kMicrosecond);
+
+// The same frames in the window (SDL's dummy video driver when there is no display, software
+// renderer): an unchanged frame is neither drawn nor presented.
+std::unique_ptr<Engine::SdlWindow> BenchWindow() {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  Engine::SdlWindowOptions options;
+  options.width = 1080;
+  options.height = 1920;
+  options.software = true;
+  return std::make_unique<Engine::SdlWindow>(options);
+}
+
+void BM_WindowFrameWithMeter(benchmark::State& p_state) {
+  UiBenchScene scene;
+  auto window = BenchWindow();
+  window->Draw();
+  for (auto _ : p_state) {
+    scene.NextLevel();
+    window->Draw();
+  }
+  p_state.counters["drawn"] = static_cast<double>(window->framesDrawn());
+}
+BENCHMARK(BM_WindowFrameWithMeter)->Unit(benchmark::kMillisecond);
+
+void BM_WindowFrameStill(benchmark::State& p_state) {
+  UiBenchScene scene;
+  auto window = BenchWindow();
+  window->Draw();
+  for (auto _ : p_state) window->Draw();
+  p_state.counters["drawn"] = static_cast<double>(window->framesDrawn());
+  p_state.counters["skipped"] = static_cast<double>(window->framesSkipped());
+}
+BENCHMARK(BM_WindowFrameStill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

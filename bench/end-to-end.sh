@@ -26,8 +26,9 @@ many=${PHONES_MANY:-8}
 [ "${SKIP_BUILD:-0}" = 1 ] || ./run build >/dev/null
 companion=build/companion
 work=$(mktemp -d)
+[ "${KEEP_WORK:-0}" = 1 ] && echo "work folder: $work" >&2
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; [ "${KEEP_WORK:-0}" = 1 ] || rm -rf "$work"' EXIT
 
 python3 - "$work/saw.wav" <<'PY'
 import struct, sys, wave

@@ -32,6 +32,8 @@ PhoneSession::PhoneSession(int p_consolePort) {
   config->Port = p_consolePort;
   config->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
   Engine::GameObject* phone = Engine::GameObject::Create("Phone");
+  // The app's screens change scene under it (the splash leaves after its cool-down).
+  Engine::Object::DontDestroyOnLoad(phone);
   transport = phone->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
   game = phone->AddComponent<Haldor::Network::Client::LiteNetGameClient>();
   game->client = transport;

@@ -135,7 +135,7 @@ Sprite* ShadowSprite() {
 }
 
 Sprite* DiscSprite() {
-  constexpr int kSize = 64;
+  constexpr int kSize = 256;  // sharp up to a 256-unit disc
   Texture* texture = MakeTexture("Theme.Disc", kSize, kSize, [](float p_x, float p_y) {
     return Color::white().WithAlpha(RoundedCoverage(p_x, p_y, static_cast<float>(kSize), kSize / 2.0f));
   });

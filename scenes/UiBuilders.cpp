@@ -1,5 +1,7 @@
 #include "scenes/UiBuilders.h"
 
+#include <algorithm>
+
 #include "platform/localization/Localize.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutElement.h"
@@ -269,8 +271,35 @@ Engine::Button* IconButton(RectTransform* p_parent, const std::string& p_name, c
   auto* face = Add<Engine::Image>(rect);
   face->sprite(Theme::DiscSprite());
   face->color(Theme::kSurface);
+  face->preserveAspect(true);
   Icon(rect, "Icon", p_icon, Theme::kIconSize * 0.75f);
   return MakeButton(rect, face);
+}
+
+Engine::Button* KeypadKey(RectTransform* p_parent, const std::string& p_name, const std::string& p_digit,
+                          const std::string& p_icon) {
+  RectTransform* rect = Node(p_name, p_parent);
+  auto* element = ElementOf(rect);
+  element->minHeight(Theme::kTouchTarget);
+  element->minWidth(Theme::kTouchTarget);
+  element->preferredHeight(Theme::kButtonHeight);
+  Engine::Image* face = Rounded(rect);
+  if (!p_icon.empty()) {
+    Icon(rect, "Icon", p_icon, Theme::kIconSize);
+  } else {
+    Engine::Text* digit = PlainText(rect, "Digit", p_digit, {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
+    Stretch(digit->rectTransform());
+  }
+  return MakeButton(rect, face);
+}
+
+Engine::Text* PinBox(RectTransform* p_parent, const std::string& p_name) {
+  RectTransform* rect = Node(p_name, p_parent);
+  PreferredSize(rect, 200, 176);
+  Rounded(rect)->raycastTarget(false);
+  Engine::Text* digit = PlainText(rect, "Digit", "", {Theme::kPinBoxSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Stretch(digit->rectTransform());
+  return digit;
 }
 
 RectTransform* Card(RectTransform* p_parent, const std::string& p_name, const Color& p_color) {
@@ -356,6 +385,32 @@ PulsingDots* Spinner(RectTransform* p_parent, const std::string& p_name) {
     image->raycastTarget(false);
     dots->AddDot(image);
   }
+  return dots;
+}
+
+InfoLineParts InfoLine(RectTransform* p_parent, const std::string& p_name, const std::string& p_term) {
+  InfoLineParts parts;
+  parts.rect = Row(p_name, p_parent);
+  parts.spinner = Spinner(parts.rect);
+  parts.text = Caption(parts.rect, p_term, "Text");
+  return parts;
+}
+
+PageDots* PageIndicator(RectTransform* p_parent, const std::string& p_name, int p_count) {
+  const int count = std::max(p_count, 1);
+  const float step = Theme::kDotSize + Theme::kDotGap;
+  RectTransform* rect = Centred(p_name, p_parent, {step * static_cast<float>(count), Theme::kDotSize});
+  PreferredSize(rect, Theme::kDotSize);
+  auto* dots = Add<PageDots>(rect);
+  for (int i = 0; i < count; ++i) {
+    RectTransform* dot = Engine::CreateUiObject("Dot", rect);
+    dot->anchoredPosition({(static_cast<float>(i) - static_cast<float>(count - 1) / 2) * step, 0});
+    auto* image = Add<Engine::Image>(dot);
+    image->sprite(Theme::DiscSprite());
+    image->raycastTarget(false);
+    dots->AddDot(image);
+  }
+  dots->current(0);
   return dots;
 }
 

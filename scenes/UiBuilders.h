@@ -119,6 +119,12 @@ Engine::Button* ConsoleCard(RectTransform* p_parent, const std::string& p_name, 
 // p_plain is set) filling the rest.
 Engine::Button* ListRow(RectTransform* p_parent, const std::string& p_name, const std::string& p_text,
                         const std::string& p_icon = "", bool p_plain = false);
+// A keypad key: a surface rounded square with a digit (kKeypadDigitSize) or, when p_icon is
+// given, an icon (erase). At least a touch target in both directions.
+Engine::Button* KeypadKey(RectTransform* p_parent, const std::string& p_name, const std::string& p_digit,
+                          const std::string& p_icon = "");
+// A PIN box: a surface rounded box whose text (kPinBoxSize, bold) shows a typed digit.
+Engine::Text* PinBox(RectTransform* p_parent, const std::string& p_name);
 // Colours of a button's transition: pressed darker, disabled at kDisabledAlpha.
 Engine::ColorBlock ButtonColors();
 
@@ -134,6 +140,19 @@ TopBarParts TopBar(const ScreenParts& p_screen, bool p_back = true, bool p_help 
 class PulsingDots;
 // Three dots that pulse in turn in the accent-2 colour, while the app waits.
 PulsingDots* Spinner(RectTransform* p_parent, const std::string& p_name = "Spinner");
+
+// The information line: the waiting dots beside a caption (a term), centred; hide the object
+// to hide both.
+struct InfoLineParts {
+  RectTransform* rect = nullptr;
+  PulsingDots* spinner = nullptr;
+  Engine::Text* text = nullptr;
+};
+InfoLineParts InfoLine(RectTransform* p_parent, const std::string& p_name, const std::string& p_term);
+
+// The page dots of a carousel: p_count discs, the current one in the accent colour.
+class PageDots;
+PageDots* PageIndicator(RectTransform* p_parent, const std::string& p_name, int p_count);
 
 struct PopupParts {
   Engine::GameObject* root = nullptr;     // the dim layer and the card; hide with SetActive(false)

@@ -1,9 +1,13 @@
 #include "scenes/UiMotion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/Theme.h"
 
 namespace Scenes::Ui {
 
@@ -21,6 +25,18 @@ void PulsingDots::Apply() {
     Engine::Image* dot = dots_[i].Get();
     if (!dot) continue;
     dot->color(dot->color().WithAlpha(AlphaAt(i, now)));
+  }
+}
+
+void PageDots::current(int p_page) {
+  current_ = dots_.empty() ? 0 : std::clamp(p_page, 0, count() - 1);
+  for (int i = 0; i < count(); ++i) {
+    Engine::Image* dot = dots_[static_cast<std::size_t>(i)].Get();
+    if (!dot) continue;
+    const bool on = i == current_;
+    dot->color(on ? Theme::kAccent : Theme::kTextSecondary.WithAlpha(0.5f));
+    const float size = on ? Theme::kDotSize : Theme::kDotSize * 0.7f;
+    dot->rectTransform()->sizeDelta({size, size});
   }
 }
 

@@ -28,4 +28,19 @@ class PulsingDots : public Engine::Behaviour {
   float period_ = 1.2f;
 };
 
+// The dots under a paged carousel: the current page's dot in the accent colour and a little
+// larger, the others in the secondary text colour.
+class PageDots : public Engine::Behaviour {
+ public:
+  void AddDot(Engine::Image* p_dot) { dots_.emplace_back(p_dot); }
+  int count() const { return static_cast<int>(dots_.size()); }
+  int current() const { return current_; }
+  // Clamped to the dots; shows it at once.
+  void current(int p_page);
+
+ private:
+  std::vector<Engine::Ref<Engine::Image>> dots_;
+  int current_ = 0;
+};
+
 }  // namespace Scenes::Ui

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "screens/ConsoleDictionaries.h"
 #include "screens/StoredPairingScreen.h"
+#include "widgets/ButtonController.h"
 
 class GameSelectionController : public StoredPairingScreen {
  public:
@@ -23,7 +24,7 @@ class GameSelectionController : public StoredPairingScreen {
 
   // --- wired by the scene ---
   // Moved to the first place among its siblings when the screen is created.
-  Engine::Ref<Engine::Component> exitButton;
+  Engine::Ref<ButtonController> exitButton;
   // Shows the selected console's picture from spritesByConsole.
   Engine::Ref<Engine::Image> console;
   ConsoleSpriteDictionary spritesByConsole;

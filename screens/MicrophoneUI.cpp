@@ -101,9 +101,13 @@ void MicrophoneUI::PlayerName(const std::string& p_name) {
   if (Engine::Text* text = PlayerNum.Get()) text->text(ShownLabel(p_name));
 }
 
+Engine::Color MicrophoneUI::PlayerColor() const {
+  const Haldor::UI::ColorSetter* applicator = PlayerColorApplicator.Get();
+  return applicator != nullptr ? applicator->Color() : Engine::Color::white();
+}
+
 void MicrophoneUI::PlayerColor(const Engine::Color& p_color) {
-  playerColor_ = p_color;
-  PlayerColorLinks.Value(p_color);
+  if (Haldor::UI::ColorSetter* applicator = PlayerColorApplicator.Get()) applicator->Color(p_color);
 }
 
 void MicrophoneUI::FeedbackThreshold(float p_value) {

@@ -12,6 +12,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Text.h"
+#include "widgets/ColorSetter.h"
 
 class MicrophoneUI {
  public:
@@ -32,7 +33,8 @@ class MicrophoneUI {
   // Writes "isAssigned" (the label is not empty), then the label's text (as ShownLabel draws it).
   std::string PlayerName() const;
   void PlayerName(const std::string& p_name);
-  Engine::Color PlayerColor() const { return playerColor_; }
+  // The colour of the applicator (white without one).
+  Engine::Color PlayerColor() const;
   void PlayerColor(const Engine::Color& p_color);
   // Writes the linkable, then "SingBlend" when the feedback animator runs.
   float FeedbackThreshold() const { return _FeedbackThreshold.Value(); }
@@ -44,13 +46,11 @@ class MicrophoneUI {
   float TestModulateur = 0.0f;
   Engine::Ref<Engine::Animator> AssignAnimator;
   Engine::Ref<Engine::Animator> FeedbackAnimator;
-  // Receives the player colour for everything painted in it (label, ring, meter).
-  Haldor::Link::LinkableColor PlayerColorLinks;
+  // Paints the player colour over the label, the ring and its glow.
+  Engine::Ref<Haldor::UI::ColorSetter> PlayerColorApplicator;
   Haldor::Link::LinkableFloat _FeedbackThreshold;
 
  private:
   bool GetAssignBool(const char* p_name) const;
   void SetAssignBool(const char* p_name, bool p_value);
-
-  Engine::Color playerColor_ = Engine::Color::white();
 };

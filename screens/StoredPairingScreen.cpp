@@ -8,6 +8,7 @@
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Responses.h"
 #include "platform/engine/Log.h"
+#include "platform/localization/Localize.h"
 #include "screens/ConsoleSelectionController.h"
 
 using Haldor::Companion::CompanionConnectResponse;
@@ -56,7 +57,12 @@ void StoredPairingScreen::ReconnectOrPair() {
 }
 
 void StoredPairingScreen::ShowConnecting() {
-  if (InfoText) InfoText->text(ConnectingTerm.Localized());
+  // A localized line takes the term, so that it follows a change of language; a plain one the text.
+  if (auto* localized = InfoText ? InfoText->GetComponent<Localization::Localize>() : nullptr) {
+    localized->SetTerm(ConnectingTerm.Value);
+  } else if (InfoText) {
+    InfoText->text(ConnectingTerm.Localized());
+  }
   if (ConnectingIndicator) ConnectingIndicator->SetActive(true);
 }
 

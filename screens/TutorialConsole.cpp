@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 
 void TutorialConsole::Awake() {
-  const Console console = ConsoleSelection::SelectedConsole();
+  const Console console = ConsoleSelectionController::SelectedConsole();
   // A console missing from a table leaves that element as the page has it.
   if (Localization::Localize* text = loca.Get(); text && consolesLocalisation.ContainsKey(console)) {
     text->SetTerm(consolesLocalisation.Item(console));

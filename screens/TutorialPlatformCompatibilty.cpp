@@ -1,6 +1,6 @@
 #include "screens/TutorialPlatformCompatibilty.h"
 
-#include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "screens/ConsoleColumns.h"
 #include "screens/GamePlatformLine.h"
 
@@ -31,7 +31,7 @@ void Show(const Engine::Ref<Engine::GameObject>& p_column, bool p_shown) {
 }  // namespace
 
 void TutorialPlatformCompatibilty::Awake() {
-  const Console console = ConsoleSelection::SelectedConsole();
+  const Console console = ConsoleSelectionController::SelectedConsole();
   const TutorialGamePlatforms* games = gamePlatforms.Get();
   const Engine::ObjectTemplate* line = lineTemplate.Get();
   Engine::RectTransform* parent = container.Get();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "app/ScenesController.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -25,14 +25,14 @@ const TutorialsDictionary& TutosController::PagesFor(const std::optional<std::st
 const TutorialList* TutosController::ListFor(Console p_console) const {
   const auto& previous = ScenesController::PreviousScene();
   if (const TutorialList* list = Entry(PagesFor(previous), p_console)) return list;
-  Engine::Log::Error("TutosController.Awake: no tutorial pages for " + std::string(ConsoleSelection::Name(p_console)) +
+  Engine::Log::Error("TutosController.Awake: no tutorial pages for " + std::string(ConsoleSelectionController::Name(p_console)) +
                      " from " + previous.value_or("no scene"));
   if (const TutorialList* list = Entry(tutorialsPages, p_console)) return list;
   return Entry(tutorialsPages, Console::None);
 }
 
 void TutosController::Awake() {
-  const TutorialList* list = ListFor(ConsoleSelection::SelectedConsole());
+  const TutorialList* list = ListFor(ConsoleSelectionController::SelectedConsole());
   const std::size_t count = list ? list->pages.size() : 0;
   if (list) {
     Engine::RectTransform* pages = tutorialsContainer.Get();
@@ -53,7 +53,7 @@ void TutosController::Update() {
 }
 
 void TutosController::Close() {
-  if (ConsoleSelection::SelectedConsole() != Console::None) {
+  if (ConsoleSelectionController::SelectedConsole() != Console::None) {
     ScenesController::LoadScene(ScenesController::PreviousScene());
   } else {
     ScenesController::LoadScene(ScenesController::ConsoleSelectionScene);

@@ -8,7 +8,6 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/UiDrawing.h"
 
 namespace Engine {
@@ -43,94 +42,19 @@ bool HeadlessRenderer::ok() const { return impl_->lists != nullptr; }
 
 const SdlDrawStats& HeadlessRenderer::stats() const { return impl_->lists ? impl_->lists->stats() : impl_->none; }
 
-namespace {
-
-// The pixels a command may touch: text glyphs can reach a little past their line box.
-Rect Reach(const DrawCommand& p_command) {
-  Rect rect = p_command.rect;
-  if (p_command.op == DrawOp::Text) {
-    const float margin = static_cast<float>(p_command.font.pixelSize) / 2;
-    rect = {rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin};
-  }
-  return rect;
-}
-
-Rect Union(const Rect& p_a, const Rect& p_b) {
-  if (p_a.width <= 0 || p_a.height <= 0) return p_b;
-  const float left = std::min(p_a.x, p_b.x), top = std::min(p_a.y, p_b.y);
-  return {left, top, std::max(p_a.xMax(), p_b.xMax()) - left, std::max(p_a.yMax(), p_b.yMax()) - top};
-}
-
-}  // namespace
-
-bool HeadlessRenderer::Damage(const DrawList& p_list, const Color& p_background, Rect& p_damage) const {
-  p_damage = {};
-  if (!hasLast_ || !(p_background == lastBackground_)) return false;
-  const auto& now = p_list.commands;
-  const auto& before = last_.commands;
-  std::size_t textures = 0;
-  for (std::size_t i = 0; i < std::max(now.size(), before.size()); ++i) {
-    const DrawCommand* a = i < now.size() ? &now[i] : nullptr;
-    const DrawCommand* b = i < before.size() ? &before[i] : nullptr;
-    bool changed = !a || !b || !(*a == *b);
-    if (a && a->texture) {
-      // A texture whose pixels moved on since the last frame.
-      changed = changed || textures >= lastVersions_.size() || a->texture->version() != lastVersions_[textures];
-      ++textures;
-    }
-    if (!changed) continue;
-    // A clip that moved changes what everything after it shows.
-    if ((a && (a->op == DrawOp::PushClip || a->op == DrawOp::PopClip)) ||
-        (b && (b->op == DrawOp::PushClip || b->op == DrawOp::PopClip))) {
-      return false;
-    }
-    if (a) p_damage = Union(p_damage, Reach(*a));
-    if (b) p_damage = Union(p_damage, Reach(*b));
-  }
-  p_damage = Rect::Intersect(p_damage, {0, 0, static_cast<float>(width_), static_cast<float>(height_)});
-  return true;
-}
-
-void HeadlessRenderer::Remember(const DrawList& p_list, const Color& p_background) {
-  last_ = p_list;
-  lastBackground_ = p_background;
-  lastVersions_.clear();
-  for (const DrawCommand& command : p_list.commands) {
-    if (command.texture) lastVersions_.push_back(command.texture->version());
-  }
-  hasLast_ = true;
-}
-
 void HeadlessRenderer::Render(const DrawList& p_list, const Color& p_background) {
   if (!ok()) return;
   Rect damage;
-  const bool partial = Damage(p_list, p_background, damage);
+  const bool partial =
+      memory_.Damage(p_list, p_background, {0, 0, static_cast<float>(width_), static_cast<float>(height_)}, damage);
   if (partial && (damage.width <= 0 || damage.height <= 0)) {
     ++framesSkipped_;
     return;
   }
-  Remember(p_list, p_background);
+  memory_.Remember(p_list, p_background);
   ++framesDrawn_;
   if (partial) ++framesPartial_;
-  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(impl_->renderer, Color::ToByte(p_background.r), Color::ToByte(p_background.g),
-                         Color::ToByte(p_background.b), Color::ToByte(p_background.a));
-  if (partial) {
-    const SDL_FRect area{damage.x, damage.y, damage.width, damage.height};
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    SDL_Rect clip{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
-                  static_cast<int>(std::ceil(area.x + area.w)) - static_cast<int>(std::floor(area.x)),
-                  static_cast<int>(std::ceil(area.y + area.h)) - static_cast<int>(std::floor(area.y))};
-    SDL_RenderSetClipRect(impl_->renderer, &clip);
-    SDL_RenderFillRect(impl_->renderer, &clip);
-    const Rect region{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
-                      static_cast<float>(clip.h)};
-    impl_->lists->Execute(p_list, &region);
-  } else {
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    SDL_RenderClear(impl_->renderer);
-    impl_->lists->Execute(p_list);
-  }
+  impl_->lists->ExecuteFrame(p_list, p_background, partial ? &damage : nullptr);
   SDL_RenderFlush(impl_->renderer);
 }
 

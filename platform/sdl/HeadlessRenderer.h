@@ -3,11 +3,10 @@
 #pragma once
 
 #include <memory>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/engine/Color.h"
+#include "platform/sdl/FrameMemory.h"
 #include "platform/sdl/SdlDrawListRenderer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/ui/DrawList.h"
@@ -49,16 +48,10 @@ class HeadlessRenderer {
   int width_;
   int height_;
   SdlFonts fonts_;
-  // The pixels that differ from the last frame; false when all of them may.
-  bool Damage(const DrawList& p_list, const Color& p_background, Rect& p_damage) const;
-  void Remember(const DrawList& p_list, const Color& p_background);
 
   std::unique_ptr<Impl> impl_;
   DrawList list_;
-  DrawList last_;
-  Color lastBackground_;
-  std::vector<std::uint64_t> lastVersions_;  // of the textures of last_, in command order
-  bool hasLast_ = false;
+  FrameMemory memory_;
   long long framesDrawn_ = 0;
   long long framesSkipped_ = 0;
   long long framesPartial_ = 0;

@@ -235,4 +235,27 @@ void SdlDrawListRenderer::Execute(const DrawList& p_list, const Rect* p_clip) {
   if (impl_->frame % 60 == 0) impl_->DropUnused();
 }
 
+void SdlDrawListRenderer::ExecuteFrame(const DrawList& p_list, const Color& p_background, const Rect* p_damage) {
+  SDL_Renderer* renderer = impl_->renderer;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, Color::ToByte(p_background.r), Color::ToByte(p_background.g),
+                         Color::ToByte(p_background.b), Color::ToByte(p_background.a));
+  SDL_RenderSetClipRect(renderer, nullptr);
+  if (!p_damage) {
+    SDL_RenderClear(renderer);
+    Execute(p_list);
+    return;
+  }
+  // Whole pixels around the damage, so that no half-covered edge keeps the old frame.
+  const int left = static_cast<int>(std::floor(p_damage->x));
+  const int top = static_cast<int>(std::floor(p_damage->y));
+  const SDL_Rect clip{left, top, static_cast<int>(std::ceil(p_damage->xMax())) - left,
+                      static_cast<int>(std::ceil(p_damage->yMax())) - top};
+  SDL_RenderSetClipRect(renderer, &clip);
+  SDL_RenderFillRect(renderer, &clip);
+  const Rect region{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                    static_cast<float>(clip.h)};
+  Execute(p_list, &region);
+}
+
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/engine/Color.h"
 #include "platform/ui/DrawList.h"
 
 struct SDL_Renderer;
@@ -30,6 +31,9 @@ class SdlDrawListRenderer {
 
   // Draws the list; with p_clip, only inside that rectangle (pixels).
   void Execute(const DrawList& p_list, const Rect* p_clip = nullptr);
+  // A whole frame: clears to the background and draws the list; with p_damage, only there (the
+  // rest of the target still shows the frame before).
+  void ExecuteFrame(const DrawList& p_list, const Color& p_background, const Rect* p_damage = nullptr);
   const SdlDrawStats& stats() const { return stats_; }
   // Texts not drawn for this many frames are dropped from the cache.
   static constexpr int kTextKeepFrames = 120;

@@ -42,6 +42,19 @@ KeyCode KeyFor(SDL_Keycode p_key) {
   return KeyCode::None;
 }
 
+// Arrows move the selection; the submit keys press it.
+MoveDirection MoveFor(SDL_Keycode p_key) {
+  switch (p_key) {
+    case SDLK_LEFT: return MoveDirection::Left;
+    case SDLK_RIGHT: return MoveDirection::Right;
+    case SDLK_UP: return MoveDirection::Up;
+    case SDLK_DOWN: return MoveDirection::Down;
+    default: return MoveDirection::None;
+  }
+}
+
+bool IsSubmit(SDL_Keycode p_key) { return p_key == SDLK_RETURN || p_key == SDLK_KP_ENTER || p_key == SDLK_SPACE; }
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -51,6 +64,7 @@ struct SdlWindow::Impl {
   std::unique_ptr<SdlDrawListRenderer> lists;
   SdlDrawStats none;
   int width = 0, height = 0;  // renderer output, pixels
+  bool software = false;
 
   ~Impl() {
     lists.reset();
@@ -86,12 +100,18 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
     Log::Error(std::string("The window cannot open: ") + SDL_GetError());
     return;
   }
+  // Presenting must not hold the main thread until the display's next refresh.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (!options_.software) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
   if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl_->renderer) {
     Log::Error(std::string("The window has no renderer: ") + SDL_GetError());
     return;
   }
+  // The software renderer on a window turns the wait on by itself: off again.
+  if (SDL_RenderSetVSync(impl_->renderer, 0) != 0) Log::Warning(std::string("The window may wait for the display: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  impl_->software = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   impl_->lists = std::make_unique<SdlDrawListRenderer>(impl_->renderer, fonts_);
   impl_->ReportSize();
 }
@@ -101,6 +121,12 @@ SdlWindow::~SdlWindow() = default;
 bool SdlWindow::ok() const { return impl_->lists != nullptr; }
 
 const SdlDrawStats& SdlWindow::stats() const { return impl_->lists ? impl_->lists->stats() : impl_->none; }
+
+bool SdlWindow::presentWaitsForRefresh() const {
+  SDL_RendererInfo info{};
+  return impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
 
 bool SdlWindow::PumpEvents(EventSystem& p_events) {
   if (!ok()) return false;
@@ -112,6 +138,11 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
           impl_->ReportSize();
+          memory_.Forget();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          // What the system showed meanwhile is not our frame.
+          memory_.Forget();
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           Application::ReportFocus(true);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -127,7 +158,23 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
             Input::ReportKey(key, event.type == SDL_KEYDOWN);
           }
         }
+        // Navigation also follows a held key's repeats; a submit is one per press.
+        if (event.type == SDL_KEYDOWN) {
+          if (const MoveDirection way = MoveFor(event.key.keysym.sym); way != MoveDirection::None) {
+            p_events.Move(way);
+          } else if (IsSubmit(event.key.keysym.sym) && event.key.repeat == 0) {
+            p_events.Submit();
+          }
+        }
         break;
+      case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        const Vector2 notches{event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+        const Vector2 at = impl_->ToScreen(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
+        p_events.Scroll(at, notches * options_.wheelStep);
+        break;
+      }
       // Touches also arrive as mouse events from SDL: those are left to the touch path.
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -172,11 +219,20 @@ void SdlWindow::Draw() {
   Camera::RenderAll();
   BuildDrawList(list_, &fonts_);
   const Color& c = options_.background;
-  SDL_RenderSetClipRect(impl_->renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(impl_->renderer, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255);
-  SDL_RenderClear(impl_->renderer);
-  impl_->lists->Execute(list_);
+  Rect damage;
+  const Rect bounds{0, 0, static_cast<float>(impl_->width), static_cast<float>(impl_->height)};
+  const bool known = memory_.Damage(list_, c, bounds, damage);
+  if (known && (damage.width <= 0 || damage.height <= 0)) {
+    ++framesSkipped_;
+    return;
+  }
+  // The software renderer draws into the window's own surface, which keeps the frame before:
+  // only the damage is drawn again. An accelerated renderer's back buffer is not kept between
+  // presents: a changed frame is drawn whole.
+  const bool partial = impl_->software && known && damage.width > 0 && damage.height > 0;
+  memory_.Remember(list_, c);
+  ++framesDrawn_;
+  impl_->lists->ExecuteFrame(list_, c, partial ? &damage : nullptr);
   SDL_RenderPresent(impl_->renderer);
 }
 

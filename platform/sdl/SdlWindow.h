@@ -1,13 +1,17 @@
 // The desktop backend: a portrait, resizable window whose size the canvases scale to; mouse and
-// touch go to the UI event system, keys to the engine's Input (Escape and the phone's back key
-// are the back key), window focus to the application's focus; each frame the UI's draw list is
-// executed with an SDL renderer (accelerated when there is a GPU, software otherwise).
+// touch and the wheel go to the UI event system, keys to the engine's Input (Escape and the
+// phone's back key are the back key) and the arrows and Return/Space to the event system's
+// navigation and submit, window focus to the application's focus; each frame the UI's draw list is
+// executed with an SDL renderer (accelerated when there is a GPU, software otherwise). A frame
+// whose draw list and textures did not change is not drawn nor presented again, and presenting
+// never waits for the display's refresh (the frame loop paces itself).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/engine/Color.h"
+#include "platform/sdl/FrameMemory.h"
 #include "platform/sdl/SdlDrawListRenderer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/ui/DrawList.h"
@@ -23,6 +27,9 @@ struct SdlWindowOptions {
   int height = 960;
   bool software = false;  // always use the software renderer
   Color background = Color::FromRgb(0x0F1226);
+  // Scroll per wheel notch, as the event system's scroll delta: with a scroll view's default
+  // sensitivity, canvas units.
+  float wheelStep = 60;
 };
 
 class SdlWindow {
@@ -40,8 +47,15 @@ class SdlWindow {
 
   // Handles the window's pending events. False once the window was closed.
   bool PumpEvents(EventSystem& p_events);
-  // Lays out and draws the UI, then shows the frame.
+  // Lays out the UI and, when the frame differs from the one on screen, draws and shows it.
   void Draw();
+  // Frames drawn and shown, and frames found unchanged and skipped.
+  long long framesDrawn() const { return framesDrawn_; }
+  long long framesSkipped() const { return framesSkipped_; }
+  // True when presenting waits for the display's refresh (it never should).
+  bool presentWaitsForRefresh() const;
+  // The next frame is drawn whole even if nothing changed.
+  void Invalidate() { memory_.Forget(); }
   // The loop of the app: events before each frame, drawing after its OnGUI, until closed or quit.
   void Run(Runtime& p_runtime, EventSystem& p_events);
 
@@ -55,6 +69,9 @@ class SdlWindow {
   SdlFonts fonts_;
   std::unique_ptr<Impl> impl_;
   DrawList list_;
+  FrameMemory memory_;
+  long long framesDrawn_ = 0;
+  long long framesSkipped_ = 0;
 };
 
 }  // namespace Engine

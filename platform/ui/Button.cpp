@@ -8,4 +8,11 @@ void Button::OnPointerClick(PointerEventData& p_event) {
   onClick_.Invoke();
 }
 
+void Button::OnSubmit(BaseEventData& p_event) {
+  (void)p_event;
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  FlashPressed();
+  onClick_.Invoke();
+}
+
 }  // namespace Engine

@@ -1,4 +1,5 @@
-// A selectable that calls its listeners when clicked while interactable.
+// A selectable that calls its listeners when clicked, or submitted by key while selected, while
+// interactable.
 #pragma once
 
 #include "platform/engine/Event.h"
@@ -6,12 +7,13 @@
 
 namespace Engine {
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   using ButtonClickedEvent = EngineEvent<>;
 
   ButtonClickedEvent& onClick() { return onClick_; }
   void OnPointerClick(PointerEventData& p_event) override;
+  void OnSubmit(BaseEventData& p_event) override;
 
  private:
   ButtonClickedEvent onClick_;

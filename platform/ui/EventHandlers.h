@@ -23,8 +23,24 @@ struct PointerEventData {
   // A potential-drag handler may turn the threshold off (sliders follow the pointer at once).
   bool useDragThreshold = true;
   int clickCount = 0;
+  // Wheel or two-finger scroll: notches (y positive away from the user, x positive right).
+  Vector2 scrollDelta;
   bool used = false;
   void Use() { used = true; }
+};
+
+// Keyboard (or controller) navigation between selectables and the selection.
+enum class MoveDirection { Left, Up, Right, Down, None };
+
+struct BaseEventData {
+  GameObject* selectedObject = nullptr;  // the selection when the event was sent
+  bool used = false;
+  void Use() { used = true; }
+};
+
+struct AxisEventData : BaseEventData {
+  MoveDirection moveDir = MoveDirection::None;
+  Vector2 moveVector;  // a unit step along the direction (y up)
 };
 
 class IPointerDownHandler {
@@ -71,6 +87,32 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& p_event) = 0;
+};
+
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& p_event) = 0;
+};
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect(BaseEventData& p_event) = 0;
+};
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect(BaseEventData& p_event) = 0;
+};
+class IMoveHandler {
+ public:
+  virtual ~IMoveHandler() = default;
+  virtual void OnMove(AxisEventData& p_event) = 0;
+};
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit(BaseEventData& p_event) = 0;
 };
 
 }  // namespace Engine

@@ -222,6 +222,8 @@ void ScrollRect::LateUpdate() {
     const Vector2 measured = (now - previousPosition_) / dt;
     velocity_ = Vector2::Lerp(velocity_, measured, std::min(dt * 10, 1.0f));
   }
+  // Every frame: the content may also have grown or shrunk without moving.
+  if (bars_[0] || bars_[1]) UpdateScrollbars();
   if (!hasPrevious_ || now != previousPosition_) {
     if (hasPrevious_) onValueChanged_.Invoke(normalizedPosition());
     previousPosition_ = now;

@@ -32,7 +32,8 @@ bool Selectable::IsInteractable() const {
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
-  if (pointerDown_) return SelectionState::Pressed;
+  if (pointerDown_ || flash_ > 0) return SelectionState::Pressed;
+  if (hasSelection_) return SelectionState::Selected;
   if (pointerInside_) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
@@ -67,13 +68,17 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
+  Register();
   groupsAllow_ = CanvasGroup::Effective(gameObject()).interactable;
   Evaluate(true);
 }
 
 void Selectable::OnDisable() {
+  Unregister();
   pointerDown_ = false;
   pointerInside_ = false;
+  hasSelection_ = false;
+  flash_ = 0;
   if (Graphic* graphic = target_.Get()) graphic->tint(Color::white());
   fadeTo_ = Color::white();
 }
@@ -85,6 +90,10 @@ void Selectable::Update() {
     groupsAllow_ = allow;
     if (!allow) pointerDown_ = false;
     Evaluate(false);
+  }
+  if (flash_ > 0) {
+    flash_ -= Time::unscaledDeltaTime();
+    if (flash_ <= 0) Evaluate(false);
   }
   Graphic* graphic = target_.Get();
   if (!graphic || fadeLength_ <= 0 || fadeElapsed_ >= fadeLength_) return;

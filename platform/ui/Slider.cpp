@@ -142,4 +142,41 @@ void Slider::OnEndDrag(PointerEventData& p_event) {
   onEndDrag_.Invoke(value_);
 }
 
+float Slider::step() const { return wholeNumbers_ ? 1.0f : (max_ - min_) * 0.1f; }
+
+bool Slider::Steps(MoveDirection p_direction) const {
+  const bool horizontalKey = p_direction == MoveDirection::Left || p_direction == MoveDirection::Right;
+  return navigation().mode == Navigation::Mode::Automatic && horizontalKey == (axis() == 0);
+}
+
+Selectable* Slider::FindSelectableOnLeft() const {
+  return Steps(MoveDirection::Left) ? nullptr : Selectable::FindSelectableOnLeft();
+}
+Selectable* Slider::FindSelectableOnRight() const {
+  return Steps(MoveDirection::Right) ? nullptr : Selectable::FindSelectableOnRight();
+}
+Selectable* Slider::FindSelectableOnUp() const {
+  return Steps(MoveDirection::Up) ? nullptr : Selectable::FindSelectableOnUp();
+}
+Selectable* Slider::FindSelectableOnDown() const {
+  return Steps(MoveDirection::Down) ? nullptr : Selectable::FindSelectableOnDown();
+}
+
+void Slider::OnMove(AxisEventData& p_event) {
+  const MoveDirection way = p_event.moveDir;
+  const bool horizontalKey = way == MoveDirection::Left || way == MoveDirection::Right;
+  Selectable* neighbour = way == MoveDirection::Left    ? FindSelectableOnLeft()
+                          : way == MoveDirection::Right ? FindSelectableOnRight()
+                          : way == MoveDirection::Up    ? FindSelectableOnUp()
+                                                        : FindSelectableOnDown();
+  // Along its axis with nothing to move to, the key steps the value.
+  if (!isActiveAndEnabled() || !IsInteractable() || horizontalKey != (axis() == 0) || neighbour) {
+    Selectable::OnMove(p_event);
+    return;
+  }
+  // Towards the end the key points at on screen.
+  const bool forward = p_event.moveDir == MoveDirection::Right || p_event.moveDir == MoveDirection::Up;
+  value(value_ + (forward != reversed() ? step() : -step()));
+}
+
 }  // namespace Engine

@@ -42,8 +42,19 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void OnInitializePotentialDrag(PointerEventData& p_event) override;
   void OnDrag(PointerEventData& p_event) override;
   void OnEndDrag(PointerEventData& p_event) override;
+  // A key along its axis steps the value (a tenth of the range, or 1 with whole numbers) when
+  // there is nothing that way to move the selection to (always so with automatic navigation);
+  // the other keys move the selection on.
+  void OnMove(AxisEventData& p_event) override;
+  Selectable* FindSelectableOnLeft() const override;
+  Selectable* FindSelectableOnRight() const override;
+  Selectable* FindSelectableOnUp() const override;
+  Selectable* FindSelectableOnDown() const override;
 
  private:
+  float step() const;
+  // True when automatic navigation leaves that key to the value (it runs along the axis).
+  bool Steps(MoveDirection p_direction) const;
   int axis() const;
   bool reversed() const;
   float Clamp(float p_value) const;

@@ -85,6 +85,12 @@ void Toggle::OnPointerClick(PointerEventData& p_event) {
   isOn(!isOn_);
 }
 
+void Toggle::OnSubmit(BaseEventData& p_event) {
+  (void)p_event;
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  isOn(!isOn_);
+}
+
 void Toggle::OnEnable() {
   Selectable::OnEnable();
   if (ToggleGroup* inGroup = group_.Get()) inGroup->RegisterToggle(this);

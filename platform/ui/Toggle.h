@@ -30,7 +30,7 @@ class ToggleGroup : public Behaviour {
   bool allowSwitchOff_ = false;
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   using ToggleEvent = EngineEvent<bool>;
 
@@ -44,6 +44,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
   ToggleEvent& onValueChanged() { return onValueChanged_; }
 
   void OnPointerClick(PointerEventData& p_event) override;
+  // The submit key flips it as a click does.
+  void OnSubmit(BaseEventData& p_event) override;
   void OnEnable() override;
   void OnDestroy() override;
 

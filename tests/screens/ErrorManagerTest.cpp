@@ -1,5 +1,6 @@
 // The error queue through real scenes: popups of the first scene and of the current one, opened
 // one at a time, each with its translated texts, its icon and the failure sound once.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,17 +12,18 @@
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "platform/devices/NoMicrophone.h"
 #include "platform/engine/Microphone.h"
-#include "platform/animation/Animator.h"
 #include "platform/devices/SilentAudioOutput.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/LocalizationManager.h"
-#include "platform/render/Texture.h"
-#include "platform/ui/UiObjects.h"
 #include "screens/ErrorManager.h"
 #include "screens/ErrorPopup.h"
+#include "platform/ui/EventSystem.h"
+#include "scenes/ErrorPopups.h"
+#include "scenes/UiBuilders.h"
+#include "tests/screens/ScreenChecks.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -31,48 +33,6 @@ using Haldor::Error::ErrorManager;
 using Haldor::Error::ErrorPopup;
 using Haldor::Error::ErrorType;
 using Localization::LocalizationManager;
-
-// An error popup as a scene holds one: a holder with the state machine that shows the window
-// while "isOpen" is set, the window with its title, body and icon, and the OK button that
-// carries the popup shell.
-ErrorPopup* MakePopup(Engine::Transform* p_parent, ErrorType p_type, const std::string& p_name,
-                      const std::string& p_stem) {
-  Engine::RectTransform* holder = Engine::CreateUiObject(p_name, nullptr);
-  holder->transform()->SetParent(p_parent);
-  Engine::RectTransform* window = Engine::CreateUiObject("Window", holder);
-  auto* machine = Engine::Assets::Create<Engine::AnimatorController>(p_name + " machine");
-  machine->AddParameter("isOpen", Engine::AnimatorControllerParameterType::Bool);
-  for (const bool open : {false, true}) {
-    Engine::PropertyChange shown;
-    shown.property.target = window->gameObject();
-    shown.property.kind = Engine::AnimatedPropertyKind::Active;
-    shown.value.x = open ? 1.0f : 0.0f;
-    shown.duration = 0;
-    machine->AddState(open ? "Open" : "Closed").motion.push_back(shown);
-  }
-  machine->AddTransition("Closed", "Open", {{Engine::AnimatorConditionMode::If, "isOpen"}});
-  machine->AddTransition("Open", "Closed", {{Engine::AnimatorConditionMode::IfNot, "isOpen"}});
-
-  auto* error = holder->gameObject()->AddComponent<ErrorPopup>();
-  error->Type = p_type;
-  error->Title.mTerm = "ERROR_" + p_stem + "_TITLE";
-  error->Content.mTerm = "ERROR_" + p_stem + "_CONTENT";
-  error->ContentSteam.mTerm = "ERROR_" + p_stem + "_CONTENT_STEAM";
-  auto* texture = Engine::Assets::Create<Engine::Texture>(p_name + " icon", 8, 8);
-  error->Icon = Engine::Assets::Create<Engine::Sprite>(p_name + " sprite", texture);
-
-  Engine::RectTransform* ok = Engine::CreateUiObject("OkButton", window);
-  ok->gameObject()->AddComponent<Engine::Image>();
-  ok->gameObject()->AddComponent<Engine::Button>();
-  auto* popup = ok->gameObject()->AddComponent<Haldor::UI::Popup>();
-  popup->OpenAnimator = holder->gameObject()->AddComponent<Engine::Animator>();
-  popup->OpenAnimator->runtimeAnimatorController(machine);
-  popup->Title.Text_Target = Engine::CreateUiObject("Title", window)->gameObject()->AddComponent<Engine::Text>();
-  popup->Content.Text_Target = Engine::CreateUiObject("Body", window)->gameObject()->AddComponent<Engine::Text>();
-  popup->Icon.Image = Engine::CreateUiObject("Icon", window)->gameObject()->AddComponent<Engine::Image>();
-  error->Popup = popup;
-  return error;
-}
 
 class ErrorQueue : public ::testing::Test {
  protected:
@@ -86,13 +46,16 @@ class ErrorQueue : public ::testing::Test {
     Engine::AudioOutput::Install(std::move(silent));
 
     Engine::SceneManager::RegisterScene("FirstScene", [this](Engine::Scene&) {
-      Engine::GameObject* root = Engine::GameObject::Create("ErrorManager");
-      root->AddComponent<ErrorManager>();
-      globalWifi = MakePopup(root->transform(), ErrorType::WifiOff, "WifiOffPopup", "WIFI_OFF");
-      globalMicrophone =
-          MakePopup(root->transform(), ErrorType::NoMicrophoneAuthorization, "MicrophonePopup", "NO_MICROPHONE");
-      // Inactive popups are found too.
-      MakePopup(root->transform(), ErrorType::BadSignal, "BadSignalPopup", "BAD_SIGNAL")->gameObject()->SetActive(false);
+      Scenes::Ui::Screen("Splash");
+      ErrorManager* manager = Scenes::BuildErrorPopups();
+      const auto popups = manager->gameObject()->GetComponentsInChildren<ErrorPopup>(true);
+      for (ErrorPopup* popup : popups) {
+        if (popup->Type == ErrorType::WifiOff) globalWifi = popup;
+        if (popup->Type == ErrorType::NoMicrophoneAuthorization) globalMicrophone = popup;
+        // Inactive popups are found too; without its popup the no-game error has nothing to show.
+        if (popup->Type == ErrorType::BadSignal) popup->gameObject()->SetActive(false);
+        if (popup->Type == ErrorType::NoGame) Engine::Object::DestroyImmediate(popup->gameObject());
+      }
       auto* model = Engine::GameObject::Create("Source template")->AddComponent<Engine::AudioSource>();
       auto* sounds = Engine::GameObject::Create("Sounds")->AddComponent<AudioManager>();
       sounds->SourceFiles = Devices::LoadAudioClips(Devices::SoundsFolder());
@@ -101,8 +64,7 @@ class ErrorQueue : public ::testing::Test {
       Engine::Object::DontDestroyOnLoad(model);
     });
     Engine::SceneManager::RegisterScene("LocalScene", [this](Engine::Scene&) {
-      Engine::GameObject* root = Engine::GameObject::Create("Screen");
-      localWifi = MakePopup(root->transform(), ErrorType::WifiOff, "LocalWifiOffPopup", "WIFI_OFF");
+      localWifi = Scenes::BuildErrorPopup(Scenes::Ui::Screen("Local").root, ErrorType::WifiOff);
     });
     Engine::SceneManager::RegisterScene("PlainScene", [](Engine::Scene&) { Engine::GameObject::Create("Screen"); });
     rt.runtime->Start();
@@ -119,11 +81,20 @@ class ErrorQueue : public ::testing::Test {
     rt.Frame();
   }
   static bool Shown(const ErrorPopup* p_popup) {
-    return p_popup->Popup->Title.Text_Target->transform()->parent()->gameObject()->activeInHierarchy();
+    return p_popup->transform()->Find("Window")->gameObject()->activeInHierarchy();
   }
-  static void PressOk(const ErrorPopup* p_popup) { p_popup->Popup->OnClick()->Invoke(); }
+  // A press and release on the OK button, laid out as drawn.
+  void PressOk(const ErrorPopup* p_popup) {
+    render.Render(1080, 1920, LocalizationManager::CurrentLanguage());
+    const auto corners = p_popup->Popup->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    const Engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    events.PointerDown(centre);
+    events.PointerUp(centre);
+  }
 
   Testing::TestRuntime rt;
+  Testing::ScreenRender render;
+  Engine::EventSystem events;
   Devices::SilentAudioOutput* output = nullptr;
   Engine::Ref<ErrorPopup> globalWifi;
   Engine::Ref<ErrorPopup> globalMicrophone;
@@ -135,11 +106,11 @@ TEST_F(ErrorQueue, TheManagerFindsTheFirstScenesPopupsAndServesAsTheErrorSink) {
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(Haldor::Error::ErrorSink::Current(), manager);
   ASSERT_TRUE(manager->GlobalErrorInstance.has_value());
-  EXPECT_EQ(manager->GlobalErrorInstance->size(), 3u);
+  EXPECT_EQ(manager->GlobalErrorInstance->size(), 4u);
   EXPECT_EQ(manager->GlobalErrorInstance->count(ErrorType::BadSignal), 1u);
   EXPECT_EQ(manager->GlobalErrorInstance->at(ErrorType::NoMicrophoneAuthorization), globalMicrophone.Get());
   EXPECT_FALSE(Shown(globalWifi.Get()));
-  EXPECT_EQ(globalWifi->ToString(), "ErrorBaseClass[WifiOffPopup] Type:WifiOff IsOpen:False");
+  EXPECT_EQ(globalWifi->ToString(), "ErrorBaseClass[ErrorPopup_WifiOff] Type:WifiOff IsOpen:False");
 }
 
 TEST_F(ErrorQueue, ARaisedErrorShowsItsTextsAndIconAndSoundsOnce) {
@@ -176,7 +147,7 @@ TEST_F(ErrorQueue, ErrorsWaitInTheQueueAndOkOpensTheNext) {
     ++closed;
   };
   PressOk(globalWifi.Get());
-  rt.Frame();
+  rt.Frames(2, 0.2);  // past the closing fade
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(Shown(globalWifi.Get()));
   EXPECT_EQ(manager->CurrentError(), globalMicrophone.Get());
@@ -185,8 +156,8 @@ TEST_F(ErrorQueue, ErrorsWaitInTheQueueAndOkOpensTheNext) {
   EXPECT_EQ(output->Started(), 2) << "one sound per popup shown";
 
   PressOk(globalMicrophone.Get());
-  PressOk(globalMicrophone.Get());  // a closed popup ignores a second press
-  rt.Frame();
+  PressOk(globalMicrophone.Get());  // a closed popup ignores a second press while it fades out
+  rt.Frames(2, 0.2);
   EXPECT_EQ(manager->CurrentError(), nullptr);
   EXPECT_FALSE(globalMicrophone->IsOpen());
   EXPECT_EQ(output->Started(), 2);
@@ -246,6 +217,83 @@ TEST_F(ErrorQueue, WithoutAManagerARaisedErrorIsLoggedOnly) {
   EXPECT_EQ(Haldor::Error::ErrorSink::Current(), nullptr);
   Haldor::Error::ErrorSink::Raise(ErrorType::BadSignal);
   EXPECT_TRUE(log.Contains("Error BadSignal raised with no error manager to show it")) << log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// Every error popup as a person sees it, over a dimmed screen, in a long and a CJK language and
+// on a smaller phone; kept as pictures and checked on the draw list.
+class ErrorPopupPictures : public ::testing::Test {
+ protected:
+  ErrorPopupPictures() {
+    LocalizationManager::Reset();
+    LocalizationManager::SheetsFolder(COMPANION_SHIPPED_SHEETS);
+    ConsoleSelection::SelectedConsole(Console::None);
+    Engine::SceneManager::RegisterScene("FirstScene", [](Engine::Scene&) {
+      Scenes::Ui::ScreenParts screen = Scenes::Ui::Screen("Screen");
+      Scenes::Ui::TopBar(screen);
+      Scenes::Ui::Title(screen.content, "CONSOLE_SELECTION_TITLE");
+      Scenes::Ui::PrimaryButton(screen.content, "Behind", "CONNECTING");
+      Scenes::BuildErrorPopups();
+    });
+    rt.runtime->Start();
+    rt.Frame();
+  }
+  ~ErrorPopupPictures() override {
+    ConsoleSelection::SelectedConsole(Console::None);
+    LocalizationManager::Reset();
+  }
+
+  Testing::TestRuntime rt;
+  Testing::ScreenRender render;
+};
+
+TEST_F(ErrorPopupPictures, EveryErrorTypeHasAPopupThatFitsInEveryShot) {
+  struct Shot {
+    int width;
+    int height;
+    const char* language;
+  };
+  const Shot shots[] = {{1080, 1920, "ENGLISH"}, {1080, 1920, "GERMAN"}, {1080, 1920, "JAPANESE"}, {720, 1280, "ENGLISH"}};
+  ErrorManager* manager = ErrorManager::Instance();
+  for (const ErrorType type : {ErrorType::WifiOff, ErrorType::NoRessource, ErrorType::NoGame, ErrorType::BadSignal,
+                               ErrorType::NoMicrophoneAuthorization}) {
+    const std::string name = Haldor::Error::ToString(type);
+    SCOPED_TRACE(name);
+    ErrorBaseClass* shown = manager->ThrowError(type);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->Type, type);
+    rt.Frames(3, 0.1);  // past the opening animation
+    for (const Shot& shot : shots) {
+      LocalizationManager::CurrentLanguage(shot.language);
+      const std::string file = "error-" + name + "-" + shot.language + "-" + std::to_string(shot.width) + "x" +
+                               std::to_string(shot.height) + ".png";
+      SCOPED_TRACE(file);
+      const Engine::DrawList& list = render.Render(shot.width, shot.height, shot.language, file);
+      EXPECT_THAT(Testing::CheckScreen(list), ::testing::IsEmpty());
+      auto* popup = dynamic_cast<ErrorPopup*>(shown);
+      ASSERT_NE(popup, nullptr);
+      EXPECT_EQ(popup->Popup->Title.Text(), LocalizationManager::GetTranslation(popup->Title.mTerm));
+      EXPECT_FALSE(popup->Popup->Content.Text().empty());
+    }
+    shown->Close();
+    rt.Frames(3, 0.1);
+  }
+
+  // The Steam body is the longest: it fits too.
+  ConsoleSelection::SelectedConsole(Console::Steam);
+  for (const char* language : {"ENGLISH", "GERMAN", "POLISH"}) {
+    LocalizationManager::CurrentLanguage(language);
+    ErrorBaseClass* shown = manager->ThrowError(ErrorType::WifiOff);
+    rt.Frames(3, 0.1);
+    const std::string file = std::string("error-WifiOff-Steam-") + language + "-1080x1920.png";
+    SCOPED_TRACE(file);
+    EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, language, file)), ::testing::IsEmpty());
+    shown->Close();
+    rt.Frames(3, 0.1);
+  }
 }
 
 }  // namespace

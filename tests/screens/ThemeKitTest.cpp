@@ -68,6 +68,36 @@ struct KitDemo {
   }
 };
 
+// The keypad parts: PIN boxes, the keypad grid, the information line and page dots.
+struct KeypadDemo {
+  Ui::ScreenParts screen;
+  std::vector<Engine::Text*> boxes;
+  std::vector<Engine::Button*> keys;
+  Ui::PageDots* dots = nullptr;
+
+  KeypadDemo() {
+    screen = Ui::Screen("KeypadDemo");
+    Ui::TopBar(screen);
+    Ui::ConsolePicture(screen.content, "Console", Console::XB1, 140);
+    Ui::Title(screen.content, "PIN_TITLE");
+    RectTransform* row = Ui::Row("Boxes", screen.content);
+    for (int i = 0; i < 4; ++i) boxes.push_back(Ui::PinBox(row, "Box" + std::to_string(i + 1)));
+    boxes[0]->text("4");
+    boxes[1]->text("2");
+    Engine::Text* error = Ui::Caption(screen.content, "PIN_INVALID", "Error");
+    error->color(Theme::kBad);
+    RectTransform* keypad = Ui::Grid("Keypad", screen.content, {296, 150}, 3);
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+      keys.push_back(Ui::KeypadKey(keypad, std::string("Key") + digit, digit));
+    }
+    keys.push_back(Ui::KeypadKey(keypad, "KeyErase", "", Theme::kIconErase));
+    keys.push_back(Ui::KeypadKey(keypad, "Key0", "0"));
+    Ui::InfoLine(screen.content, "Information", "CONNECTING");
+    dots = Ui::PageIndicator(screen.content, "Pages", 4);
+    dots->current(1);
+  }
+};
+
 struct ThemeKit : ::testing::Test {
   ThemeKit() {
     LocalizationManager::Reset();
@@ -122,6 +152,29 @@ TEST_F(ThemeKit, TheDemoScreenIsCleanInEveryLanguageAndSize) {
   render.Render(1080, 1920, "ENGLISH");
   EXPECT_TRUE(Near(render.Pixel(4, 2), Theme::kBackgroundTop));
   EXPECT_TRUE(Near(render.Pixel(4, 1917), Theme::kBackgroundBottom));
+}
+
+TEST_F(ThemeKit, TheKeypadPartsAreCleanAndBigEnoughToPress) {
+  KeypadDemo demo;
+  for (const Shot& shot : kShots) {
+    SCOPED_TRACE(FileName("kit-keypad", shot));
+    EXPECT_THAT(Testing::CheckScreen(render.Render(shot.width, shot.height, shot.language, FileName("kit-keypad", shot))),
+                ::testing::IsEmpty());
+    const float scale = static_cast<float>(shot.width) / Theme::kReferenceResolution.x;
+    for (Engine::Button* key : demo.keys) {
+      const auto corners = key->gameObject()->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+      EXPECT_GE(corners[2].x - corners[0].x, Theme::kTouchTarget * scale - 0.5f) << key->gameObject()->name();
+      EXPECT_GE(corners[1].y - corners[0].y, Theme::kTouchTarget * scale - 0.5f) << key->gameObject()->name();
+    }
+  }
+  // The current page's dot is the accent one.
+  const auto dots = demo.dots->gameObject()->GetComponentsInChildren<Engine::Image>();
+  ASSERT_EQ(dots.size(), 4u);
+  EXPECT_EQ(dots[1]->color(), Theme::kAccent);
+  EXPECT_NE(dots[0]->color(), Theme::kAccent);
+  demo.dots->current(9);
+  EXPECT_EQ(demo.dots->current(), 3);
+  EXPECT_EQ(dots[3]->color(), Theme::kAccent);
 }
 
 TEST_F(ThemeKit, EveryIconAndSilhouetteIsReadFromItsSvg) {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -34,6 +36,16 @@ struct Window : ::testing::Test {
     SDL_Event event{};
     event.type = p_type;
     event.key.keysym.sym = p_key;
+    Push(event);
+  }
+  static void Wheel(int p_x, int p_y, float p_notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(p_notches);
+    event.wheel.preciseY = p_notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.mouseX = p_x;
+    event.wheel.mouseY = p_y;
     Push(event);
   }
   static void WindowEvent(Uint8 p_what, int p_width = 0, int p_height = 0) {
@@ -117,6 +129,89 @@ TEST_F(Window, TheBackKeyFocusAndSizeReachTheEngine) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_FALSE(window.PumpEvents(events));
+}
+
+TEST_F(Window, AnUnchangedFrameIsNeitherDrawnNorShownAndAChangeOrAnUncoveringIsDrawnAgain) {
+  ASSERT_TRUE(window.ok());
+  EXPECT_FALSE(window.presentWaitsForRefresh());
+  Testing::SampleScene scene;
+  rt.Frame();
+  window.Draw();
+  const auto commands = window.stats().commandsDrawn;
+  const Color meter = window.ReadPixel(100, 375);
+  window.Draw();
+  window.Draw();
+  EXPECT_EQ(window.framesDrawn(), 1);
+  EXPECT_EQ(window.framesSkipped(), 2);
+  EXPECT_EQ(window.stats().commandsDrawn, commands) << "nothing executed for unchanged frames";
+  EXPECT_EQ(window.ReadPixel(100, 375), meter) << "the picture stays";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a fill changed", [&] { scene.meter->fillAmount(0.9f); }},
+      {"uncovered", [] { WindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+      {"resized", [] { WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960); }},
+      {"invalidated", [&] { window.Invalidate(); }},
+  };
+  for (const Step& step : steps) {
+    const long long drawn = window.framesDrawn();
+    step.change();
+    EXPECT_TRUE(window.PumpEvents(events));
+    rt.Frame();
+    window.Draw();
+    EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what;
+    // Drawn again in part or whole, the picture is the new frame: filled to 0.9, the meter ends at 430.
+    EXPECT_NEAR(window.ReadPixel(400, 375).g, Testing::SampleScene::kGood.g, 0.02f) << step.what;
+    EXPECT_NEAR(window.ReadPixel(150, 300).r, Testing::SampleScene::kAccent.r, 0.02f) << step.what;
+    window.Draw();
+    EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what << ", then unchanged";
+  }
+}
+
+TEST_F(Window, TheWheelScrollsTheViewUnderThePointer) {
+  Testing::SampleScene scene;
+  scene.scroll->movementType(Engine::ScrollRect::MovementType::Clamped);
+  window.Draw();
+  Engine::RectTransform* content = scene.scroll->content();
+  // The scroll view spans x 70..470 and y 460..750 in window pixels.
+  Wheel(270, 600, -2);  // two notches towards the user: further down the list
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_NEAR(content->anchoredPosition().y, 120, 0.01f);
+  Wheel(270, 300, -2);  // over the button: no scroll view there
+  Wheel(270, 600, 5);   // back up, stopped at the top
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+}
+
+TEST_F(Window, TheArrowsMoveTheSelectionAndReturnPressesIt) {
+  Testing::SampleScene scene;
+  int clicks = 0;
+  scene.button->onClick().AddListener([&clicks] { ++clicks; });
+  window.Draw();
+  Key(SDL_KEYDOWN, SDLK_DOWN);  // nothing selected: the top-left selectable, the button
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(events.currentSelectedGameObject(), scene.button->gameObject());
+  EXPECT_EQ(scene.button->currentSelectionState(), Engine::Selectable::SelectionState::Selected);
+  Key(SDL_KEYUP, SDLK_DOWN);
+  Key(SDL_KEYDOWN, SDLK_DOWN);  // the slider below it
+  Key(SDL_KEYDOWN, SDLK_RIGHT);  // a tenth further
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(events.currentSelectedGameObject(), scene.slider->gameObject());
+  EXPECT_NEAR(scene.slider->value(), 0.4f, 1e-5f);
+  Key(SDL_KEYDOWN, SDLK_UP);
+  Key(SDL_KEYDOWN, SDLK_RETURN);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(clicks, 1);
+  rt.Frame();
+  EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::Return)) << "keys still reach the engine's input";
+  // A click elsewhere ends the keyboard selection.
+  Mouse(SDL_MOUSEBUTTONDOWN, 20, 20);
+  Mouse(SDL_MOUSEBUTTONUP, 20, 20);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
 }
 
 }  // namespace
