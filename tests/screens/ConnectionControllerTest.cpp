@@ -20,7 +20,7 @@
 #include "screens/HostCaption.h"
 #include "screens/XboxConnectionController.h"
 #include "tests/screens/DiscoveringClient.h"
-#include "tests/screens/SceneInput.h"
+#include "tests/screens/ScreenStandIns.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
