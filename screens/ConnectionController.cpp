@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "screens/ConsoleSelectionController.h"
 #include "app/ScenesController.h"
 #include "audio/AudioManager.h"
 #include "link/NetworkController.h"
@@ -11,6 +10,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localize.h"
+#include "screens/ConsoleSelectionController.h"
 #include "screens/HostCaption.h"
 #include "widgets/ExtensionMethods.h"
 
@@ -60,10 +60,10 @@ void ConnectionController::Update() {
   if (Engine::Input::GetKey(Engine::KeyCode::Escape)) ScenesController::LoadScene(ScenesController::ConsoleSelectionScene);
 }
 
-bool ConnectionController::Guarded(const char* p_what, void (*p_call)(), bool p_isDiscovery) {
+void ConnectionController::Guarded(const char* p_what, const std::function<void()>& p_call, bool p_isDiscovery) {
   try {
     p_call();
-    return true;
+    return;
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("ConnectionController.") + p_what + ": " + e.what());
   }
@@ -71,7 +71,6 @@ bool ConnectionController::Guarded(const char* p_what, void (*p_call)(), bool p_
     canDiscover_ = false;
     ShowDiscoveryAvailability();
   }
-  return false;
 }
 
 void ConnectionController::Discover() {
@@ -89,11 +88,7 @@ void ConnectionController::Disconnect() {
 }
 
 void ConnectionController::ConnectToConsole(IConsole* p_device) {
-  try {
-    NetworkController::ConnectToConsole(p_device);
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("ConnectionController.ConnectToConsole: ") + e.what());
-  }
+  Guarded("ConnectToConsole", [p_device] { NetworkController::ConnectToConsole(p_device); }, false);
 }
 
 void ConnectionController::Exit() {
