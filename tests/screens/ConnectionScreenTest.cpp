@@ -141,6 +141,7 @@ TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
   Settle();
   EXPECT_TRUE(Shown("Content/Status"));
   EXPECT_FLOAT_EQ(app.Find("HostList/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
+  RenderAll("connecting");
   Click("ActionButton");  // abort
   EXPECT_EQ(client.disconnectCalls, 1);
 }
