@@ -12,7 +12,7 @@
 #include "platform/localization/Localize.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/HostCaption.h"
-#include "widgets/ExtensionMethods.h"
+#include "widgets/CollectionExtensions.h"
 
 namespace {
 
