@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/UiDrawing.h"
 
 namespace Engine {
@@ -59,7 +58,7 @@ void HeadlessRenderer::Render(const DrawList& p_list, const Color& p_background)
 }
 
 const DrawList& HeadlessRenderer::RenderFrame(const Color& p_background) {
-  Camera::RenderAll();
+  cameras_.RenderAll();
   BuildDrawList(list_, &fonts_);
   Render(list_, p_background);
   return list_;
