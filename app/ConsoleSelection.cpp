@@ -14,14 +14,6 @@ constexpr std::array<std::pair<::Console, std::string_view>, 6> kNames{{
     {::Console::PS5, "PS5"},
 }};
 
-bool IsXboxFamily(std::string_view p_platform) {
-  return p_platform == "XB1" || p_platform == "XboxOne" || p_platform == "XboxOne_guess" || p_platform.empty();
-}
-
-bool IsPsOrSwitchFamily(std::string_view p_platform) {
-  return p_platform == "PS4" || p_platform == "Switch" || p_platform == "PS5";
-}
-
 }  // namespace
 
 std::string_view ConsoleSelection::Name(::Console p_console) {
@@ -36,9 +28,4 @@ std::optional<::Console> ConsoleSelection::FromName(std::string_view p_name) {
     if (name == p_name) return console;
   }
   return std::nullopt;
-}
-
-bool ConsoleSelection::ArePlatformCompatible(std::string_view p_platform1, std::string_view p_platform2) {
-  return (IsXboxFamily(p_platform1) && IsXboxFamily(p_platform2)) ||
-         (IsPsOrSwitchFamily(p_platform1) && IsPsOrSwitchFamily(p_platform2));
 }

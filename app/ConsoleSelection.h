@@ -1,6 +1,7 @@
-// The console the user picked: None until a pick, and reset to None whenever the console
-// selection screen opens. The screens write it; the link reads it (sealing on XB1). Beside it,
-// the test of whether a pairing's platform fits the picked console.
+// The storage of the console the user picked, at the bottom layer so that the link (sealing on
+// XB1) and the platform-dependent pictures read it without knowing the screens. The console
+// selection screen owns the value: ConsoleSelectionController::SelectedConsole reads and writes
+// it here, and resets it to None whenever that screen is created.
 #pragma once
 
 #include <optional>
@@ -17,9 +18,6 @@ class ConsoleSelection {
   static std::string_view Name(::Console p_console);
   // The console of an enumeration name, exact and case-sensitive.
   static std::optional<::Console> FromName(std::string_view p_name);
-  // True when both texts name the XB1 family ("XB1", "XboxOne", "XboxOne_guess", "") or both
-  // the PS and Switch family ("PS4", "Switch", "PS5"); exact, case-sensitive.
-  static bool ArePlatformCompatible(std::string_view p_platform1, std::string_view p_platform2);
 
  private:
   static inline ::Console selected_ = ::Console::None;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/IErrorSink.h"
+#include "app/IErrorSink.h"
 #include "audio/MathV.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -63,7 +65,19 @@ bool MicrophoneSmartphoneManager::IsRecording() const {
   return mustRecording && Engine::Microphone::IsRecording(deviceName);
 }
 
-void MicrophoneSmartphoneManager::Awake() { instance = this; }
+void MicrophoneSmartphoneManager::Awake() {
+  instance = this;
+  // The low-latency mode: the engine also wakes between frames on this period, and each wake-up
+  // refreshes and hands on what the microphone recorded since, as a frame does.
+  const std::int64_t periodMs = Engine::Settings::GetInt("audio.send_period_ms", 0);
+  Engine::Runtime* runtime = Engine::Runtime::Current();
+  if (periodMs > 0 && runtime != nullptr) {
+    runtime->TickPeriod(static_cast<double>(periodMs) / 1000.0);
+    tick_ = Engine::Subscription<>(runtime->Ticked(), [this] {
+      if (isActiveAndEnabled()) Update();
+    });
+  }
+}
 
 void MicrophoneSmartphoneManager::Start() {
   const auto devices = Engine::Microphone::devices();
@@ -73,6 +87,7 @@ void MicrophoneSmartphoneManager::Start() {
 void MicrophoneSmartphoneManager::OnDestroy() {
   // The microphone does not stay open behind a component that is gone.
   if (mustRecording) StopRecording();
+  tick_ = {};
   if (instance.Get() == this) instance.Reset();
 }
 

@@ -1,5 +1,6 @@
 // The scene component that records the microphone at the paired console's rate (converting when
-// the device cannot run at it), refreshes the shared AudioData once per frame and tells its
+// the device cannot run at it), refreshes the shared AudioData once per frame (and on the engine's
+// wake-ups between frames in the low-latency mode) and tells its
 // listeners that new samples wait. A test mode replaces the microphone by a sine tone.
 #pragma once
 
@@ -86,6 +87,7 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
   // The microphone's count of written samples at the last delivered batch; -1 after a start.
   std::int64_t recordedAtCursor_ = -1;
   std::int64_t overwritten_ = 0;
+  Engine::Subscription<> tick_;  // the wake-ups between frames, in the low-latency mode
   int cursor = 0;
   int bufferTime = 1;
   int infreq = 0;

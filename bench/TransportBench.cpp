@@ -92,7 +92,8 @@ void BM_EntitySendSealedFrame(benchmark::State& p_state) {
 }
 BENCHMARK(BM_EntitySendSealedFrame)->Iterations(1000);
 
-// A sealed stream in steady state: 600 frames of 800 samples (1603 bytes with the type and
+// A sealed stream in steady state: 600 frames of 240 samples (483 bytes: the low-latency mode's
+// 5 ms, one datagram), of 800 samples (1603 bytes with the type and
 // count; two datagrams) or of 2048 (4099 bytes; three datagrams), each let arrive before the next, as the phone sends them frame after frame. Counts
 // the heap allocations per frame of every thread: the main thread (both entities' frame work),
 // and each network thread (the phone's and the receiving side's).
@@ -134,7 +135,7 @@ void BM_SealedStreamAllocations(benchmark::State& p_state) {
   }
   p_state.counters["frames_received"] = static_cast<double>(link.received);
 }
-BENCHMARK(BM_SealedStreamAllocations)->ArgName("samples")->Arg(800)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SealedStreamAllocations)->ArgName("samples")->Arg(240)->Arg(800)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One sealed frame from the phone's Send to its arrival, opened, at the receiving entity: both
 // ends polled without pause (real time), the network threads in between.
@@ -154,7 +155,7 @@ void BM_SealedFrameDelivery(benchmark::State& p_state) {
   for (int i = 0; i < 200; ++i) deliver();
   for (auto _ : p_state) deliver();
 }
-BENCHMARK(BM_SealedFrameDelivery)->ArgName("samples")->Arg(800)->Arg(2048)->UseRealTime();
+BENCHMARK(BM_SealedFrameDelivery)->ArgName("samples")->Arg(240)->Arg(800)->Arg(2048)->UseRealTime();
 
 // Its raw cost: the seal on OpenSSL, the datagrams the protocol must cut it into (no datagram
 // above 1432 bytes; 1422-byte chunks after a 10-byte header) out and in on plain sockets, and
@@ -189,9 +190,11 @@ void BM_RawSealedFrameOverUdp(benchmark::State& p_state) {
     benchmark::DoNotOptimize(opener.Open(arrived.data(), at, opened.data()));
   }
 }
-BENCHMARK(BM_RawSealedFrameOverUdp)->ArgName("samples")->Arg(800)->Arg(2048)->UseRealTime();
+BENCHMARK(BM_RawSealedFrameOverUdp)->ArgName("samples")->Arg(240)->Arg(800)->Arg(2048)->UseRealTime();
 
 const bool kTransportPairs =
+    Bench::Declare({"BM_SealedFrameDelivery/samples:240/real_time", "BM_RawSealedFrameOverUdp/samples:240/real_time", ""}) &&
+    Bench::Declare({"BM_SealedStreamAllocations/samples:240/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_SealedFrameDelivery/samples:800/real_time", "BM_RawSealedFrameOverUdp/samples:800/real_time", ""}) &&
     Bench::Declare({"BM_SealedFrameDelivery/samples:2048/real_time", "BM_RawSealedFrameOverUdp/samples:2048/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:800/iterations:1", "", "allocs/frame"}) &&

@@ -2,7 +2,11 @@
 # End to end, for docs/performance.md, "End to end": the phone (`companion stream`, the file
 # microphone) and the console simulator (`companion console`) in separate processes on loopback,
 # SECONDS_OF_STREAMING (default 30) of streaming, clear (PS4) and sealed (XB1), with 1 and with
-# PHONES_MANY (default 8) phones.
+# PHONES_MANY (default 8) phones; for each send period of SEND_PERIODS (default "0 5": once per
+# frame, and the low-latency mode's "audio.send_period_ms" = 5) and each console poll of POLLS
+# (default "0 1": the simulator polls once per frame as a game does, so the figure is arrival in
+# its recording; or every millisecond between frames too, so the figure is arrival at its socket
+# within a millisecond).
 #
 # Latency: sample k of the file microphone is due at its start + k / rate; the phone logs that
 # start on the machine's steady clock, the simulator writes each frame's arrival on the same
@@ -22,8 +26,9 @@ many=${PHONES_MANY:-8}
 [ "${SKIP_BUILD:-0}" = 1 ] || ./run build >/dev/null
 companion=build/companion
 work=$(mktemp -d)
+[ "${KEEP_WORK:-0}" = 1 ] && echo "work folder: $work" >&2
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; [ "${KEEP_WORK:-0}" = 1 ] || rm -rf "$work"' EXIT
 
 python3 - "$work/saw.wav" <<'PY'
 import struct, sys, wave
@@ -55,8 +60,9 @@ cpu_snapshot() {
 }
 
 run_case() {
-  local platform=$1 phones=$2 dir="$work/$1-$2"
+  local platform=$1 phones=$2 period=$3 poll=$4 dir="$work/$1-$2-$3-$4"
   mkdir -p "$dir"
+  printf '[audio]\nsend_period_ms = %d\n' "$period" >"$dir/phone.toml"
   local port=$((20000 + RANDOM % 20000))
   local keys=()
   if [ "$platform" = XB1 ]; then
@@ -64,14 +70,14 @@ run_case() {
     keys=(--enc-key "$(head -c 32 /dev/urandom | base64)" --auth-key "$(head -c 32 /dev/urandom | base64)")
   fi
   "$companion" console --port "$port" --platform "$platform" --code E2E "${keys[@]}" --max-phones "$phones" \
-    --seconds $((seconds + phones + 6)) --out "$dir/console" >"$dir/console.log" 2>&1 &
+    --seconds $((seconds + phones + 6)) --poll-ms "$poll" --out "$dir/console" >"$dir/console.log" 2>&1 &
   local console=$!
   pids+=("$console")
   sleep 1
   local phone_pids=()
   for ((i = 1; i <= phones; i++)); do
     # Staggered, so that the simulator's connection order (phone-N) is the start order.
-    "$companion" --verbose stream --host 127.0.0.1 --port "$port" --code E2E --platform "$platform" "${keys[@]}" \
+    "$companion" --verbose --settings "$dir/phone.toml" stream --host 127.0.0.1 --port "$port" --code E2E --platform "$platform" "${keys[@]}" \
       --mic "file:$work/saw.wav" --seconds $((seconds + phones + 3)) >"$dir/phone-$i.log" 2>&1 &
     phone_pids+=($!)
     pids+=($!)
@@ -87,9 +93,12 @@ run_case() {
   window=$(echo "$(date +%s.%N) - $started" | bc)
   for p in "${phone_pids[@]}"; do wait "$p" || true; done
   wait "$console" || { echo "the console failed:"; cat "$dir/console.log"; exit 1; }
-  python3 - "$dir" "$platform" "$phones" "$window" "$ticks" <<'PY'
+  python3 - "$dir" "$platform" "$phones" "$window" "$ticks" "$period" "$poll" <<'PY'
 import json, re, sys, wave, array, collections
 d, platform, phones, window, ticks = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5])
+period, poll = int(sys.argv[6]), int(sys.argv[7])
+where = "socket" if poll > 0 else "recording"
+mode = f"{period} ms" if period > 0 else "per frame"
 report = json.load(open(f"{d}/console/report.json"))
 lat = []
 mismatched = 0
@@ -145,14 +154,18 @@ for i in range(1, phones + 1):
         total += used
     totals.append(total)
 threads = ", ".join(f"{n} {v / phones:.2f}" for n, v in sorted(per_name.items(), key=lambda x: -x[1]))
-print(f"| {platform} | {phones} | {frames} | {mean:.1f} | {q(0.5):.1f} | {q(0.99):.1f} | {lat[-1]:.1f} | {q(0.0):.2f} | {mismatched} | {sum(totals) / phones:.2f} | {max(totals):.2f} | {threads} |")
+print(f"| {mode} | {where} | {platform} | {phones} | {frames} | {mean:.1f} | {q(0.5):.1f} | {q(0.99):.1f} | {lat[-1]:.1f} | {q(0.0):.2f} | {mismatched} | {sum(totals) / phones:.2f} | {max(totals):.2f} | {threads} |")
 PY
 }
 
-echo "| console | phones | frames | mean ms | p50 ms | p99 ms | max ms | min ms | misaligned frames | CPU % of a core per phone | busiest phone | per thread (% per phone) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
-for platform in ${PLATFORMS:-PS4 XB1}; do
-  for phones in 1 "$many"; do
-    run_case "$platform" "$phones"
+echo "| send | arrival at | console | phones | frames | mean ms | p50 ms | p99 ms | max ms | min ms | misaligned frames | CPU % of a core per phone | busiest phone | per thread (% per phone) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+for period in ${SEND_PERIODS:-0 5}; do
+  for poll in ${POLLS:-0 1}; do
+    for platform in ${PLATFORMS:-PS4 XB1}; do
+      for phones in 1 "$many"; do
+        run_case "$platform" "$phones" "$period" "$poll"
+      done
+    done
   done
 done

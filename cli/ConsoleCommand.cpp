@@ -145,6 +145,7 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   Engine::RuntimeOptions runtimeOptions;  // a real clock: the phones stream in real time
   runtimeOptions.prefs = OpenPreferences(DataDir());
   Engine::Runtime runtime(std::move(runtimeOptions));
+  runtime.TickPeriod(p_options.pollMs / 1000.0);
   ConsoleSim::ConsoleSimulator simulator(std::move(options));
   std::string error;
   if (!simulator.Start(&error)) return Fail(kFailed, error);
@@ -212,7 +213,9 @@ void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
       .Flag("--no-calibration", p_options.noCalibration, "Send no CALIBRATION_NEW")
       .Text("--labels", p_options.labels, "Comma-separated seat labels (default Player 1, Player 2, ...)")
       .Whole("--max-phones", p_options.maxPhones, 1, 64, "Phones connected at once")
-      .Number("--tone-hz", p_options.toneHz, 0.0, 24000.0, "Check the stream against a test tone of this frequency");
+      .Number("--tone-hz", p_options.toneHz, 0.0, 24000.0, "Check the stream against a test tone of this frequency")
+      .Whole("--poll-ms", p_options.pollMs, 0, 16,
+             "Also poll the network this often between frames (0: once per frame, as a game does)");
 }
 
 }  // namespace Cli

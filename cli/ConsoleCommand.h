@@ -35,6 +35,9 @@ struct ConsoleOptions {
   std::string labels;         // --labels: "Anna,Ben": the seats' labels (default Player 1, Player 2, ...)
   int maxPhones = 4;          // --max-phones
   double toneHz = 0;          // --tone-hz: check the stream against a test tone of this frequency
+  // --poll-ms: also poll the network this often between frames (0: once per frame, as a game
+  // does). A measurement aid: with 1 the recorded arrival is within a millisecond of the socket's.
+  int pollMs = 0;
 };
 
 // The command's summary and options, declared on its command line.

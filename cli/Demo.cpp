@@ -9,11 +9,13 @@
 #include "cli/AppStorage.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
+#include "cli/DemoScreensRun.h"
 #include "cli/LoopbackSession.h"
 #include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "scenes/AppScenes.h"
+#include "scenes/SplashScene.h"
 
 namespace Cli {
 namespace {
@@ -41,8 +43,9 @@ std::string DemoMicrophoneProblem(const std::string& p_mic) {
 }
 
 int RunDemo(const DemoOptions& p_options) {
-  const auto platform = ConsoleSim::ParsePlatform(p_options.platform);
-  if (!platform) return Fail(kUsageError, "--platform must be XB1, PS4, PS5 or Switch");
+  if (!ConsoleSim::ParsePlatform(p_options.platform)) {
+    return Fail(kUsageError, "--platform must be XB1, PS4, PS5 or Switch");
+  }
   if (const std::string problem = DemoMicrophoneProblem(p_options.mic); !problem.empty()) {
     return Fail(kUsageError, "--mic: " + problem);
   }
@@ -53,6 +56,14 @@ int RunDemo(const DemoOptions& p_options) {
     }
   }
   SetVerbose(p_options.verbose);
+  if (p_options.fresh) ForgetDemoStore();
+  if (p_options.core) return RunCoreDemo(p_options);
+  if (p_options.phones > 1) return RunManyPhonesDemo(p_options);
+  return RunDemoThroughScreens(p_options);
+}
+
+int RunCoreDemo(const DemoOptions& p_options) {
+  const auto platform = ConsoleSim::ParsePlatform(p_options.platform);
   LoopbackOptions options;
   options.platform = *platform;
   options.seconds = p_options.seconds;
@@ -75,6 +86,8 @@ int RunDemo(const DemoOptions& p_options) {
     };
     Scenes::RegisterAppScenes();
     Engine::Runtime::Current()->Start();
+    // The loopback phone plays the in-game screen's part itself (capture and hand-over).
+    Scenes::DisconnectInGameCommandHandlers();
   };
 
   const LoopbackResult result = RunLoopback(options);
@@ -103,7 +116,7 @@ int RunDemo(const DemoOptions& p_options) {
 }
 
 void DescribeDemo(CommandLine& p_line, DemoOptions& p_options) {
-  p_line.Summary("Pairing and streaming end to end on loopback: pairing service, console simulator and the phone")
+  p_line.Summary("The app end to end on loopback: pairing service, console simulator and the app through its screens")
       .Number("--seconds", p_options.seconds, 0.5, 3600.0, "Seconds of streaming")
       .Console("--platform", p_options.platform, "The simulated console: XB1 (sealed link), PS4, PS5 or Switch")
       .Text("--out", p_options.out, "Folder for the console's recording and report (default: not kept)")
@@ -118,7 +131,11 @@ void DescribeDemo(CommandLine& p_line, DemoOptions& p_options) {
             return DemoMicrophoneProblem(p_value);
           },
           "file:PATH|tone|default")
-      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock");
+      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock (headless)")
+      .Flag("--headless", p_options.headless, "No window, even when there is a display")
+      .Flag("--fresh", p_options.fresh, "Start from an empty store: no stored pairing, the console registers anew")
+      .Whole("--phones", p_options.phones, 1, 16, "Phones against the one console, each an app process of its own")
+      .Flag("--core", p_options.core, "The pairing and the stream without the screens");
 }
 
 }  // namespace Cli

@@ -39,16 +39,9 @@ class Pump {
 
  private:
   void Frame() {
-    constexpr double kFrame = 1.0 / 60;
-    if (manual_) {
-      runtime_.Step(kFrame);
-      // Give the sockets' threads a moment; app time still runs well ahead of the wall clock.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } else {
-      const auto start = std::chrono::steady_clock::now();
-      runtime_.Step();
-      std::this_thread::sleep_until(start + std::chrono::duration<double>(kFrame));
-    }
+    runtime_.RunFrame();
+    // Give the sockets' threads a moment; app time still runs well ahead of the wall clock.
+    if (manual_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   Engine::Runtime& runtime_;
   bool manual_;
@@ -113,12 +106,6 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
   if (!p_options.dataDir.empty()) runtimeOptions.prefs = OpenPreferences(p_options.dataDir);
   Engine::Runtime runtime(std::move(runtimeOptions));
   Pump pump(runtime, p_options.manualClock);
-  if (p_options.onRuntime) {
-    p_options.onRuntime();
-  } else {
-    Engine::GameObject::Create("Scheduler")->AddComponent<BehaviourManager>();
-  }
-
   // 1. The pairing service, and the settings that point the app at it.
   PairingService::Service service;
   if (std::string error; !service.Start(&error)) {
@@ -128,6 +115,13 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
   Engine::Settings::SetString("pairing.host", service.Address());
   Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
   say("pairing service on https://" + service.Address());
+  // The app starts once the settings point at the service: its pairing client reads the
+  // service's address when it is created.
+  if (p_options.onRuntime) {
+    p_options.onRuntime();
+  } else {
+    Engine::GameObject::Create("Scheduler")->AddComponent<BehaviourManager>();
+  }
 
   // 2. The console comes back with its kept registration and the phone reconnects with its
   // stored pairing; when either is missing or the link does not come up, the console registers

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "cli/AppStorage.h"
 #include "cli/CommandLine.h"
 #include "cli/Interrupt.h"
@@ -130,7 +131,7 @@ int RunPhone(const PhoneOptions& p_options) {
       return Fail(ServiceFailure(error, answer));
     }
     // The PIN screen's check: the pairing must be for the picked console's family.
-    if (!ConsoleSelection::ArePlatformCompatible(consoleName, answer->Result->platform)) {
+    if (!ConsoleSelectionController::ArePlatformCompatible(consoleName, answer->Result->platform)) {
       const std::string platform = answer->Result->platform.empty() ? std::string("XB1")
                                                                     : Engine::PrintableText(answer->Result->platform);
       return Fail("the PIN belongs to a " + platform + " console, not a " + consoleName +

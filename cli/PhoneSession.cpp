@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "link/LinkDownReason.h"
 #include "link/NetworkController.h"
 #include "pairing/Responses.h"
@@ -32,6 +32,8 @@ PhoneSession::PhoneSession(int p_consolePort) {
   config->Port = p_consolePort;
   config->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
   Engine::GameObject* phone = Engine::GameObject::Create("Phone");
+  // The app's screens change scene under it (the splash leaves after its cool-down).
+  Engine::Object::DontDestroyOnLoad(phone);
   transport = phone->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
   game = phone->AddComponent<Haldor::Network::Client::LiteNetGameClient>();
   game->client = transport;
@@ -96,11 +98,11 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
 }
 
 void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console) {
-  ConsoleSelection::SelectedConsole(p_console);
+  ConsoleSelectionController::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
   if (p_pairing.Result) {
     Say("connecting to " + p_pairing.Result->gameLocalIp + ":" + std::to_string(config_->Port) + " as a " +
-        std::string(ConsoleSelection::Name(p_console)) + " phone");
+        std::string(ConsoleSelectionController::Name(p_console)) + " phone");
   }
   NetworkController::ConnectToConsole(p_pairing);
 }

@@ -1,6 +1,7 @@
 #include "cli/StoredPairing.h"
 
 #include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "pairing/ConnectorComponent.h"
 #include "platform/engine/Log.h"
 
@@ -25,7 +26,7 @@ std::optional<Haldor::Companion::CompanionConnectResponse> CompatibleStoredPairi
   const auto items = pairing->GetPersistedPairingInfos<Haldor::Companion::CompanionConnectResponse>();
   if (items.empty() || !items.front().Result) return why("no readable stored pairing");
   const auto& first = items.front();
-  if (!ConsoleSelection::ArePlatformCompatible(ConsoleSelection::Name(p_console), first.Result->platform)) {
+  if (!ConsoleSelectionController::ArePlatformCompatible(ConsoleSelection::Name(p_console), first.Result->platform)) {
     return why("the stored pairing is for a " + (first.Result->platform.empty() ? std::string("XB1")
                                                                                   : first.Result->platform) +
                " console, not a " + std::string(ConsoleSelection::Name(p_console)));

@@ -17,6 +17,8 @@
 #include "cli/Demo.h"
 #include "cli/PairingServiceCommand.h"
 #include "cli/PhoneCommand.h"
+#include "cli/RunCommand.h"
+#include "cli/ScreenshotCommand.h"
 #include "cli/StreamCommand.h"
 #include "cli/UdpRelayCommand.h"
 #include "platform/engine/BuildInfo.h"
@@ -111,7 +113,11 @@ int main(int argc, char** argv) {
   Cli::ConsoleOptions console;
   Cli::PhoneOptions phone;
   Cli::UdpRelayOptions relay;
+  Cli::RunOptions run;
+  Cli::ScreenshotOptions screenshot;
   const std::vector<Command> commands = {
+      Add(app, "run", run, Cli::DescribeRun, Cli::RunApp),
+      Add(app, "screenshot", screenshot, Cli::DescribeScreenshot, Cli::RunScreenshot),
       Add(app, "demo", demo, Cli::DescribeDemo, Cli::RunDemo),
       Add(app, "pairing-service", pairing, Cli::DescribePairingService, Cli::RunPairingService),
       Add(app, "stream", stream, Cli::DescribeStream, Cli::RunStream),

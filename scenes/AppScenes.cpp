@@ -14,6 +14,7 @@ void RegisterAppScenes() {
   SceneManager::RegisterScene(ScenesController::ConnectionScene, BuildConnectionScene);
   SceneManager::RegisterScene(ScenesController::InGameScene, BuildInGameScene);
   SceneManager::RegisterScene(ScenesController::TutorialScene, BuildTutosScene);
+  SceneManager::RegisterScene(kTestScene, BuildTestScene);
 }
 
 void BuildPlaceholderScene(Engine::Scene& p_scene) { Engine::GameObject::Create(p_scene.name() + "Root"); }

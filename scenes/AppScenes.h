@@ -16,6 +16,11 @@ void BuildConnectionScene(Engine::Scene& p_scene);
 void BuildInGameScene(Engine::Scene& p_scene);
 void BuildTutosScene(Engine::Scene& p_scene);
 
+// The test scene: the console link and the microphone without the real screens. Registered after
+// the seven, so that it is never the first scene.
+inline constexpr const char* kTestScene = "TestScene";
+void BuildTestScene(Engine::Scene& p_scene);
+
 // A screen whose controller is not built yet: its root object only.
 void BuildPlaceholderScene(Engine::Scene& p_scene);
 

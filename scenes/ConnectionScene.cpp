@@ -1,7 +1,135 @@
+// The connection screen (Steam): the console's picture and what the screen is for, the status
+// line with the waiting dots while searching or connecting, one row per host found, an empty
+// state that says what to check (or that this build cannot search), and the action button at
+// the bottom. The state machine on the screen's root turns the parts on and off.
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/ui/CanvasGroup.h"
 #include "scenes/AppScenes.h"
+#include "scenes/UiBuilders.h"
+#include "scenes/UiMotion.h"
+#include "screens/ConnectionController.h"
 
 namespace Scenes {
 
-void BuildConnectionScene(Engine::Scene& p_scene) { BuildPlaceholderScene(p_scene); }
+namespace {
+
+using Engine::AnimatedPropertyKind;
+using Engine::AnimatorConditionMode;
+using Engine::AnimatorControllerParameterType;
+using Engine::RectTransform;
+
+struct Parts {
+  Engine::GameObject* status = nullptr;
+  Engine::GameObject* hosts = nullptr;
+  Engine::GameObject* empty = nullptr;
+};
+
+// One host row: the network icon and the host's name, with its parts for the controller.
+Engine::GameObject* HostButton(Engine::Transform* p_parent) {
+  Engine::Button* row = Ui::ListRow(p_parent->GetComponent<RectTransform>(), "HostButton", "", Theme::kIconWifi, true);
+  Engine::GameObject* go = row->gameObject();
+  auto* parts = go->AddComponent<ButtonController>();
+  parts->button = row;
+  parts->image = go->GetComponent<Engine::Image>();
+  parts->title = go->transform()->Find("Label")->gameObject()->GetComponent<Engine::Text>();
+  return go;
+}
+
+Engine::PropertyChange Change(Engine::GameObject* p_target, AnimatedPropertyKind p_kind, float p_value) {
+  Engine::PropertyChange change;
+  change.property = {p_target, p_kind};
+  change.value = {p_value};
+  change.duration = p_kind == AnimatedPropertyKind::Active ? 0 : Theme::kStateChangeSeconds;
+  return change;
+}
+
+// "Searching" and "Connecting" show the status line with its dots; otherwise the list, or the
+// empty state when no host is listed. Connecting dims the list.
+Engine::AnimatorController* StateMachine(const Parts& p_parts) {
+  auto* machine = Engine::Assets::Create<Engine::AnimatorController>("ConnectionState");
+  for (const char* parameter : {"hasConsole", "Searching", "Connecting"}) {
+    machine->AddParameter(parameter, AnimatorControllerParameterType::Bool);
+  }
+  auto state = [&](const char* p_name, bool p_status, bool p_empty, float p_listAlpha) {
+    machine->AddState(p_name).motion = {Change(p_parts.status, AnimatedPropertyKind::Active, p_status ? 1.0f : 0.0f),
+                                        Change(p_parts.empty, AnimatedPropertyKind::Active, p_empty ? 1.0f : 0.0f),
+                                        Change(p_parts.empty, AnimatedPropertyKind::Alpha, p_empty ? 1.0f : 0.0f),
+                                        Change(p_parts.hosts, AnimatedPropertyKind::Alpha, p_listAlpha)};
+  };
+  state("Empty", false, true, 1);
+  state("Listed", false, false, 1);
+  state("Searching", true, false, 1);
+  state("Connecting", true, false, Theme::kDisabledAlpha);
+  machine->defaultState = "Empty";
+  using Condition = Engine::AnimatorCondition;
+  const Condition searching{AnimatorConditionMode::If, "Searching"}, notSearching{AnimatorConditionMode::IfNot, "Searching"};
+  const Condition connecting{AnimatorConditionMode::If, "Connecting"}, notConnecting{AnimatorConditionMode::IfNot, "Connecting"};
+  const Condition listed{AnimatorConditionMode::If, "hasConsole"}, notListed{AnimatorConditionMode::IfNot, "hasConsole"};
+  machine->AddTransition("", "Connecting", {connecting});
+  machine->AddTransition("", "Searching", {searching, notConnecting});
+  machine->AddTransition("", "Listed", {listed, notSearching, notConnecting});
+  machine->AddTransition("", "Empty", {notListed, notSearching, notConnecting});
+  return machine;
+}
+
+}  // namespace
+
+void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
+  Ui::ScreenParts screen = Ui::Screen("ConnectionCanvas");
+  auto* controller = screen.root->gameObject()->AddComponent<ConnectionController>();
+  Ui::TopBarParts bar = Ui::TopBar(screen);
+  bar.back->onClick().AddListener({controller, &ConnectionController::Exit});
+  bar.help->onClick().AddListener({controller, &ConnectionController::Tuto});
+
+  RectTransform* content = screen.content;
+  Ui::ConsolePicture(content, "Console", Console::Steam, 160);
+  Ui::PlainText(content, "ConsoleName", Theme::ConsoleDisplayName(Console::Steam), Ui::kCaptionStyle);
+  Ui::Title(content, "CONN_TITLE");
+  Ui::Caption(content, "CONN_SUBTITLE", "Subtitle");
+  Ui::Spacer(content, Theme::kSectionGap - Theme::kTargetGap);
+
+  Parts parts;
+  RectTransform* status = Ui::Column("Status", content, Theme::kTargetGap);
+  Ui::Spinner(status, "SearchingDots");
+  Engine::Text* searchText = Ui::TermText(status, "SearchText", "Connexion_Seek",
+                                          {Theme::kBodySize, false, Theme::kAccent2, Engine::TextAnchor::MiddleCenter});
+  parts.status = status->gameObject();
+
+  RectTransform* hosts = Ui::Column("Hosts", content, Theme::kTargetGap);
+  hosts->gameObject()->AddComponent<Engine::CanvasGroup>();
+  parts.hosts = hosts->gameObject();
+
+  RectTransform* empty = Ui::Card(content, "EmptyState");
+  empty->gameObject()->AddComponent<Engine::CanvasGroup>();
+  Ui::Icon(empty, "Icon", Theme::kIconWifi, Theme::kIconSize, Theme::kWarn);
+  Engine::Text* emptyTitle = Ui::TermText(empty, "EmptyTitle", ConnectionController::EmptyTitleTerm,
+                                          {Theme::kBodySize + 8, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* emptyHint = Ui::Body(empty, ConnectionController::EmptyHintTerm, "EmptyHint");
+  emptyHint->color(Theme::kTextSecondary);
+  parts.empty = empty->gameObject();
+
+  // The rest of the column's height goes above the action button, which sits at the bottom.
+  Ui::Flexible(Ui::Spacer(content, 0, "Room"), 1);
+  Engine::Button* action = Ui::PrimaryButton(content, "ActionButton", "Connexion_Retry");
+  auto* actionParts = action->gameObject()->AddComponent<ButtonController>();
+  actionParts->button = action;
+  actionParts->image = action->gameObject()->GetComponent<Engine::Image>();
+  actionParts->title = action->transform()->Find("Label")->gameObject()->GetComponent<Engine::Text>();
+
+  auto* animator = screen.root->gameObject()->AddComponent<Engine::Animator>();
+  animator->runtimeAnimatorController(StateMachine(parts));
+
+  controller->buttons.buttonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>("HostButton", HostButton);
+  controller->buttons.buttonLayout = hosts->transform();
+  controller->buttons.buttonDiscover = actionParts;
+  controller->animators.ConnectionStateAnimator = animator;
+  controller->texts.SearchText = searchText;
+  controller->texts.EmptyTitle = emptyTitle;
+  controller->texts.EmptyHint = emptyHint;
+}
 
 }  // namespace Scenes

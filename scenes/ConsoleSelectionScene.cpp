@@ -1,7 +1,72 @@
+// The console selection: a title, the five console cards in a two-column grid, the help
+// button, and an information line that turns into "Connecting…" with the waiting dots while a
+// stored pairing is tried.
+#include <iterator>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutElement.h"
 #include "scenes/AppScenes.h"
+#include "scenes/SelectionParts.h"
+#include "scenes/Theme.h"
+#include "scenes/UiBuilders.h"
+#include "screens/ConsoleSelectionController.h"
 
 namespace Scenes {
 
-void BuildConsoleSelectionScene(Engine::Scene& p_scene) { BuildPlaceholderScene(p_scene); }
+namespace {
+
+using Controller = ConsoleSelectionController;
+
+struct Card {
+  Console console;
+  const char* name;
+  void (Controller::*handler)();
+};
+
+// The order of the house style: PS4, PS5, Xbox One, Switch, Steam.
+constexpr Card kCards[] = {
+    {Console::PS4, "PS4Button", &Controller::SetPs4Selected},
+    {Console::PS5, "PS5Button", &Controller::SetPS5Selected},
+    {Console::XB1, "XB1Button", &Controller::SetXB1Selected},
+    {Console::Switch, "SwitchButton", &Controller::SetSwitchSelected},
+    {Console::Steam, "SteamButton", &Controller::SetSteamSelected},
+};
+
+}  // namespace
+
+void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
+  (void)p_scene;
+  auto* controller = Engine::GameObject::Create("ConsoleSelectionController")->AddComponent<Controller>();
+
+  const Ui::ScreenParts screen = Ui::Screen("ConsoleSelection");
+  const Ui::TopBarParts bar = Ui::TopBar(screen, false, true);
+  bar.help->onClick().AddListener({controller, &Controller::Tuto});
+
+  Ui::Title(screen.content, "CONSOLE_SELECTION_TITLE");
+  Ui::Caption(screen.content, "SELECT_CONSOLE_HINT", "Hint");
+  Ui::Spacer(screen.content, Theme::kTargetGap);
+
+  // Two columns; the fifth card is centred under the others.
+  const float cardWidth = (Theme::kContentWidth - Theme::kTargetGap) / 2;
+  Engine::RectTransform* row = nullptr;
+  for (std::size_t i = 0; i < std::size(kCards); ++i) {
+    if (i % 2 == 0) {
+      row = Ui::Row("Consoles" + std::to_string(i / 2 + 1), screen.content);
+      Ui::PreferredSize(row, kConsoleCardHeight);
+    }
+    Engine::Button* button = Ui::ConsoleCard(row, kCards[i].name, kCards[i].console);
+    Ui::PreferredSize(button->gameObject()->GetComponent<Engine::RectTransform>(), kConsoleCardHeight, cardWidth);
+    // A card alone in its row keeps its width instead of taking the row's.
+    button->gameObject()->GetComponent<Engine::LayoutElement>()->flexibleWidth(0);
+    button->onClick().AddListener({controller, kCards[i].handler});
+  }
+
+  Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
+  const InfoLine info = BuildInfoLine(screen.content, "SELECT_SAME_WIFI");
+  controller->InfoText = info.text;
+  controller->ConnectingTerm = "SELECT_CONNECTING";
+  controller->ConnectingIndicator = info.spinner;
+}
 
 }  // namespace Scenes

@@ -1,7 +1,71 @@
+// The game selection (PS4, Switch): the console's picture and name, two large choices - the
+// newer generation (paired by PIN) and the older one with what it means for the user - exit and
+// help, and the information line.
+#include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
 #include "scenes/AppScenes.h"
+#include "scenes/SelectionParts.h"
+#include "scenes/Theme.h"
+#include "scenes/UiBuilders.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GameSelectionController.h"
+#include "widgets/ButtonController.h"
 
 namespace Scenes {
 
-void BuildGameSelectionScene(Engine::Scene& p_scene) { BuildPlaceholderScene(p_scene); }
+namespace {
+
+using Controller = GameSelectionController;
+
+// A large pressable card: the choice in bold over a line that says what it means.
+Engine::Button* Choice(Engine::RectTransform* p_parent, const char* p_name, const char* p_term, const char* p_hint,
+                       const Engine::Color& p_face) {
+  Engine::RectTransform* card = Ui::Card(p_parent, p_name, p_face);
+  card->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleCenter);
+  // At least this high; a long language's hint makes it taller.
+  card->gameObject()->AddComponent<Engine::LayoutElement>()->minHeight(kChoiceHeight);
+  Ui::TermText(card, "Label", p_term, {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* hint = Ui::Caption(card, p_hint, "Hint");
+  hint->color(Theme::kText);
+  return Pressable(card, card->gameObject()->GetComponent<Engine::Image>());
+}
+
+}  // namespace
+
+void BuildGameSelectionScene(Engine::Scene& p_scene) {
+  (void)p_scene;
+  auto* controller = Engine::GameObject::Create("GameSelectionController")->AddComponent<Controller>();
+  const Console selected = ConsoleSelectionController::SelectedConsole();
+
+  const Ui::ScreenParts screen = Ui::Screen("GameSelection");
+  const Ui::TopBarParts bar = ExitAndHelp(screen, {controller, &Controller::Exit}, {controller, &Controller::Tuto});
+  auto* exit = bar.back->gameObject()->AddComponent<ButtonController>();
+  exit->button = bar.back;
+  exit->image = bar.back->gameObject()->GetComponent<Engine::Image>();
+  controller->exitButton = exit;
+
+  controller->console = Ui::ConsolePicture(screen.content, "Console", selected, kScreenPictureHeight);
+  FillConsoleSprites(controller->spritesByConsole);
+  Ui::PlainText(screen.content, "ConsoleName", Theme::ConsoleDisplayName(selected),
+                {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleCenter});
+  Ui::Title(screen.content, "SELECT_GAME_TITLE");
+  Ui::Spacer(screen.content, Theme::kTargetGap);
+
+  const auto newer = static_cast<int>(Controller::GameGroup::QX2021Newer);
+  const auto older = static_cast<int>(Controller::GameGroup::QX2020Older);
+  Choice(screen.content, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccent)
+      ->onClick()
+      .AddListener([controller, newer] { controller->SelectGame(newer); });
+  Choice(screen.content, "OlderButton", "GAME_2020_AND_BEFORE", "SELECT_GAME_OLDER_HINT", Theme::kSurface)
+      ->onClick()
+      .AddListener([controller, older] { controller->SelectGame(older); });
+
+  Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
+  const InfoLine info = BuildInfoLine(screen.content, "SELECT_SAME_WIFI");
+  controller->InfoText = info.text;
+  controller->ConnectingTerm = "SELECT_CONNECTING";
+  controller->ConnectingIndicator = info.spinner;
+}
 
 }  // namespace Scenes

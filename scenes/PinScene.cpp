@@ -1,7 +1,134 @@
+// The PIN screen: the console's picture, a title that asks for the PIN on the TV (or says there
+// is no Wi-Fi), four PIN boxes that fill as digits are typed, the error line under them in the
+// bad colour (or the waiting dots while a code is checked), a 3 x 4 keypad that dims while a
+// code is checked, exit and help.
+#include <string>
+#include <vector>
+
+#include "pairing/CompanionErrors.h"
+#include "platform/engine/GameObject.h"
+#include "platform/localization/Localize.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiObjects.h"
 #include "scenes/AppScenes.h"
+#include "scenes/SelectionParts.h"
+#include "scenes/Theme.h"
+#include "scenes/UiBuilders.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/PinController.h"
 
 namespace Scenes {
 
-void BuildPinScene(Engine::Scene& p_scene) { BuildPlaceholderScene(p_scene); }
+namespace {
+
+using Haldor::Companion::CompanionErrors;
+
+// A term for every outcome, as stored scene data; NoError stands for a pairing made for a
+// console of the other family.
+void FillErrorTerms(PinCodeErrorDictionary& p_terms) {
+  p_terms.keys = std::vector<CompanionErrors>{CompanionErrors::NoError, CompanionErrors::Maintenance,
+                                              CompanionErrors::DeserialisationError, CompanionErrors::BadParameter,
+                                              CompanionErrors::UnknownError};
+  p_terms.values = std::vector<std::string>{"PIN_ERROR_WRONG_CONSOLE", "PIN_ERROR_MAINTENANCE", "PIN_ERROR_BAD_ANSWER",
+                                            "PIN_ERROR_BAD_PARAMETER", "PIN_ERROR_UNKNOWN"};
+  p_terms.OnAfterDeserialize();
+}
+
+// The four boxes; each shows its digit, and the next box to fill has an accent frame.
+void BuildPinBoxes(Engine::RectTransform* p_parent, PinController& p_controller) {
+  Engine::RectTransform* row = Ui::Row("PinBoxes", p_parent, Theme::kTargetGap);
+  Ui::PreferredSize(row, kPinBoxHeight);
+  for (std::size_t i = 0; i < PinController::kPinLength; ++i) {
+    Engine::RectTransform* box = Ui::Node("PinBox" + std::to_string(i + 1), row);
+    Ui::PreferredSize(box, kPinBoxHeight, kPinBoxWidth);
+    Ui::Rounded(box, Theme::kSurface)->raycastTarget(false);
+    Engine::RectTransform* frame = Engine::CreateStretched("Frame", box);
+    Engine::Image* outline = Ui::Rounded(frame, Theme::kSurface);
+    outline->sprite(Theme::OutlineSprite());
+    outline->raycastTarget(false);
+    Engine::Text* digit = Ui::PlainText(box, "Digit", "", {Theme::kPinBoxSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+    Fill(digit->rectTransform());
+    p_controller.pinBoxes[i] = digit;
+    p_controller.pinBoxFrames[i] = outline;
+  }
+  p_controller.boxIdleColor = Theme::kSurface;
+  p_controller.boxActiveColor = Theme::kAccent2;
+}
+
+Engine::Button* Key(Engine::RectTransform* p_keypad, const std::string& p_name, const std::string& p_label) {
+  Engine::RectTransform* rect = Ui::Node(p_name, p_keypad);
+  Engine::Image* face = Ui::Rounded(rect, Theme::kSurface);
+  if (!p_label.empty()) {
+    Engine::Text* label = Ui::PlainText(rect, "Label", p_label, {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
+    Fill(label->rectTransform());
+  }
+  return Pressable(rect, face);
+}
+
+// 1-9, then an empty place, 0 and erase: the layout of a phone's dial pad.
+Engine::CanvasGroup* BuildKeypad(Engine::RectTransform* p_parent, PinController& p_controller) {
+  Engine::RectTransform* keypad = Ui::Grid("Keypad", p_parent, {kKeyWidth, kKeyHeight}, 3);
+  Ui::PreferredSize(keypad, 4 * kKeyHeight + 3 * Theme::kTargetGap);
+  for (int digit = 1; digit <= 9; ++digit) {
+    Key(keypad, "Key" + std::to_string(digit), std::to_string(digit))
+        ->onClick()
+        .AddListener([&p_controller, digit] { p_controller.AddPinDigit(digit); });
+  }
+  Ui::Node("Blank", keypad);
+  Key(keypad, "Key0", "0")->onClick().AddListener([&p_controller] { p_controller.AddPinDigit(0); });
+  Engine::Button* erase = Key(keypad, "EraseKey", "");
+  Ui::Icon(erase->gameObject()->GetComponent<Engine::RectTransform>(), "Icon", Theme::kIconErase);
+  erase->onClick().AddListener({&p_controller, &PinController::RemoveLastDigit});
+  return keypad->gameObject()->AddComponent<Engine::CanvasGroup>();
+}
+
+}  // namespace
+
+void BuildPinScene(Engine::Scene& p_scene) {
+  (void)p_scene;
+  auto* controller = Engine::GameObject::Create("PinController")->AddComponent<PinController>();
+  const Console selected = ConsoleSelectionController::SelectedConsole();
+
+  const Ui::ScreenParts screen = Ui::Screen("Pin");
+  ExitAndHelp(screen, {controller, &PinController::Exit}, {controller, &PinController::Tuto});
+
+  controller->console = ConsoleChip(screen.content, selected);
+  FillConsoleSprites(controller->spritesByConsole);
+  controller->titleLocTerm = "PIN_TITLE";
+  controller->wifiLocTerm = "PIN_NO_WIFI";
+  controller->invalidPinLocTerm = "PIN_INVALID";
+  Engine::Text* title = Ui::Title(screen.content, controller->titleLocTerm);
+  Ui::PreferredSize(title->rectTransform(), kThreeTitleLines);
+  controller->titleText = Ui::TermOf(title);
+
+  // Everything under the title locks while there is no local network.
+  Engine::RectTransform* main = Ui::Column("Main", screen.content, Theme::kTargetGap);
+  Ui::Flexible(main, 1);
+  controller->mainGroup = main->gameObject()->AddComponent<Engine::CanvasGroup>();
+  controller->lockedAlpha = Theme::kDisabledAlpha;
+
+  BuildPinBoxes(main, *controller);
+  // The typed code itself: the boxes show it.
+  Engine::Text* pin = Ui::PlainText(main, "PinText", "", Ui::kBodyStyle);
+  pin->gameObject()->SetActive(false);
+  controller->pinText = pin;
+
+  // The error line and the waiting dots share one place: never both at once.
+  Engine::RectTransform* status = Ui::Node("Status", main);
+  Ui::PreferredSize(status, kTwoBodyLines);
+  Engine::RectTransform* errors = Engine::CreateStretched("ErrorGroup", status);
+  controller->errorGroup = errors->gameObject()->AddComponent<Engine::CanvasGroup>();
+  Engine::Text* error = Ui::TermText(errors, "ErrorText", "PIN_ERROR_UNKNOWN", {Theme::kBodySize, false, Theme::kBad, Engine::TextAnchor::MiddleCenter});
+  Fill(error->rectTransform());
+  controller->errorText = Ui::TermOf(error);
+  Engine::RectTransform* waiting = Ui::Column("Checking", status, Theme::kTargetGap);
+  Fill(waiting);
+  Ui::Spinner(waiting);
+  Ui::Caption(waiting, "PIN_CHECKING");
+  controller->waitingIndicator = waiting->gameObject();
+
+  FillErrorTerms(controller->codeErrors);
+  controller->keyboardGroup = BuildKeypad(main, *controller);
+}
 
 }  // namespace Scenes

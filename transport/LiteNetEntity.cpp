@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
 #include "platform/net/NetManager.h"
 
 namespace Haldor::LiteNetNetworking {
@@ -93,6 +94,14 @@ void LiteNetEntity::Update() {
   retiredManager_.reset();
   LogSuppressedRefusals();
 }
+
+void LiteNetEntity::OnEnable() {
+  if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
+    tick_ = Engine::Subscription<>(runtime->Ticked(), [this] { Update(); });
+  }
+}
+
+void LiteNetEntity::OnDisable() { tick_ = {}; }
 
 void LiteNetEntity::OnDestroy() { Stop(); }
 

@@ -135,6 +135,9 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
 
   // Polls the library's queued events; every callback above runs inside this.
   void Update() override;
+  // Also polled on the engine's wake-ups between frames, in the low-latency mode.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  protected:
@@ -152,6 +155,7 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   // The count of refusals that were not written, once per period (from Update).
   void LogSuppressedRefusals();
 
+  Engine::Subscription<> tick_;
   Net::NetDataReader _tempDataReader;
   Net::NetDataWriter _tempDataWriter{4160};
   Net::NetDataWriter _dataWriter{4160};

@@ -4,6 +4,7 @@
 
 #include "platform/devices/FileMicrophone.h"
 #include "platform/devices/NoMicrophone.h"
+#include "platform/devices/SdlAudioDevices.h"
 #include "platform/devices/SdlAudioOutput.h"
 #include "platform/devices/SdlMicrophone.h"
 #include "platform/devices/SilentAudioOutput.h"
@@ -56,15 +57,36 @@ std::unique_ptr<Engine::AudioOutputBackend> MakeOutput(const std::string& p_choi
   return std::make_unique<SilentAudioOutput>();
 }
 
-void InstallFromSettings() {
+namespace {
+
+void Install(const std::string& p_microphone, const std::string& p_output) {
   const auto minFreq = Engine::Settings::GetInt("audio.microphone_min_rate", 8000);
   const auto maxFreq = Engine::Settings::GetInt("audio.microphone_max_rate", 48000);
   const auto clampRate = [](std::int64_t p_rate) {
     return static_cast<int>(std::clamp<std::int64_t>(p_rate, 0, kHighestRate + 1));
   };
-  Engine::Microphone::Install(
-      MakeMicrophone(Engine::Settings::GetString("audio.microphone", "sdl"), clampRate(minFreq), clampRate(maxFreq)));
-  Engine::AudioOutput::Install(MakeOutput(Engine::Settings::GetString("audio.output", "sdl")));
+  Engine::Microphone::Install(MakeMicrophone(Engine::Settings::GetString("audio.microphone", p_microphone),
+                                             clampRate(minFreq), clampRate(maxFreq)));
+  Engine::AudioOutput::Install(MakeOutput(Engine::Settings::GetString("audio.output", p_output)));
+}
+
+}  // namespace
+
+void InstallFromSettings() { Install("sdl", "sdl"); }
+
+void InstallForDesktop(const std::string& p_fallbackWav) {
+  std::string microphone = "sdl";
+  if (!Engine::Settings::Has("audio.microphone") && CaptureDeviceCount() == 0) {
+    Engine::Log::Warning("No microphone on this machine: the app sings the recording " + p_fallbackWav +
+                         " instead (audio.microphone chooses)");
+    microphone = "file:" + p_fallbackWav;
+  }
+  std::string output = "sdl";
+  if (!Engine::Settings::Has("audio.output") && OutputDeviceCount() == 0) {
+    Engine::Log::Info("No sound output device: the interface sounds are silent");
+    output = "silent";
+  }
+  Install(microphone, output);
 }
 
 }  // namespace Devices

@@ -30,5 +30,9 @@ std::unique_ptr<Engine::AudioOutputBackend> MakeOutput(const std::string& p_choi
 
 // Installs both from the settings; the log says which were chosen.
 void InstallFromSettings();
+// The desktop app's choice, where the settings leave it open (no "audio.microphone", no
+// "audio.output"): this machine's microphone when SDL finds one, else p_fallbackWav looping;
+// the SDL output when there is a device, else silence. A value that is set is used as it is.
+void InstallForDesktop(const std::string& p_fallbackWav);
 
 }  // namespace Devices

@@ -14,6 +14,8 @@ enum class KeyCode {
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   UpArrow, DownArrow, LeftArrow, RightArrow,
   F1, F2, F3,
+  D,
+  JoystickButton2,  // the third button of a game pad (counting from 0)
   Count
 };
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -68,7 +69,49 @@ LogLevel FromSpd(spdlog::level::level_enum p_level, std::string_view p_text) {
   }
 }
 
+// The log file's sink, while there is one.
+std::shared_ptr<spdlog::sinks::sink>& FileSink() {
+  static std::shared_ptr<spdlog::sinks::sink> sink;
+  return sink;
+}
+
+void RemoveFileSink() {
+  auto& sink = FileSink();
+  if (!sink) return;
+  sink->flush();
+  std::erase(Logger()->sinks(), sink);
+  sink.reset();
+}
+
 }  // namespace
+
+bool Log::WriteToFile(const std::filesystem::path& p_file, std::size_t p_maxBytes, std::size_t p_keep) {
+  std::shared_ptr<spdlog::sinks::sink> sink;
+  try {
+    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep);
+  } catch (const std::exception& e) {
+    Warning("The log file " + p_file.string() + " cannot be opened: " + e.what());
+    return false;
+  }
+  // A file outlives the process: its lines carry the date and time, not the seconds since start.
+  sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("[%Y-%m-%d %H:%M:%S.%e] [%l] %v"));
+  sink->set_level(spdlog::level::info);
+  {
+    std::lock_guard lock(SinkListMutex());
+    RemoveFileSink();
+    FileSink() = sink;
+    Logger()->sinks().push_back(sink);
+    // Every line reaches the file at once: a crash or a kill right after must not lose it, and
+    // the app writes few lines.
+    Logger()->flush_on(spdlog::level::info);
+  }
+  return true;
+}
+
+void Log::StopWritingToFile() {
+  std::lock_guard lock(SinkListMutex());
+  RemoveFileSink();
+}
 
 double Log::SecondsSinceStart() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();

@@ -2,7 +2,9 @@
 // test can capture exactly what a user would see in the console.
 #pragma once
 
+#include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +31,12 @@ class Log {
   // Wall-clock seconds since the process started: every console line is stamped with them,
   // "[   1.25 s]", the engine's and the commands' own alike.
   static double SecondsSinceStart();
+  // Also writes every line, info and up, to p_file with the date and time; past p_maxBytes the
+  // file moves to "<name>.1.<ext>" (the older ones shift, p_keep of them kept). False, with a
+  // warning, when the file cannot be opened. A second call replaces the first file.
+  static bool WriteToFile(const std::filesystem::path& p_file, std::size_t p_maxBytes, std::size_t p_keep);
+  // Flushes and closes that file.
+  static void StopWritingToFile();
 };
 
 // Records every line written while it lives; thread-safe, for tests and diagnostics.

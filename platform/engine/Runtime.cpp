@@ -1,6 +1,8 @@
 #include "platform/engine/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/engine/Behaviour.h"
@@ -111,19 +113,56 @@ void Runtime::RunFor(double p_seconds, double p_secondsPerFrame) {
 
 void Runtime::Run(const std::function<bool()>& p_keepGoing) {
   if (frameCount_ == 0 && ActiveScene().buildIndex() < 0 && !build_.empty()) Start();
-  while (!quitDone_ && (!p_keepGoing || p_keepGoing())) {
-    const double frameStart = clock_->Now();
-    // Without a target the loop still paces itself at 60 frames per second rather than spin.
-    const int fps = app_->targetFrameRate;
-    const double period = 1.0 / (fps > 0 ? fps : 60);
-    if (ManualClock* manual = manualClock()) {
-      manual->Advance(period);
-      Step();
-      continue;
+  while (!quitDone_ && (!p_keepGoing || p_keepGoing())) RunFrame();
+}
+
+void Runtime::RunFrame() {
+  const double frameStart = clock_->Now();
+  // Without a target the loop still paces itself at 60 frames per second rather than spin.
+  const int fps = app_->targetFrameRate;
+  const double period = 1.0 / (fps > 0 ? fps : 60);
+  if (ManualClock* manual = manualClock()) {
+    // The wake-ups between frames happen at their moments on the manual clock too.
+    double passed = 0;
+    while (tickPeriod_ > 0 && passed + tickPeriod_ < period - 1e-9) {
+      manual->Advance(tickPeriod_);
+      passed += tickPeriod_;
+      Tick();
     }
+    manual->Advance(period - passed);
     Step();
-    const double left = frameStart + period - clock_->Now();
-    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    return;
+  }
+  Step();
+  WaitForNextFrame(frameStart + period);
+}
+
+void Runtime::TickPeriod(double p_seconds) {
+  tickPeriod_ = std::isfinite(p_seconds) && p_seconds > 0 ? p_seconds : 0;
+  nextTick_ = clock_->Now() + tickPeriod_;
+}
+
+void Runtime::Tick() {
+  if (quitDone_) return;
+  Guarded([&] { ticked_.Invoke(); });
+}
+
+void Runtime::WaitForNextFrame(double p_frameEnd) {
+  for (;;) {
+    const double now = clock_->Now();
+    if (now >= p_frameEnd) return;
+    if (tickPeriod_ <= 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(p_frameEnd - now));
+      return;
+    }
+    // A late wake-up (a long frame) starts the grid again from now rather than catch up in a burst.
+    if (nextTick_ < now - tickPeriod_) nextTick_ = now;
+    const double wake = std::min(nextTick_, p_frameEnd);
+    if (wake > now) std::this_thread::sleep_for(std::chrono::duration<double>(wake - now));
+    if (clock_->Now() >= nextTick_) {
+      Tick();
+      nextTick_ += tickPeriod_;
+    }
   }
 }
 

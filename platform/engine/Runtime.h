@@ -63,9 +63,19 @@ class Runtime {
   // The real loop: frames at the target frame rate (60 when none is set) until quit or until
   // p_keepGoing says no. With a manual clock it moves time on by one frame period per frame.
   void Run(const std::function<bool()>& p_keepGoing = {});
+  // One turn of that loop: the wake-ups due before the next frame, then the frame.
+  void RunFrame();
   bool IsQuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
   bool HasQuit() const { return quitDone_; }
+  // The low-latency wake-up: between frames the real loop also wakes every p_seconds and raises
+  // Ticked (the capture refreshes, sends and polls the network there), while Update and drawing
+  // stay at the frame rate. 0, the default, means no wake-ups between frames.
+  void TickPeriod(double p_seconds);
+  double TickPeriod() const { return tickPeriod_; }
+  Event<>& Ticked() { return ticked_; }
+  // Raises Ticked at the clock's current time (the loop does it between frames; tests call it).
+  void Tick();
   // Hook for the drawing backend, called once per frame after OnGUI.
   void SetDrawHook(std::function<void()> p_draw) { draw_ = std::move(p_draw); }
 
@@ -109,6 +119,8 @@ class Runtime {
 
  private:
   void BeginFrame();
+  // Sleeps until p_frameEnd, raising Ticked on the tick period's grid meanwhile.
+  void WaitForNextFrame(double p_frameEnd);
   void DeliverFocus();
   void RunStarts();
   void RunRoutines();
@@ -145,6 +157,9 @@ class Runtime {
   std::unique_ptr<InputState> input_;
   std::unique_ptr<AppState> app_;
   std::function<void()> draw_;
+  Event<> ticked_;
+  double tickPeriod_ = 0;
+  double nextTick_ = 0;
 
   double startTime_ = 0;
   double frameTime_ = 0;

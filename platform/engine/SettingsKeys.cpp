@@ -16,7 +16,13 @@ std::span<const SettingKey> KnownSettingKeys() {
       {"audio.output", SettingType::Text, {"sdl", "silent"}},
       {"audio.sounds_folder", SettingType::Text},
       {"audio.max_backlog_ms", SettingType::Integer, {}, 0, 30000},
+      {"audio.send_period_ms", SettingType::Integer, {}, 0, 100},
       {"storage.data_dir", SettingType::Text},
+      // The game's LAN port that the phone connects to.
+      {"link.port", SettingType::Integer, {}, 1, 65535},
+      // The app's store pages, opened from the tutorials; https only.
+      {"store.android_url", SettingType::Text, {"https://*"}},
+      {"store.ios_url", SettingType::Text, {"https://*"}},
   };
   return keys;
 }

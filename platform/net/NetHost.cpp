@@ -251,17 +251,19 @@ NetHost::Scope::Scope(NetHost& p_host, std::unique_lock<std::mutex>&& p_lock) : 
 NetHost::Scope::~Scope() { host_.Transmit(lock_); }
 
 void NetHost::Transmit(std::unique_lock<std::mutex>& p_lock) {
-  struct Failure {
-    NetEndPoint to;
-    int error;
-    std::uint8_t property;
-  };
-  // Per thread, so two threads can transmit at once. Copied rather than swapped: a swap would
-  // hand buffers from one thread's copy to the other's, and their capacity with them, so that
-  // each thread kept growing buffers again; copying into kept capacity allocates nothing.
-  thread_local Outbox sending;
-  thread_local std::vector<Failure> failures;
-  thread_local std::vector<DatagramView> views;
+  if (outbox_.entries.empty()) return;
+  // Copied rather than swapped: a swap would hand the outbox's capacity away, so that it kept
+  // growing buffers again; copying into the scratch's kept capacity allocates nothing.
+  std::unique_ptr<TransmitScratch> scratch;
+  if (spareScratch_.empty()) {
+    scratch = std::make_unique<TransmitScratch>();
+  } else {
+    scratch = std::move(spareScratch_.back());
+    spareScratch_.pop_back();
+  }
+  Outbox& sending = scratch->sending;
+  std::vector<SendFailure>& failures = scratch->failures;
+  std::vector<DatagramView>& views = scratch->views;
   // A failure handled below may queue more (rarely); a second round sends it.
   for (int round = 0; round < 2 && !outbox_.entries.empty(); ++round) {
     sending.endpoints.assign(outbox_.endpoints.begin(), outbox_.endpoints.end());
@@ -291,8 +293,9 @@ void NetHost::Transmit(std::unique_lock<std::mutex>& p_lock) {
       first = end;
     }
     p_lock.lock();
-    for (const Failure& failure : failures) ApplySendFailure(failure.to, failure.error, failure.property);
+    for (const SendFailure& failure : failures) ApplySendFailure(failure.to, failure.error, failure.property);
   }
+  spareScratch_.push_back(std::move(scratch));
 }
 
 void NetHost::ApplySendFailure(const NetEndPoint& p_to, int p_error, std::uint8_t p_property) {

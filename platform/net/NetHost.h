@@ -140,6 +140,19 @@ class NetHost {
       bytes.clear();
     }
   };
+  struct SendFailure {
+    NetEndPoint to;
+    int error;
+    std::uint8_t property;
+  };
+  // What one Transmit works on with the lock released. Owned by the host and lent to one caller at
+  // a time, so two threads can transmit at once and a host torn down during static destruction
+  // (after the thread's own storage is gone) still has its buffers.
+  struct TransmitScratch {
+    Outbox sending;
+    std::vector<SendFailure> failures;
+    std::vector<DatagramView> views;
+  };
   void Transmit(std::unique_lock<std::mutex>& p_lock);
   void ApplySendFailure(const NetEndPoint& p_to, int p_error, std::uint8_t p_property);
 
@@ -179,6 +192,7 @@ class NetHost {
   std::int64_t lastTickUs_ = 0;
   std::shared_ptr<HostLink> link_;
   Outbox outbox_;
+  std::vector<std::unique_ptr<TransmitScratch>> spareScratch_;  // one per thread that transmitted at once
 
   PacketPool pool_;  // before the records, whose packets return to it
   std::unordered_map<NetEndPoint, RecordPtr> records_;

@@ -23,6 +23,13 @@ Uint8 Byte(float p_channel) { return Color::ToByte(p_channel); }
 
 SDL_FRect ToSdl(const Rect& p_rect) { return {p_rect.x, p_rect.y, p_rect.width, p_rect.height}; }
 
+// Edges rounded to whole pixels, so that pieces which meet in the list (the nine slices of a
+// rounded card) also meet on screen: rounding position and size apart leaves one-pixel seams.
+SDL_FRect ToSdlSnapped(const Rect& p_rect) {
+  const float left = std::round(p_rect.x), top = std::round(p_rect.y);
+  return {left, top, std::round(p_rect.xMax()) - left, std::round(p_rect.yMax()) - top};
+}
+
 SDL_Rect ToSdlInt(const Rect& p_rect) {
   const int left = static_cast<int>(std::floor(p_rect.x)), top = static_cast<int>(std::floor(p_rect.y));
   const int right = static_cast<int>(std::ceil(p_rect.xMax())), bottom = static_cast<int>(std::ceil(p_rect.yMax()));
@@ -151,7 +158,7 @@ struct SdlDrawListRenderer::Impl {
         if (source.w <= 0 || source.h <= 0) break;
         SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(texture, Byte(c.a));
-        const SDL_FRect target = ToSdl(p_command.rect);
+        const SDL_FRect target = ToSdlSnapped(p_command.rect);
         SDL_RenderCopyF(renderer, texture, &source, &target);
         break;
       }

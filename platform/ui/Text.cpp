@@ -1,9 +1,11 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/localization/Languages.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -51,23 +53,31 @@ bool Text::Cached(const Preferred& p_entry, const std::string& p_text, const Tex
   return p_entry.valid && p_entry.forWidth == p_forWidth && p_entry.text == p_text && p_entry.settings == p_settings;
 }
 
+// Preferred sizes are measured at the pixel size the text is drawn at, then given back in canvas
+// units: glyph widths do not scale exactly with the size, so a text measured at another scale
+// would wrap (or be cut) where it is drawn.
 float Text::PreferredWidth(ITextMetrics& p_metrics) const {
-  TextSettings settings = SettingsFor(1.0f);
+  const RectTransform* rect = rectTransform();
+  const float scale = rect ? std::max(rect->scaleFactor(), 1e-3f) : 1.0f;
+  TextSettings settings = SettingsFor(scale);
   settings.horizontalOverflow = HorizontalWrapMode::Overflow;
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.bestFit = false;
   if (!Cached(preferredWidth_, text_, settings, 0)) {
-    preferredWidth_ = {text_, settings, 0, LayoutText(p_metrics, text_, settings, {0, 0, 0, 0}).width, true};
+    preferredWidth_ = {text_, settings, 0, LayoutText(p_metrics, text_, settings, {0, 0, 0, 0}).width / scale, true};
   }
   return preferredWidth_.value;
 }
 
 float Text::PreferredHeight(ITextMetrics& p_metrics, float p_width) const {
-  TextSettings settings = SettingsFor(1.0f);
+  const RectTransform* rect = rectTransform();
+  const float scale = rect ? std::max(rect->scaleFactor(), 1e-3f) : 1.0f;
+  TextSettings settings = SettingsFor(scale);
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.bestFit = false;
   if (!Cached(preferredHeight_, text_, settings, p_width)) {
-    preferredHeight_ = {text_, settings, p_width, LayoutText(p_metrics, text_, settings, {0, 0, p_width, 0}).height, true};
+    const float height = LayoutText(p_metrics, text_, settings, {0, 0, p_width * scale, 0}).height / scale;
+    preferredHeight_ = {text_, settings, p_width, height, true};
   }
   return preferredHeight_.value;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Engine {
 
@@ -36,7 +37,14 @@ bool IsCjk(char32_t p_code) {
 
 namespace {
 
-// Pieces that may not be split: a word with its trailing spaces, or one CJK character.
+// The CJK marks that may not begin a line (commas, full stops, closing brackets, the long-vowel mark).
+bool IsLineStartForbidden(char32_t p_code) {
+  constexpr std::u32string_view kMarks = U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF09\u300D\u300F\u3011\u3015\u3009\u300B\uFF1A\uFF1B\u30FC\u30FB";
+  return kMarks.find(p_code) != std::u32string_view::npos;
+}
+
+// Pieces that may not be split: a word with its trailing spaces, or one CJK character (with the
+// closing punctuation that follows it).
 std::vector<std::string_view> Pieces(std::string_view p_paragraph) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0, at = 0;
@@ -46,7 +54,18 @@ std::vector<std::string_view> Pieces(std::string_view p_paragraph) {
     const char32_t code = NextCodePoint(p_paragraph, at);
     const bool space = code == U' ' || code == U'\t';
     if (IsCjk(code)) {
-      if (before > start) pieces.push_back(p_paragraph.substr(start, before - start));
+      if (before > start) {
+        pieces.push_back(p_paragraph.substr(start, before - start));
+        start = before;
+      }
+      // Closing punctuation never starts a line: it stays with what comes before it.
+      if (IsLineStartForbidden(code) && !pieces.empty()) {
+        const std::size_t from = static_cast<std::size_t>(pieces.back().data() - p_paragraph.data());
+        pieces.back() = p_paragraph.substr(from, at - from);
+        start = at;
+        inSpaces = false;
+        continue;
+      }
       pieces.push_back(p_paragraph.substr(before, at - before));
       start = at;
       inSpaces = false;

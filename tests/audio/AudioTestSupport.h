@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/IErrorSink.h"
+#include "app/IErrorSink.h"
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "platform/devices/FileMicrophone.h"
 #include "platform/devices/WavFile.h"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -21,6 +22,12 @@ Process::Process(std::vector<std::string> p_args, const std::filesystem::path& p
   Start(std::move(p_args), std::move(p_env), false);
 }
 
+Process::Process(Program p_program, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+                 std::vector<std::string> p_env)
+    : program_(std::move(p_program.path)), output_(p_outputFile) {
+  Start(std::move(p_args), std::move(p_env), false);
+}
+
 Process::Process(OnTerminal, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile)
     : output_(p_outputFile) {
   Start(std::move(p_args), {}, true);
@@ -30,7 +37,10 @@ void Process::Start(std::vector<std::string> p_args, std::vector<std::string> p_
   // The given entries first: getenv finds the first of a name, so they win over inherited ones.
   std::vector<std::string> env = std::move(p_env);
   for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
-  p_args.insert(p_args.begin(), COMPANION_EXECUTABLE);
+  if (program_.find('/') == std::string::npos) {
+    if (const auto found = FindProgram(program_)) program_ = found->string();
+  }
+  p_args.insert(p_args.begin(), program_);
   std::vector<char*> argv;
   for (auto& arg : p_args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -133,6 +143,25 @@ Finished Run(std::vector<std::string> p_args, const std::filesystem::path& p_out
   finished.status = process.Wait(p_limit);
   finished.output = process.Output();
   return finished;
+}
+
+Finished Run(Process::Program p_program, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+             std::chrono::milliseconds p_limit, std::vector<std::string> p_env) {
+  Process process(std::move(p_program), std::move(p_args), p_outputFile, std::move(p_env));
+  Finished finished;
+  finished.status = process.Wait(p_limit);
+  finished.output = process.Output();
+  return finished;
+}
+
+std::optional<std::filesystem::path> FindProgram(const std::string& p_name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "/usr/bin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / p_name;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
 }
 
 }  // namespace Testing

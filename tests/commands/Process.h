@@ -20,6 +20,12 @@ class Process {
   // environment, over inherited ones of the same name.
   Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
           std::vector<std::string> p_env = {});
+  // Another program than the companion executable (a path, or a name looked up on $PATH).
+  struct Program {
+    std::string path;
+  };
+  Process(Program p_program, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+          std::vector<std::string> p_env = {});
   // The same with its standard output on a terminal (a pseudo-terminal the test reads).
   struct OnTerminal {};
   Process(OnTerminal, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile);
@@ -41,6 +47,7 @@ class Process {
   // Moves what the terminal holds into the output file.
   void Drain() const;
 
+  std::string program_ = COMPANION_EXECUTABLE;
   pid_t pid_ = -1;
   int terminal_ = -1;
   std::filesystem::path output_;
@@ -54,5 +61,10 @@ struct Finished {
 };
 Finished Run(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
              std::chrono::milliseconds p_limit, std::vector<std::string> p_env = {});
+// The same for another program.
+Finished Run(Process::Program p_program, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+             std::chrono::milliseconds p_limit, std::vector<std::string> p_env = {});
+// The path of a program on $PATH, or nothing.
+std::optional<std::filesystem::path> FindProgram(const std::string& p_name);
 
 }  // namespace Testing

@@ -17,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/http/Request.h"
 #include "tests/console-sim/TestPhone.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 
@@ -75,14 +76,7 @@ class ConsoleSimTest : public ::testing::Test {
 
   // Frames until the condition holds, for at most p_seconds of wall time.
   bool PumpUntil(const std::function<bool()>& p_done, double p_seconds = 5.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      rt.Frame(kFrame);
-      if (p_done()) return true;
-      Http::WaitForActivity(std::chrono::milliseconds(1));  // returns at once when nothing is in flight
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return p_done();
+    return Testing::PumpUntil(rt, kFrame, p_done, p_seconds);
   }
   void PumpFrames(int p_frames) {
     for (int i = 0; i < p_frames; ++i) {

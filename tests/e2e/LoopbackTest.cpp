@@ -10,6 +10,7 @@
 #include "cli/Demo.h"
 #include "cli/LoopbackSession.h"
 #include "platform/devices/WavFile.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/TestRuntime.h"
 
 // Test names and failure lines print the platform, not its raw bytes.
@@ -49,6 +50,26 @@ TEST_P(Loopback, TheConsolesRecordingIsTheCapturedFileSampleForSample) {
 INSTANTIATE_TEST_SUITE_P(SealedAndClear, Loopback,
                          ::testing::Values(ConsoleSim::Platform::XB1, ConsoleSim::Platform::PS4),
                          [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param)); });
+
+// The low-latency mode: the phone sends what it recorded every 5 ms between frames too, so its
+// frames hold at most 240 samples (one datagram each) and the recording still matches.
+TEST(Loopback, TheLowLatencyModeSendsFiveMillisecondFramesThatStillMatch) {
+  ASSERT_TRUE(Engine::Settings::LoadText("[audio]\nsend_period_ms = 5\n", "test"));
+  Cli::LoopbackOptions options;
+  options.platform = ConsoleSim::Platform::XB1;
+  options.seconds = 2;
+  options.manualClock = true;
+  const Cli::LoopbackResult result = Cli::RunLoopback(options);
+  Engine::Settings::Clear();
+
+  ASSERT_EQ(result.failure, "");
+  EXPECT_TRUE(result.match) << "first difference at sample " << result.firstMismatch;
+  EXPECT_EQ(result.samplesReceived, result.samplesSent);
+  EXPECT_EQ(result.gapsOrDuplicates, 0);
+  EXPECT_GE(result.samplesReceived, 2 * 48000);
+  // A frame of the stream is at most one period of samples (the first may hold the start-up's).
+  EXPECT_GE(result.framesReceived, (result.samplesReceived - 2048) / 241);
+}
 
 // The demo compared the console's recording with the raw file although the capture's automatic
 // gain had lifted the first block (captured while the ring was still near silent): about one run

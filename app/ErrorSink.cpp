@@ -1,4 +1,4 @@
-#include "audio/IErrorSink.h"
+#include "app/IErrorSink.h"
 #include "platform/engine/Log.h"
 
 namespace Haldor::Error {

@@ -1,6 +1,6 @@
-// The narrow seam through which audio (and any lower subsystem) raises a user-facing error: the
-// app's error manager implements IErrorSink and installs itself; without one an error is only
-// logged.
+// The narrow seam through which the capture, the link checkers and any other subsystem raise a
+// user-facing error without knowing the screens: the error manager implements IErrorSink and
+// installs itself; without one an error is only logged.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,84 @@
+#include "cli/CaptureTap.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "audio/AudioData.h"
+#include "audio/MicrophoneSmartphoneManager.h"
+#include "link/NetworkController.h"
+
+namespace Cli {
+namespace {
+
+double SteadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr double kRate = 48000;
+constexpr double kBatchesPerSecond = 120;  // two a frame at most, with room
+
+}  // namespace
+
+CaptureTap::CaptureTap(double p_seconds) {
+  MicrophoneSmartphoneManager* capture = MicrophoneSmartphoneManager::Instance();
+  if (!capture) return;
+  attached_ = true;
+  // Kept ahead: nothing is allocated while the song streams.
+  sent_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds + 5) * kRate));
+  timeline_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds + 5) * kBatchesPerSecond));
+  subscription_ = Engine::Subscription<AudioData&>(capture->OnNewAudioData, [this](AudioData& p_samples) {
+    OnBatch(p_samples);
+  });
+  // A new MIC_ON clears the capture's buffer: the window starts again wherever it now is.
+  onMicOn_ = Engine::Subscription<>(Haldor::Network::Client::NetworkController::OnMicrophoneOnReceived,
+                                    [this] { lastOffset_ = -1; });
+}
+
+void CaptureTap::OnBatch(AudioData& p_samples) {
+  if (lastOffset_ < 0) {
+    lastOffset_ = p_samples.Offset();
+  } else {
+    Collect();
+  }
+  if (timeline_.size() < timeline_.capacity()) {
+    timeline_.emplace_back(static_cast<std::int64_t>(sent_.size()) + p_samples.Length(), SteadyNow());
+  }
+  if (p_samples.Length() > 0) level_ = std::max(level_, std::sqrt(std::max(0.0f, p_samples.Energy())));
+}
+
+void CaptureTap::Collect() {
+  if (lastOffset_ < 0) return;
+  const AudioData& buffer = MicrophoneSmartphoneManager::audioDataBuffer;
+  const auto ring = buffer.Array();
+  const auto size = static_cast<int>(ring.size());
+  if (size == 0) return;
+  const int taken = ((buffer.Offset() - lastOffset_) % size + size) % size;
+  for (int i = 0; i < taken && sent_.size() < sent_.capacity(); ++i) {
+    const auto index = static_cast<std::size_t>((lastOffset_ + i) % size);
+    sent_.push_back(static_cast<std::int16_t>(AudioData::Pcm16(ring[index])));
+  }
+  lastOffset_ = buffer.Offset();
+}
+
+double CaptureTap::ReachedAppAt(std::int64_t p_index) const {
+  const auto found = std::upper_bound(timeline_.begin(), timeline_.end(), p_index,
+                                      [](std::int64_t p_sample, const auto& p_entry) { return p_sample < p_entry.first; });
+  return found == timeline_.end() ? -1.0 : found->second;
+}
+
+float CaptureTap::TakeLevel() {
+  const float level = level_;
+  level_ = 0;
+  return level;
+}
+
+double Percentile(std::vector<double> p_values, double p_percent) {
+  if (p_values.empty()) return 0;
+  std::sort(p_values.begin(), p_values.end());
+  const double rank = std::ceil(p_percent / 100.0 * static_cast<double>(p_values.size()));
+  const auto index = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(p_values.size()))) - 1;
+  return p_values[index];
+}
+
+}  // namespace Cli

@@ -1,0 +1,52 @@
+// What the app's capture handed to its console link, sample for sample, read from the capture's
+// shared buffer by a listener that comes before the in-game screen's (which sends): the samples
+// the link took are the ones the buffer's window moved past, and they stay unchanged behind it
+// until the ring comes round again. Also when each sample reached the app (the steady clock),
+// for the latency to its arrival at the console, and the level of each batch. For the demo.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Event.h"
+
+class AudioData;
+
+namespace Cli {
+
+class CaptureTap {
+ public:
+  // Listens to the capture of the running app (MicrophoneSmartphoneManager), with room kept
+  // for about p_seconds of audio at 48 kHz; attached() is false when the app has no capture.
+  explicit CaptureTap(double p_seconds);
+  bool attached() const { return attached_; }
+
+  // Takes what the link consumed since the last call: after every frame.
+  void Collect();
+
+  // Every sample the link took, in order, as 16-bit PCM.
+  const std::vector<std::int16_t>& Sent() const { return sent_; }
+  // The steady-clock seconds at which sample p_index (of Sent()) reached the app; negative
+  // when it is not known.
+  double ReachedAppAt(std::int64_t p_index) const;
+  // The RMS level (0 … 1) of the loudest batch since the last call.
+  float TakeLevel();
+
+ private:
+  void OnBatch(AudioData& p_samples);
+
+  Engine::Subscription<AudioData&> subscription_;
+  Engine::Subscription<> onMicOn_;
+  bool attached_ = false;
+  int lastOffset_ = -1;  // the window's start when last looked at; -1 before the first batch
+  std::vector<std::int16_t> sent_;
+  // (samples available to the link so far, in Sent()'s numbering; steady seconds then)
+  std::vector<std::pair<std::int64_t, double>> timeline_;
+  float level_ = 0;
+};
+
+// The p-th percentile (0 … 100) of the values, nearest rank; 0 for none.
+double Percentile(std::vector<double> p_values, double p_percent);
+
+}  // namespace Cli

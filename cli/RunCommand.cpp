@@ -1,0 +1,103 @@
+#include "cli/RunCommand.h"
+
+#include <iostream>
+
+#include "cli/AppChoices.h"
+#include "cli/AppSession.h"
+#include "cli/AppStorage.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
+#include "cli/Interrupt.h"
+#include "platform/devices/DeviceSettings.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Settings.h"
+
+namespace Cli {
+namespace {
+
+// The command line's choices win over the settings file's.
+void OverrideSettings(const RunOptions& p_options) {
+  if (!p_options.service.empty()) Engine::Settings::SetString("pairing.host", p_options.service);
+  if (!p_options.caFile.empty()) Engine::Settings::SetString("pairing.ca_file", p_options.caFile);
+  if (!p_options.mic.empty()) Engine::Settings::SetString("audio.microphone", p_options.mic);
+}
+
+void StartLogFile() {
+  const std::filesystem::path folder = DataDir() / kLogFolder;
+  if (!Engine::Paths::EnsurePrivateDir(folder)) return;
+  if (Engine::Log::WriteToFile(folder / kLogFile, kLogFileBytes, kLogFilesKept)) {
+    Engine::Log::Info("Companion starts; this log is " + (folder / kLogFile).string());
+  }
+}
+
+}  // namespace
+
+int RunApp(const RunOptions& p_options) {
+  OverrideSettings(p_options);
+  StartLogFile();
+  Devices::InstallForDesktop(COMPANION_VOICE_FILE);
+
+  AppOptions options;
+  options.dataDir = DataDir();
+  if (!p_options.language.empty()) options.language = SystemLanguageOf(p_options.language);
+  options.scene = p_options.scene;
+  ParseSize(p_options.size, options.width, options.height);
+  options.window = !p_options.headless && HasDisplay();
+  if (!p_options.headless && !options.window) {
+    Engine::Log::Info("No display ($DISPLAY, $WAYLAND_DISPLAY): the app runs headless");
+  }
+
+  auto session = std::make_unique<AppSession>(options);
+  std::string error;
+  if (!session->Start(error)) {
+    if (!options.window) return Fail(kFailed, error);
+    Engine::Log::Warning(error + "; the app runs headless");
+    options.window = false;
+    session = std::make_unique<AppSession>(options);
+    if (!session->Start(error)) return Fail(kFailed, error);
+  }
+  Engine::Log::Info(std::string("The app runs ") + (session->windowed() ? "in a window" : "headless"));
+
+  InterruptGuard interrupt;
+  const double end = p_options.seconds > 0 ? session->runtime().clock().Now() + p_options.seconds : 0;
+  std::string why = "the window was closed";
+  while (true) {
+    if (const char* signal = InterruptGuard::Received()) {
+      why = std::string("stopped by ") + signal;
+      break;
+    }
+    if (end > 0 && session->runtime().clock().Now() >= end) {
+      why = "its time was up";
+      break;
+    }
+    if (!session->Frame()) {
+      if (session->runtime().HasQuit()) why = "the app quit";
+      break;
+    }
+  }
+  Engine::Log::Info("The app ends: " + why);
+  session->Disconnect();
+  session.reset();
+  Engine::Log::StopWritingToFile();
+  return kSucceeded;
+}
+
+void DescribeRun(CommandLine& p_line, RunOptions& p_options) {
+  p_line.Summary("The app: from its splash screen, in a window when there is a display (headless otherwise)")
+      .Text("--service", p_options.service, "host:port of the pairing service (default: the pairing.host setting)")
+      .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)")
+      .Microphone("--mic", p_options.mic,
+                  "default (or sdl), tone, file:PATH (a WAV file, looping) or none; default: this machine's "
+                  "microphone, or the bundled recording when it has none")
+      .Checked("--language", p_options.language, "The app's language (default: this machine's): ENGLISH, JAPANESE, ...",
+               LanguageProblem, "LANGUAGE")
+      .Checked("--scene", p_options.scene, "Open this scene after the splash's set-up (e.g. TestScene)", SceneProblem,
+               "NAME")
+      .Checked("--size", p_options.size, "The window's size in pixels", SizeProblem, "WxH")
+      .Flag("--headless", p_options.headless, "No window, even when there is a display")
+      .Number("--seconds", p_options.seconds, 0.0, 7 * 86400.0, "End after this long; 0 runs until closed");
+}
+
+}  // namespace Cli

@@ -1,0 +1,34 @@
+// `companion run`: the app itself, from "SplashScene", in a portrait, resizable window when a
+// display exists (headless otherwise or with --headless), with this machine's microphone and
+// sound output when it has them. Its log goes to a rotated file in the user's data folder.
+#pragma once
+
+#include <string>
+
+namespace Cli {
+
+class CommandLine;
+
+struct RunOptions {
+  std::string service;   // host:port of the pairing service (else the pairing.host setting)
+  std::string caFile;    // its certificate authority (else the pairing.ca_file setting)
+  std::string mic;       // the microphone word (else the audio.microphone setting)
+  std::string language;  // a language name (else the machine's language)
+  std::string scene;     // the scene to open after the splash's set-up
+  std::string size = "540x960";
+  bool headless = false;
+  double seconds = 0;    // 0: until the window closes or a signal arrives
+};
+
+void DescribeRun(CommandLine& p_line, RunOptions& p_options);
+// 0 when the app ended as asked (window closed, Ctrl-C, SIGTERM, the app quit, --seconds); 1 when
+// it could not start.
+int RunApp(const RunOptions& p_options);
+
+// The log file of the app in a data folder, and how much of it is kept.
+inline constexpr const char* kLogFolder = "logs";
+inline constexpr const char* kLogFile = "companion.log";
+inline constexpr std::size_t kLogFileBytes = 1024 * 1024;
+inline constexpr std::size_t kLogFilesKept = 3;
+
+}  // namespace Cli

@@ -1,0 +1,371 @@
+#include "cli/ScreensDemo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/ScenesController.h"
+#include "cli/AppSession.h"
+#include "cli/CaptureTap.h"
+#include "cli/DemoConsoleStore.h"
+#include "cli/PhoneSession.h"
+#include "cli/StoredPairing.h"
+#include "cli/StreamLoop.h"
+#include "link/LiteNetGameClient.h"
+#include "link/NetworkController.h"
+#include "platform/devices/DeviceSettings.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Settings.h"
+#include "tools/console-sim/ConsoleSimulator.h"
+#include "tools/pairing-service/PairingService.h"
+
+namespace Cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Haldor::Network::Client::LiteNetGameClient;
+using Haldor::Network::Client::NetworkController;
+
+// Wall-clock limits of the steps: the pairing service's and the link's answers come in real
+// time, whatever the app's clock does.
+constexpr double kSceneSeconds = 20;
+constexpr double kLinkSeconds = 40;
+constexpr double kMicOnSeconds = 20;
+constexpr double kDeliverySeconds = 10;
+// App time a screen gets to finish its entrance before its picture is taken.
+constexpr double kSettleSeconds = 0.6;
+constexpr double kStatusEvery = 0.25;
+constexpr double kPictureIntoTheSong = 1.0;
+
+class Flow {
+ public:
+  Flow(const ScreensDemoOptions& p_options, ScreensDemoResult& p_result, AppSession& p_app)
+      : options_(p_options), result_(p_result), app_(p_app) {}
+
+  void Say(const std::string& p_line) const {
+    if (options_.print) options_.print(p_line);
+  }
+
+  // Frames until p_done or p_seconds of wall time: p_done().
+  bool Until(const std::function<bool()>& p_done, double p_seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(p_seconds);
+    while (!p_done() && Clock::now() < end) {
+      if (!app_.Frame()) break;
+      if (tap_) tap_->Collect();
+    }
+    return p_done();
+  }
+  void Settle(double p_seconds) {
+    const double end = app_.runtime().clock().Now() + p_seconds;
+    Until([&] { return app_.runtime().clock().Now() >= end; }, p_seconds + 5);
+  }
+
+  // The first of the scenes to become active, or "".
+  std::string WaitForScene(const std::vector<std::string>& p_scenes, double p_seconds) {
+    std::string found;
+    Until(
+        [&] {
+          const std::string active = app_.ActiveScene();
+          if (std::find(p_scenes.begin(), p_scenes.end(), active) == p_scenes.end()) return false;
+          found = active;
+          return true;
+        },
+        p_seconds);
+    if (!found.empty()) {
+      result_.screens.push_back(found);
+      Say("screen: " + found);
+    }
+    return found;
+  }
+
+  // The screen as it stands, after its entrance.
+  void Picture(const std::string& p_scene) {
+    Settle(kSettleSeconds);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", static_cast<int>(result_.pictures.size()) + 1);
+    const std::filesystem::path file = options_.outDir / (number + p_scene + ".png");
+    if (app_.SavePng(file)) {
+      result_.pictures.push_back(file);
+    } else {
+      Say("the picture of " + p_scene + " could not be written");
+    }
+  }
+
+  bool Click(const std::string& p_object, const std::string& p_what) {
+    std::string error;
+    if (!app_.Click(p_object, error)) {
+      result_.failure = "could not press " + p_what + ": " + error;
+      return false;
+    }
+    return true;
+  }
+
+  void Tap(CaptureTap* p_tap) { tap_ = p_tap; }
+
+ private:
+  const ScreensDemoOptions& options_;
+  ScreensDemoResult& result_;
+  AppSession& app_;
+  CaptureTap* tap_ = nullptr;
+};
+
+// The console's button on the console selection screen, and whether a game generation is chosen.
+const char* ConsoleButton(ConsoleSim::Platform p_platform) {
+  switch (p_platform) {
+    case ConsoleSim::Platform::PS4: return "PS4Button";
+    case ConsoleSim::Platform::PS5: return "PS5Button";
+    case ConsoleSim::Platform::Switch: return "SwitchButton";
+    case ConsoleSim::Platform::XB1: break;
+  }
+  return "XB1Button";
+}
+bool ChoosesAGeneration(ConsoleSim::Platform p_platform) {
+  return p_platform == ConsoleSim::Platform::PS4 || p_platform == ConsoleSim::Platform::Switch;
+}
+
+// Samples the console has recorded from its first phone so far.
+std::int64_t Heard(const ConsoleSim::ConsoleSimulator& p_console) {
+  const ConsoleSim::ConsoleReport report = p_console.Report();
+  return report.phones.empty() ? 0 : report.phones.front().samples;
+}
+
+void Compare(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_sent,
+             ScreensDemoResult& p_result) {
+  const std::size_t common = std::min(p_received.size(), p_sent.size());
+  const auto difference =
+      std::mismatch(p_received.begin(), p_received.begin() + static_cast<std::ptrdiff_t>(common), p_sent.begin());
+  const auto first = static_cast<std::size_t>(difference.first - p_received.begin());
+  p_result.match = !p_sent.empty() && p_received.size() == p_sent.size() && first == common;
+  if (!p_result.match) p_result.firstMismatch = static_cast<std::int64_t>(first);
+}
+
+void MeasureLatency(const ConsoleSim::PhoneReport& p_heard, const CaptureTap& p_tap, ScreensDemoResult& p_result) {
+  std::vector<double> latencies;
+  for (const ConsoleSim::FrameArrival& arrival : p_heard.arrivals) {
+    const double reached = p_tap.ReachedAppAt(arrival.firstSample);
+    if (reached > 0 && arrival.steadySeconds >= reached) latencies.push_back(arrival.steadySeconds - reached);
+  }
+  p_result.latencyFrames = static_cast<int>(latencies.size());
+  p_result.latencyP50Ms = Percentile(latencies, 50) * 1000;
+  p_result.latencyP99Ms = Percentile(latencies, 99) * 1000;
+}
+
+}  // namespace
+
+ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
+  ScreensDemoResult result;
+  std::error_code ignored;
+  std::filesystem::create_directories(p_options.outDir, ignored);
+
+  // 1. The pairing service, and the settings that point the app at it.
+  PairingService::Service service;
+  if (std::string error; !service.Start(&error)) {
+    result.failure = "the pairing service did not start: " + error;
+    return result;
+  }
+  Engine::Settings::SetString("pairing.host", service.Address());
+  Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
+
+  // 2. The app, from its splash, singing the demo's recording; its sounds silent headless.
+  Engine::Settings::SetString("audio.microphone", p_options.microphone);
+  if (!p_options.window) Engine::Settings::SetString("audio.output", "silent");
+  Devices::InstallForDesktop(COMPANION_VOICE_FILE);
+  AppOptions appOptions;
+  appOptions.dataDir = p_options.dataDir;
+  appOptions.language = Engine::SystemLanguage::English;
+  appOptions.window = p_options.window;
+  appOptions.manualClock = p_options.manualClock && !p_options.window;
+  if (!p_options.window) {
+    appOptions.width = 1080 / 2;
+    appOptions.height = 1920 / 2;
+  }
+  AppSession app(appOptions);
+  if (std::string error; !app.Start(error)) {
+    result.failure = error;
+    return result;
+  }
+  Flow flow(p_options, result, app);
+  flow.Say("pairing service on https://" + service.Address());
+  flow.Say(std::string("the app starts ") + (app.windowed() ? "in a window" : "headless"));
+  app.Frame();  // the splash wakes the long-lived services
+  LiteNetGameClient* game = LiteNetGameClient::Instance();
+  if (!game || !game->_liteNetClientConfig) {
+    result.failure = "the app has no console link (its splash built no game client)";
+    result.noScreens = true;
+    return result;
+  }
+
+  // The capture's batches are read before the in-game screen sends them: this listener comes
+  // first, before the screen's, which subscribes when the microphone goes on.
+  CaptureTap tap(p_options.seconds);
+  if (!tap.attached()) {
+    result.failure = "the app has no microphone capture";
+    result.noScreens = true;
+    return result;
+  }
+  flow.Tap(&tap);
+  int micOn = 0;
+  Engine::Subscription<> onMicOn(NetworkController::OnMicrophoneOnReceived, [&micOn] { ++micOn; });
+
+  // 3. The console comes back as it was when the app keeps a pairing with it; otherwise it
+  // registers anew and shows a PIN.
+  ConsoleSim::ConsoleSimOptions simOptions;
+  simOptions.platform = p_options.platform;
+  simOptions.port = 0;
+  simOptions.log = [&](const std::string& p_line) { flow.Say("  console: " + p_line); };
+  DemoConsoleStore registrations(p_options.dataDir);
+  const ::Console appConsole = *ConsoleOfPlatform(ConsoleSim::PlatformName(p_options.platform));
+  std::unique_ptr<ConsoleSim::ConsoleSimulator> console;
+  if (auto kept = registrations.Load();
+      kept && kept->platform == ConsoleSim::PlatformName(p_options.platform) &&
+      CompatibleStoredPairing(appConsole, nullptr)) {
+    ConsoleSim::ConsoleSimOptions keptOptions = simOptions;
+    keptOptions.port = kept->port;
+    keptOptions.code = kept->code;
+    keptOptions.encKey = kept->encKey;
+    keptOptions.authKey = kept->authKey;
+    console = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(keptOptions));
+    if (std::string error; console->Start(&error)) {
+      flow.Say("the console is back on port " + std::to_string(console->Port()) + " with its kept registration");
+    } else {
+      flow.Say("the kept console could not start again (" + error + "): it registers anew");
+      console.reset();
+    }
+  }
+  if (!console) {
+    registrations.Forget();
+    console = std::make_unique<ConsoleSim::ConsoleSimulator>(simOptions);
+    if (std::string error; !console->Start(&error)) {
+      result.failure = "the console simulator did not start: " + error;
+      return result;
+    }
+    if (!flow.Until([&] { return console->Pin().has_value() || !console->FailureReason().empty(); }, kSceneSeconds) ||
+        !console->Pin()) {
+      result.failure = "the console got no PIN: " + console->FailureReason();
+      return result;
+    }
+    flow.Say("the console shows PIN " + *console->Pin() + " and listens on port " + std::to_string(console->Port()));
+  }
+  game->_liteNetClientConfig->Port = console->Port();
+
+  // 4. Through the screens: the tutorials on a first start, the console selection, the game
+  // generation for PS4 and Switch, the PIN screen unless the stored pairing links up.
+  std::string scene =
+      flow.WaitForScene({ScenesController::TutorialScene, ScenesController::ConsoleSelectionScene}, kSceneSeconds);
+  if (scene == ScenesController::TutorialScene) {
+    flow.Picture(scene);
+    if (!flow.Click("CloseButton", "the tutorials' close button")) return result;
+    scene = flow.WaitForScene({ScenesController::ConsoleSelectionScene}, kSceneSeconds);
+  }
+  if (scene != ScenesController::ConsoleSelectionScene) {
+    result.failure = "the console selection did not open (the app shows " + app.ActiveScene() + ")";
+    return result;
+  }
+  flow.Picture(scene);
+  if (!flow.Click(ConsoleButton(p_options.platform), std::string(ConsoleSim::PlatformName(p_options.platform)))) {
+    return result;
+  }
+  if (ChoosesAGeneration(p_options.platform)) {
+    scene = flow.WaitForScene({ScenesController::GameSelectionScene}, kSceneSeconds);
+    if (scene.empty()) {
+      result.failure = "the game selection did not open (the app shows " + app.ActiveScene() + ")";
+      return result;
+    }
+    flow.Picture(scene);
+    if (!flow.Click("NewerButton", "the newer games' button")) return result;
+  }
+  scene = flow.WaitForScene({ScenesController::PinScene, ScenesController::InGameScene}, kLinkSeconds);
+  if (scene == ScenesController::PinScene) {
+    if (!console->Pin()) {
+      // The stored pairing did not link up (the app deleted it): the console registers anew.
+      console->Stop();
+      registrations.Forget();
+      console = std::make_unique<ConsoleSim::ConsoleSimulator>(simOptions);
+      std::string error;
+      if (!console->Start(&error) ||
+          !flow.Until([&] { return console->Pin().has_value() || !console->FailureReason().empty(); }, kSceneSeconds) ||
+          !console->Pin()) {
+        result.failure = "the console got no PIN: " + error + console->FailureReason();
+        return result;
+      }
+      game->_liteNetClientConfig->Port = console->Port();
+      flow.Say("the console shows PIN " + *console->Pin() + " and listens on port " +
+               std::to_string(console->Port()));
+    }
+    flow.Picture(scene);
+    flow.Say("typing the PIN on the keypad");
+    for (const char digit : *console->Pin()) {
+      if (!flow.Click(std::string("Key") + digit, std::string("the keypad's ") + digit)) return result;
+    }
+    scene = flow.WaitForScene({ScenesController::InGameScene}, kLinkSeconds);
+  } else if (scene == ScenesController::InGameScene) {
+    result.reconnected = true;
+    flow.Say("the stored pairing linked up: no PIN");
+  }
+  if (scene != ScenesController::InGameScene) {
+    result.failure = "the in-game screen did not open (the app shows " + app.ActiveScene() + ")";
+    return result;
+  }
+  if (const auto admitted = console->Admitted()) {
+    registrations.Save({std::string(ConsoleSim::PlatformName(p_options.platform)), console->Port(), admitted->code,
+                        admitted->encKey, admitted->authKey});
+  }
+
+  // 5. The song.
+  if (!flow.Until([&] { return micOn > 0; }, kMicOnSeconds)) {
+    result.failure = "the console never switched the microphone on";
+    return result;
+  }
+  flow.Say("MIC_ON: streaming for " + std::to_string(p_options.seconds) + " s");
+  const double songEnd = app.runtime().clock().Now() + p_options.seconds;
+  double nextStatus = app.runtime().clock().Now() + kStatusEvery;
+  const auto sing = [&](double p_until) {
+    flow.Until(
+        [&] {
+          const double now = app.runtime().clock().Now();
+          if (now >= nextStatus) {
+            nextStatus = now + kStatusEvery;
+            StreamStatus status;
+            status.rms = tap.TakeLevel();
+            status.frames = game->FramesSent();
+            status.samples = static_cast<long long>(tap.Sent().size());
+            if (p_options.status) p_options.status(FormatStatus(status));
+          }
+          return now >= p_until;
+        },
+        p_until - app.runtime().clock().Now() + kLinkSeconds);
+  };
+  // The in-game screen's picture a moment into the song, its level showing.
+  sing(std::min(songEnd, app.runtime().clock().Now() + kPictureIntoTheSong));
+  flow.Picture(ScenesController::InGameScene);
+  sing(songEnd);
+  console->SendMicOffToAll();
+  flow.Say("MIC_OFF: the song is over");
+  // The reliable channel delivers all the link took before MIC_OFF; wait for it, not for a time.
+  flow.Until([&] { return Heard(*console) >= static_cast<std::int64_t>(tap.Sent().size()); }, kDeliverySeconds);
+  app.Disconnect();
+  tap.Collect();
+  console->Stop();
+
+  result.samplesSent = static_cast<long long>(tap.Sent().size());
+  const ConsoleSim::ConsoleReport report = console->Report();
+  if (!report.phones.empty()) {
+    const auto& heard = report.phones.front();
+    result.framesReceived = heard.frames;
+    result.samplesReceived = heard.samples;
+    result.gapsOrDuplicates = heard.repeatedFrames + heard.malformedFrames + heard.framesBeforeMicOn;
+    if (const auto* samples = console->Samples(heard.number)) Compare(*samples, tap.Sent(), result);
+    MeasureLatency(heard, tap, result);
+  }
+  if (std::string error; console->WriteReport(p_options.outDir, &error)) {
+    result.wav = p_options.outDir / ConsoleSim::WavName(1);
+    result.report = p_options.outDir / "report.json";
+  } else {
+    flow.Say("the recording and report could not be written: " + error);
+  }
+  return result;
+}
+
+}  // namespace Cli

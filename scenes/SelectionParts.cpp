@@ -1,0 +1,63 @@
+#include "scenes/SelectionParts.h"
+
+#include <utility>
+#include <vector>
+
+#include "scenes/UiBuilders.h"
+#include "scenes/UiMotion.h"
+
+namespace Scenes {
+
+void Fill(Engine::RectTransform* p_rect) {
+  p_rect->anchorMin({0, 0});
+  p_rect->anchorMax({1, 1});
+  p_rect->pivot({0.5f, 0.5f});
+  p_rect->offsetMin({0, 0});
+  p_rect->offsetMax({0, 0});
+}
+
+void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites) {
+  const std::vector<Console> consoles{Console::PS4, Console::PS5, Console::XB1, Console::Switch, Console::Steam};
+  std::vector<Engine::Ref<Engine::Sprite>> sprites;
+  for (const Console console : consoles) sprites.emplace_back(Theme::ConsoleSprite(console));
+  p_sprites.keys = consoles;
+  p_sprites.values = std::move(sprites);
+  p_sprites.OnAfterDeserialize();
+}
+
+Engine::Button* Pressable(Engine::RectTransform* p_rect, Engine::Image* p_face) {
+  auto* button = p_rect->gameObject()->AddComponent<Engine::Button>();
+  button->targetGraphic(p_face);
+  button->colors(Ui::ButtonColors());
+  return button;
+}
+
+Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit, VoidHandler p_help) {
+  const Ui::TopBarParts bar = Ui::TopBar(p_screen);
+  bar.back->onClick().AddListener(std::move(p_exit));
+  bar.help->onClick().AddListener(std::move(p_help));
+  return bar;
+}
+
+Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
+  Engine::RectTransform* row = Ui::Row("ConsoleChip", p_parent, Theme::kTargetGap);
+  Ui::PreferredSize(row, kChipPictureHeight);
+  Engine::Image* picture = Ui::ConsolePicture(row, "Console", p_console, kChipPictureHeight);
+  Ui::PreferredSize(picture->rectTransform(), kChipPictureHeight, 2 * kChipPictureHeight);
+  Ui::PlainText(row, "ConsoleName", Theme::ConsoleDisplayName(p_console),
+                {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
+  return picture;
+}
+
+InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
+  InfoLine line;
+  line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
+  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + kTwoBodyLines);
+  line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
+  line.text = Ui::TermText(line.root, "InfoText", p_term, Ui::kBodyStyle);
+  line.text->color(Theme::kTextSecondary);
+  Ui::PreferredSize(line.text->rectTransform(), kTwoBodyLines);
+  return line;
+}
+
+}  // namespace Scenes

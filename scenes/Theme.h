@@ -1,0 +1,110 @@
+// The house style of every screen in one place: colours, type sizes, radii, spacings and margins
+// at the reference resolution (1080 x 1920 canvas units), and the shared pictures made from
+// them (the background gradient, the rounded card, the popup shadow, the icons and the console
+// silhouettes). Scene builders take every colour and size from here, never as literals.
+#pragma once
+
+#include <string>
+
+#include "app/GlobalTypes.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Geometry.h"
+#include "platform/render/Sprite.h"
+
+namespace Scenes::Theme {
+
+// Canvas.
+inline constexpr Engine::Vector2 kReferenceResolution{1080, 1920};
+inline constexpr float kMatchWidth = 0.0f;      // the canvas scales with the screen's width
+inline constexpr float kMargin = 48;            // safe margin on every side
+inline constexpr float kNotch = 96;             // nothing important this close to the top
+inline constexpr float kContentWidth = 1080 - 2 * kMargin;
+inline constexpr float kTouchTarget = 144;      // least width and height of anything pressed
+inline constexpr float kTargetGap = 24;         // between two targets
+inline constexpr float kSectionGap = 48;        // between groups of content
+inline constexpr float kTopBarHeight = kTouchTarget;
+inline constexpr float kTopBarTop = kNotch;     // the bar sits just under the notch area
+inline constexpr float kContentTop = kTopBarTop + kTopBarHeight + kTargetGap;
+inline constexpr float kPadding = 40;           // inside cards and popups
+inline constexpr float kRowHeight = 160;        // list rows
+inline constexpr float kIconSize = 96;          // icons in the bar and in rows
+inline constexpr float kButtonWidth = kContentWidth;
+inline constexpr float kButtonHeight = 160;
+
+// Shapes.
+inline constexpr float kRadius = 32;            // every rounded rectangle
+inline constexpr float kShadowSpread = 48;      // the popup shadow reaches this far past the card
+inline constexpr float kDotSize = 28;           // the waiting dots
+inline constexpr float kDotGap = 20;
+
+// Colour.
+inline constexpr Engine::Color kBackgroundTop = Engine::Color::FromRgb(0x0F1226);
+inline constexpr Engine::Color kBackgroundBottom = Engine::Color::FromRgb(0x1B1F3B);
+inline constexpr Engine::Color kSurface = Engine::Color::FromRgb(0x262B4D);
+inline constexpr Engine::Color kAccent = Engine::Color::FromRgb(0xFF3D7F);
+inline constexpr Engine::Color kAccent2 = Engine::Color::FromRgb(0x35C9FF);
+inline constexpr Engine::Color kGood = Engine::Color::FromRgb(0x3DDC84);
+inline constexpr Engine::Color kWarn = Engine::Color::FromRgb(0xFFB020);
+inline constexpr Engine::Color kBad = Engine::Color::FromRgb(0xFF5252);
+inline constexpr Engine::Color kText = Engine::Color::FromRgb(0xFFFFFF);
+inline constexpr Engine::Color kTextSecondary = Engine::Color::FromRgb(0xB8BCD9);
+inline constexpr Engine::Color kPlayerUnassigned = Engine::Color::FromRgb(0xFFFFFF);
+inline constexpr Engine::Color kDim = Engine::Color::FromRgb(0x05060F, 0.72f);   // behind popups
+inline constexpr Engine::Color kShadow = Engine::Color::FromRgb(0x000000, 0.55f);
+inline constexpr Engine::Color kSecondaryOutline = kTextSecondary;
+inline constexpr float kDisabledAlpha = 0.4f;   // a disabled control group, never another layout
+
+// Type (canvas units; the fonts are chosen per script by the text layer).
+inline constexpr int kTitleSize = 72;
+inline constexpr int kBodySize = 44;
+inline constexpr int kCaptionSize = 34;
+inline constexpr int kKeypadDigitSize = 96;
+inline constexpr int kPinBoxSize = 120;
+inline constexpr int kPlayerLabelSize = 200;
+inline constexpr float kLineSpacing = 1.1f;
+
+// Motion (seconds).
+inline constexpr float kFadeInSeconds = 0.2f;         // every screen change
+inline constexpr float kStateChangeSeconds = 0.2f;    // state changes, 0.15 .. 0.25, ease-out
+inline constexpr float kPulseSeconds = 1.2f;          // one round of the waiting dots
+
+// The shared pictures, made once per runtime and held as data assets (so a new runtime in a test
+// makes them again). Never null while a runtime is there.
+// A vertical gradient from kBackgroundTop to kBackgroundBottom, stretched over the screen.
+Engine::Sprite* BackgroundSprite();
+// A white rounded rectangle nine-sliced with a kRadius border; tint it with the image colour.
+Engine::Sprite* RoundedSprite();
+// Its outline only (kept at 4 units), for secondary buttons.
+Engine::Sprite* OutlineSprite();
+// A soft shadow nine-sliced with a kRadius + kShadowSpread border, drawn under popups only.
+Engine::Sprite* ShadowSprite();
+// A white disc (dots, the level ring's ends).
+Engine::Sprite* DiscSprite();
+
+// The project's own icons, by file name without extension under assets/icons/ ("back",
+// "help", "close", "erase", "refresh", "mic_on", "mic_off", "wifi", "signal_1".."signal_3").
+// White on transparent, to tint. A missing file gives an error line and nullptr (the image
+// then draws as its plain colour).
+inline constexpr const char* kIconBack = "back";
+inline constexpr const char* kIconHelp = "help";
+inline constexpr const char* kIconClose = "close";
+inline constexpr const char* kIconErase = "erase";
+inline constexpr const char* kIconRefresh = "refresh";
+inline constexpr const char* kIconMicOn = "mic_on";
+inline constexpr const char* kIconMicOff = "mic_off";
+inline constexpr const char* kIconWifi = "wifi";
+inline constexpr const char* kIconSignal1 = "signal_1";
+inline constexpr const char* kIconSignal2 = "signal_2";
+inline constexpr const char* kIconSignal3 = "signal_3";
+Engine::Sprite* IconSprite(const std::string& p_name);
+// The console family's silhouette under assets/consoles/ (PS4, PS5, XB1, Switch, Steam); nullptr
+// for None.
+Engine::Sprite* ConsoleSprite(Console p_console);
+// The platform's name shown under its silhouette: "PS4", "PS5", "Xbox One", "Switch", "Steam"
+// (names, the same in every language); empty for None.
+const char* ConsoleDisplayName(Console p_console);
+
+// The folder the pictures are read from.
+std::string AssetsFolder();
+
+}  // namespace Scenes::Theme

@@ -1,0 +1,286 @@
+#include "scenes/TutosScenePages.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "screens/ConsoleSelectionController.h"
+#include "app/GameGlobals.h"
+#include "link/NetworkController.h"
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sdl/TextureFiles.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "scenes/UiBuilders.h"
+#include "screens/GamePlatformLine.h"
+#include "screens/TutorialConsole.h"
+#include "screens/TutorialNewApp.h"
+#include "screens/TutorialPlatformCompatibilty.h"
+
+namespace Scenes::TutosPages {
+
+namespace {
+
+using Engine::RectTransform;
+using Engine::Transform;
+
+// A page's big picture, and the compatibility table's columns and marks.
+constexpr float kPicture = 2 * Theme::kRowHeight;
+constexpr float kConsolePicture = 1.5f * Theme::kRowHeight;
+constexpr float kColumnWidth = Theme::kTouchTarget;
+constexpr float kLogoSize = Theme::kIconSize;
+constexpr float kMarkSize = Theme::kIconSize * 0.75f;
+constexpr float kHeaderHeight = Theme::kIconSize;
+constexpr int kPicturePixels = static_cast<int>(Theme::kIconSize) * 2;
+
+constexpr Console kPlayedOn[] = {Console::PS4, Console::PS5, Console::XB1, Console::Switch};
+
+// A picture of the compatibility table (assets/games/), kept as a data asset.
+Engine::Sprite* GamePicture(const std::string& p_file) {
+  const std::string name = "Tutos.Games." + p_file;
+  if (auto* found = Engine::Assets::Find<Engine::Sprite>(name)) return found;
+  auto loaded = Engine::LoadSvgTexture(Theme::AssetsFolder() + "/games/" + p_file + ".svg", kPicturePixels, kPicturePixels);
+  if (!loaded) return nullptr;
+  auto* texture = Engine::Assets::Create<Engine::Texture>(name, loaded->width(), loaded->height());
+  if (!texture) return nullptr;
+  texture->SetPixels(loaded->pixels());
+  return Engine::Assets::Create<Engine::Sprite>(name, texture);
+}
+
+// A page: the carousel sizes its root; its column keeps to the safe margins. The page is built
+// inactive and woken whole by Finish, as a stored template is, so its components wake wired.
+RectTransform* PageColumn(Transform* p_parent, const std::string& p_name) {
+  RectTransform* page = Ui::Node(p_name, p_parent->gameObject()->GetComponent<RectTransform>());
+  page->gameObject()->SetActive(false);
+  RectTransform* column = Ui::Column("Column", page, Theme::kSectionGap);
+  Ui::Stretch(column, {Theme::kMargin, 0});
+  column->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleCenter);
+  return column;
+}
+
+Engine::GameObject* Finish(RectTransform* p_column) {
+  Engine::GameObject* page = p_column->parentRect()->gameObject();
+  page->SetActive(true);
+  return page;
+}
+
+Engine::Text* PageText(RectTransform* p_column, const std::string& p_title, const std::string& p_body) {
+  Ui::Title(p_column, p_title);
+  Engine::Text* body = Ui::Body(p_column, p_body);
+  body->color(Theme::kTextSecondary);
+  return body;
+}
+
+// The plain page: an icon, a title and a text.
+Engine::ObjectTemplate* IconPage(const std::string& p_name, const char* p_icon, const std::string& p_title,
+                                 const std::string& p_body, const Engine::Color& p_iconColor = Theme::kAccent2) {
+  return Engine::Assets::Create<Engine::ObjectTemplate>(p_name, [=](Transform* p_parent) {
+    RectTransform* column = PageColumn(p_parent, p_name);
+    Ui::Icon(column, "Picture", p_icon, kPicture, p_iconColor);
+    PageText(column, p_title, p_body);
+    return Finish(column);
+  });
+}
+
+// The selected console's silhouette (none with no console picked), through the page's console tables.
+Engine::Image* ConsolePictureOfSelection(RectTransform* p_column, TutorialConsole* p_console) {
+  const Console selected = ConsoleSelectionController::SelectedConsole();
+  if (!Theme::ConsoleSprite(selected)) return nullptr;
+  Engine::Image* picture = Ui::ConsolePicture(p_column, "Console", Console::None, kConsolePicture);
+  Ui::PlainText(p_column, "ConsoleName", Theme::ConsoleDisplayName(selected), Ui::kCaptionStyle);
+  for (const Console console : {Console::PS4, Console::PS5, Console::XB1, Console::Switch, Console::Steam}) {
+    p_console->consolesLogo.Item(console, Theme::ConsoleSprite(console));
+  }
+  p_console->consolesLogo.OnAfterDeserialize();
+  p_console->image = picture;
+  return picture;
+}
+
+// A TV showing a PIN: the four digits the game shows, as the user will see them.
+void TvWithPin(RectTransform* p_column) {
+  RectTransform* tv = Ui::Node("Tv", p_column);
+  Ui::Rounded(tv, Theme::kSurface);
+  Ui::PreferredSize(tv, kPicture);
+  Engine::Text* digits = Ui::PlainText(tv, "Pin", "4 7 2 9", {Theme::kPinBoxSize, true, Theme::kAccent2, Engine::TextAnchor::MiddleCenter});
+  Ui::Stretch(digits->rectTransform(), {Theme::kPadding, Theme::kPadding / 2});
+}
+
+struct Flags {
+  const char* name;
+  const char* picture;
+  bool ps4, ps5, sw, xb1;
+};
+// The consoles each authorized title runs on, and its picture.
+constexpr Flags kGames[] = {
+    {"Cantora 2018", "cantora", true, false, true, true},
+    {"Cantora 2019", "cantora", true, false, true, true},
+    {"Cantora 2020", "cantora", true, true, true, true},
+    {"Chartbreak Sing 2", "chartbreak", true, false, false, true},
+    {"Stagelight 2019", "stagelight", true, false, true, false},
+};
+
+// The titles the app accepts for its product line, once per name, with their consoles.
+TutorialGamePlatforms* GamesOfTheProductLine() {
+  auto* games = Engine::Assets::Create<TutorialGamePlatforms>("Tutos.Games");
+  for (const auto& title : Haldor::Network::Client::NetworkController::TitlesFor(GameGlobals::Instance().SKUTarget())) {
+    const std::string& name = title->DisplayName();
+    const bool listed = std::any_of(games->platforms.begin(), games->platforms.end(),
+                                    [&](const GamePlatform& p_game) { return p_game.Name == name; });
+    const auto* flags = std::find_if(std::begin(kGames), std::end(kGames), [&](const Flags& p) { return name == p.name; });
+    if (listed || flags == std::end(kGames)) continue;
+    GamePlatform game;
+    game.Name = name;
+    game.Logo = GamePicture(flags->picture);
+    game.PS4 = flags->ps4;
+    game.PS5 = flags->ps5;
+    game.Switch = flags->sw;
+    game.XB1 = flags->xb1;
+    games->platforms.push_back(game);
+  }
+  return games;
+}
+
+Engine::Image* Mark(RectTransform* p_row, Console p_console) {
+  RectTransform* cell = Ui::Node(std::string(ConsoleSelectionController::Name(p_console)), p_row);
+  Ui::PreferredSize(cell, kMarkSize, kColumnWidth);
+  auto* mark = cell->gameObject()->AddComponent<Engine::Image>();
+  mark->sprite(GamePicture("tick"));
+  mark->color(Theme::kGood);
+  mark->preserveAspect(true);
+  mark->raycastTarget(false);
+  return mark;
+}
+
+// One row of the table: the game's picture and name, then a mark per console.
+Engine::ObjectTemplate* LineTemplate() {
+  return Engine::Assets::Create<Engine::ObjectTemplate>("Tutos.GameLine", [](Transform* p_parent) {
+    RectTransform* row = Ui::Row("GameLine", p_parent->gameObject()->GetComponent<RectTransform>(), Theme::kTargetGap / 2);
+    Ui::Rounded(row, Theme::kSurface);
+    Ui::PreferredSize(row, Theme::kRowHeight);
+    auto* group = row->gameObject()->GetComponent<Engine::HorizontalLayoutGroup>();
+    group->padding({Theme::kTargetGap, Theme::kTargetGap, 0, 0});
+    group->childAlignment(Engine::TextAnchor::MiddleLeft);
+    auto* line = row->gameObject()->AddComponent<GamePlatformLine>();
+    RectTransform* logo = Ui::Node("Logo", row);
+    Ui::PreferredSize(logo, kLogoSize, kLogoSize);
+    line->LogoImage = logo->gameObject()->AddComponent<Engine::Image>();
+    line->LogoImage->preserveAspect(true);
+    line->LogoImage->raycastTarget(false);
+    Engine::Text* name = Ui::PlainText(row, "Name", "", {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleLeft});
+    name->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
+    line->NameText = name;
+    line->PS4Image = Mark(row, Console::PS4);
+    line->PS5Image = Mark(row, Console::PS5);
+    line->XB1Image = Mark(row, Console::XB1);
+    line->SwitchImage = Mark(row, Console::Switch);
+    return row->gameObject();
+  });
+}
+
+Engine::GameObject* HeaderColumn(RectTransform* p_header, Console p_console) {
+  Engine::Text* name = Ui::PlainText(p_header, std::string(ConsoleSelectionController::Name(p_console)) + "Column",
+                                     Theme::ConsoleDisplayName(p_console), Ui::kCaptionStyle);
+  Ui::PreferredSize(name->rectTransform(), kHeaderHeight, kColumnWidth);
+  return name->gameObject();
+}
+
+}  // namespace
+
+Engine::ObjectTemplate* Welcome() {
+  return IconPage("WelcomePage", Theme::kIconMicOn, "TUTO_WELCOME_TITLE", "TUTO_WELCOME_BODY", Theme::kAccent);
+}
+
+Engine::ObjectTemplate* SameWifi() {
+  return IconPage("WifiPage", Theme::kIconWifi, "TUTO_WIFI_TITLE", "TUTO_WIFI_BODY");
+}
+
+Engine::ObjectTemplate* WherePin() {
+  return Engine::Assets::Create<Engine::ObjectTemplate>("PinPage", [](Transform* p_parent) {
+    RectTransform* column = PageColumn(p_parent, "PinPage");
+    auto* console = column->gameObject()->AddComponent<TutorialConsole>();
+    ConsolePictureOfSelection(column, console);
+    TvWithPin(column);
+    Engine::Text* body = PageText(column, "TUTO_PIN_TITLE", "TUTO_PIN_BODY");
+    console->consolesLocalisation.Item(Console::PS4, "TUTO_PIN_BODY_PS4");
+    console->consolesLocalisation.Item(Console::PS5, "TUTO_PIN_BODY_PS5");
+    console->consolesLocalisation.Item(Console::XB1, "TUTO_PIN_BODY_XB1");
+    console->consolesLocalisation.Item(Console::Switch, "TUTO_PIN_BODY_SWITCH");
+    console->consolesLocalisation.OnAfterDeserialize();
+    console->loca = Ui::TermOf(body);
+    return Finish(column);
+  });
+}
+
+Engine::ObjectTemplate* GameNotFound() {
+  return IconPage("NotFoundPage", Theme::kIconHelp, "TUTO_NOTFOUND_TITLE", "TUTO_NOTFOUND_BODY", Theme::kWarn);
+}
+
+Engine::ObjectTemplate* Compatibility() {
+  return Engine::Assets::Create<Engine::ObjectTemplate>("CompatibilityPage", [](Transform* p_parent) {
+    RectTransform* column = PageColumn(p_parent, "CompatibilityPage");
+    column->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing(Theme::kTargetGap);
+    Ui::Title(column, "TUTO_COMPAT_TITLE");
+    Ui::Caption(column, "TUTO_COMPAT_BODY");
+    RectTransform* header = Ui::Row("Header", column, Theme::kTargetGap / 2);
+    auto* headerGroup = header->gameObject()->GetComponent<Engine::HorizontalLayoutGroup>();
+    headerGroup->padding({Theme::kTargetGap, Theme::kTargetGap, 0, 0});
+    Engine::Text* game = Ui::TermText(header, "GameColumn", "TUTO_COMPAT_GAME",
+                                      {Theme::kCaptionSize, false, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
+    game->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
+    auto* table = column->gameObject()->AddComponent<TutorialPlatformCompatibilty>();
+    table->PS4Column = HeaderColumn(header, Console::PS4);
+    table->PS5Column = HeaderColumn(header, Console::PS5);
+    table->XB1Column = HeaderColumn(header, Console::XB1);
+    table->SwitchColumn = HeaderColumn(header, Console::Switch);
+    table->container = Ui::Column("Games", column, Theme::kTargetGap / 2);
+    table->gamePlatforms = GamesOfTheProductLine();
+    table->lineTemplate = LineTemplate();
+    return Finish(column);
+  });
+}
+
+Engine::ObjectTemplate* Reconnect() {
+  return IconPage("ReconnectPage", Theme::kIconSignal3, "TUTO_RECONNECT_TITLE", "TUTO_RECONNECT_BODY", Theme::kGood);
+}
+
+Engine::ObjectTemplate* NewApp() {
+  return Engine::Assets::Create<Engine::ObjectTemplate>("NewAppPage", [](Transform* p_parent) {
+    RectTransform* column = PageColumn(p_parent, "NewAppPage");
+    Ui::Icon(column, "Picture", Theme::kIconRefresh, kPicture, Theme::kAccent2);
+    PageText(column, "TUTO_NEWAPP_TITLE", "TUTO_NEWAPP_BODY");
+    auto* store = column->gameObject()->AddComponent<TutorialNewApp>();
+    Engine::Button* button = Ui::PrimaryButton(column, "StoreButton", "TUTO_NEWAPP_BUTTON");
+    button->onClick().AddListener([store = Engine::Ref<TutorialNewApp>(store)] {
+      if (TutorialNewApp* target = store.Get()) target->GoToStore();
+    });
+    return Finish(column);
+  });
+}
+
+Engine::ObjectTemplate* SteamConnect() {
+  return Engine::Assets::Create<Engine::ObjectTemplate>("SteamPage", [](Transform* p_parent) {
+    RectTransform* column = PageColumn(p_parent, "SteamPage");
+    Ui::ConsolePicture(column, "Console", Console::Steam, kConsolePicture);
+    Ui::PlainText(column, "ConsoleName", Theme::ConsoleDisplayName(Console::Steam), Ui::kCaptionStyle);
+    PageText(column, "TUTO_STEAM_TITLE", "TUTO_STEAM_BODY");
+    return Finish(column);
+  });
+}
+
+Engine::ObjectTemplate* SteamNotFound() {
+  return IconPage("SteamNotFoundPage", Theme::kIconHelp, "TUTO_NOTFOUND_TITLE", "TUTO_STEAM_NOTFOUND_BODY", Theme::kWarn);
+}
+
+Engine::ObjectTemplate* GameEdition() {
+  return Engine::Assets::Create<Engine::ObjectTemplate>("EditionPage", [](Transform* p_parent) {
+    RectTransform* column = PageColumn(p_parent, "EditionPage");
+    auto* console = column->gameObject()->AddComponent<TutorialConsole>();
+    ConsolePictureOfSelection(column, console);
+    PageText(column, "TUTO_GENERATION_TITLE", "TUTO_GENERATION_BODY");
+    return Finish(column);
+  });
+}
+
+}  // namespace Scenes::TutosPages

@@ -1,0 +1,89 @@
+// The connection screen (Steam): asks the facade's client to discover game hosts on the local
+// network, lists each host as a button made from a template, and connects to the one tapped.
+// One action button changes role with the connection state (search again, refresh, abort) and
+// the screen's state machine shows searching, connecting and whether a host was found. A client
+// that cannot discover (none, or one whose discovery is not implemented) leaves the screen
+// usable: no host, an empty state that says searching is unavailable, exit, back and help.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "link/INetworkController.h"
+#include "link/LinkTypes.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Text.h"
+#include "widgets/ButtonController.h"
+
+class ConnectionController : public Engine::Behaviour {
+ public:
+  using IConsole = Haldor::Network::Client::IConsole;
+  using LinkState = Haldor::Network::Client::LinkState;
+
+  struct NetworkControlleUI {
+    Engine::Ref<Engine::ObjectTemplate> buttonTemplate;  // its root carries a ButtonController
+    Engine::Ref<Engine::Transform> buttonLayout;
+    Engine::Ref<ButtonController> buttonDiscover;
+  };
+  struct AnimatorUI {
+    Engine::Ref<Engine::Animator> ConnectionStateAnimator;
+  };
+  struct TextUI {
+    Engine::Ref<Engine::Text> SearchText;  // the status line, with a localized text component
+    // The empty state's title and hint, with localized text components: what to check when
+    // nothing is found, or that this build cannot search.
+    Engine::Ref<Engine::Text> EmptyTitle;
+    Engine::Ref<Engine::Text> EmptyHint;
+  };
+
+  // Terms of the empty state.
+  static inline const std::string EmptyTitleTerm = "CONN_EMPTY_TITLE";
+  static inline const std::string EmptyHintTerm = "CONN_EMPTY_HINT";
+  static inline const std::string UnavailableTitleTerm = "CONN_UNAVAILABLE_TITLE";
+  static inline const std::string UnavailableHintTerm = "CONN_UNAVAILABLE_HINT";
+
+  NetworkControlleUI buttons;
+  AnimatorUI animators;
+  TextUI texts;
+  std::map<IConsole*, Engine::Ref<ButtonController>> consolesButtonDictionnary;
+
+  // At least one host button is listed.
+  bool hasConsole() const;
+  // False once the client is missing or its discovery failed as not implemented.
+  bool CanDiscover() const { return canDiscover_; }
+
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  // Button handlers.
+  void Discover();
+  void Refresh();
+  void Disconnect();
+  void ConnectToConsole(IConsole* p_device);
+  void Exit();
+  void Tuto();
+
+  void OnNewDevice(IConsole* p_device);
+  void OnDiscoveryComplete() {}
+  void UpdateState(LinkState p_state);
+  void UpdateButtonState(LinkState p_state);
+  void ResetConsoleList();
+
+ private:
+  // Runs one facade call; a failure (a client that lacks the operation) is logged, marks the
+  // discovery unavailable when it was a discovery call, and is not passed on.
+  bool Guarded(const char* p_what, void (*p_call)(), bool p_isDiscovery);
+  void SetBool(const char* p_parameter, bool p_value);
+  void ShowDiscoveryAvailability();
+  bool Accepts(const IConsole& p_device) const;
+
+  bool canDiscover_ = true;
+  Engine::Subscription<LinkState> stateChanged_;
+  Engine::Subscription<IConsole*> presenceUpdated_;
+  Engine::Subscription<> discoveryCompleted_;
+};

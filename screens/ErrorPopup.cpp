@@ -1,0 +1,39 @@
+#include "screens/ErrorPopup.h"
+
+#include "app/ConsoleSelection.h"
+#include "audio/AudioManager.h"
+
+namespace Haldor::Error {
+
+void ErrorPopup::IsOpen(bool p_value) {
+  isOpen = p_value;
+  if (Popup) Popup->IsOpen(p_value);
+}
+
+void ErrorPopup::OnOpen() {
+  Apply();
+  // Unique: a popup opened again while its sound still plays restarts it instead of doubling it.
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(kFailSound, true);
+}
+
+void ErrorPopup::OnEnable() {
+  languageChanged_ = Engine::Subscription<>(Localization::LocalizationManager::OnLocalizeEvent(),
+                                            Engine::MakeDelegate(this, &ErrorPopup::OnLanguageChanged));
+}
+
+void ErrorPopup::OnDisable() { languageChanged_ = {}; }
+
+void ErrorPopup::OnLanguageChanged() {
+  if (IsOpen()) Apply();
+}
+
+void ErrorPopup::Apply() {
+  if (!Popup) return;
+  Popup->Title.Text(Title.ToString());
+  const bool steam = ConsoleSelection::SelectedConsole() == ::Console::Steam;
+  Popup->Content.Text((steam ? ContentSteam : Content).ToString());
+  Popup->Icon.Sprite(Icon.Get());
+  Popup->OnClick(Engine::Delegate<void()>(static_cast<ErrorBaseClass*>(this), &ErrorBaseClass::Close));
+}
+
+}  // namespace Haldor::Error

@@ -1,0 +1,39 @@
+// The error popup: fills the popup window with its translated title and body (the Steam body
+// when Steam is the picked console) and its icon, makes its own Close the OK button's only
+// action, and plays the failure sound when it opens. An open popup follows a language change.
+#pragma once
+
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+#include "platform/localization/LocalizedString.h"
+#include "platform/render/Sprite.h"
+#include "screens/ErrorBaseClass.h"
+#include "widgets/Popup.h"
+
+namespace Haldor::Error {
+
+class ErrorPopup : public ErrorBaseClass {
+ public:
+  static constexpr const char* kFailSound = "QX18_APP_Connect_Fail";
+
+  using ErrorBaseClass::IsOpen;
+  void IsOpen(bool p_value) override;
+  void OnOpen() override;
+  void OnClose() override {}
+  void Apply();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  Engine::Ref<UI::Popup> Popup;
+  Localization::LocalizedString Title;
+  Localization::LocalizedString Content;
+  Localization::LocalizedString ContentSteam;
+  Engine::Ref<Engine::Sprite> Icon;
+
+ private:
+  void OnLanguageChanged();
+  Engine::Subscription<> languageChanged_;
+};
+
+}  // namespace Haldor::Error

@@ -1,0 +1,26 @@
+#include "screens/GameSelectionController.h"
+
+#include "app/ScenesController.h"
+#include "link/NetworkController.h"
+#include "platform/engine/GameObject.h"
+#include "screens/ConsolePicture.h"
+#include "screens/ConsoleSelectionController.h"
+
+using Haldor::Network::Client::NetworkController;
+
+void GameSelectionController::Awake() {
+  StoredPairingScreen::Awake();
+  ShowConsolePicture(console, spritesByConsole);
+  if (exitButton) exitButton->transform()->SetSiblingIndex(0);
+}
+
+void GameSelectionController::SelectGame(int gameindex) {
+  SelectedGameGroup(static_cast<GameGroup>(gameindex));
+  if (SelectedGameGroup() != GameGroup::QX2021Newer) return;
+  NetworkController::ChooseConsole(ConsoleSelectionController::SelectedConsole());
+  ReconnectOrPair();
+}
+
+void GameSelectionController::Tuto() { ScenesController::LoadScene(ScenesController::TutorialScene); }
+
+void GameSelectionController::Exit() { ScenesController::LoadScene(ScenesController::ConsoleSelectionScene); }

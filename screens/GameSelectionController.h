@@ -1,0 +1,44 @@
+// The game selection screen (PS4 and Switch): the user says whether the game is of the newer
+// generation or an older one. The newer one reconnects with a stored pairing or opens the PIN
+// screen; the older one only records the choice (the screen explains what it means).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/Object.h"
+#include "platform/ui/Image.h"
+#include "screens/ConsoleDictionaries.h"
+#include "screens/StoredPairingScreen.h"
+#include "widgets/ButtonController.h"
+
+class GameSelectionController : public StoredPairingScreen {
+ public:
+  enum class GameGroup : std::int32_t {
+    QX2020Older = 0,  // the games of 2020 and before
+    QX2021Newer = 1,  // the games of 2021 and later
+  };
+
+  // The generation picked last; read by no other screen.
+  static GameGroup SelectedGameGroup() { return selectedGameGroup_; }
+  static void SelectedGameGroup(GameGroup p_group) { selectedGameGroup_ = p_group; }
+
+  // --- wired by the scene ---
+  // Moved to the first place among its siblings when the screen is created.
+  Engine::Ref<ButtonController> exitButton;
+  // Shows the selected console's picture from spritesByConsole.
+  Engine::Ref<Engine::Image> console;
+  ConsoleSpriteDictionary spritesByConsole;
+
+  // The two generation buttons, with the GameGroup value as argument.
+  void SelectGame(int gameindex);
+  void Tuto();
+  void Exit();
+
+  void Awake() override;
+
+ protected:
+  const char* ScreenName() const override { return "GameSelectionController"; }
+
+ private:
+  static inline GameGroup selectedGameGroup_ = GameGroup::QX2020Older;
+};

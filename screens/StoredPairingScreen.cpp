@@ -1,0 +1,88 @@
+#include "screens/StoredPairingScreen.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ScenesController.h"
+#include "link/NetworkController.h"
+#include "pairing/ConnectorComponent.h"
+#include "pairing/Responses.h"
+#include "platform/engine/Log.h"
+#include "platform/localization/Localize.h"
+#include "screens/ConsoleSelectionController.h"
+
+using Haldor::Companion::CompanionConnectResponse;
+using Haldor::LiteNetNetworking::PeerPtr;
+using Haldor::Network::Client::NetworkController;
+
+void StoredPairingScreen::Awake() {
+  WaitForConnection = false;
+  leaving_ = false;
+  // Reading the singleton creates it when the first scene did not place one.
+  if (::Connector* connector = ::Connector::Instance()) appConnector = connector->AppConnector();
+  if (ConnectingIndicator) ConnectingIndicator->SetActive(false);
+}
+
+void StoredPairingScreen::OnEnable() {
+  link_.Follow({this, &StoredPairingScreen::Client_OnConnectedPeer},
+               {this, &StoredPairingScreen::Client_OnDisconnectedPeer}, ScreenName());
+}
+
+void StoredPairingScreen::OnDisable() { link_.Stop(); }
+void StoredPairingScreen::OnDestroy() { link_.Stop(); }
+
+bool StoredPairingScreen::CheckPersistentDatas() {
+  if (!appConnector || !appConnector->PersistedPairingInfosExist()) return false;
+  const std::vector<CompanionConnectResponse> stored =
+      appConnector->GetPersistedPairingInfos<CompanionConnectResponse>();
+  if (stored.empty()) return false;
+  // Only the first item is ever tried: the PIN screen stores exactly one.
+  const CompanionConnectResponse& first = stored.front();
+  const std::string selected(ConsoleSelectionController::Name(ConsoleSelectionController::SelectedConsole()));
+  if (!first.Result || !ConsoleSelectionController::ArePlatformCompatible(selected, first.Result->platform)) {
+    return false;
+  }
+  Engine::Log::Info("Paired infos found ");  // never the connection code
+  NetworkController::ConnectToConsole(first);
+  WaitForConnection = true;
+  return true;
+}
+
+void StoredPairingScreen::ReconnectOrPair() {
+  if (!CheckPersistentDatas()) {
+    ScenesController::LoadScene(ScenesController::PinScene);
+    return;
+  }
+  ShowConnecting();
+}
+
+void StoredPairingScreen::ShowConnecting() {
+  // A localized line takes the term, so that it follows a change of language; a plain one the text.
+  if (auto* localized = InfoText ? InfoText->GetComponent<Localization::Localize>() : nullptr) {
+    localized->SetTerm(ConnectingTerm.Value);
+  } else if (InfoText) {
+    InfoText->text(ConnectingTerm.Localized());
+  }
+  if (ConnectingIndicator) ConnectingIndicator->SetActive(true);
+}
+
+void StoredPairingScreen::Client_OnConnectedPeer(const PeerPtr& p_peer, const std::optional<std::string>& p_code) {
+  (void)p_peer;
+  (void)p_code;
+  Engine::Log::Info(std::string(ScreenName()) + ".Client_OnConnectedPeer");
+  if (WaitForConnection) Leave(ScenesController::InGameScene);
+}
+
+void StoredPairingScreen::Client_OnDisconnectedPeer(const PeerPtr& p_peer) {
+  (void)p_peer;
+  Engine::Log::Info(std::string(ScreenName()) + ".Client_OnDisconnectedPeer");
+  if (!WaitForConnection || leaving_) return;
+  if (appConnector) appConnector->DeletePersistedData();
+  Leave(ScenesController::PinScene);
+}
+
+void StoredPairingScreen::Leave(const std::string& p_scene) {
+  if (leaving_) return;
+  leaving_ = true;
+  ScenesController::LoadScene(p_scene);
+}

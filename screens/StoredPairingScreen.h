@@ -1,0 +1,64 @@
+// What the console and the game selection screens share: reconnecting with the pairing stored
+// on the phone, and following the game client's transport while that attempt runs. The first
+// peer-connected event then opens the in-game screen; the first peer-disconnected event deletes
+// the stored pairings (the next attempt pairs afresh) and opens the PIN screen.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "localization/Term.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Text.h"
+#include "screens/GameLinkEvents.h"
+#include "transport/LiteNetClient.h"
+
+namespace Haldor::Companion::App {
+class AppConnector;
+}
+
+class StoredPairingScreen : public Engine::Behaviour {
+ public:
+  // --- wired by the scene ---
+  // The screen's information line, and the term it shows while a stored pairing is tried.
+  Engine::Ref<Engine::Text> InfoText;
+  Haldor::Term ConnectingTerm;
+  // Shown while a stored pairing is tried (the spinner beside the information line).
+  Engine::Ref<Engine::GameObject> ConnectingIndicator;
+
+  // The pairing client, taken from the Connector singleton when the screen is created.
+  Haldor::Companion::App::AppConnector* appConnector = nullptr;
+  // True once a stored pairing is being tried; stays true until the scene is left.
+  bool WaitForConnection = false;
+
+  // Tries the first stored pairing when it fits the selected console: asks the facade to
+  // connect with it and waits. False when there is none, or none that fits.
+  bool CheckPersistentDatas();
+
+  void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);
+  void Client_OnDisconnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  // "ConsoleSelectionController" or "GameSelectionController": the start of the log lines.
+  virtual const char* ScreenName() const = 0;
+  // Tries the stored pairing after the console was chosen on the facade; opens the PIN screen
+  // when there is none to try, otherwise shows the connecting line and waits.
+  void ReconnectOrPair();
+  void ShowConnecting();
+
+ private:
+  // Only the first transport event after the attempt changes the scene: the two names of the
+  // scene controller must shift once.
+  void Leave(const std::string& p_scene);
+
+  bool leaving_ = false;
+
+  GameLinkEvents link_;
+};

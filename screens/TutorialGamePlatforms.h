@@ -1,0 +1,23 @@
+// The games of the compatibility table and the consoles each one runs on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Sprite.h"
+
+struct GamePlatform {
+  std::string Name;
+  Engine::Ref<Engine::Sprite> Logo;
+  bool PS4 = false;
+  bool PS5 = false;
+  bool Switch = false;
+  bool XB1 = false;
+};
+
+class TutorialGamePlatforms : public Engine::DataAsset {
+ public:
+  std::vector<GamePlatform> platforms;
+};

@@ -1,0 +1,295 @@
+// The console and game selection screens through their buttons, with the real pairing service,
+// the console simulator on loopback and the stored pairing in a real SQLite store: which screen
+// follows each choice, when a stored pairing is tried, accepted or refused, and what the
+// transport's events then do.
+#include <gtest/gtest.h>
+
+#include "app/ScenesController.h"
+#include "link/LiteNetGameClient.h"
+#include "link/NetworkController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/Image.h"
+#include "scenes/Theme.h"
+#include "widgets/ButtonController.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GameSelectionController.h"
+#include "tests/screens/SelectionFixture.h"
+
+namespace {
+
+using Haldor::Network::Client::LiteNetGameClient;
+using Haldor::Network::Client::NetworkController;
+using Platform = ConsoleSim::Platform;
+
+class ConsoleSelection : public Testing::SelectionScreens {
+ protected:
+  ConsoleSelection() { NetworkController::Instance(nullptr); }
+  ~ConsoleSelection() override { NetworkController::Instance(nullptr); }
+
+  ConsoleSelectionController* Screen() const { return Engine::Object::FindObjectOfType<ConsoleSelectionController>(); }
+  GameSelectionController* GameScreen() const { return Engine::Object::FindObjectOfType<GameSelectionController>(); }
+  std::string InfoLine() const {
+    auto* text = Engine::GameObject::Find("InfoText");
+    return text ? text->GetComponent<Engine::Text>()->text() : std::string("(no info line)");
+  }
+  bool Spinning() const { return Engine::GameObject::Find("Spinner") != nullptr; }
+  bool OnScene(const std::string& p_scene) {
+    return PumpUntil([&] { return ActiveScene() == p_scene; });
+  }
+};
+
+TEST_F(ConsoleSelection, OpeningTheScreenForgetsTheConsolePickedBefore) {
+  ConsoleSelectionController::SelectedConsole(Console::XB1);
+  Open(ScenesController::ConsoleSelectionScene);
+  EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::None);
+  EXPECT_FALSE(Screen()->WaitForConnection);
+  EXPECT_NE(Screen()->appConnector, nullptr);
+  EXPECT_FALSE(Spinning());
+}
+
+// The cards that lead on without a network call, and the help button.
+struct Route {
+  const char* button;
+  Console selected;
+  const char* scene;
+};
+void PrintTo(const Route& p_route, std::ostream* p_out) { *p_out << p_route.button; }
+
+class Routes : public ConsoleSelection, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(Routes, TheButtonOpensItsScreenWithoutTouchingTheLink) {
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click(GetParam().button));
+  ASSERT_TRUE(OnScene(GetParam().scene));
+  EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), GetParam().selected);
+  // PS4 and Switch choose the console on the facade only in the game selection; Steam has no
+  // client behind it.
+  EXPECT_EQ(NetworkController::Instance(), nullptr);
+  EXPECT_EQ(NetworkController::ConnectionState(), Haldor::Network::Client::LinkState::NotInitialized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, Routes,
+                         ::testing::Values(Route{"PS4Button", Console::PS4, "GameSelectionScene"},
+                                           Route{"SwitchButton", Console::Switch, "GameSelectionScene"},
+                                           Route{"SteamButton", Console::Steam, "ConnectionScene"},
+                                           Route{"HelpButton", Console::None, "TutosScene"}),
+                         [](const auto& p_info) { return std::string(p_info.param.button); });
+
+TEST_F(ConsoleSelection, XB1WithNoStoredPairingSwitchesTheFacadeAndOpensThePinScreen) {
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("XB1Button"));
+  ASSERT_TRUE(OnScene("PinScene"));
+  EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::XB1);
+  EXPECT_EQ(NetworkController::Instance(), LiteNetGameClient::Instance());
+  EXPECT_FALSE(log.Contains("Paired infos found"));
+}
+
+TEST_F(ConsoleSelection, XB1WithAStoredXboxOnePairingWaitsConnectingThenOpensTheInGameScreen) {
+  StartConsole(Platform::XB1);
+  StorePairing(PairingFor("XboxOne"));
+  Open(ScenesController::ConsoleSelectionScene);
+  const std::string idle = InfoLine();
+  ASSERT_TRUE(Click("XB1Button"));
+
+  // The screen stays and says it is connecting, with the waiting dots.
+  EXPECT_EQ(ActiveScene(), "ConsoleSelectionScene");
+  EXPECT_TRUE(Screen()->WaitForConnection);
+  EXPECT_EQ(InfoLine(), "Connecting to your game…");
+  EXPECT_NE(InfoLine(), idle);
+  EXPECT_TRUE(Spinning());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "Paired infos found"), 1);
+  EXPECT_FALSE(log.Contains(PairingFor("XboxOne").Result->code));  // the code is never logged
+
+  ASSERT_TRUE(OnScene("InGameScene"));
+  EXPECT_TRUE(log.Contains("ConsoleSelectionController.Client_OnConnectedPeer"));
+  EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
+  EXPECT_EQ(StoredPairings().size(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() == 1; }));
+}
+
+TEST_F(ConsoleSelection, PS5TakesAStoredPS4PairingAndReconnectsWithIt) {
+  StartConsole(Platform::PS4);
+  StorePairing(PairingFor("PS4"));
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("PS5Button"));
+  EXPECT_TRUE(Screen()->WaitForConnection);
+  ASSERT_TRUE(OnScene("InGameScene"));
+  EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::PS5);
+  EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() == 1; }));
+}
+
+TEST_F(ConsoleSelection, PS5RefusesAStoredXB1PairingOpensThePinScreenAndKeepsIt) {
+  StartConsole(Platform::XB1);
+  StorePairing(PairingFor("XB1"));
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("PS5Button"));
+  ASSERT_TRUE(OnScene("PinScene"));
+  EXPECT_FALSE(log.Contains("Paired infos found"));
+  ASSERT_EQ(StoredPairings().size(), 1u);
+  EXPECT_EQ(StoredPairings().front().Result->platform, "XB1");
+  EXPECT_EQ(console->ConnectedPhones(), 0);
+}
+
+TEST_F(ConsoleSelection, AStoredPairingTheConsoleRefusesIsDeletedAndThePinScreenOpens) {
+  StartConsole(Platform::XB1);
+  auto stale = PairingFor("XboxOne");
+  stale.Result->code = "AN-OLD-CODE";  // an earlier session's: the console no longer admits it
+  StorePairing(stale);
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("XB1Button"));
+  EXPECT_TRUE(Screen()->WaitForConnection);
+  ASSERT_TRUE(OnScene("PinScene"));
+  EXPECT_TRUE(log.Contains("ConsoleSelectionController.Client_OnDisconnectedPeer"));
+  EXPECT_TRUE(StoredPairings().empty());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[Connector].DeletePersistedData (All)"), 1);
+  EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
+}
+
+TEST_F(ConsoleSelection, ALinkThatDropsWhileNotWaitingIsOnlyLogged) {
+  StartConsole(Platform::PS4);
+  StorePairing(PairingFor("PS4"));
+  Open(ScenesController::ConsoleSelectionScene);
+  // The link is dialled with a code the console refuses, not by this screen: it hears the drop.
+  auto refused = PairingFor("PS4");
+  refused.Result->code = "NOT-A-CODE";
+  NetworkController::ChooseConsole(Console::PS4);
+  NetworkController::ConnectToConsole(refused);
+  ASSERT_TRUE(PumpUntil([&] { return log.Contains("ConsoleSelectionController.Client_OnDisconnectedPeer"); }));
+  Advance(0.5);
+  EXPECT_EQ(ActiveScene(), "ConsoleSelectionScene");
+  EXPECT_EQ(StoredPairings().size(), 1u);
+  EXPECT_FALSE(log.Contains("[Connector].DeletePersistedData"));
+}
+
+TEST_F(ConsoleSelection, TheBackKeyHeldQuitsTheApp) {
+  Open(ScenesController::ConsoleSelectionScene);
+  rt.Frame();
+  EXPECT_FALSE(Engine::Application::isQuitting());
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
+  rt.Frame();
+  EXPECT_TRUE(rt.runtime->HasQuit() || Engine::Application::isQuitting());
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+}
+
+TEST_F(ConsoleSelection, LooksFinishedInEveryShotIdleAndConnecting) {
+  StartConsole(Platform::XB1);
+  Open(ScenesController::ConsoleSelectionScene);
+  Pictures("console-selection");
+  // Connecting: the information line with the waiting dots (the console never answers a code
+  // it does not know, so the screen keeps waiting while it is drawn).
+  auto waiting = PairingFor("XboxOne");
+  waiting.Result->gameLocalIp = "127.0.0.2";
+  StorePairing(waiting);
+  ASSERT_TRUE(Click("XB1Button"));
+  ASSERT_TRUE(Spinning());
+  Pictures("console-selection-connecting");
+}
+
+// --- the game selection --------------------------------------------------------------------
+
+class GameSelection : public ConsoleSelection {
+ protected:
+  void Pick(const char* p_console) {
+    Open(ScenesController::ConsoleSelectionScene);
+    ASSERT_TRUE(Click(p_console));
+    ASSERT_TRUE(OnScene("GameSelectionScene"));
+  }
+};
+
+TEST_F(GameSelection, ShowsThePickedConsoleAndPutsTheExitButtonFirst) {
+  Pick("SwitchButton");
+  auto* picture = GameScreen()->console.Get();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->sprite(), Scenes::Theme::ConsoleSprite(Console::Switch));
+  EXPECT_EQ(Engine::GameObject::Find("ExitButton")->transform()->GetSiblingIndex(), 0);
+  EXPECT_FALSE(GameScreen()->WaitForConnection);
+}
+
+TEST_F(GameSelection, LooksFinishedInEveryShot) {
+  Pick("PS4Button");
+  Pictures("game-selection");
+}
+
+TEST_F(GameSelection, MovesTheExitButtonToTheFirstPlaceWhenCreated) {
+  // A screen whose exit button was stored last among its siblings, as an editor may leave it.
+  Open(ScenesController::TutorialScene);
+  auto* bar = Engine::GameObject::Create("Bar");
+  Engine::GameObject::Create("Help", bar->transform());
+  auto* exitObject = Engine::GameObject::Create("Exit", bar->transform());
+  auto* exit = exitObject->AddComponent<ButtonController>();
+  ASSERT_EQ(exitObject->transform()->GetSiblingIndex(), 1);
+  auto* screen = Engine::GameObject::Create("Screen");
+  screen->SetActive(false);
+  screen->AddComponent<GameSelectionController>()->exitButton = exit;
+  screen->SetActive(true);  // created now, with its fields in place
+  EXPECT_EQ(exitObject->transform()->GetSiblingIndex(), 0);
+}
+
+TEST_F(GameSelection, TheBackKeyIsNotHandled) {
+  Pick("SwitchButton");
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
+  rt.Frames(3);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+  rt.Frame();
+  EXPECT_FALSE(Engine::Application::isQuitting());
+  EXPECT_FALSE(rt.runtime->HasQuit());
+  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
+}
+
+TEST_F(GameSelection, TheOlderGamesButtonOnlyRecordsTheChoice) {
+  Pick("PS4Button");
+  GameSelectionController::SelectedGameGroup(GameSelectionController::GameGroup::QX2021Newer);
+  ASSERT_TRUE(Click("OlderButton"));
+  Advance(0.5);
+  EXPECT_EQ(GameSelectionController::SelectedGameGroup(), GameSelectionController::GameGroup::QX2020Older);
+  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
+  EXPECT_EQ(NetworkController::Instance(), nullptr);
+  EXPECT_FALSE(GameScreen()->WaitForConnection);
+  EXPECT_FALSE(log.Contains("[Connector].PersistedPairingInfosExist"));
+}
+
+TEST_F(GameSelection, TheNewerGamesButtonWithNoStoredPairingOpensThePinScreen) {
+  Pick("PS4Button");
+  ASSERT_TRUE(Click("NewerButton"));
+  ASSERT_TRUE(OnScene("PinScene"));
+  EXPECT_EQ(GameSelectionController::SelectedGameGroup(), GameSelectionController::GameGroup::QX2021Newer);
+  EXPECT_EQ(NetworkController::Instance(), LiteNetGameClient::Instance());
+}
+
+TEST_F(GameSelection, TheNewerGamesButtonReconnectsWithAStoredPairingOfTheFamily) {
+  StartConsole(Platform::Switch);
+  StorePairing(PairingFor("PS5"));
+  Pick("SwitchButton");
+  ASSERT_TRUE(Click("NewerButton"));
+  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
+  EXPECT_EQ(InfoLine(), "Connecting to your game…");
+  EXPECT_TRUE(Spinning());
+  ASSERT_TRUE(OnScene("InGameScene"));
+  EXPECT_TRUE(log.Contains("GameSelectionController.Client_OnConnectedPeer"));
+  EXPECT_EQ(ScenesController::PreviousScene(), "GameSelectionScene");
+}
+
+TEST_F(GameSelection, AStoredPairingThatFailsIsDeletedAndThePinScreenOpens) {
+  StartConsole(Platform::PS4);
+  auto stale = PairingFor("PS4");
+  stale.Result->code = "AN-OLD-CODE";
+  StorePairing(stale);
+  Pick("PS4Button");
+  ASSERT_TRUE(Click("NewerButton"));
+  ASSERT_TRUE(OnScene("PinScene"));
+  EXPECT_TRUE(log.Contains("GameSelectionController.Client_OnDisconnectedPeer"));
+  EXPECT_TRUE(StoredPairings().empty());
+}
+
+TEST_F(GameSelection, ExitReturnsToTheConsoleSelectionAndHelpOpensTheTutorials) {
+  Pick("PS4Button");
+  ASSERT_TRUE(Click("HelpButton"));
+  ASSERT_TRUE(OnScene("TutosScene"));
+  Pick("PS4Button");
+  ASSERT_TRUE(Click("ExitButton"));
+  ASSERT_TRUE(OnScene("ConsoleSelectionScene"));
+}
+
+}  // namespace

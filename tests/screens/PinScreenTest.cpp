@@ -1,0 +1,303 @@
+// The PIN screen through its keypad, with the real pairing service (and its fault modes), the
+// console simulator on loopback and a real SQLite store: the code sent once, every failure shown
+// in its words and cleared a second later, the Wi-Fi lock, and the PIN typed by clicks reaching
+// the in-game screen with the pairing kept.
+#include <gtest/gtest.h>
+
+#include "app/ConsoleSelection.h"
+#include "app/ScenesController.h"
+#include "link/NetworkController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/localization/LocalizationManager.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/PinController.h"
+#include "tests/screens/SelectionFixture.h"
+
+// Test names and failure lines print the platform, not its raw bytes.
+namespace ConsoleSim {
+void PrintTo(Platform p_platform, std::ostream* p_out) { *p_out << PlatformName(p_platform); }
+}  // namespace ConsoleSim
+
+namespace {
+
+using Haldor::Network::Client::NetworkController;
+using Platform = ConsoleSim::Platform;
+
+// Half a second and the frame in which the check's pass falls due.
+constexpr double kHalfASecond = 0.5 + 1.0 / 60;
+
+class PinScreen : public Testing::SelectionScreens {
+ protected:
+  PinScreen() { NetworkController::Instance(nullptr); }
+  ~PinScreen() override { NetworkController::Instance(nullptr); }
+
+  // The PIN screen as the selection opens it: the console picked, chosen on the facade.
+  void OpenFor(Console p_console) {
+    ConsoleSelectionController::SelectedConsole(p_console);
+    NetworkController::ChooseConsole(p_console);
+    Open(ScenesController::PinScene);
+    rt.Frame();
+  }
+  PinController* Screen() const { return Engine::Object::FindObjectOfType<PinController>(); }
+  std::string Typed() const { return Screen()->pinText->text(); }
+  std::string Boxes() const {
+    std::string shown;
+    for (const auto& box : Screen()->pinBoxes) shown += box ? box->text() : "?";
+    return shown;
+  }
+  bool ErrorShown() const { return Screen()->errorGroup->alpha() == 1.0f; }
+  std::string ErrorTerm() const { return Screen()->errorText->Term(); }
+  std::string Title() const { return Screen()->titleText->Term(); }
+  bool KeypadLocked() const { return !Screen()->keyboardGroup->interactable(); }
+  bool MainLocked() const { return !Screen()->mainGroup->interactable(); }
+  int CodesSent() const { return service.Seen("/companionconnect").count; }
+  // Waits for the pairing service's answer to come back and be shown.
+  bool AnswerShown() {
+    return PumpUntil([&] { return ErrorShown() || Screen()->waitForConnection; });
+  }
+  // A PIN of the service for a game of that platform text, at the console's port.
+  std::string PinOfGame(const std::string& p_platform) {
+    const auto issued = service.RegisterGame({"CONSOLESIM", p_platform, "1.0", "127.0.0.1"});
+    EXPECT_TRUE(issued.has_value());
+    return issued ? issued->pin : std::string();
+  }
+  // A PIN the service never issued.
+  std::string UnknownPin() const { return ConsolePin() == "0000" ? "1111" : "0000"; }
+};
+
+TEST_F(PinScreen, FourDigitsSendTheCodeOnceAndAFurtherKeyChangesNothingWhileItIsChecked) {
+  StartConsole(Platform::XB1);
+  OpenFor(Console::XB1);
+  ASSERT_TRUE(TypeOnKeypad(UnknownPin().substr(0, 3)));
+  EXPECT_EQ(Boxes(), UnknownPin().substr(0, 3));
+  EXPECT_FALSE(KeypadLocked());
+  EXPECT_EQ(CodesSent(), 0);
+
+  ASSERT_TRUE(TypeOnKeypad(UnknownPin().substr(3)));
+  EXPECT_EQ(Typed(), UnknownPin());
+  EXPECT_TRUE(KeypadLocked());
+  EXPECT_FALSE(Screen()->checkWifi);
+  EXPECT_NE(Engine::GameObject::Find("Checking"), nullptr);  // the waiting dots while it is checked
+  // The locked keypad takes the press, and a full code is never extended.
+  Click("Key5");
+  Click("EraseKey");
+  EXPECT_EQ(Typed(), UnknownPin());
+  ASSERT_TRUE(AnswerShown());
+  EXPECT_EQ(CodesSent(), 1);
+  EXPECT_EQ(Engine::GameObject::Find("Checking"), nullptr);
+}
+
+TEST_F(PinScreen, ErasingRemovesTheLastDigitAndDoesNothingOnAnEmptyCode) {
+  OpenFor(Console::PS5);
+  ASSERT_TRUE(Click("EraseKey"));
+  EXPECT_EQ(Typed(), "");
+  ASSERT_TRUE(TypeOnKeypad("47"));
+  ASSERT_TRUE(Click("EraseKey"));
+  EXPECT_EQ(Typed(), "4");
+  EXPECT_EQ(Boxes(), "4");
+  ASSERT_TRUE(Click("EraseKey"));
+  ASSERT_TRUE(Click("EraseKey"));
+  EXPECT_EQ(Typed(), "");
+  EXPECT_EQ(CodesSent(), 0);
+}
+
+TEST_F(PinScreen, ARejectedCodeShowsTheInvalidPinLineAndClearsItASecondLater) {
+  StartConsole(Platform::PS4);
+  OpenFor(Console::PS4);
+  ASSERT_TRUE(TypeOnKeypad(UnknownPin()));
+  ASSERT_TRUE(AnswerShown());
+  EXPECT_EQ(ErrorTerm(), "PIN_INVALID");
+  EXPECT_EQ(Engine::GameObject::Find("ErrorText")->GetComponent<Engine::Text>()->text(),
+            Localization::LocalizationManager::GetTranslation("PIN_INVALID"));
+  EXPECT_TRUE(KeypadLocked());
+  Advance(0.9);
+  EXPECT_EQ(Typed(), UnknownPin());
+  EXPECT_TRUE(KeypadLocked());
+  Advance(0.2);
+  EXPECT_EQ(Typed(), "");
+  EXPECT_FALSE(KeypadLocked());
+  EXPECT_TRUE(Screen()->checkWifi);
+  // The line stays until the next key.
+  EXPECT_TRUE(ErrorShown());
+  ASSERT_TRUE(Click("Key3"));
+  EXPECT_FALSE(ErrorShown());
+  EXPECT_TRUE(StoredPairings().empty());
+}
+
+TEST_F(PinScreen, APairingForXboxOneWhilePS4IsPickedShowsTheWrongConsoleLineAndStoresNothing) {
+  StartConsole(Platform::PS4);
+  OpenFor(Console::PS4);
+  ASSERT_TRUE(TypeOnKeypad(PinOfGame("XboxOne")));
+  ASSERT_TRUE(AnswerShown());
+  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_WRONG_CONSOLE");
+  EXPECT_FALSE(Screen()->waitForConnection);
+  Advance(1.1);
+  EXPECT_EQ(Typed(), "");
+  EXPECT_FALSE(KeypadLocked());
+  EXPECT_TRUE(StoredPairings().empty());
+  EXPECT_EQ(console->ConnectedPhones(), 0);
+}
+
+// Each failure of the pairing service, in the words of its outcome.
+struct ServiceFailure {
+  PairingService::Fault fault;
+  const char* term;
+};
+void PrintTo(const ServiceFailure& p_failure, std::ostream* p_out) { *p_out << PairingService::FaultName(p_failure.fault); }
+
+class PinServiceFailures : public PinScreen, public ::testing::WithParamInterface<ServiceFailure> {};
+
+TEST_P(PinServiceFailures, ShowTheTermOfTheOutcomeAndClearASecondLater) {
+  OpenFor(Console::XB1);
+  service.SetFault(GetParam().fault);
+  ASSERT_TRUE(TypeOnKeypad("1234"));
+  ASSERT_TRUE(AnswerShown());
+  EXPECT_EQ(ErrorTerm(), GetParam().term);
+  Advance(1.1);
+  EXPECT_EQ(Typed(), "");
+  EXPECT_FALSE(KeypadLocked());
+  EXPECT_TRUE(StoredPairings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PinServiceFailures,
+    ::testing::Values(ServiceFailure{PairingService::Fault::Maintenance, "PIN_ERROR_MAINTENANCE"},
+                      ServiceFailure{PairingService::Fault::Forbidden, "PIN_ERROR_BAD_PARAMETER"},
+                      ServiceFailure{PairingService::Fault::MalformedJson, "PIN_ERROR_BAD_ANSWER"},
+                      ServiceFailure{PairingService::Fault::ServerError, "PIN_ERROR_UNKNOWN"}),
+    [](const auto& p_info) {
+      std::string name(PairingService::FaultName(p_info.param.fault));
+      for (char& c : name) c = c == '-' ? '_' : c;
+      return name;
+    });
+
+TEST_F(PinScreen, ALinkThatNeverComesUpAfterAGoodPairingShowsTheUnknownErrorAndStoresNothing) {
+  StartConsole(Platform::PS4);
+  OpenFor(Console::PS4);
+  // The service pairs a game the console on that port does not know: it refuses the link.
+  ASSERT_TRUE(TypeOnKeypad(PinOfGame("PS4")));
+  ASSERT_TRUE(PumpUntil([&] { return Screen()->waitForConnection; }));
+  EXPECT_TRUE(KeypadLocked());
+  ASSERT_TRUE(PumpUntil([&] { return ErrorShown(); }));
+  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_UNKNOWN");
+  EXPECT_TRUE(log.Contains("PinController.Client_OnDisconnectedPeer"));
+  Advance(1.1);
+  EXPECT_EQ(Typed(), "");
+  EXPECT_FALSE(KeypadLocked());
+  EXPECT_EQ(ActiveScene(), "PinScene");
+  EXPECT_TRUE(StoredPairings().empty());
+}
+
+TEST_F(PinScreen, WifiOffLocksTheScreenWithinHalfASecondAndBackOnUnlocksIt) {
+  OpenFor(Console::XB1);
+  EXPECT_EQ(Title(), "PIN_TITLE");
+  EXPECT_FALSE(MainLocked());
+  Wifi(false);
+  Advance(kHalfASecond);
+  EXPECT_EQ(Title(), "PIN_NO_WIFI");
+  EXPECT_TRUE(MainLocked());
+  Click("Key1");  // the locked group's keys take no press
+  EXPECT_EQ(Typed(), "");
+  Wifi(true);
+  Advance(kHalfASecond);
+  EXPECT_EQ(Title(), "PIN_TITLE");
+  EXPECT_FALSE(MainLocked());
+}
+
+TEST_F(PinScreen, TheWifiLockStillWorksAfterAFailedAttempt) {
+  OpenFor(Console::XB1);
+  service.SetFault(PairingService::Fault::Maintenance);
+  ASSERT_TRUE(TypeOnKeypad("9876"));
+  ASSERT_TRUE(AnswerShown());
+  // While the code is checked and the error shows, the check leaves the title alone.
+  Wifi(false);
+  Advance(0.5);
+  EXPECT_EQ(Title(), "PIN_TITLE");
+  Advance(1.0);
+  EXPECT_EQ(Title(), "PIN_NO_WIFI");
+  EXPECT_TRUE(MainLocked());
+  Wifi(true);
+  Advance(kHalfASecond);
+  EXPECT_EQ(Title(), "PIN_TITLE");
+  EXPECT_FALSE(MainLocked());
+}
+
+struct ExitCase {
+  Console console;
+  const char* scene;
+};
+void PrintTo(const ExitCase& p_case, std::ostream* p_out) {
+  *p_out << ConsoleSelectionController::Name(p_case.console);
+}
+class PinExit : public PinScreen, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(PinExit, ReturnsToTheScreenThatPickedTheConsole) {
+  OpenFor(GetParam().console);
+  ASSERT_TRUE(Click("ExitButton"));
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == GetParam().scene; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, PinExit,
+                         ::testing::Values(ExitCase{Console::PS5, "ConsoleSelectionScene"},
+                                           ExitCase{Console::XB1, "ConsoleSelectionScene"},
+                                           ExitCase{Console::Switch, "GameSelectionScene"},
+                                           ExitCase{Console::PS4, "GameSelectionScene"}),
+                         [](const auto& p_info) { return std::string(ConsoleSelectionController::Name(p_info.param.console)); });
+
+TEST_F(PinScreen, LooksFinishedTypingWithAnErrorAndWithoutWifi) {
+  OpenFor(Console::XB1);
+  ASSERT_TRUE(TypeOnKeypad("12"));
+  Pictures("pin");
+  Wifi(false);
+  Advance(kHalfASecond);
+  Pictures("pin-no-wifi");
+  Wifi(true);
+  Advance(kHalfASecond);
+  service.SetFault(PairingService::Fault::Maintenance);
+  ASSERT_TRUE(TypeOnKeypad("34"));
+  ASSERT_TRUE(AnswerShown());
+  Pictures("pin-error");
+}
+
+TEST_F(PinScreen, TheBackKeyIsNotHandled) {
+  OpenFor(Console::PS5);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
+  rt.Frames(3);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+  rt.Frame();
+  EXPECT_FALSE(Engine::Application::isQuitting());
+  EXPECT_FALSE(rt.runtime->HasQuit());
+  EXPECT_EQ(ActiveScene(), "PinScene");
+}
+
+TEST_F(PinScreen, HelpOpensTheTutorials) {
+  OpenFor(Console::XB1);
+  ASSERT_TRUE(Click("HelpButton"));
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "TutosScene"; }));
+  EXPECT_EQ(ScenesController::PreviousScene(), "PinScene");
+}
+
+// The console's own PIN typed on the keypad: paired, linked (sealed on XB1), stored, in game.
+class PinToInGame : public PinScreen, public ::testing::WithParamInterface<Platform> {};
+
+TEST_P(PinToInGame, TheConsolesPinTypedByClicksOpensTheInGameScreenAndKeepsThePairing) {
+  StartConsole(GetParam());
+  OpenFor(*ConsoleSelection::FromName(ConsoleSim::PlatformName(GetParam())));
+  ASSERT_TRUE(TypeOnKeypad(ConsolePin()));
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "InGameScene"; }));
+  EXPECT_EQ(ScenesController::PreviousScene(), "PinScene");
+  EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() == 1; }));
+  const auto stored = StoredPairings();
+  ASSERT_EQ(stored.size(), 1u);
+  ASSERT_TRUE(stored.front().Result.has_value());
+  EXPECT_EQ(stored.front().Result->code, console->Admitted()->code);
+  EXPECT_EQ(stored.front().Result->platform, ConsoleSim::PlatformName(GetParam()));
+  EXPECT_FALSE(log.Contains(console->Admitted()->code));
+}
+
+INSTANTIATE_TEST_SUITE_P(SealedAndClear, PinToInGame, ::testing::Values(Platform::XB1, Platform::PS4),
+                         [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param)); });
+
+}  // namespace

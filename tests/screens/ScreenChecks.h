@@ -1,0 +1,48 @@
+// Looking at a screen the way a reviewer would, without a display: render the loaded scenes to
+// PNG at a size and in a language, and check the draw list for what breaks a screen - a text
+// outside its rectangle, a text cut off (lines or width that do not fit), and a text that
+// overlaps another text or a control. Problems come back as readable lines naming the objects.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/HeadlessRenderer.h"
+#include "platform/ui/DrawList.h"
+
+namespace Testing {
+
+// The folder where screen tests keep their pictures.
+std::filesystem::path ScreenArtefactsFolder();
+
+// The loaded scenes drawn at p_width x p_height in p_language (a localization language name,
+// such as "GERMAN"), kept as p_file (under ScreenArtefactsFolder() when relative). Sets the
+// screen size and the language, and leaves both set. The renderer lives until the next call.
+class ScreenRender {
+ public:
+  const Engine::DrawList& Render(int p_width, int p_height, const std::string& p_language,
+                                 const std::filesystem::path& p_file = {});
+  // The last rendered frame.
+  const Engine::DrawList& list() const { return list_; }
+  Engine::HeadlessRenderer* renderer() { return renderer_.get(); }
+  // Its pixel (top-left origin).
+  Engine::Color Pixel(int p_x, int p_y) const;
+
+ private:
+  std::unique_ptr<Engine::HeadlessRenderer> renderer_;
+  Engine::DrawList list_;
+};
+
+// Every problem of the list, empty for a clean screen:
+// - a text line outside the rectangle of its text element;
+// - a text whose lines need more height than its rectangle, or a line wider than it (cut off);
+// - two text lines of different elements that overlap, or a text line over a control (a
+//   button, slider, toggle) that is not its own ancestor.
+// What a later, mostly opaque layer covers (a popup's dim layer) is not seen, so not checked.
+std::vector<std::string> CheckScreen(const Engine::DrawList& p_list);
+
+// The hierarchy path of the object that emitted a command ("Canvas/Content/Title").
+std::string SourcePath(int p_sourceId);
+
+}  // namespace Testing

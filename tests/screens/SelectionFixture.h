@@ -1,0 +1,84 @@
+// The selection and PIN screens as the app runs them, headless: the development pairing service
+// on loopback with its own CA, the console-game simulator registering with it (so it shows a
+// real PIN), and the phone's long-lived services (pairing component over a real SQLite store,
+// game client, transport, facade) kept across loads. Screens are driven by clicking their button
+// objects through the UI layer's pointer events.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pairing/Responses.h"
+#include "platform/engine/Log.h"
+#include "platform/sdl/HeadlessRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "tests/screens/ScreenChecks.h"
+#include "tests/support/TestRuntime.h"
+#include "tools/console-sim/ConsoleSimulator.h"
+#include "tools/pairing-service/PairingService.h"
+#include "transport/LiteNetClient.h"
+
+namespace Testing {
+
+class SelectionScreens : public ::testing::Test {
+ protected:
+  SelectionScreens();
+  ~SelectionScreens() override;
+
+  // The console simulator on an ephemeral port, registered with the pairing service: it shows a
+  // PIN. The phone's link is pointed at its port.
+  void StartConsole(ConsoleSim::Platform p_platform);
+  const std::string& ConsolePin() const { return pin_; }
+
+  // Frames of 1/60 s of app time until the condition holds, at most p_wallSeconds of wall time
+  // (the sockets' and the service's threads work meanwhile).
+  bool PumpUntil(const std::function<bool()>& p_done, double p_wallSeconds = 8.0);
+  // Frames of 1/60 s until p_seconds of app time have passed.
+  void Advance(double p_seconds);
+  // Loads a scene through the scene controller and runs the frame that builds it.
+  void Open(const std::string& p_scene);
+  std::string ActiveScene() const;
+  // Clicks the active object of that name at its centre, as a finger would: false when there is
+  // none or something else takes the press there.
+  bool Click(const std::string& p_objectName);
+  // Types digits on the PIN keypad ("Key0" .. "Key9"), one click each.
+  bool TypeOnKeypad(const std::string& p_digits);
+  // Sets the phone's Wi-Fi (the runtime's reachability).
+  void Wifi(bool p_on);
+
+  // The loaded screen drawn at 1080 x 1920 in English, German and Japanese and at 720 x 1280 in
+  // English, kept as "<p_name>-<language>-<width>x<height>.png"; every problem of the draw
+  // list (a text outside its rectangle, cut off, or over another text or control) fails the
+  // test. The language is English again afterwards.
+  void Pictures(const std::string& p_name);
+
+  // The stored pairings as the selection screens read them.
+  std::vector<Haldor::Companion::CompanionConnectResponse> StoredPairings() const;
+  void StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing) const;
+  // A pairing answer for the running console with another platform text.
+  Haldor::Companion::CompanionConnectResponse PairingFor(const std::string& p_platform) const;
+  // The game client's transport (kept across loads).
+  Haldor::LiteNetNetworking::LiteNetClient* Transport() const;
+
+  Engine::LogCapture log;  // outlives the runtime
+  TempDir dir;
+  PairingService::Service service;
+  TestRuntime rt;
+  std::unique_ptr<Engine::HeadlessRenderer> renderer;
+  std::unique_ptr<Engine::EventSystem> events;
+  std::unique_ptr<ConsoleSim::ConsoleSimulator> console;
+  std::vector<std::string> consoleLines;
+  ScreenRender render;
+
+ private:
+  void Layout();
+  Haldor::LiteNetNetworking::LiteNetClientConfig* config_ = nullptr;
+  std::string pin_;
+  std::optional<PairingService::IssuedPairing> issued_;
+};
+
+}  // namespace Testing
