@@ -1,7 +1,5 @@
 #include "platform/sdl/CameraTargets.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <set>
 #include <vector>
@@ -9,34 +7,22 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/FrameMemory.h"
+#include "platform/sdl/OffscreenSurface.h"
 #include "platform/sdl/SdlDrawListRenderer.h"
 #include "platform/ui/SceneDrawing.h"
 
 namespace Engine {
 
 // An offscreen surface of the texture's size, in its byte order (R, G, B, A).
-struct CameraTargets::Target {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<SdlDrawListRenderer> lists;
+struct CameraTargets::Target : OffscreenSurface {
   FrameMemory memory;
   DrawList list;
   const Texture* texture = nullptr;
   std::uint64_t written = 0;  // the texture's version after the last view went in
 
-  Target(int p_width, int p_height, SdlFonts& p_fonts) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, p_width, p_height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-    if (renderer) {
-      lists = std::make_unique<SdlDrawListRenderer>(renderer, p_fonts);
-    } else {
-      Log::Error(std::string("A camera's target texture cannot be drawn: ") + SDL_GetError());
-    }
-  }
-  ~Target() {
-    lists.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
+  Target(int p_width, int p_height, SdlFonts& p_fonts)
+      : OffscreenSurface(p_width, p_height, SDL_PIXELFORMAT_RGBA32, p_fonts) {
+    if (!ok()) Log::Error(std::string("A camera's target texture cannot be drawn: ") + SDL_GetError());
   }
   bool Fits(const Texture& p_texture) const {
     return surface && surface->w == p_texture.width() && surface->h == p_texture.height();
@@ -71,7 +57,7 @@ void CameraTargets::RenderAll() {
       slot->texture = texture;
     }
     Target& target = *slot;
-    if (!target.lists) continue;
+    if (!target.ok()) continue;
     target.list.Clear();
     target.list.width = texture->width();
     target.list.height = texture->height();
