@@ -318,7 +318,9 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
     result.failure = "the console never switched the microphone on";
     return result;
   }
-  flow.Say("MIC_ON: streaming for " + std::to_string(p_options.seconds) + " s");
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", p_options.seconds);
+  flow.Say(std::string("MIC_ON: the app streams for ") + seconds + " s");
   const double songEnd = app.runtime().clock().Now() + p_options.seconds;
   double nextStatus = app.runtime().clock().Now() + kStatusEvery;
   const auto sing = [&](double p_until) {
@@ -331,6 +333,9 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
             status.rms = tap.TakeLevel();
             status.frames = game->FramesSent();
             status.samples = static_cast<long long>(tap.Sent().size());
+            if (auto* transport = game->Client(); transport && !transport->ConnectedPeers().empty()) {
+              status.rttMs = transport->ConnectedPeers().front()->RoundTripTime();
+            }
             if (p_options.status) p_options.status(FormatStatus(status));
           }
           return now >= p_until;
