@@ -29,7 +29,7 @@ std::string Milliseconds(double p_ms) {
 void PrintReport(const ScreensDemoResult& p_result) {
   std::cout << "\n";
   std::cout << "pairing:           "
-            << (p_result.reconnected ? "the stored pairing reconnected (no PIN screen)"
+            << (p_result.reconnected ? "the stored pairing reconnected (no PIN)"
                                      : "the PIN typed on the PIN screen's keypad")
             << "\n";
   std::string screens;

@@ -22,6 +22,7 @@ void OverrideSettings(const RunOptions& p_options) {
   if (!p_options.service.empty()) Engine::Settings::SetString("pairing.host", p_options.service);
   if (!p_options.caFile.empty()) Engine::Settings::SetString("pairing.ca_file", p_options.caFile);
   if (!p_options.mic.empty()) Engine::Settings::SetString("audio.microphone", p_options.mic);
+  if (p_options.port > 0) Engine::Settings::SetInt("link.port", p_options.port);
 }
 
 void StartLogFile() {
@@ -88,6 +89,7 @@ void DescribeRun(CommandLine& p_line, RunOptions& p_options) {
   p_line.Summary("The app: from its splash screen, in a window when there is a display (headless otherwise)")
       .Text("--service", p_options.service, "host:port of the pairing service (default: the pairing.host setting)")
       .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)")
+      .Whole("--port", p_options.port, 1, 65535, "The console's LAN port (default: the link.port setting, else 9050)")
       .Microphone("--mic", p_options.mic,
                   "default (or sdl), tone, file:PATH (a WAV file, looping) or none; default: this machine's "
                   "microphone, or the bundled recording when it has none")
