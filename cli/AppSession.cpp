@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/ScenesController.h"
+#include "app/ConsoleSelection.h"
 #include "app/KeepAcrossScenes.h"
 #include "cli/AppStorage.h"
 #include "cli/KeyboardKeypad.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
 
 namespace Cli {
 namespace {
@@ -214,6 +216,10 @@ bool AppSession::Frame() {
   if (!impl.sceneOpened) {
     impl.sceneOpened = true;
     if (!impl.options.scene.empty() && impl.options.scene != ScenesController::SplashScene) {
+      // The screens after the console selection show the console picked there.
+      if (const auto console = ConsoleSelection::FromName(impl.options.console)) {
+        ConsoleSelectionController::SelectedConsole(*console);
+      }
       ScenesController::LoadScene(impl.options.scene);
     }
   }

@@ -44,6 +44,7 @@ int RunApp(const RunOptions& p_options) {
   options.dataDir = DataDir();
   if (!p_options.language.empty()) options.language = SystemLanguageOf(p_options.language);
   options.scene = p_options.scene;
+  options.console = p_options.console;
   ParseSize(p_options.size, options.width, options.height);
   options.window = !p_options.headless && HasDisplay();
   if (!p_options.headless && !options.window) {
@@ -97,6 +98,7 @@ void DescribeRun(CommandLine& p_line, RunOptions& p_options) {
                LanguageProblem, "LANGUAGE")
       .Checked("--scene", p_options.scene, "Open this scene after the splash's set-up (e.g. TestScene)", SceneProblem,
                "NAME")
+      .Console("--console", p_options.console, "With --scene: the console picked before it (XB1, PS4, PS5, Switch)")
       .Checked("--size", p_options.size, "The window's size in pixels", SizeProblem, "WxH")
       .Flag("--headless", p_options.headless, "No window, even when there is a display")
       .Number("--seconds", p_options.seconds, 0.0, 7 * 86400.0, "End after this long; 0 runs until closed");

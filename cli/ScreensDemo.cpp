@@ -177,10 +177,8 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   appOptions.language = Engine::SystemLanguage::English;
   appOptions.window = p_options.window;
   appOptions.manualClock = p_options.manualClock && !p_options.window;
-  if (!p_options.window) {
-    appOptions.width = 1080 / 2;
-    appOptions.height = 1920 / 2;
-  }
+  appOptions.width = p_options.width;
+  appOptions.height = p_options.height;
   AppSession app(appOptions);
   if (std::string error; !app.Start(error)) {
     result.failure = error;
@@ -193,7 +191,6 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   LiteNetGameClient* game = LiteNetGameClient::Instance();
   if (!game || !game->_liteNetClientConfig) {
     result.failure = "the app has no console link (its splash built no game client)";
-    result.noScreens = true;
     return result;
   }
 
@@ -202,7 +199,6 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   CaptureTap tap(p_options.seconds);
   if (!tap.attached()) {
     result.failure = "the app has no microphone capture";
-    result.noScreens = true;
     return result;
   }
   flow.Tap(&tap);

@@ -171,6 +171,8 @@ TEST_F(AppWindow, TheWindowsFocusPausesTheSingerAndTheSliderDisconnectsOnlyAtIts
   ASSERT_TRUE(InScene(ScenesController::InGameScene, 20)) << app->ActiveScene();
   ASSERT_TRUE(Until([] { return InGameController::IsRecording(); }));
   Frames(30);
+  // While the singer is assigned and recording the screen never sleeps: no screen saver.
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
 
   // The window loses the focus: the app hears it, and the game hears PAUSE; then RESUME.
   Focus(false);
@@ -199,6 +201,9 @@ TEST_F(AppWindow, TheWindowsFocusPausesTheSingerAndTheSliderDisconnectsOnlyAtIts
   app->Drag(start, {track->x + track->width, start.y});
   ASSERT_TRUE(InScene(ScenesController::PinScene, 10)) << app->ActiveScene();
   EXPECT_TRUE(Until([&] { return Phone() && Phone()->disconnectedAt.has_value(); }, 5));
+  // Off the in-game screen the system's sleep rule is back, and with it the screen saver.
+  Frames(2);
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
 }
 
 }  // namespace

@@ -69,6 +69,22 @@ TEST(RunCommand, VerboseAlsoPrintsTheInfoLines) {
   EXPECT_NE(ran.output.find("[info] The app ends: its time was up"), std::string::npos) << ran.output;
 }
 
+TEST(ScreenshotCommand, DrawsTheSceneAtTheSizeAskedInTheLanguageAsked) {
+  Testing::TempDir dir;
+  for (const char* language : {"english", "JAPANESE"}) {
+    const std::filesystem::path out = dir / (std::string(language) + ".png");
+    const Testing::Finished ran = Testing::Run(
+        {"screenshot", "--scene", "PinScene", "--language", language, "--size", "540x960", out.string()},
+        dir / "output.txt", 20s, Home(dir));
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_EQ(ran.output, out.string() + "\n");
+    ASSERT_TRUE(std::filesystem::exists(out));
+  }
+  // The two pictures differ only where the texts are: one file each, not the same bytes.
+  EXPECT_NE(FileText(dir / "english.png"), FileText(dir / "JAPANESE.png"));
+  EXPECT_GT(FileText(dir / "english.png").size(), 4000u);
+}
+
 // The window a user sees: the app opens it on a virtual X display, the display's own picture
 // (xwd) shows the app drawn in it, portrait, at the size asked for.
 class RunWindow : public ::testing::Test {
