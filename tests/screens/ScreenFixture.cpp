@@ -23,6 +23,8 @@
 #include "scenes/FadeOverlay.h"
 #include "scenes/SplashScene.h"
 #include "scenes/Theme.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GameSelectionController.h"
 #include "screens/InGameController.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
@@ -59,6 +61,8 @@ bool IsSelfOrAncestor(const Engine::GameObject* p_ancestor, const Engine::GameOb
 void ResetAppStatics() {
   ScenesController::CurrentScene(std::nullopt);
   ScenesController::PreviousScene(std::nullopt);
+  ConsoleSelectionController::SelectedConsole(Console::None);
+  GameSelectionController::SelectedGameGroup(GameSelectionController::GameGroup::QX2020Older);
   InGameController::IsRecording(false);
   InGameController::OnAssignMessage("", Engine::Color::white());
 }
