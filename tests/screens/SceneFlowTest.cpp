@@ -187,6 +187,33 @@ TEST(SceneFlow, ALostLinkReturnsToThePinScreenAndTheStoredPairingReconnectsWitho
   EXPECT_EQ(NetworkController::ConnectionState(), LinkState::Initialized);
 }
 
+// A PS4 paired once reconnects from the game selection's newer-games choice; when its link
+// drops in game the app returns to the game selection, the screen that opened the game.
+TEST(SceneFlow, AReconnectionFromTheGameSelectionFallsBackToItWhenTheLinkDrops) {
+  Returning user(Platform::PS4);
+  ASSERT_TRUE(user.On(kConsoles));
+  ASSERT_TRUE(user.app.Click("PS4Button"));
+  ASSERT_TRUE(user.On(kGames));
+  ASSERT_TRUE(user.app.Click("NewerButton"));
+  ASSERT_TRUE(user.On(kPin));
+  ASSERT_TRUE(user.TypePin());
+  ASSERT_TRUE(user.On(kInGame));
+  ASSERT_TRUE(user.Singing());
+  // The phone leaves (back key held); the PIN screen's exit arrow opens the game selection.
+  user.app.HoldKey(Engine::KeyCode::Escape, 0.3);
+  ASSERT_TRUE(user.On(kPin));
+  ASSERT_TRUE(user.app.Click("ExitButton"));
+  ASSERT_TRUE(user.On(kGames));
+  ASSERT_TRUE(user.app.Click("NewerButton"));
+  ASSERT_TRUE(user.On(kInGame));
+  EXPECT_EQ(Previous(), kGames);
+  ASSERT_TRUE(user.app.Until([] { return InGameController::IsAssign(); }, 5));
+  user.app.console()->Stop();
+  ASSERT_TRUE(user.On(kGames));
+  EXPECT_EQ(Previous(), kInGame);
+  EXPECT_EQ(StoredPairings().size(), 1u);
+}
+
 // ConsoleSelection -> (XB1) with a stored pairing the console refuses -> the pairings are
 // deleted and the PIN screen opens.
 TEST(SceneFlow, AStoredPairingThatFailsIsDeletedAndThePinScreenOpens) {
