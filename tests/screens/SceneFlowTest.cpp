@@ -1,6 +1,7 @@
 // The app's scene flow from "SplashScene" alone, driven as a person drives it: presses on the
 // real screens' buttons through the pointer events, the back key held or pressed, and the
 // console simulator and pairing service on loopback on the other side.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -344,6 +345,31 @@ TEST(SceneFlow, TheBackKeyFollowsEachScreensRule) {
     user.app.HoldKey(Engine::KeyCode::Escape, 0.2);
     EXPECT_TRUE(Engine::Application::isQuitting());
   }
+}
+
+// Every screen as the flow reaches it (live state: a picked console, a typed PIN, an assigned
+// player), drawn in German, the longest language, and checked on the draw list.
+TEST(SceneFlow, EveryScreenOnTheWayIntoTheGameIsCleanInGerman) {
+  Returning user(Platform::PS4);
+  auto check = [&](const std::string& p_scene) {
+    SCOPED_TRACE(p_scene);
+    ASSERT_TRUE(user.On(p_scene));
+    const Engine::DrawList& list = user.app.Render("flow-" + p_scene + "-GERMAN.png", 1080, 1920, "GERMAN");
+    EXPECT_THAT(Testing::CheckScreen(list), ::testing::IsEmpty());
+  };
+  check(kConsoles);
+  ASSERT_TRUE(user.app.Click("PS4Button"));
+  check(kGames);
+  ASSERT_TRUE(user.app.Click("NewerButton"));
+  check(kPin);
+  ASSERT_TRUE(user.app.Click("HelpButton"));
+  check(kTutos);
+  ASSERT_TRUE(user.app.Click("CloseButton"));
+  ASSERT_TRUE(user.On(kPin));
+  ASSERT_TRUE(user.TypePin());
+  ASSERT_TRUE(user.On(kInGame));
+  ASSERT_TRUE(user.Singing());
+  check(kInGame);
 }
 
 }  // namespace
