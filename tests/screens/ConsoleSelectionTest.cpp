@@ -251,13 +251,7 @@ TEST_F(GameSelection, MovesTheExitButtonToTheFirstPlaceWhenCreated) {
 
 TEST_F(GameSelection, TheBackKeyIsNotHandled) {
   Pick("SwitchButton");
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
-  rt.Frames(3);
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
-  rt.Frame();
-  EXPECT_FALSE(Engine::Application::isQuitting());
-  EXPECT_FALSE(rt.runtime->HasQuit());
-  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
+  EXPECT_TRUE(StaysOnBackKey("GameSelectionScene"));
 }
 
 TEST_F(GameSelection, TheOlderGamesButtonOnlyRecordsTheChoice) {

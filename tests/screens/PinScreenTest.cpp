@@ -284,13 +284,7 @@ TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
 
 TEST_F(PinScreen, TheBackKeyIsNotHandled) {
   OpenFor(Console::PS5);
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
-  rt.Frames(3);
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
-  rt.Frame();
-  EXPECT_FALSE(Engine::Application::isQuitting());
-  EXPECT_FALSE(rt.runtime->HasQuit());
-  EXPECT_EQ(ActiveScene(), "PinScene");
+  EXPECT_TRUE(StaysOnBackKey("PinScene"));
 }
 
 TEST_F(PinScreen, HelpOpensTheTutorials) {

@@ -11,7 +11,9 @@
 #include "pairing/AppConnector.h"
 #include "pairing/ConnectorComponent.h"
 #include "platform/engine/DataAsset.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Settings.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/Layout.h"
@@ -147,6 +149,14 @@ bool SelectionScreens::TypeOnKeypad(const std::string& p_digits) {
     if (!Click(std::string("Key") + digit)) return false;
   }
   return true;
+}
+
+bool SelectionScreens::StaysOnBackKey(const std::string& p_scene) {
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
+  rt.Frames(3);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+  rt.Frame();
+  return !Engine::Application::isQuitting() && !rt.runtime->HasQuit() && ActiveScene() == p_scene;
 }
 
 void SelectionScreens::Wifi(bool p_on) {

@@ -57,6 +57,9 @@ class SelectionScreens : public ::testing::Test {
   bool Click(const std::string& p_objectName);
   // Types digits on the PIN keypad ("Key0" .. "Key9"), one click each.
   bool TypeOnKeypad(const std::string& p_digits);
+  // Holds the back key for a few frames, releases it, and says whether the screen stayed
+  // (p_scene still active, the app not quitting).
+  bool StaysOnBackKey(const std::string& p_scene);
   // Sets the phone's Wi-Fi (the runtime's reachability).
   void Wifi(bool p_on);
 
