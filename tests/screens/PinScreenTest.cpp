@@ -14,7 +14,9 @@
 #include "platform/localization/LocalizationManager.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/PinController.h"
+#include "tests/screens/ScreenFixture.h"
 #include "tests/screens/SelectionFixture.h"
+#include "tools/console-sim/ConsoleSimulator.h"
 
 // Test names and failure lines print the platform, not its raw bytes.
 namespace ConsoleSim {
@@ -314,5 +316,39 @@ TEST_P(PinToInGame, TheConsolesPinTypedByClicksOpensTheInGameScreenAndKeepsThePa
 
 INSTANTIATE_TEST_SUITE_P(SealedAndClear, PinToInGame, ::testing::Values(Platform::XB1, Platform::PS4),
                          [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param)); });
+
+}  // namespace
+
+// The whole app from "SplashScene", as a person uses it: the console's card (and, for PS4, the
+// newer generation), the console's PIN clicked on the keypad, then the app's own in-game screen.
+namespace {
+
+struct AppRoute {
+  Platform platform;
+  std::vector<std::string> buttons;  // pressed on the way to the PIN screen
+};
+void PrintTo(const AppRoute& p_route, std::ostream* p_out) { *p_out << ConsoleSim::PlatformName(p_route.platform); }
+
+class PinFromTheSplash : public ::testing::TestWithParam<AppRoute> {};
+
+TEST_P(PinFromTheSplash, ThePinClickedOnTheKeypadOpensTheAppsInGameScreen) {
+  Engine::Log::SetConsoleEnabled(false);
+  Testing::ScreenFixture app(Testing::StartedBefore(GetParam().platform));
+  app.SkipSplash();
+  ASSERT_EQ(app.ActiveScene(), "ConsoleSelectionScene");
+  for (const std::string& button : GetParam().buttons) ASSERT_TRUE(app.Click(button));
+  ASSERT_TRUE(app.WaitForScene("PinScene"));
+  const std::string pin = app.Pin();
+  ASSERT_EQ(pin.size(), 4u);
+  for (const char digit : pin) ASSERT_TRUE(app.Click(std::string("Key") + digit));
+  ASSERT_TRUE(app.WaitForScene("InGameScene"));
+  EXPECT_TRUE(app.Until([&] { return app.console()->ConnectedPhones() == 1; }));
+  Engine::Log::SetConsoleEnabled(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, PinFromTheSplash,
+                         ::testing::Values(AppRoute{Platform::XB1, {"XB1Button"}},
+                                           AppRoute{Platform::PS4, {"PS4Button", "NewerButton"}}),
+                         [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param.platform)); });
 
 }  // namespace
