@@ -197,6 +197,21 @@ TEST_F(PinScreen, ALinkThatNeverComesUpAfterAGoodPairingShowsTheUnknownErrorAndS
   EXPECT_TRUE(StoredPairings().empty());
 }
 
+// An accepted answer whose keys the game client cannot use starts no link: without a transport
+// event the keypad would stay locked for good.
+TEST_F(PinScreen, AnAnswerWhoseKeysCannotBeUsedShowsTheUnknownErrorAndUnlocksTheKeypad) {
+  StartConsole(Platform::XB1);
+  OpenFor(Console::XB1);
+  auto answer = PairingFor("XboxOne");
+  answer.Result->authKey = "c2hvcnQ=";  // 5 bytes, not 32
+  Screen()->CodeSentResponse(Haldor::Companion::CompanionErrors::NoError, answer);
+  EXPECT_TRUE(ErrorShown());
+  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_UNKNOWN");
+  Advance(1.1);
+  EXPECT_FALSE(KeypadLocked());
+  EXPECT_TRUE(StoredPairings().empty());
+}
+
 TEST_F(PinScreen, WifiOffLocksTheScreenWithinHalfASecondAndBackOnUnlocksIt) {
   OpenFor(Console::XB1);
   EXPECT_EQ(Title(), "PIN_TITLE");
