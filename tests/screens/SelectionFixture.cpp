@@ -209,9 +209,4 @@ Haldor::Companion::CompanionConnectResponse SelectionScreens::PairingFor(const s
   return pairing;
 }
 
-Haldor::LiteNetNetworking::LiteNetClient* SelectionScreens::Transport() const {
-  auto* game = Haldor::Network::Client::LiteNetGameClient::Instance();
-  return game ? game->Client() : nullptr;
-}
-
 }  // namespace Testing

@@ -23,7 +23,7 @@
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
-#include "transport/LiteNetClient.h"
+#include "transport/LiteNetEntityConfig.h"
 
 // Failure lines print a console by its name.
 inline void PrintTo(Console p_console, std::ostream* p_out) {
@@ -74,8 +74,6 @@ class SelectionScreens : public ::testing::Test {
   void StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing) const;
   // A pairing answer for the running console with another platform text.
   Haldor::Companion::CompanionConnectResponse PairingFor(const std::string& p_platform) const;
-  // The game client's transport (kept across loads).
-  Haldor::LiteNetNetworking::LiteNetClient* Transport() const;
 
   Engine::LogCapture log;  // outlives the runtime
   TempDir dir;
