@@ -359,6 +359,7 @@ TEST_P(PinFromTheSplash, ThePinClickedOnTheKeypadOpensTheAppsInGameScreen) {
   ASSERT_TRUE(app.WaitForScene("InGameScene"));
   EXPECT_TRUE(app.Until([&] { return app.console()->ConnectedPhones() == 1; }));
   Engine::Log::SetConsoleEnabled(true);
+  ConsoleSelectionController::SelectedConsole(Console::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, PinFromTheSplash,

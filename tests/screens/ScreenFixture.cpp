@@ -23,6 +23,7 @@
 #include "scenes/FadeOverlay.h"
 #include "scenes/SplashScene.h"
 #include "scenes/Theme.h"
+#include "screens/ConsoleSelectionController.h"
 #include "screens/InGameController.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
@@ -59,6 +60,7 @@ bool IsSelfOrAncestor(const Engine::GameObject* p_ancestor, const Engine::GameOb
 void ResetAppStatics() {
   ScenesController::CurrentScene(std::nullopt);
   ScenesController::PreviousScene(std::nullopt);
+  ConsoleSelectionController::SelectedConsole(Console::None);
   InGameController::IsRecording(false);
   InGameController::OnAssignMessage("", Engine::Color::white());
 }

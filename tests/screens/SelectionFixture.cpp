@@ -19,6 +19,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GameSelectionController.h"
 #include "tests/support/Pump.h"
 
 namespace Testing {
@@ -80,6 +82,9 @@ SelectionScreens::SelectionScreens() : rt(SqliteOptions(dir)) {
 }
 
 SelectionScreens::~SelectionScreens() {
+  // The app-wide choices are static: the next test in this process starts from a fresh app.
+  ConsoleSelectionController::SelectedConsole(Console::None);
+  GameSelectionController::SelectedGameGroup(GameSelectionController::GameGroup::QX2020Older);
   if (console) console->Stop();
   console.reset();
   events.reset();
