@@ -5,6 +5,7 @@
 // display's linkables, the colour applicator and the state machines' parameters.
 #include <string>
 
+#include "binding/operators/AnimatorSetters.h"
 #include "binding/variables/Variables.h"
 #include "link/LatencyChecker.h"
 #include "platform/animation/Animator.h"
@@ -145,7 +146,7 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   const Vector2 areaInset{kHandleInset + handle / 2, kHandleInset};
   RectTransform* fill = Ui::Stretch(Ui::Node("Fill", Ui::Stretch(Ui::Node("Fill Area", rect), areaInset)));
   Ui::Rounded(fill, T::kAccent)->raycastTarget(false);
-  Engine::Text* label = Ui::TermText(rect, "Label", "INGAME_SLIDE_TO_DISCONNECT",
+  Engine::Text* label = Ui::TermText(rect, "SlideWord", "INGAME_SLIDE_TO_DISCONNECT",
                                      {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
   Ui::Stretch(label->rectTransform(), {handle + 2 * kHandleInset + T::kTargetGap, 0});
   RectTransform* knob = Ui::Node("Handle", Ui::Stretch(Ui::Node("Handle Area", rect), areaInset));
@@ -160,6 +161,21 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   auto* handler = rect->gameObject()->AddComponent<UnlockSliderHandler>();
   handler->MinValidateValue = 0.1f;
   handler->PullBackDuration = T::kStateChangeSeconds * 2;
+
+  // The slider's value, through a variable and an animator setter, fades the word out.
+  using Haldor::DataAssets::Variables::FloatReference;
+  using Haldor::DataAssets::Variables::FloatVariable;
+  auto* travelled = Engine::Assets::Find<FloatVariable>("InGameSlideValue");
+  if (travelled == nullptr) travelled = Engine::Assets::Create<FloatVariable>("InGameSlideValue");
+  travelled->Value(0.0f);
+  auto* fade = label->gameObject()->AddComponent<Haldor::AnimatorFloatSetter>();
+  fade->ParameterName = Haldor::DataAssets::Variables::StringReference(std::string("Slide"));
+  fade->ParameterValue = FloatReference(travelled);
+  fade->Animator(AddAnimator(label->gameObject(), InGame::SlideController(label->gameObject())));
+  slider->onValueChanged().AddListener([travelled = Engine::Ref<FloatVariable>(travelled), setter = Engine::Ref<Haldor::AnimatorFloatSetter>(fade)](float p_value) {
+    if (FloatVariable* variable = travelled.Get()) variable->Value(p_value);
+    if (Haldor::AnimatorFloatSetter* writer = setter.Get()) writer->UpdateVariables();
+  });
   return handler;
 }
 
