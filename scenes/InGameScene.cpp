@@ -41,6 +41,12 @@ constexpr float kHintHeight = T::kCaptionSize * T::kLineSpacing * 3 + T::kTarget
 constexpr float kSliderHeight = T::kButtonHeight;
 constexpr float kSliderBottom = 2 * T::kMargin;
 constexpr float kHandleInset = 8;    // the handle's gap to the track's edge
+constexpr float kInsideRing = kRingDiameter * 0.8f;  // the width a text may take inside the ring
+constexpr float kWaitingWidth = kRingDiameter * 0.72f;  // narrower: two lines sit where the ring is widest
+constexpr float kTrackAlpha = 0.2f;  // the ring's track: the player colour, faint
+constexpr float kValidateMargin = 0.1f;  // let go this close to the end, it disconnects
+constexpr float kLevelSmoothing = T::kStateChangeSeconds / 2;  // seconds
+constexpr float kLevelMaxSpeed = 2 / T::kStateChangeSeconds;   // of the ring, per second
 constexpr float kLabelMinSize = T::kTitleSize;
 constexpr float kLabelLineHeight = T::kPlayerLabelSize * 1.2f;
 // The latency of the link's pings graded into the bars: a round trip to the pairing service
@@ -110,7 +116,7 @@ Ring BuildRing(RectTransform* p_root) {
   const float glow = kRingDiameter + 2 * kGlowSpread;
   ring.glow = Picture(Ui::Centred("Glow", ring.area, {glow, glow}), InGame::RoundSprite(1.0f), T::kPlayerUnassigned.WithAlpha(0));
   ring.track = Picture(Ui::Centred("Track", ring.area, {kRingDiameter, kRingDiameter}), InGame::RoundSprite(kRingBand),
-                       T::kPlayerUnassigned.WithAlpha(0.2f));
+                       T::kPlayerUnassigned.WithAlpha(kTrackAlpha));
   ring.fill = Picture(Ui::Centred("Level", ring.area, {kRingDiameter, kRingDiameter}), InGame::RoundSprite(kRingBand),
                       T::kPlayerUnassigned);
   ring.fill->type(Engine::Image::Type::Filled);
@@ -159,7 +165,7 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   slider->fillRect(fill);
   slider->handleRect(knob);
   auto* handler = rect->gameObject()->AddComponent<UnlockSliderHandler>();
-  handler->MinValidateValue = 0.1f;
+  handler->MinValidateValue = kValidateMargin;
   handler->PullBackDuration = T::kStateChangeSeconds * 2;
 
   // The slider's value, through a variable and an animator setter, fades the word out.
@@ -193,7 +199,7 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   // full size: one that is too wide shrinks on one line first, and wraps only at the smallest size.
   constexpr float kCaptionHeight = T::kCaptionSize * 2;
   RectTransform* player =
-      Ui::Centred("Player", ring.area, {kRingDiameter * 0.8f, kCaptionHeight + kLabelLineHeight}, {0, kCaptionHeight / 2});
+      Ui::Centred("Player", ring.area, {kInsideRing, kCaptionHeight + kLabelLineHeight}, {0, kCaptionHeight / 2});
   Engine::GameObject* playerGroup = Group(player);
   Engine::Text* youAre = Ui::Caption(player, "INGAME_YOU_ARE", "YouAre");
   Ui::Stretch(youAre->rectTransform());
@@ -206,7 +212,7 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   label->resizeTextMinSize(static_cast<int>(kLabelMinSize));
   label->resizeTextMaxSize(T::kPlayerLabelSize);
 
-  RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kRingDiameter * 0.72f, kRingDiameter * 0.5f});
+  RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kWaitingWidth, kRingDiameter / 2});
   Engine::GameObject* waitingGroup = Group(waiting);
   Engine::Text* waitingText = Ui::TermText(waiting, "Text", "INGAME_WAITING",
                                            {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
@@ -239,8 +245,8 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   colour->ColorTexts = {label};
   colour->ColorImage = {ring.track, ring.fill, ring.glow};
   auto* smooth = ring.area->gameObject()->AddComponent<SmoothFloat>();
-  smooth->SmoothTime = Haldor::DataAssets::Variables::FloatReference(T::kStateChangeSeconds / 2);
-  smooth->MaxSpeed = Haldor::DataAssets::Variables::FloatReference(1.0f / T::kStateChangeSeconds * 2);
+  smooth->SmoothTime = Haldor::DataAssets::Variables::FloatReference(kLevelSmoothing);
+  smooth->MaxSpeed = Haldor::DataAssets::Variables::FloatReference(kLevelMaxSpeed);
   smooth->smoothedValue.links = {ring.fill};
   auto* playerInt = Engine::Assets::Find<Haldor::DataAssets::Variables::IntVariable>("InGamePlayerInt");
   if (playerInt == nullptr) playerInt = Engine::Assets::Create<Haldor::DataAssets::Variables::IntVariable>("InGamePlayerInt");
