@@ -36,7 +36,6 @@ constexpr float kRingBand = 0.09f;   // of the radius
 constexpr float kGlowSpread = T::kSectionGap;
 constexpr float kStateTop = kRingTop + kRingDiameter + T::kSectionGap + T::kTargetGap;
 constexpr float kStateHeight = T::kIconSize + T::kTargetGap + T::kBodySize * 2;
-constexpr float kHintTop = kStateTop + kStateHeight + T::kTargetGap;
 constexpr float kHintHeight = T::kCaptionSize * T::kLineSpacing * 3 + T::kTargetGap;
 constexpr float kSliderHeight = T::kButtonHeight;
 constexpr float kSliderBottom = 2 * T::kMargin;
@@ -127,11 +126,13 @@ Ring BuildRing(RectTransform* p_root) {
   return ring;
 }
 
-// Icon and word of one microphone state, under the ring.
+// Icon, word and what to do of one microphone state, under the ring.
 Engine::GameObject* MicState(RectTransform* p_root, const std::string& p_name, const std::string& p_term,
-                             const std::string& p_icon, const Engine::Color& p_color) {
+                             const std::string& p_icon, const Engine::Color& p_color, const std::string& p_hint) {
   RectTransform* rect = Ui::AtTop(p_name, p_root, kStateTop, kStateHeight, T::kMargin);
   Engine::GameObject* group = Group(rect);
+  RectTransform* hint = Ui::AtTop("Hint", rect, kStateHeight + T::kTargetGap, kHintHeight, T::kTouchTarget / 2);
+  Ui::Stretch(Ui::Caption(hint, p_hint, "Text")->rectTransform());
   Engine::Image* icon = Ui::Icon(rect, "Icon", p_icon, T::kIconSize, p_color);
   icon->rectTransform()->anchorMin({0.5f, 1});
   icon->rectTransform()->anchorMax({0.5f, 1});
@@ -228,12 +229,9 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   InGame::AssignTargets targets;
   targets.waiting = waitingGroup;
   targets.player = playerGroup;
-  targets.micOff = MicState(root, "MicOff", "INGAME_MIC_OFF", T::kIconMicOff, T::kTextSecondary);
-  targets.micOn = MicState(root, "MicOn", "INGAME_MIC_ON", T::kIconMicOn, T::kGood);
-  targets.paused = MicState(root, "Paused", "INGAME_MIC_PAUSED", T::kIconMicOff, T::kWarn);
-  Ui::Stretch(Ui::Caption(Ui::AtTop("Hint", root, kHintTop, kHintHeight, T::kMargin + T::kTouchTarget / 2),
-                          "INGAME_HINT", "Text")
-                  ->rectTransform());
+  targets.micOff = MicState(root, "MicOff", "INGAME_MIC_OFF", T::kIconMicOff, T::kTextSecondary, "INGAME_HINT");
+  targets.micOn = MicState(root, "MicOn", "INGAME_MIC_ON", T::kIconMicOn, T::kGood, "INGAME_HINT_ON");
+  targets.paused = MicState(root, "Paused", "INGAME_MIC_PAUSED", T::kIconMicOff, T::kWarn, "INGAME_HINT_PAUSED");
 
   UnlockSliderHandler* unlock = BuildSlider(root);
 
