@@ -193,6 +193,37 @@ TEST_F(ConnectionScreen, WithoutADiscoveringClientExitAndBackLeave) {
   EXPECT_EQ(ActiveScene(), ScenesController::ConsoleSelectionScene);
 }
 
+// The longest texts of the screen (the empty state's and the unavailable one's) fit in every
+// shipped language, not only in the three kept as pictures.
+TEST_F(ConnectionScreen, EveryLanguageFits) {
+  Open(true);
+  client.State(LinkState::Initialized);
+  Settle();
+  for (const char* language : {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "JAPANESE",
+                               "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"}) {
+    Localization::LocalizationManager::CurrentLanguage(language);
+    app.Frame();
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 1080, 1920, language)), IsEmpty()) << language;
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 720, 1280, language)), IsEmpty()) << language;
+  }
+  Testing::ReleaseFacadeClient();
+  Localization::LocalizationManager::CurrentLanguage("ENGLISH");
+  app.Click("ConnectionCanvas/TopBar/ExitButton");
+  ASSERT_TRUE(app.WaitForScene(ScenesController::ConsoleSelectionScene));
+  app.Seconds(0.4);
+  ASSERT_TRUE(app.Click("SteamButton"));  // now with no discovering client
+  ASSERT_TRUE(app.WaitForScene(ScenesController::ConnectionScene));
+  Settle();
+  screen = Engine::Object::FindObjectOfType<ConnectionController>();
+  ASSERT_FALSE(screen->CanDiscover());
+  for (const char* language : {"FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "SIMPLIFIED CHINESE",
+                               "TRADITIONAL CHINESE"}) {
+    Localization::LocalizationManager::CurrentLanguage(language);
+    app.Frame();
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 1080, 1920, language)), IsEmpty()) << language;
+  }
+}
+
 // Every term of the screen's own sheet is filled in all nine languages.
 TEST(ConnectionTerms, TheSheetIsCompleteInTheNineLanguages) {
   const auto sheet = Localization::TermSheet::Load(std::filesystem::path(COMPANION_SHIPPED_SHEETS) / "connection.csv");
