@@ -10,7 +10,9 @@
 
 #include "app/ConsoleSelection.h"
 #include "app/ScenesController.h"
+#include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
+#include "pairing/Responses.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
@@ -27,6 +29,7 @@
 #include "tests/screens/ScreenStandIns.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tools/console-sim/ConsoleSimulator.h"
 #include "widgets/ButtonController.h"
 
 namespace {
@@ -117,9 +120,50 @@ TEST_F(ConnectionScreen, SearchingShowsTheWaitingDots) {
   Open(true);
   EXPECT_TRUE(Shown("Status/SearchingDots"));
   EXPECT_FALSE(Shown("EmptyState"));
+  EXPECT_TRUE(Shown("QX18_APP_Searching_Loop"));  // the searching sound loops meanwhile
   RenderAll("searching");
   Click("ActionButton");  // refresh
   EXPECT_EQ(client.resetCalls, 1);
+  client.State(LinkState::Initialized);
+  app.Seconds(0.2);
+  EXPECT_FALSE(Shown("QX18_APP_Searching_Loop"));  // and stops with the search
+}
+
+// A tap on the host row links the app's LAN client to the console simulator (the discovering
+// client hands the connection over with the simulator's pairing): the success sound plays and
+// the in-game screen opens.
+TEST_F(ConnectionScreen, ATapOnAHostConnectsAndOpensTheInGameScreen) {
+  constexpr const char* kCode = "STEAM-HOST-LINK";
+  constexpr const char* kEncKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
+  constexpr const char* kAuthKey = "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=";
+  ConsoleSim::ConsoleSimOptions options = app.ConsoleOptions();
+  options.platform = ConsoleSim::Platform::PS4;  // a link in clear
+  options.code = kCode;
+  options.encKey = kEncKey;
+  options.authKey = kAuthKey;
+  ASSERT_TRUE(app.StartConsole(options));
+  Haldor::Companion::CompanionConnectResponse pairing;
+  pairing.Result = Haldor::Companion::CompanionConnectResult{};
+  pairing.Result->code = kCode;
+  pairing.Result->gameLocalIp = "127.0.0.1";
+  pairing.Result->encKey = kEncKey;
+  pairing.Result->authKey = kAuthKey;
+  pairing.Result->platform = "PS4";
+  client.Inner(Haldor::Network::Client::LiteNetGameClient::Instance(), pairing);
+  Open(true);
+
+  client.Announce("Console simulator", "Windows", "127.0.0.1");
+  app.Frame();
+  bool successSound = false;
+  ASSERT_TRUE(Click("Hosts/HostButton"));
+  ASSERT_TRUE(app.Until([&] {
+    successSound = successSound || Shown("QX18_APP_Connect_Ok");
+    return app.ActiveScene() == ScenesController::InGameScene;
+  })) << app.ActiveScene();
+  successSound = successSound || Shown("QX18_APP_Connect_Ok");
+  EXPECT_TRUE(successSound);
+  EXPECT_EQ(NetworkController::ConnectionState(), LinkState::Connected);
+  EXPECT_TRUE(app.Until([&] { return app.console()->ConnectedPhones() == 1; }));
 }
 
 TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
