@@ -133,23 +133,9 @@ TEST_F(ConnectionScreen, SearchingShowsTheWaitingDots) {
 // client hands the connection over with the simulator's pairing): the success sound plays and
 // the in-game screen opens.
 TEST_F(ConnectionScreen, ATapOnAHostConnectsAndOpensTheInGameScreen) {
-  constexpr const char* kCode = "STEAM-HOST-LINK";
-  constexpr const char* kEncKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
-  constexpr const char* kAuthKey = "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=";
-  ConsoleSim::ConsoleSimOptions options = app.ConsoleOptions();
-  options.platform = ConsoleSim::Platform::PS4;  // a link in clear
-  options.code = kCode;
-  options.encKey = kEncKey;
-  options.authKey = kAuthKey;
-  ASSERT_TRUE(app.StartConsole(options));
-  Haldor::Companion::CompanionConnectResponse pairing;
-  pairing.Result = Haldor::Companion::CompanionConnectResult{};
-  pairing.Result->code = kCode;
-  pairing.Result->gameLocalIp = "127.0.0.1";
-  pairing.Result->encKey = kEncKey;
-  pairing.Result->authKey = kAuthKey;
-  pairing.Result->platform = "PS4";
-  client.Inner(Haldor::Network::Client::LiteNetGameClient::Instance(), pairing);
+  const ConsoleSim::ConsoleSimOptions console = Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::PS4);
+  ASSERT_TRUE(app.StartConsole(console));  // a link in clear
+  client.Inner(Haldor::Network::Client::LiteNetGameClient::Instance(), Testing::PairingFor(console));
   Open(true);
 
   client.Announce("Console simulator", "Windows", "127.0.0.1");
