@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/ScenesController.h"
+#include "app/ConsoleSelection.h"
 #include "app/KeepAcrossScenes.h"
 #include "cli/AppStorage.h"
 #include "cli/KeyboardKeypad.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
 
 namespace Cli {
 namespace {
@@ -97,6 +99,7 @@ struct AppSession::Impl {
   bool open = true;
   bool sceneOpened = false;
   int sleepTimeout = Engine::SleepTimeout::SystemSetting;
+  Engine::Subscription<Engine::Scene, Engine::Scene> sceneChanged;
 
   // The screen saver follows the app's sleep rule: held off only while it says never sleep.
   void FollowSleepRule() {
@@ -145,6 +148,7 @@ AppSession::AppSession(AppOptions p_options) : impl_(std::make_unique<Impl>()) {
 }
 
 AppSession::~AppSession() {
+  impl_->sceneChanged.Reset();
   if (impl_->runtime) impl_->runtime->SetDrawHook({});
   impl_->window.reset();
   impl_->headless.reset();
@@ -184,6 +188,10 @@ bool AppSession::Start(std::string& p_error) {
     // Its fonts measure the texts the layout places, before any picture is asked for.
     impl_->headless = std::make_unique<Engine::HeadlessRenderer>(options.width, options.height);
   }
+  // Every screen the app shows goes into its log.
+  impl_->sceneChanged = Engine::Subscription<Engine::Scene, Engine::Scene>(
+      Engine::SceneManager::activeSceneChanged(),
+      [](Engine::Scene, Engine::Scene p_next) { Engine::Log::Info("Scene: " + p_next.name()); });
   impl_->runtime->Start();
   Engine::GameObject* keyboard = Engine::GameObject::Create("DesktopKeyboard");
   keyboard->AddComponent<KeepAcrossScenes>();
@@ -208,6 +216,10 @@ bool AppSession::Frame() {
   if (!impl.sceneOpened) {
     impl.sceneOpened = true;
     if (!impl.options.scene.empty() && impl.options.scene != ScenesController::SplashScene) {
+      // The screens after the console selection show the console picked there.
+      if (const auto console = ConsoleSelection::FromName(impl.options.console)) {
+        ConsoleSelectionController::SelectedConsole(*console);
+      }
       ScenesController::LoadScene(impl.options.scene);
     }
   }

@@ -26,6 +26,7 @@ struct AppOptions {
   std::filesystem::path dataDir;                    // the preferences' folder; empty: in memory
   std::optional<Engine::SystemLanguage> language;   // the phone's language; empty: this machine's
   std::string scene;                                // opened after the splash's set-up; empty: the app's own flow
+  std::string console;                              // with scene: the console picked before it ("XB1"...)
   bool window = false;                              // a window, else headless
   int width = 540;                                  // the window's, or the headless frame's, pixels
   int height = 960;

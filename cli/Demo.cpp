@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/AppChoices.h"
 #include "cli/AppStorage.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
@@ -135,6 +136,7 @@ void DescribeDemo(CommandLine& p_line, DemoOptions& p_options) {
       .Flag("--headless", p_options.headless, "No window, even when there is a display")
       .Flag("--fresh", p_options.fresh, "Start from an empty store: no stored pairing, the console registers anew")
       .Whole("--phones", p_options.phones, 1, 16, "Phones against the one console, each an app process of its own")
+      .Checked("--size", p_options.size, "The window's and the screen pictures' size in pixels", SizeProblem, "WxH")
       .Flag("--core", p_options.core, "The pairing and the stream without the screens");
 }
 

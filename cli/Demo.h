@@ -21,6 +21,7 @@ struct DemoOptions {
   bool fresh = false;          // start from an empty store: no stored pairing, a new console
   bool core = false;           // the pairing and the stream without the screens
   int phones = 1;              // app processes against the one console
+  std::string size = "540x960";  // the window's, and the screen pictures', size
 };
 
 // The command's summary and options, declared on its command line.

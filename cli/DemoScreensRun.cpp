@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/AppChoices.h"
 #include "cli/AppSession.h"
 #include "cli/AppStorage.h"
 #include "cli/CommandOutput.h"
@@ -29,7 +30,7 @@ std::string Milliseconds(double p_ms) {
 void PrintReport(const ScreensDemoResult& p_result) {
   std::cout << "\n";
   std::cout << "pairing:           "
-            << (p_result.reconnected ? "the stored pairing reconnected (no PIN screen)"
+            << (p_result.reconnected ? "the stored pairing reconnected (no PIN)"
                                      : "the PIN typed on the PIN screen's keypad")
             << "\n";
   std::string screens;
@@ -67,6 +68,7 @@ int RunDemoThroughScreens(const DemoOptions& p_options) {
   options.microphone = p_options.mic.empty() ? "file:" + std::string(COMPANION_VOICE_FILE) : p_options.mic;
   options.window = !p_options.headless && HasDisplay();
   options.manualClock = p_options.fast;
+  ParseSize(p_options.size, options.width, options.height);
   // The demo's own store, never the one the app uses: a stored pairing that fails deletes every
   // stored pairing, and a demo must not cost the user a real console's.
   options.dataDir = DemoDataDir();
@@ -86,10 +88,6 @@ int RunDemoThroughScreens(const DemoOptions& p_options) {
 
   const ScreensDemoResult result = RunScreensDemo(options);
   lines.Finish();
-  if (result.noScreens) {
-    lines.Step(result.failure + ": the demo runs without the screens");
-    return RunCoreDemo(p_options);
-  }
   if (!result.failure.empty() && result.screens.empty()) return Fail(kFailed, result.failure);
   PrintReport(result);
   if (!result.failure.empty()) return Fail(kFailed, result.failure);

@@ -22,6 +22,7 @@ void OverrideSettings(const RunOptions& p_options) {
   if (!p_options.service.empty()) Engine::Settings::SetString("pairing.host", p_options.service);
   if (!p_options.caFile.empty()) Engine::Settings::SetString("pairing.ca_file", p_options.caFile);
   if (!p_options.mic.empty()) Engine::Settings::SetString("audio.microphone", p_options.mic);
+  if (p_options.port > 0) Engine::Settings::SetInt("link.port", p_options.port);
 }
 
 void StartLogFile() {
@@ -43,6 +44,7 @@ int RunApp(const RunOptions& p_options) {
   options.dataDir = DataDir();
   if (!p_options.language.empty()) options.language = SystemLanguageOf(p_options.language);
   options.scene = p_options.scene;
+  options.console = p_options.console;
   ParseSize(p_options.size, options.width, options.height);
   options.window = !p_options.headless && HasDisplay();
   if (!p_options.headless && !options.window) {
@@ -88,6 +90,7 @@ void DescribeRun(CommandLine& p_line, RunOptions& p_options) {
   p_line.Summary("The app: from its splash screen, in a window when there is a display (headless otherwise)")
       .Text("--service", p_options.service, "host:port of the pairing service (default: the pairing.host setting)")
       .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)")
+      .Whole("--port", p_options.port, 1, 65535, "The console's LAN port (default: the link.port setting, else 9050)")
       .Microphone("--mic", p_options.mic,
                   "default (or sdl), tone, file:PATH (a WAV file, looping) or none; default: this machine's "
                   "microphone, or the bundled recording when it has none")
@@ -95,6 +98,7 @@ void DescribeRun(CommandLine& p_line, RunOptions& p_options) {
                LanguageProblem, "LANGUAGE")
       .Checked("--scene", p_options.scene, "Open this scene after the splash's set-up (e.g. TestScene)", SceneProblem,
                "NAME")
+      .Console("--console", p_options.console, "With --scene: the console picked before it (XB1, PS4, PS5, Switch)")
       .Checked("--size", p_options.size, "The window's size in pixels", SizeProblem, "WxH")
       .Flag("--headless", p_options.headless, "No window, even when there is a display")
       .Number("--seconds", p_options.seconds, 0.0, 7 * 86400.0, "End after this long; 0 runs until closed");

@@ -13,8 +13,10 @@ struct RunOptions {
   std::string service;   // host:port of the pairing service (else the pairing.host setting)
   std::string caFile;    // its certificate authority (else the pairing.ca_file setting)
   std::string mic;       // the microphone word (else the audio.microphone setting)
+  int port = 0;          // the console's LAN port (else the link.port setting)
   std::string language;  // a language name (else the machine's language)
   std::string scene;     // the scene to open after the splash's set-up
+  std::string console;   // with --scene: the console picked before it
   std::string size = "540x960";
   bool headless = false;
   double seconds = 0;    // 0: until the window closes or a signal arrives

@@ -177,10 +177,8 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   appOptions.language = Engine::SystemLanguage::English;
   appOptions.window = p_options.window;
   appOptions.manualClock = p_options.manualClock && !p_options.window;
-  if (!p_options.window) {
-    appOptions.width = 1080 / 2;
-    appOptions.height = 1920 / 2;
-  }
+  appOptions.width = p_options.width;
+  appOptions.height = p_options.height;
   AppSession app(appOptions);
   if (std::string error; !app.Start(error)) {
     result.failure = error;
@@ -193,7 +191,6 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   LiteNetGameClient* game = LiteNetGameClient::Instance();
   if (!game || !game->_liteNetClientConfig) {
     result.failure = "the app has no console link (its splash built no game client)";
-    result.noScreens = true;
     return result;
   }
 
@@ -202,7 +199,6 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   CaptureTap tap(p_options.seconds);
   if (!tap.attached()) {
     result.failure = "the app has no microphone capture";
-    result.noScreens = true;
     return result;
   }
   flow.Tap(&tap);
@@ -318,7 +314,9 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
     result.failure = "the console never switched the microphone on";
     return result;
   }
-  flow.Say("MIC_ON: streaming for " + std::to_string(p_options.seconds) + " s");
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", p_options.seconds);
+  flow.Say(std::string("MIC_ON: the app streams for ") + seconds + " s");
   const double songEnd = app.runtime().clock().Now() + p_options.seconds;
   double nextStatus = app.runtime().clock().Now() + kStatusEvery;
   const auto sing = [&](double p_until) {
@@ -331,6 +329,9 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
             status.rms = tap.TakeLevel();
             status.frames = game->FramesSent();
             status.samples = static_cast<long long>(tap.Sent().size());
+            if (auto* transport = game->Client(); transport && !transport->ConnectedPeers().empty()) {
+              status.rttMs = transport->ConnectedPeers().front()->RoundTripTime();
+            }
             if (p_options.status) p_options.status(FormatStatus(status));
           }
           return now >= p_until;

@@ -21,6 +21,8 @@ struct ScreensDemoOptions {
   double seconds = 10;              // of streaming once the console switched the microphone on
   std::string microphone;           // the app's microphone: file:PATH (the recording it sings), tone, default
   bool window = false;              // in a window (else headless)
+  int width = 540;                  // the window's or the headless frame's pixels
+  int height = 960;
   bool manualClock = false;         // app time runs ahead of the wall clock (headless only)
   std::filesystem::path dataDir;    // the app's store and the console's registration
   std::filesystem::path outDir;     // the screens' PNGs, the received WAV and the report
@@ -30,7 +32,6 @@ struct ScreensDemoOptions {
 
 struct ScreensDemoResult {
   std::string failure;                  // empty when the demo ran to its end
-  bool noScreens = false;               // the app has no screens to run through (the failure says why)
   std::vector<std::string> screens;     // the scenes passed, in order
   std::vector<std::filesystem::path> pictures;  // a PNG of each
   bool reconnected = false;             // the stored pairing linked up: no PIN screen

@@ -26,6 +26,7 @@ int RunScreenshot(const ScreenshotOptions& p_options) {
   AppOptions options;
   options.language = SystemLanguageOf(p_options.language);
   options.scene = p_options.scene;
+  options.console = p_options.console;
   options.manualClock = true;
   ParseSize(p_options.size, options.width, options.height);
   AppSession session(options);
@@ -50,6 +51,7 @@ void DescribeScreenshot(CommandLine& p_line, ScreenshotOptions& p_options) {
       .Checked("--language", p_options.language, "The language of its texts: ENGLISH, JAPANESE, ...", LanguageProblem,
                "LANGUAGE")
       .Checked("--size", p_options.size, "The picture's size in pixels", SizeProblem, "WxH")
+      .Console("--console", p_options.console, "The console picked before the scene: XB1, PS4, PS5 or Switch")
       .Number("--settle", p_options.settle, 0.0, 30.0, "Seconds the scene runs before the picture is taken")
       .Text("out", p_options.out, "The PNG file to write")
       .Required();

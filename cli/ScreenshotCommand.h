@@ -11,6 +11,7 @@ class CommandLine;
 
 struct ScreenshotOptions {
   std::string scene;
+  std::string console = "XB1";
   std::string language = "ENGLISH";
   std::string size = "1080x1920";
   std::string out;

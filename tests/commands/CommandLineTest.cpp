@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"run", "--headless", "--scene", "MenuScene"},
             2,
             "companion: error: --scene: there is no scene \"MenuScene\": SplashScene, ConsoleSelectionScene, "
-            "GameSelectionScene, PinScene, ConnectionScene, InGameScene, TutosScene"},
+            "GameSelectionScene, PinScene, ConnectionScene, InGameScene, TutosScene, TestScene"},
         Row{"RunUnknownLanguage",
             {"run", "--headless", "--language", "KLINGON"},
             2,

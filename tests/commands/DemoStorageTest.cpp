@@ -30,7 +30,7 @@ TEST(DemoStorage, ThePairingMadeByOneDemoIsFoundByTheNext) {
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("the stored pairing reconnected (no PIN)"), std::string::npos) << second.output;
   EXPECT_EQ(second.output.find("the console shows PIN"), std::string::npos) << second.output;
-  EXPECT_NE(second.output.find("recording against what the phone sent: match"), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("recording against what the app captured: match"), std::string::npos) << second.output;
 
   // Kept in the demo's folder, never in the store the other commands use.
   EXPECT_TRUE(std::filesystem::exists(data / "demo" / "preferences.sqlite3"));

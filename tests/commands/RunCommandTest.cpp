@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/AppSession.h"
 #include "tests/commands/Process.h"
 #include "tests/commands/XServer.h"
 #include "tests/support/TestRuntime.h"
@@ -68,6 +69,22 @@ TEST(RunCommand, VerboseAlsoPrintsTheInfoLines) {
   EXPECT_NE(ran.output.find("[info] The app ends: its time was up"), std::string::npos) << ran.output;
 }
 
+TEST(ScreenshotCommand, DrawsTheSceneAtTheSizeAskedInTheLanguageAsked) {
+  Testing::TempDir dir;
+  for (const char* language : {"english", "JAPANESE"}) {
+    const std::filesystem::path out = dir / (std::string(language) + ".png");
+    const Testing::Finished ran = Testing::Run(
+        {"screenshot", "--scene", "PinScene", "--language", language, "--size", "540x960", out.string()},
+        dir / "output.txt", 20s, Home(dir));
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_EQ(ran.output, out.string() + "\n");
+    ASSERT_TRUE(std::filesystem::exists(out));
+  }
+  // The two pictures differ only where the texts are: one file each, not the same bytes.
+  EXPECT_NE(FileText(dir / "english.png"), FileText(dir / "JAPANESE.png"));
+  EXPECT_GT(FileText(dir / "english.png").size(), 4000u);
+}
+
 // The window a user sees: the app opens it on a virtual X display, the display's own picture
 // (xwd) shows the app drawn in it, portrait, at the size asked for.
 class RunWindow : public ::testing::Test {
@@ -121,36 +138,133 @@ class RunWindow : public ::testing::Test {
   std::unique_ptr<Testing::XServer> x;
 };
 
-TEST_F(RunWindow, OpensAPortraitWindowOnTheDisplayAndDrawsTheAppInIt) {
-  Testing::Process app({"--data", (dir / "data").string(), "run", "--mic", "tone", "--size", "360x640", "--verbose"},
-                       dir / "app.txt", [&] {
-                         auto env = Home(dir);
-                         env.push_back(x->environment());
-                         env.push_back("SDL_VIDEODRIVER=x11");
-                         return env;
-                       }());
+// Where the named objects of a scene lie in a window of that size, from the app's own layout
+// (a headless run of the same scene): window coordinates, y down.
+std::map<std::string, Engine::Rect> Places(const std::string& p_scene, const std::vector<std::string>& p_names,
+                                           int p_width, int p_height) {
+  Cli::AppOptions options;
+  options.scene = p_scene;
+  options.width = p_width;
+  options.height = p_height;
+  options.manualClock = true;
+  options.language = Engine::SystemLanguage::English;
+  Cli::AppSession session(options);
+  std::string error;
+  EXPECT_TRUE(session.Start(error)) << error;
+  session.FramesUntil([] { return false; }, 1.0);
+  std::map<std::string, Engine::Rect> places;
+  for (const std::string& name : p_names) {
+    if (const auto rect = session.ScreenRectOf(name)) places[name] = *rect;
+  }
+  return places;
+}
+
+// Pixels of the window's area near the colour, each channel within 24.
+int PixelsNear(const Testing::XwdPicture& p_picture, int p_left, int p_top, int p_width, int p_height,
+               std::uint32_t p_rgb) {
+  int count = 0;
+  for (int y = p_top; y < p_top + p_height; ++y) {
+    for (int x = p_left; x < p_left + p_width; ++x) {
+      const std::uint32_t pixel = p_picture.At(x, y);
+      bool near = true;
+      for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((p_rgb >> shift) & 0xFF);
+        near = near && std::abs(a - b) <= 24;
+      }
+      count += near ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+TEST_F(RunWindow, IsClickedAndTypedThroughToTheInGameScreenAndEndsCleanly) {
+  constexpr int kWidth = 360, kHeight = 640;
+  // The pairing service and a console registered with it, each a process of its own.
+  Testing::Process service({"pairing-service", "--port", "0", "--cert-dir", (dir / "ca").string()},
+                           dir / "service.txt", Home(dir));
+  const auto address = service.WaitFor("pairing service on https://([0-9.:]+)", 10s);
+  ASSERT_TRUE(address) << service.Output();
+  const std::string ca = (dir / "ca" / "ca.pem").string();
+  Testing::Process console({"--data", (dir / "console").string(), "console", "--platform", "XB1", "--port", "0",
+                            "--service", *address, "--ca-file", ca, "--out", (dir / "recorded").string(), "--seconds",
+                            "60"},
+                           dir / "console.txt", Home(dir));
+  const auto pin = console.WaitFor("PIN to type on the phone: ([0-9]{4})", 10s);
+  const auto port = console.WaitFor("listening on port ([0-9]+)", 2s);
+  ASSERT_TRUE(pin && port) << console.Output();
+
+  // Where the app puts what the test presses.
+  const auto tutorials = Places("TutosScene", {"CloseButton"}, kWidth, kHeight);
+  const auto consoles = Places("ConsoleSelectionScene", {"XB1Button"}, kWidth, kHeight);
+  std::vector<std::string> keys;
+  for (int digit = 0; digit <= 9; ++digit) keys.push_back("Key" + std::to_string(digit));
+  const auto keypad = Places("PinScene", keys, kWidth, kHeight);
+  ASSERT_EQ(tutorials.size(), 1u);
+  ASSERT_EQ(consoles.size(), 1u);
+  ASSERT_EQ(keypad.size(), 10u);
+
+  auto env = Home(dir);
+  env.push_back(x->environment());
+  env.push_back("SDL_VIDEODRIVER=x11");
+  Testing::Process app({"--data", (dir / "data").string(), "--verbose", "run", "--service", *address, "--ca-file", ca,
+                        "--port", *port, "--mic", "tone", "--size",
+                        std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+                       dir / "app.txt", env);
   const std::string window = WaitForWindow();
   ASSERT_FALSE(window.empty()) << app.Output();
-  ASSERT_TRUE(app.WaitFor("The app runs in a window", 10s)) << app.Output();
   auto geometry = Geometry(window);
-  EXPECT_EQ(geometry["WIDTH"], 360);
-  EXPECT_EQ(geometry["HEIGHT"], 640);
-  // A few frames for the first picture.
-  std::this_thread::sleep_for(300ms);
-  const auto picture = Picture("first");
-  ASSERT_TRUE(picture);
-  // Inside the window: the app's own background; outside it: the display's black.
-  const int left = geometry["X"], top = geometry["Y"];
-  ASSERT_GE(left, 0);
-  ASSERT_LE(left + 360, picture->width);
-  ASSERT_LE(top + 640, picture->height);
-  EXPECT_EQ(picture->At(left + 2, top + 636), 0x0F1226u);
-  if (left > 0) {
-    EXPECT_EQ(picture->At(left - 1, top + 10), 0u);
-  }
+  EXPECT_EQ(geometry["WIDTH"], kWidth);
+  EXPECT_EQ(geometry["HEIGHT"], kHeight);
+  const auto click = [&](const Engine::Rect& p_rect) {
+    const int x0 = static_cast<int>(p_rect.x + p_rect.width / 2), y0 = static_cast<int>(p_rect.y + p_rect.height / 2);
+    const Testing::Finished done = x->Tool(
+        "xdotool", {"mousemove", "--window", window, std::to_string(x0), std::to_string(y0), "click", "1"});
+    EXPECT_EQ(done.status, 0) << done.output;
+  };
 
+  // A first start: the tutorials, closed; the console selection; Xbox One.
+  ASSERT_TRUE(app.WaitFor("Scene: TutosScene", 10s)) << app.Output();
+  std::this_thread::sleep_for(700ms);  // its entrance
+  click(tutorials.at("CloseButton"));
+  ASSERT_TRUE(app.WaitFor("Scene: ConsoleSelectionScene", 10s)) << app.Output();
+  std::this_thread::sleep_for(700ms);
+  click(consoles.at("XB1Button"));
+  ASSERT_TRUE(app.WaitFor("Scene: PinScene", 10s)) << app.Output();
+  std::this_thread::sleep_for(700ms);
+  // Two digits on the keypad with the mouse, two on the keyboard.
+  click(keypad.at(std::string("Key") + (*pin)[0]));
+  click(keypad.at(std::string("Key") + (*pin)[1]));
+  const Testing::Finished focus = x->Tool("xdotool", {"windowfocus", "--sync", window});
+  EXPECT_EQ(focus.status, 0) << focus.output;
+  const Testing::Finished typed = x->Tool("xdotool", {"type", "--delay", "120", pin->substr(2)});
+  EXPECT_EQ(typed.status, 0) << typed.output;
+  ASSERT_TRUE(app.WaitFor("Scene: InGameScene", 15s)) << app.Output() << console.Output();
+  ASSERT_TRUE(console.WaitFor("phone 1: MIC_ON sent", 10s)) << console.Output();
+  // The window as the display shows it: the in-game screen, its ring in the player's colour
+  // (the simulator's first seat) once the assignment has come, nowhere outside the window.
+  const std::uint32_t player = 0x0073FF;
+  std::optional<Testing::XwdPicture> picture;
+  int left = 0, top = 0, inside = 0;
+  for (int attempt = 0; attempt < 25 && inside <= 2000; ++attempt) {
+    std::this_thread::sleep_for(200ms);
+    picture = Picture("in-game");
+    ASSERT_TRUE(picture);
+    geometry = Geometry(window);
+    left = geometry["X"];
+    top = geometry["Y"];
+    ASSERT_GE(left, 0);
+    ASSERT_LE(left + kWidth, picture->width);
+    ASSERT_LE(top + kHeight, picture->height);
+    inside = PixelsNear(*picture, left, top, kWidth, kHeight, player);
+  }
+  EXPECT_GT(inside, 2000) << app.Output() << console.Output();
+  EXPECT_EQ(PixelsNear(*picture, 0, 0, std::max(left, 1), kHeight, player), 0) << "outside the window";
+
+  // SIGTERM: the app says goodbye to the console and ends with 0.
   app.Signal(SIGTERM);
   EXPECT_EQ(app.Wait(10s), 0) << app.Output();
+  EXPECT_TRUE(console.WaitFor("phone 1 disconnected", 5s)) << console.Output();
+  EXPECT_NE(app.Output().find("The app ends: stopped by SIGTERM"), std::string::npos) << app.Output();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cli/Demo.h"
 #include "cli/LoopbackSession.h"
 #include "platform/devices/WavFile.h"
+#include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
 #include "tests/support/TestRuntime.h"
 
@@ -98,10 +99,13 @@ TEST(Loopback, AQuietFileLiftedByTheGainStillMatchesWhatThePhoneSent) {
 // The same fault seen as the user ran it: the whole demo, 20 times in a row, each a match.
 TEST(Loopback, TheDemoMatchesTwentyTimesInARow) {
   Testing::TempDir dir;
+  // The demo's store in the test's own folder, not the user's.
+  Engine::Paths::OverrideUserDataDir(dir / "data");
   for (int run = 1; run <= 20; ++run) {
     Cli::DemoOptions options;
     options.seconds = 1;
     options.fast = true;
+    options.core = true;  // the capture and the link; the screens' demo has tests of its own
     options.out = (dir / ("run-" + std::to_string(run))).string();
     ::testing::internal::CaptureStdout();
     const int code = Cli::RunDemo(options);
@@ -109,6 +113,7 @@ TEST(Loopback, TheDemoMatchesTwentyTimesInARow) {
     ASSERT_EQ(code, 0) << "run " << run << ":\n" << out;
     ASSERT_NE(out.find("what the phone sent: match\n"), std::string::npos) << "run " << run << ":\n" << out;
   }
+  Engine::Paths::OverrideUserDataDir({});
 }
 
 TEST(Loopback, AnotherFileIsComparedAgainstItsOwnSamples) {
