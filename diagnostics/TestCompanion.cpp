@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "screens/HostCaption.h"
-#include "widgets/ExtensionMethods.h"
+#include "widgets/CollectionExtensions.h"
 
 namespace {
 

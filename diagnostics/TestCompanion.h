@@ -39,6 +39,8 @@ class TestCompanion : public Engine::Behaviour {
   Engine::Ref<Engine::Transform> ButtonContent;
   Buttons buttons;
   Canvass canvas;
+  // One button per console; the discovering client keeps each console it reported alive while
+  // it is listed (until the next discovery).
   std::map<IConsole*, Engine::Ref<ButtonController>> Consoles;
 
   // The titles handed to the facade when the scene starts.

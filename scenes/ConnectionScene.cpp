@@ -8,7 +8,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
 #include "scenes/AppScenes.h"
+#include "scenes/HostRow.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiMotion.h"
 #include "screens/ConnectionController.h"
@@ -27,17 +31,6 @@ struct Parts {
   Engine::GameObject* hosts = nullptr;
   Engine::GameObject* empty = nullptr;
 };
-
-// One host row: the network icon and the host's name, with its parts for the controller.
-Engine::GameObject* HostButton(Engine::Transform* p_parent) {
-  Engine::Button* row = Ui::ListRow(p_parent->GetComponent<RectTransform>(), "HostButton", "", Theme::kIconWifi, true);
-  Engine::GameObject* go = row->gameObject();
-  auto* parts = go->AddComponent<ButtonController>();
-  parts->button = row;
-  parts->image = go->GetComponent<Engine::Image>();
-  parts->title = go->transform()->Find("Label")->gameObject()->GetComponent<Engine::Text>();
-  return go;
-}
 
 Engine::PropertyChange Change(Engine::GameObject* p_target, AnimatedPropertyKind p_kind, float p_value) {
   Engine::PropertyChange change;
@@ -99,11 +92,27 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
                                           {Theme::kBodySize, false, Theme::kAccent2, Engine::TextAnchor::MiddleCenter});
   parts.status = status->gameObject();
 
-  RectTransform* hosts = Ui::Column("Hosts", content, Theme::kTargetGap);
+  // The list takes the room left above the action button and scrolls when the hosts need more.
+  // The empty state is its first row.
+  RectTransform* viewport = Ui::Node("HostList", content);
+  Ui::Flexible(viewport, 1);
+  viewport->gameObject()->AddComponent<Engine::RectMask2D>();
+  viewport->gameObject()->AddComponent<Engine::Image>()->color(Engine::Color::clear());  // takes the drags
+  RectTransform* hosts = Ui::Column("Hosts", viewport, Theme::kTargetGap);
+  hosts->anchorMin({0, 1});
+  hosts->anchorMax({1, 1});
+  hosts->pivot({0.5f, 1});
+  hosts->offsetMin({0, 0});
+  hosts->offsetMax({0, 0});
+  hosts->gameObject()->AddComponent<Engine::ContentSizeFitter>()->verticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
   hosts->gameObject()->AddComponent<Engine::CanvasGroup>();
+  auto* scroll = viewport->gameObject()->AddComponent<Engine::ScrollRect>();
+  scroll->content(hosts);
+  scroll->horizontal(false);
+  scroll->movementType(Engine::ScrollRect::MovementType::Clamped);
   parts.hosts = hosts->gameObject();
 
-  RectTransform* empty = Ui::Card(content, "EmptyState");
+  RectTransform* empty = Ui::Card(hosts, "EmptyState");
   empty->gameObject()->AddComponent<Engine::CanvasGroup>();
   Ui::Icon(empty, "Icon", Theme::kIconWifi, Theme::kIconSize, Theme::kWarn);
   Engine::Text* emptyTitle = Ui::TermText(empty, "EmptyTitle", ConnectionController::EmptyTitleTerm,
@@ -112,8 +121,6 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   emptyHint->color(Theme::kTextSecondary);
   parts.empty = empty->gameObject();
 
-  // The rest of the column's height goes above the action button, which sits at the bottom.
-  Ui::Flexible(Ui::Spacer(content, 0, "Room"), 1);
   Engine::Button* action = Ui::PrimaryButton(content, "ActionButton", "Connexion_Retry");
   auto* actionParts = action->gameObject()->AddComponent<ButtonController>();
   actionParts->button = action;
@@ -123,7 +130,8 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   auto* animator = screen.root->gameObject()->AddComponent<Engine::Animator>();
   animator->runtimeAnimatorController(StateMachine(parts));
 
-  controller->buttons.buttonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>("HostButton", HostButton);
+  controller->buttons.buttonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>(
+      "HostButton", [](Engine::Transform* p_parent) { return HostRow(p_parent, "HostButton"); });
   controller->buttons.buttonLayout = hosts->transform();
   controller->buttons.buttonDiscover = actionParts;
   controller->animators.ConnectionStateAnimator = animator;

@@ -1,10 +1,11 @@
 // The console selection: a title, the five console cards in a two-column grid, the help
 // button, and an information line that turns into "Connecting…" with the waiting dots while a
 // stored pairing is tried.
-#include <iterator>
+#include <array>
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "scenes/AppScenes.h"
 #include "scenes/SelectionParts.h"
@@ -25,13 +26,13 @@ struct Card {
 };
 
 // The order of the house style: PS4, PS5, Xbox One, Switch, Steam.
-constexpr Card kCards[] = {
+constexpr std::array<Card, 5> kCards{{
     {Console::PS4, "PS4Button", &Controller::SetPs4Selected},
     {Console::PS5, "PS5Button", &Controller::SetPS5Selected},
     {Console::XB1, "XB1Button", &Controller::SetXB1Selected},
     {Console::Switch, "SwitchButton", &Controller::SetSwitchSelected},
     {Console::Steam, "SteamButton", &Controller::SetSteamSelected},
-};
+}};
 
 }  // namespace
 
@@ -43,16 +44,17 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   const Ui::TopBarParts bar = Ui::TopBar(screen, false, true);
   bar.help->onClick().AddListener({controller, &Controller::Tuto});
 
-  Ui::Title(screen.content, "CONSOLE_SELECTION_TITLE");
+  Ui::Title(screen.content, "SELECT_CONSOLE_TITLE");
   Ui::Caption(screen.content, "SELECT_CONSOLE_HINT", "Hint");
   Ui::Spacer(screen.content, Theme::kTargetGap);
 
   // Two columns; the fifth card is centred under the others.
   const float cardWidth = (Theme::kContentWidth - Theme::kTargetGap) / 2;
+  Engine::RectTransform* cards = Ui::Column("Consoles", screen.content);
   Engine::RectTransform* row = nullptr;
-  for (std::size_t i = 0; i < std::size(kCards); ++i) {
+  for (std::size_t i = 0; i < kCards.size(); ++i) {
     if (i % 2 == 0) {
-      row = Ui::Row("Consoles" + std::to_string(i / 2 + 1), screen.content);
+      row = Ui::Row("Row" + std::to_string(i / 2 + 1), cards);
       Ui::PreferredSize(row, kConsoleCardHeight);
     }
     Engine::Button* button = Ui::ConsoleCard(row, kCards[i].name, kCards[i].console);
@@ -67,6 +69,8 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   controller->InfoText = info.text;
   controller->ConnectingTerm = "SELECT_CONNECTING";
   controller->ConnectingIndicator = info.spinner;
+  controller->ChoicesGroup = cards->gameObject()->AddComponent<Engine::CanvasGroup>();
+  controller->lockedAlpha = Theme::kDisabledAlpha;
 }
 
 }  // namespace Scenes

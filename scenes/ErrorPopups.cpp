@@ -94,15 +94,18 @@ Haldor::Error::ErrorPopup* BuildErrorPopup(Engine::RectTransform* p_parent, Erro
   // put the console body back whenever the window shows.
   Ui::TermOf(window.title)->SetTerm("");
   Ui::TermOf(window.body)->SetTerm("");
+  // It starts as the closed state leaves it.
   window.root->SetActive(false);
+  window.group->alpha(0);
 
   auto* popup = window.ok->gameObject()->AddComponent<Haldor::UI::Popup>();
   popup->Title.Text_Target = window.title;
   popup->Content.Text_Target = window.body;
   popup->Icon.Image = window.icon;
   auto* animator = holder->gameObject()->AddComponent<Engine::Animator>();
-  Engine::GameObject* frame = window.card->transform()->parent()->gameObject();
-  animator->runtimeAnimatorController(OpenCloseMachine(name + " machine", window.root, frame));
+  Engine::RectTransform* frame = window.card->parentRect();
+  frame->localScale({kClosedScale, kClosedScale, kClosedScale});
+  animator->runtimeAnimatorController(OpenCloseMachine(name + " machine", window.root, frame->gameObject()));
   popup->OpenAnimator = animator;
 
   auto* error = holder->gameObject()->AddComponent<Haldor::Error::ErrorPopup>();

@@ -5,6 +5,7 @@
 
 #include "app/IErrorSink.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/FadeOverlay.h"
 #include "screens/ErrorManager.h"
 #include "screens/ErrorPopup.h"
 
@@ -16,7 +17,8 @@ Haldor::Error::ErrorManager* BuildErrorPopups();
 // popup for a type builds it with this, and it wins over the first scene's while it is shown.
 Haldor::Error::ErrorPopup* BuildErrorPopup(Engine::RectTransform* p_parent, Haldor::Error::ErrorType p_type);
 
-// Above every screen and the fade overlay.
-inline constexpr int kErrorPopupsSortingOrder = 1000;
+// Above every screen and the fade overlay: a popup kept across a scene change stays in view
+// while the new screen fades in under it.
+inline constexpr int kErrorPopupsSortingOrder = FadeOverlay::kSortingOrder + 1;
 
 }  // namespace Scenes

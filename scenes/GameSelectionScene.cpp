@@ -2,6 +2,7 @@
 // newer generation (paired by PIN) and the older one with what it means for the user - exit and
 // help, and the information line.
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "scenes/AppScenes.h"
@@ -54,10 +55,11 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
 
   const auto newer = static_cast<int>(Controller::GameGroup::QX2021Newer);
   const auto older = static_cast<int>(Controller::GameGroup::QX2020Older);
-  Choice(screen.content, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccent)
+  Engine::RectTransform* choices = Ui::Column("Choices", screen.content);
+  Choice(choices, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccent)
       ->onClick()
       .AddListener([controller, newer] { controller->SelectGame(newer); });
-  Choice(screen.content, "OlderButton", "GAME_2020_AND_BEFORE", "SELECT_GAME_OLDER_HINT", Theme::kSurface)
+  Choice(choices, "OlderButton", "GAME_2020_AND_BEFORE", "SELECT_GAME_OLDER_HINT", Theme::kSurface)
       ->onClick()
       .AddListener([controller, older] { controller->SelectGame(older); });
 
@@ -66,6 +68,8 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   controller->InfoText = info.text;
   controller->ConnectingTerm = "SELECT_CONNECTING";
   controller->ConnectingIndicator = info.spinner;
+  controller->ChoicesGroup = choices->gameObject()->AddComponent<Engine::CanvasGroup>();
+  controller->lockedAlpha = Theme::kDisabledAlpha;
 }
 
 }  // namespace Scenes

@@ -41,6 +41,7 @@ constexpr float kSliderHeight = T::kButtonHeight;
 constexpr float kSliderBottom = 2 * T::kMargin;
 constexpr float kHandleInset = 8;    // the handle's gap to the track's edge
 constexpr float kLabelMinSize = T::kTitleSize;
+constexpr float kLabelLineHeight = T::kPlayerLabelSize * 1.2f;
 // The latency of the link's pings graded into the bars: a round trip to the pairing service
 // crosses the internet, so the bars warn from 150 ms and turn bad from 400 ms.
 constexpr float kLatencyWarning = 0.15f;
@@ -172,15 +173,19 @@ void BuildInGameScene(Engine::Scene& p_scene) {
 
   // The ring with the label or the waiting text inside.
   const Ring ring = BuildRing(root);
-  RectTransform* player = Ui::Centred("Player", ring.area, {kRingDiameter * 0.8f, kRingDiameter * 0.6f});
+  // The caption over the label, the pair centred in the ring. The label is one line high at the
+  // full size: one that is too wide shrinks on one line first, and wraps only at the smallest size.
+  constexpr float kCaptionHeight = T::kCaptionSize * 2;
+  RectTransform* player =
+      Ui::Centred("Player", ring.area, {kRingDiameter * 0.8f, kCaptionHeight + kLabelLineHeight}, {0, kCaptionHeight / 2});
   Engine::GameObject* playerGroup = Group(player);
   Engine::Text* youAre = Ui::Caption(player, "INGAME_YOU_ARE", "YouAre");
   Ui::Stretch(youAre->rectTransform());
-  youAre->rectTransform()->offsetMin({0, kRingDiameter * 0.6f - T::kCaptionSize * 2});
+  youAre->rectTransform()->offsetMin({0, kLabelLineHeight});
   Engine::Text* label = Ui::PlainText(player, "Label", "", {T::kPlayerLabelSize, true, T::kPlayerUnassigned,
                                                             Engine::TextAnchor::MiddleCenter});
   Ui::Stretch(label->rectTransform());
-  label->rectTransform()->offsetMax({0, -T::kCaptionSize * 2});
+  label->rectTransform()->offsetMax({0, -kCaptionHeight});
   label->resizeTextForBestFit(true);
   label->resizeTextMinSize(static_cast<int>(kLabelMinSize));
   label->resizeTextMaxSize(T::kPlayerLabelSize);

@@ -95,7 +95,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
   controller->console = ConsoleChip(screen.content, selected);
   FillConsoleSprites(controller->spritesByConsole);
   controller->titleLocTerm = "PIN_TITLE";
-  controller->wifiLocTerm = "PIN_NO_WIFI";
+  controller->wifiLocTerm = "PIN_WIFI_TITLE";
   controller->invalidPinLocTerm = "PIN_INVALID";
   Engine::Text* title = Ui::Title(screen.content, controller->titleLocTerm);
   Ui::PreferredSize(title->rectTransform(), kThreeTitleLines);
@@ -115,7 +115,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
 
   // The error line and the waiting dots share one place: never both at once.
   Engine::RectTransform* status = Ui::Node("Status", main);
-  Ui::PreferredSize(status, kTwoBodyLines);
+  Ui::PreferredSize(status, kThreeBodyLines);
   Engine::RectTransform* errors = Engine::CreateStretched("ErrorGroup", status);
   controller->errorGroup = errors->gameObject()->AddComponent<Engine::CanvasGroup>();
   Engine::Text* error = Ui::TermText(errors, "ErrorText", "PIN_ERROR_UNKNOWN", {Theme::kBodySize, false, Theme::kBad, Engine::TextAnchor::MiddleCenter});

@@ -26,12 +26,14 @@ inline constexpr float kPinBoxWidth = Theme::kPinBoxSize + 2 * Theme::kPadding;
 inline constexpr float kPinBoxHeight = Theme::kPinBoxSize + 2 * Theme::kPadding + Theme::kTargetGap;
 // A keypad key: a third of the content less the gaps, a touch target high.
 inline constexpr float kKeyWidth = (Theme::kContentWidth - 2 * Theme::kTargetGap) / 3;
-inline constexpr float kKeyHeight = Theme::kTouchTarget + Theme::kTargetGap / 2;
+inline constexpr float kKeyHeight = Theme::kTouchTarget;
 // A line of text is about 1.25 of its size high in both font families; the screens keep room
 // for the longest language (German) so that nothing moves when a text changes.
 inline constexpr float kLineHeight = 1.25f;
 inline constexpr float kTwoBodyLines = 2 * Theme::kBodySize * kLineHeight + Theme::kTargetGap / 2;
 inline constexpr float kThreeTitleLines = 3 * Theme::kTitleSize * kLineHeight;
+// The PIN screen's error line: the longest error in the longest language takes three lines.
+inline constexpr float kThreeBodyLines = 3 * Theme::kBodySize * kLineHeight + Theme::kTargetGap / 2;
 
 // Stretches a rectangle over its parent.
 void Fill(Engine::RectTransform* p_rect);

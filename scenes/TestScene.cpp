@@ -14,6 +14,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/UiObjects.h"
 #include "scenes/AppScenes.h"
+#include "scenes/HostRow.h"
 #include "scenes/UiBuilders.h"
 #include "widgets/GraphData.h"
 #include "widgets/ModulatorAnimation.h"
@@ -36,17 +37,6 @@ constexpr int kLeds = 12;
 constexpr float kListTop = kWaveTop + kWaveHeight + Theme::kTargetGap + kMeterHeight + Theme::kSectionGap;
 constexpr float kListHeight = 640;
 constexpr float kLineWidth = 0.025f;  // world units: about 4 px with the window's 150 units per half height
-
-// One console row, with its parts for the driver.
-Engine::GameObject* ConsoleButton(Engine::Transform* p_parent) {
-  Engine::Button* row = Ui::ListRow(p_parent->GetComponent<RectTransform>(), "ConsoleButton", "", Theme::kIconWifi, true);
-  Engine::GameObject* go = row->gameObject();
-  auto* parts = go->AddComponent<ButtonController>();
-  parts->button = row;
-  parts->image = go->GetComponent<Engine::Image>();
-  parts->title = go->transform()->Find("Label")->gameObject()->GetComponent<Engine::Text>();
-  return go;
-}
 
 // The background above and below the waveform's band; the band itself stays open.
 void OpenBackground(const Ui::ScreenParts& p_screen) {
@@ -169,7 +159,8 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
   cancel->onClick().AddListener({driver, &TestCompanion::Cancel});
   disconnect->onClick().AddListener({driver, &TestCompanion::Disconnect});
 
-  driver->ConsoleButtonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>("ConsoleButton", ConsoleButton);
+  driver->ConsoleButtonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>(
+      "ConsoleButton", [](Engine::Transform* p_parent) { return HostRow(p_parent, "ConsoleButton"); });
   driver->ButtonContent = content->transform();
   driver->buttons = {discover, cancel, disconnect};
   driver->canvas.ConsoleCanvas = consoleCanvas;

@@ -29,6 +29,8 @@ constexpr float kDotsBottom = kButtonsBottom + Theme::kButtonHeight + Theme::kSe
 constexpr float kPagesBottom = kDotsBottom + Theme::kDotSize + Theme::kSectionGap;
 
 TutorialList* List(const std::string& p_name, std::vector<Engine::ObjectTemplate*> p_pages) {
+  // Made once per runtime: every visit of the screen shows the same lists.
+  if (auto* found = Engine::Assets::Find<TutorialList>("Tutos." + p_name)) return found;
   auto* list = Engine::Assets::Create<TutorialList>("Tutos." + p_name);
   for (Engine::ObjectTemplate* page : p_pages) list->pages.push_back(page);
   return list;
@@ -61,6 +63,7 @@ void FillPages(TutosController& p_controller) {
 
 // One page-indicator dot: a faint disc, with the accent disc over it while its page shows.
 Engine::ObjectTemplate* DotTemplate() {
+  if (auto* found = Engine::Assets::Find<Engine::ObjectTemplate>("Tutos.Dot")) return found;
   return Engine::Assets::Create<Engine::ObjectTemplate>("Tutos.Dot", [](Engine::Transform* p_parent) {
     RectTransform* dot = Ui::Node("Dot", p_parent->gameObject()->GetComponent<RectTransform>());
     Ui::PreferredSize(dot, Theme::kDotSize, Theme::kDotSize);

@@ -49,6 +49,13 @@ Engine::Sprite* GamePicture(const std::string& p_file) {
   return Engine::Assets::Create<Engine::Sprite>(name, texture);
 }
 
+// A template made once per runtime: every visit of the screen uses the same one.
+Engine::ObjectTemplate* Kept(const std::string& p_name, Engine::ObjectTemplate::Builder p_builder) {
+  const std::string name = "Tutos." + p_name;
+  if (auto* found = Engine::Assets::Find<Engine::ObjectTemplate>(name)) return found;
+  return Engine::Assets::Create<Engine::ObjectTemplate>(name, std::move(p_builder));
+}
+
 // A page: the carousel sizes its root; its column keeps to the safe margins. The page is built
 // inactive and woken whole by Finish, as a stored template is, so its components wake wired.
 RectTransform* PageColumn(Transform* p_parent, const std::string& p_name) {
@@ -76,7 +83,7 @@ Engine::Text* PageText(RectTransform* p_column, const std::string& p_title, cons
 // The plain page: an icon, a title and a text.
 Engine::ObjectTemplate* IconPage(const std::string& p_name, const char* p_icon, const std::string& p_title,
                                  const std::string& p_body, const Engine::Color& p_iconColor = Theme::kAccent2) {
-  return Engine::Assets::Create<Engine::ObjectTemplate>(p_name, [=](Transform* p_parent) {
+  return Kept(p_name, [=](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, p_name);
     Ui::Icon(column, "Picture", p_icon, kPicture, p_iconColor);
     PageText(column, p_title, p_body);
@@ -123,15 +130,17 @@ constexpr Flags kGames[] = {
 
 // The titles the app accepts for its product line, once per name, with their consoles.
 TutorialGamePlatforms* GamesOfTheProductLine() {
-  auto* games = Engine::Assets::Create<TutorialGamePlatforms>("Tutos.Games");
+  const std::string name = "Tutos.Games." + std::to_string(static_cast<int>(GameGlobals::Instance().SKUTarget()));
+  if (auto* found = Engine::Assets::Find<TutorialGamePlatforms>(name)) return found;
+  auto* games = Engine::Assets::Create<TutorialGamePlatforms>(name);
   for (const auto& title : Haldor::Network::Client::NetworkController::TitlesFor(GameGlobals::Instance().SKUTarget())) {
-    const std::string& name = title->DisplayName();
+    const std::string& shown = title->DisplayName();
     const bool listed = std::any_of(games->platforms.begin(), games->platforms.end(),
-                                    [&](const GamePlatform& p_game) { return p_game.Name == name; });
-    const auto* flags = std::find_if(std::begin(kGames), std::end(kGames), [&](const Flags& p) { return name == p.name; });
+                                    [&](const GamePlatform& p_game) { return p_game.Name == shown; });
+    const auto* flags = std::find_if(std::begin(kGames), std::end(kGames), [&](const Flags& p) { return shown == p.name; });
     if (listed || flags == std::end(kGames)) continue;
     GamePlatform game;
-    game.Name = name;
+    game.Name = shown;
     game.Logo = GamePicture(flags->picture);
     game.PS4 = flags->ps4;
     game.PS5 = flags->ps5;
@@ -155,7 +164,7 @@ Engine::Image* Mark(RectTransform* p_row, Console p_console) {
 
 // One row of the table: the game's picture and name, then a mark per console.
 Engine::ObjectTemplate* LineTemplate() {
-  return Engine::Assets::Create<Engine::ObjectTemplate>("Tutos.GameLine", [](Transform* p_parent) {
+  return Kept("GameLine", [](Transform* p_parent) {
     RectTransform* row = Ui::Row("GameLine", p_parent->gameObject()->GetComponent<RectTransform>(), Theme::kTargetGap / 2);
     Ui::Rounded(row, Theme::kSurface);
     Ui::PreferredSize(row, Theme::kRowHeight);
@@ -197,7 +206,7 @@ Engine::ObjectTemplate* SameWifi() {
 }
 
 Engine::ObjectTemplate* WherePin() {
-  return Engine::Assets::Create<Engine::ObjectTemplate>("PinPage", [](Transform* p_parent) {
+  return Kept("PinPage", [](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, "PinPage");
     auto* console = column->gameObject()->AddComponent<TutorialConsole>();
     ConsolePictureOfSelection(column, console);
@@ -218,7 +227,7 @@ Engine::ObjectTemplate* GameNotFound() {
 }
 
 Engine::ObjectTemplate* Compatibility() {
-  return Engine::Assets::Create<Engine::ObjectTemplate>("CompatibilityPage", [](Transform* p_parent) {
+  return Kept("CompatibilityPage", [](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, "CompatibilityPage");
     column->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing(Theme::kTargetGap);
     Ui::Title(column, "TUTO_COMPAT_TITLE");
@@ -246,7 +255,7 @@ Engine::ObjectTemplate* Reconnect() {
 }
 
 Engine::ObjectTemplate* NewApp() {
-  return Engine::Assets::Create<Engine::ObjectTemplate>("NewAppPage", [](Transform* p_parent) {
+  return Kept("NewAppPage", [](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, "NewAppPage");
     Ui::Icon(column, "Picture", Theme::kIconRefresh, kPicture, Theme::kAccent2);
     PageText(column, "TUTO_NEWAPP_TITLE", "TUTO_NEWAPP_BODY");
@@ -260,7 +269,7 @@ Engine::ObjectTemplate* NewApp() {
 }
 
 Engine::ObjectTemplate* SteamConnect() {
-  return Engine::Assets::Create<Engine::ObjectTemplate>("SteamPage", [](Transform* p_parent) {
+  return Kept("SteamPage", [](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, "SteamPage");
     Ui::ConsolePicture(column, "Console", Console::Steam, kConsolePicture);
     Ui::PlainText(column, "ConsoleName", Theme::ConsoleDisplayName(Console::Steam), Ui::kCaptionStyle);
@@ -274,7 +283,7 @@ Engine::ObjectTemplate* SteamNotFound() {
 }
 
 Engine::ObjectTemplate* GameEdition() {
-  return Engine::Assets::Create<Engine::ObjectTemplate>("EditionPage", [](Transform* p_parent) {
+  return Kept("EditionPage", [](Transform* p_parent) {
     RectTransform* column = PageColumn(p_parent, "EditionPage");
     auto* console = column->gameObject()->AddComponent<TutorialConsole>();
     ConsolePictureOfSelection(column, console);

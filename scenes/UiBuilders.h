@@ -5,7 +5,16 @@
 //
 // Layout: a screen's content is a column (a vertical layout group) between the top bar and the
 // bottom margin. Helpers give their objects a preferred height, so inside a column they stack,
-// and a scene may also place them itself with AtTop/AtBottom/Centred.
+// and a scene may also place them itself with AtTop/AtBottom/Centred. A scene reads like this:
+//
+//   Ui::ScreenParts screen = Ui::Screen("GameSelectionCanvas");
+//   Ui::TopBarParts bar = Ui::TopBar(screen);                 // "ExitButton", "HelpButton"
+//   Ui::ConsolePicture(screen.content, "Console", Console::PS4);
+//   Ui::Title(screen.content, "SELECT_GAME_TITLE");
+//   Engine::Button* newer = Ui::PrimaryButton(screen.content, "NewerButton", "GAME_2021_AND_LATER");
+//   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);           // pushes what follows down
+//   Ui::InfoLine(screen.content, "Information", "CONNECTING");
+//   newer->onClick().AddListener([controller] { controller->QX2021Newer(); });
 #pragma once
 
 #include <string>

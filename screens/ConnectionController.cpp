@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/ConsoleSelection.h"
 #include "app/ScenesController.h"
 #include "audio/AudioManager.h"
 #include "link/NetworkController.h"
@@ -11,8 +10,9 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localize.h"
+#include "screens/ConsoleSelectionController.h"
 #include "screens/HostCaption.h"
-#include "widgets/ExtensionMethods.h"
+#include "widgets/CollectionExtensions.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ void ConnectionController::Update() {
   if (Engine::Input::GetKey(Engine::KeyCode::Escape)) ScenesController::LoadScene(ScenesController::ConsoleSelectionScene);
 }
 
-bool ConnectionController::Guarded(const char* p_what, void (*p_call)(), bool p_isDiscovery) {
+void ConnectionController::Guarded(const char* p_what, const std::function<void()>& p_call, bool p_isDiscovery) {
   try {
     p_call();
-    return true;
+    return;
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("ConnectionController.") + p_what + ": " + e.what());
   }
@@ -71,7 +71,6 @@ bool ConnectionController::Guarded(const char* p_what, void (*p_call)(), bool p_
     canDiscover_ = false;
     ShowDiscoveryAvailability();
   }
-  return false;
 }
 
 void ConnectionController::Discover() {
@@ -89,16 +88,12 @@ void ConnectionController::Disconnect() {
 }
 
 void ConnectionController::ConnectToConsole(IConsole* p_device) {
-  try {
-    NetworkController::ConnectToConsole(p_device);
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("ConnectionController.ConnectToConsole: ") + e.what());
-  }
+  Guarded("ConnectToConsole", [p_device] { NetworkController::ConnectToConsole(p_device); }, false);
 }
 
 void ConnectionController::Exit() {
   Disconnect();
-  const ::Console console = ConsoleSelection::SelectedConsole();
+  const ::Console console = ConsoleSelectionController::SelectedConsole();
   ScenesController::LoadScene(console == ::Console::PS4 || console == ::Console::Switch
                                   ? ScenesController::GameSelectionScene
                                   : ScenesController::ConsoleSelectionScene);
@@ -108,7 +103,7 @@ void ConnectionController::Tuto() { ScenesController::LoadScene(ScenesController
 
 bool ConnectionController::Accepts(const IConsole& p_device) const {
   const std::string hardware = p_device.HardwareId();
-  switch (ConsoleSelection::SelectedConsole()) {
+  switch (ConsoleSelectionController::SelectedConsole()) {
     case ::Console::PS4:
       return Contains(hardware, "PS4") || Contains(hardware, "Base") || Contains(hardware, "Pro");
     case ::Console::Switch:

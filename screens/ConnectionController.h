@@ -6,6 +6,7 @@
 // usable: no host, an empty state that says searching is unavailable, exit, back and help.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -49,6 +50,8 @@ class ConnectionController : public Engine::Behaviour {
   NetworkControlleUI buttons;
   AnimatorUI animators;
   TextUI texts;
+  // The listed hosts and their buttons. The discovering client keeps every host it reported
+  // alive while the screen lists it (until the next search).
   std::map<IConsole*, Engine::Ref<ButtonController>> consolesButtonDictionnary;
 
   // At least one host button is listed.
@@ -77,7 +80,7 @@ class ConnectionController : public Engine::Behaviour {
  private:
   // Runs one facade call; a failure (a client that lacks the operation) is logged, marks the
   // discovery unavailable when it was a discovery call, and is not passed on.
-  bool Guarded(const char* p_what, void (*p_call)(), bool p_isDiscovery);
+  void Guarded(const char* p_what, const std::function<void()>& p_call, bool p_isDiscovery);
   void SetBool(const char* p_parameter, bool p_value);
   void ShowDiscoveryAvailability();
   bool Accepts(const IConsole& p_device) const;

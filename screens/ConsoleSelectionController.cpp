@@ -43,6 +43,7 @@ void ConsoleSelectionController::Update() {
 void ConsoleSelectionController::Tuto() { ScenesController::LoadScene(ScenesController::TutorialScene); }
 
 void ConsoleSelectionController::SelectAndLoadNextScene(::Console p_console) {
+  if (Busy("SelectAndLoadNextScene")) return;
   SelectedConsole(p_console);
   switch (p_console) {
     case ::Console::XB1:

@@ -33,7 +33,15 @@ ErrorBaseClass* ErrorManager::CurrentError() {
 ErrorManager::ErrorInstances ErrorManager::FindAllErrorInstance(const Engine::Scene& p_scene) {
   ErrorInstances found;
   for (Engine::GameObject* root : p_scene.GetRootGameObjects()) {
-    for (ErrorBaseClass* error : root->GetComponentsInChildren<ErrorBaseClass>(true)) found[error->Type] = error;
+    for (ErrorBaseClass* error : root->GetComponentsInChildren<ErrorBaseClass>(true)) {
+      auto& slot = found[error->Type];
+      if (slot) {
+        Engine::Log::Warning("ErrorManager.FindAllErrorInstance: " + slot->name() + " and " + error->name() +
+                             " both show " + ToString(error->Type) + " in " + p_scene.name() + "; " + error->name() +
+                             " is used");
+      }
+      slot = error;
+    }
   }
   return found;
 }

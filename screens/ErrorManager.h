@@ -49,6 +49,8 @@ class ErrorManager : public Engine::Behaviour, public IErrorSink {
   std::optional<ErrorInstances> LocalErrorInstance;
 
  private:
+  // Scenes by value, as the engine's event passes them: the member delegate then keeps the
+  // identity that unsubscribing needs.
   void OnActiveSceneChanged(Engine::Scene p_previous, Engine::Scene p_next);
   static ErrorBaseClass* Lookup(const std::optional<ErrorInstances>& p_instances, ErrorType p_type);
 

@@ -15,6 +15,7 @@ void GameSelectionController::Awake() {
 }
 
 void GameSelectionController::SelectGame(int gameindex) {
+  if (Busy("SelectGame")) return;
   SelectedGameGroup(static_cast<GameGroup>(gameindex));
   if (SelectedGameGroup() != GameGroup::QX2021Newer) return;
   NetworkController::ChooseConsole(ConsoleSelectionController::SelectedConsole());

@@ -161,7 +161,10 @@ void InGameController::Update() {
 }
 
 void InGameController::OnGUI() {
-  microUI.FeedbackThreshold(microUI.ActiveTest ? microUI.TestModulateur : LevelFor(energy));
+  // A microphone that stopped delivering keeps the energy of its last frame: show silence
+  // instead of a level frozen there.
+  const float live = isRecording && !_canRecord ? 0.0f : LevelFor(energy);
+  microUI.FeedbackThreshold(microUI.ActiveTest ? microUI.TestModulateur : live);
 }
 
 void InGameController::OnApplicationFocus(bool p_hasFocus) { Focus(p_hasFocus); }

@@ -8,7 +8,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 
-class OnOpenConsole : public Engine::StateMachineBehaviour {
+class OnOpenConsole : public Engine::PerAnimatorBehaviour<OnOpenConsole> {
  public:
   void OnStateEnter(Engine::Animator& p_animator, const Engine::AnimatorStateInfo& p_state, int p_layer) override;
   void OnStateUpdate(Engine::Animator& p_animator, const Engine::AnimatorStateInfo& p_state, int p_layer) override;

@@ -64,6 +64,16 @@ void StoredPairingScreen::ShowConnecting() {
     InfoText->text(ConnectingTerm.Localized());
   }
   if (ConnectingIndicator) ConnectingIndicator->SetActive(true);
+  if (auto* choices = ChoicesGroup.Get()) {
+    choices->interactable(false);
+    choices->alpha(lockedAlpha);
+  }
+}
+
+bool StoredPairingScreen::Busy(const char* p_handler) const {
+  if (!WaitForConnection) return false;
+  Engine::Log::Info(std::string(ScreenName()) + "." + p_handler + ": a stored pairing is being tried; ignored");
+  return true;
 }
 
 void StoredPairingScreen::Client_OnConnectedPeer(const PeerPtr& p_peer, const std::optional<std::string>& p_code) {

@@ -11,6 +11,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "screens/GameLinkEvents.h"
 #include "transport/LiteNetClient.h"
@@ -27,6 +28,9 @@ class StoredPairingScreen : public Engine::Behaviour {
   Haldor::Term ConnectingTerm;
   // Shown while a stored pairing is tried (the spinner beside the information line).
   Engine::Ref<Engine::GameObject> ConnectingIndicator;
+  // The choices that would start another attempt: locked and dimmed while one runs.
+  Engine::Ref<Engine::CanvasGroup> ChoicesGroup;
+  float lockedAlpha = 0.4f;
 
   // The pairing client, taken from the Connector singleton when the screen is created.
   Haldor::Companion::App::AppConnector* appConnector = nullptr;
@@ -52,6 +56,9 @@ class StoredPairingScreen : public Engine::Behaviour {
   // when there is none to try, otherwise shows the connecting line and waits.
   void ReconnectOrPair();
   void ShowConnecting();
+  // True (with a log line) while a stored pairing is tried: a second choice would dial the
+  // console again, and the first attempt's peer dropping would then delete a good pairing.
+  bool Busy(const char* p_handler) const;
 
  private:
   // Only the first transport event after the attempt changes the scene: the two names of the

@@ -24,16 +24,6 @@ bool HasParameter(const Engine::Animator* p_animator, const std::string& p_param
   return p_animator && p_animator->HasParameter(p_paramName);
 }
 
-std::mt19937& RandomGenerator() {
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
-
-std::size_t RandomIndex(std::size_t p_count) {
-  std::uniform_int_distribution<std::size_t> pick(0, p_count - 1);
-  return pick(RandomGenerator());
-}
-
 void SetLayerRecursively(Engine::GameObject* p_go, int p_layer) {
   if (!p_go) return;
   p_go->layer(p_layer);

@@ -7,33 +7,21 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
-#include "platform/render/Camera.h"
+#include "platform/sdl/OffscreenSurface.h"
 #include "platform/ui/UiDrawing.h"
 
 namespace Engine {
 
-struct HeadlessRenderer::Impl {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<SdlDrawListRenderer> lists;
+struct HeadlessRenderer::Impl : OffscreenSurface {
+  using OffscreenSurface::OffscreenSurface;
   SdlDrawStats none;
-
-  ~Impl() {
-    lists.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-  }
 };
 
 HeadlessRenderer::HeadlessRenderer(int p_width, int p_height)
-    : width_(std::max(p_width, 1)), height_(std::max(p_height, 1)), impl_(std::make_unique<Impl>()) {
-  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
-  if (!impl_->renderer) {
-    Log::Error(std::string("Headless renderer cannot start: ") + SDL_GetError());
-    return;
-  }
-  impl_->lists = std::make_unique<SdlDrawListRenderer>(impl_->renderer, fonts_);
+    : width_(std::max(p_width, 1)),
+      height_(std::max(p_height, 1)),
+      impl_(std::make_unique<Impl>(width_, height_, SDL_PIXELFORMAT_ARGB8888, fonts_)) {
+  if (!impl_->ok()) Log::Error(std::string("Headless renderer cannot start: ") + SDL_GetError());
 }
 
 HeadlessRenderer::~HeadlessRenderer() = default;
@@ -59,7 +47,7 @@ void HeadlessRenderer::Render(const DrawList& p_list, const Color& p_background)
 }
 
 const DrawList& HeadlessRenderer::RenderFrame(const Color& p_background) {
-  Camera::RenderAll();
+  cameras_.RenderAll();
   BuildDrawList(list_, &fonts_);
   Render(list_, p_background);
   return list_;

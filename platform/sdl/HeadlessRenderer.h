@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Color.h"
+#include "platform/sdl/CameraTargets.h"
 #include "platform/sdl/FrameMemory.h"
 #include "platform/sdl/SdlDrawListRenderer.h"
 #include "platform/sdl/SdlFonts.h"
@@ -25,6 +26,7 @@ class HeadlessRenderer {
   int width() const { return width_; }
   int height() const { return height_; }
   SdlFonts& fonts() { return fonts_; }
+  const CameraTargets& cameraTargets() const { return cameras_; }
   const SdlDrawStats& stats() const;
 
   // Clears to the background and executes the list. Only the part that differs from the last
@@ -48,6 +50,7 @@ class HeadlessRenderer {
   int width_;
   int height_;
   SdlFonts fonts_;
+  CameraTargets cameras_{fonts_};
 
   std::unique_ptr<Impl> impl_;
   DrawList list_;

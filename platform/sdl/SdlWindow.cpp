@@ -8,7 +8,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Camera.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/EventSystem.h"
@@ -216,7 +215,7 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
 
 void SdlWindow::Draw() {
   if (!ok()) return;
-  Camera::RenderAll();
+  cameras_.RenderAll();
   BuildDrawList(list_, &fonts_);
   const Color& c = options_.background;
   Rect damage;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/Color.h"
+#include "platform/sdl/CameraTargets.h"
 #include "platform/sdl/FrameMemory.h"
 #include "platform/sdl/SdlDrawListRenderer.h"
 #include "platform/sdl/SdlFonts.h"
@@ -42,6 +43,7 @@ class SdlWindow {
   // False (with an error line) when SDL could not open the window or a renderer.
   bool ok() const;
   SdlFonts& fonts() { return fonts_; }
+  const CameraTargets& cameraTargets() const { return cameras_; }
   const SdlDrawStats& stats() const;
   const DrawList& lastDrawList() const { return list_; }
 
@@ -67,6 +69,7 @@ class SdlWindow {
   struct Impl;
   SdlWindowOptions options_;
   SdlFonts fonts_;
+  CameraTargets cameras_{fonts_};
   std::unique_ptr<Impl> impl_;
   DrawList list_;
   FrameMemory memory_;

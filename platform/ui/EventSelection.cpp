@@ -32,8 +32,8 @@ Selectable* TopLeftSelectable() {
     if (!selectable->IsInteractable() || selectable->navigation().mode == Navigation::Mode::None) continue;
     const auto* rect = selectable->GetComponent<RectTransform>();
     if (!rect) continue;
-    const auto corners = rect->GetWorldCorners();  // screen pixels, y up; [1] is the top left
-    const float score = corners[1].x - corners[1].y;
+    const Rect onScreen = rect->screenRect();  // pixels, y up
+    const float score = onScreen.x - onScreen.yMax();
     if (score < bestScore) {
       bestScore = score;
       best = selectable;

@@ -144,6 +144,12 @@ Rect RectTransform::rectInCanvas() const {
   return {left, bottom, right - left, top - bottom};
 }
 
+Rect RectTransform::screenRect() const {
+  const Rect bounds = rectInCanvas();
+  const float scale = scaleFactor();
+  return {bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale};
+}
+
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   const Affine2 map = localToCanvas();
   const float scale = scaleFactor();

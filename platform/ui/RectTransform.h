@@ -60,6 +60,8 @@ class RectTransform final : public Component {
   Rect rectInParent() const;
   // Axis-aligned bounds in canvas units of the rectangle with every rotation and scale applied.
   Rect rectInCanvas() const;
+  // The same bounds in screen pixels (y up): what the world corners span.
+  Rect screenRect() const;
   // Lower-left, upper-left, upper-right, lower-right, in screen pixels (y up).
   std::array<Vector3, 4> GetWorldCorners() const;
   // Local space to canvas units.

@@ -6,7 +6,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderers.h"
+#include "platform/render/WorldSpace.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/RectTransform.h"
 
@@ -14,17 +17,9 @@ namespace Engine {
 
 namespace {
 
-// A point of an object's local space in world space, through the transforms above it.
 Vector2 ToWorld(const Transform* p_transform, Vector3 p_point) {
-  Vector2 at{p_point.x, p_point.y};
-  for (const Transform* node = p_transform; node; node = node->parent()) {
-    const Vector3 scale = node->localScale();
-    const float radians = node->localEulerAngles().z * 3.14159265358979f / 180.0f;
-    const Vector2 scaled{at.x * scale.x, at.y * scale.y};
-    at = {scaled.x * std::cos(radians) - scaled.y * std::sin(radians) + node->localPosition().x,
-          scaled.x * std::sin(radians) + scaled.y * std::cos(radians) + node->localPosition().y};
-  }
-  return at;
+  const Vector3 at = LocalToWorld(p_transform, p_point);
+  return {at.x, at.y};
 }
 
 struct View {
@@ -100,31 +95,126 @@ void AppendSprite(DrawList& p_list, const SpriteRenderer& p_renderer, const View
   command.sourceId = p_renderer.GetInstanceID();
 }
 
+// The tint a renderer's material gives: its main colour, white without a material.
+Color MaterialTint(const Renderer& p_renderer, const char* p_property = "_Color") {
+  const Material* material = p_renderer.sharedMaterial();
+  return material ? material->GetColor(p_property) : Color::white();
+}
+
+Color Times(const Color& p_a, const Color& p_b) { return {p_a.r * p_b.r, p_a.g * p_b.g, p_a.b * p_b.b, p_a.a * p_b.a}; }
+
+void Bound(DrawCommand& p_command) {
+  if (p_command.vertices.empty()) return;
+  float left = p_command.vertices[0].position.x, right = left;
+  float top = p_command.vertices[0].position.y, bottom = top;
+  for (const DrawVertex& v : p_command.vertices) {
+    left = std::min(left, v.position.x);
+    right = std::max(right, v.position.x);
+    top = std::min(top, v.position.y);
+    bottom = std::max(bottom, v.position.y);
+  }
+  p_command.rect = {left, top, right - left, bottom - top};
+}
+
+void AppendMesh(DrawList& p_list, const MeshRenderer& p_renderer, const View& p_view) {
+  const auto* filter = p_renderer.GetComponent<MeshFilter>();
+  const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+  if (!mesh || mesh->validTriangleCount() == 0) return;
+  const Material* material = p_renderer.sharedMaterial();
+  const Color tint = MaterialTint(p_renderer);
+  DrawCommand& command = p_list.commands.emplace_back();
+  command.op = DrawOp::Triangles;
+  command.sourceId = p_renderer.GetInstanceID();
+  command.texture = material ? material->mainTexture() : nullptr;
+  command.color = tint;
+  const auto count = static_cast<int>(mesh->vertices.size());
+  for (std::size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+    const int a = mesh->triangles[i], b = mesh->triangles[i + 1], c = mesh->triangles[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    for (const int index : {a, b, c}) {
+      const auto at = static_cast<std::size_t>(index);
+      const Vector2 uv = at < mesh->uv.size() ? mesh->uv[at] : Vector2{};
+      const Color color = at < mesh->colors.size() ? Times(mesh->colors[at], tint) : tint;
+      // Mesh coordinates start at the texture's bottom; the draw list's at its top.
+      command.vertices.push_back({p_view.ToPixels(ToWorld(p_renderer.transform(), mesh->vertices[at])), color, {uv.x, 1 - uv.y}});
+    }
+  }
+  Bound(command);
+}
+
+void AppendParticles(DrawList& p_list, const ParticleSystemRenderer& p_renderer, const View& p_view) {
+  const auto* system = p_renderer.GetComponent<ParticleSystem>();
+  if (!system || system->particleCount() == 0) return;
+  const Material* material = p_renderer.sharedMaterial();
+  const Color tint = material && material->HasProperty(ParticleSystem::kTintColor)
+                         ? material->GetColor(ParticleSystem::kTintColor)
+                         : MaterialTint(p_renderer);
+  DrawCommand& command = p_list.commands.emplace_back();
+  command.op = DrawOp::Triangles;
+  command.sourceId = p_renderer.GetInstanceID();
+  command.texture = material ? material->mainTexture() : nullptr;
+  command.color = tint;
+  command.vertices.reserve(static_cast<std::size_t>(system->particleCount()) * 6);
+  for (const Particle& particle : system->particles()) {
+    const Vector3 world = system->WorldPosition(particle);
+    const Vector2 centre = p_view.ToPixels({world.x, world.y});
+    const float half = system->SizeOf(particle) * p_view.pixelsPerUnit / 2;
+    const Color color = Times(system->ColorOf(particle), tint);
+    const DrawVertex quad[4] = {{centre + Vector2{-half, -half}, color, {0, 0}},
+                                {centre + Vector2{half, -half}, color, {1, 0}},
+                                {centre + Vector2{-half, half}, color, {0, 1}},
+                                {centre + Vector2{half, half}, color, {1, 1}}};
+    for (const int corner : {0, 2, 1, 1, 2, 3}) command.vertices.push_back(quad[corner]);
+  }
+  Bound(command);
+}
+
+View ViewOf(const Camera& p_camera, const Rect& p_viewport) {
+  View view;
+  view.viewport = p_viewport;
+  view.pixelsPerUnit = p_camera.orthographicSize() > 0 ? p_viewport.height / (2 * p_camera.orthographicSize()) : 0;
+  const Vector3 position = LocalToWorld(p_camera.transform()->parent(), p_camera.transform()->localPosition());
+  view.centre = {position.x, position.y};
+  return view;
+}
+
 }  // namespace
 
+void AppendCameraView(DrawList& p_list, const Camera& p_camera, const Rect& p_viewport, bool p_clear) {
+  const View view = ViewOf(p_camera, p_viewport);
+  DrawCommand& clip = p_list.commands.emplace_back();
+  clip.op = DrawOp::PushClip;
+  clip.rect = view.viewport;
+  if (p_clear) {
+    DrawCommand& background = p_list.commands.emplace_back();
+    background.op = DrawOp::FillRect;
+    background.rect = view.viewport;
+    background.color = p_camera.backgroundColor();
+    background.sourceId = p_camera.GetInstanceID();
+  }
+  for (const MeshRenderer* mesh : Object::FindObjectsOfType<MeshRenderer>()) {
+    if (mesh->isActiveAndEnabled()) AppendMesh(p_list, *mesh, view);
+  }
+  for (const SpriteRenderer* sprite : Object::FindObjectsOfType<SpriteRenderer>()) {
+    if (sprite->isActiveAndEnabled()) AppendSprite(p_list, *sprite, view);
+  }
+  for (const LineRenderer* line : Object::FindObjectsOfType<LineRenderer>()) {
+    if (line->isActiveAndEnabled()) AppendLine(p_list, *line, view);
+  }
+  for (const ParticleSystemRenderer* particles : Object::FindObjectsOfType<ParticleSystemRenderer>()) {
+    if (particles->isActiveAndEnabled()) AppendParticles(p_list, *particles, view);
+  }
+  p_list.commands.emplace_back().op = DrawOp::PopClip;
+}
+
 void AppendSceneRenderers(DrawList& p_list) {
-  const auto lines = Object::FindObjectsOfType<LineRenderer>();
-  const auto sprites = Object::FindObjectsOfType<SpriteRenderer>();
-  if (lines.empty() && sprites.empty()) return;
+  if (Object::FindObjectsOfType<Renderer>().empty()) return;
   const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
   for (const Camera* camera : Object::FindObjectsOfType<Camera>()) {
     if (!camera->isActiveAndEnabled() || camera->targetTexture() || !camera->orthographic()) continue;
     const Rect& rect = camera->rect();
-    View view;
-    view.viewport = {rect.x * width, (1 - rect.y - rect.height) * height, rect.width * width, rect.height * height};
-    view.pixelsPerUnit = camera->orthographicSize() > 0 ? view.viewport.height / (2 * camera->orthographicSize()) : 0;
-    const Vector3 position = camera->transform()->localPosition();
-    view.centre = {position.x, position.y};
-    DrawCommand& clip = p_list.commands.emplace_back();
-    clip.op = DrawOp::PushClip;
-    clip.rect = view.viewport;
-    for (const SpriteRenderer* sprite : sprites) {
-      if (sprite->isActiveAndEnabled()) AppendSprite(p_list, *sprite, view);
-    }
-    for (const LineRenderer* line : lines) {
-      if (line->isActiveAndEnabled()) AppendLine(p_list, *line, view);
-    }
-    p_list.commands.emplace_back().op = DrawOp::PopClip;
+    const Rect viewport{rect.x * width, (1 - rect.y - rect.height) * height, rect.width * width, rect.height * height};
+    AppendCameraView(p_list, *camera, viewport, false);
   }
 }
 

@@ -48,6 +48,8 @@ class Selectable : public Behaviour,
   enum class Transition { None, ColorTint };
   enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
+  ~Selectable() override;
+
   bool interactable() const { return interactable_; }
   void interactable(bool p_value);
   Transition transition() const { return transition_; }

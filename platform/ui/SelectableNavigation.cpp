@@ -22,22 +22,12 @@ bool Has(Navigation::Mode p_mode, Navigation::Mode p_bit) {
   return (static_cast<int>(p_mode) & static_cast<int>(p_bit)) != 0;
 }
 
-// The rectangle on screen (pixels, y up) that the corners span.
-Rect ScreenRect(const RectTransform& p_rect) {
-  const auto corners = p_rect.GetWorldCorners();
-  float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
-  for (const auto& corner : corners) {
-    left = std::min(left, corner.x);
-    right = std::max(right, corner.x);
-    bottom = std::min(bottom, corner.y);
-    top = std::max(top, corner.y);
-  }
-  return {left, bottom, right - left, top - bottom};
-}
-
 }  // namespace
 
 const std::vector<Selectable*>& Selectable::allSelectablesArray() { return Registry(); }
+
+// A selectable destroyed without being disabled first still leaves the list.
+Selectable::~Selectable() { Unregister(); }
 
 void Selectable::Register() {
   auto& all = Registry();
@@ -75,7 +65,7 @@ Selectable* Selectable::FindSelectable(Vector2 p_direction) const {
   if (!own || length <= 0) return nullptr;
   const Vector2 direction = p_direction / length;
   // From the point of this rectangle's edge that faces that way.
-  const Rect from = ScreenRect(*own);
+  const Rect from = own->screenRect();
   const float reach = std::max(std::fabs(direction.x), std::fabs(direction.y));
   const Vector2 edge = from.center() + Vector2{from.width * direction.x / reach, from.height * direction.y / reach} * 0.5f;
   Selectable* best = nullptr;
@@ -84,7 +74,7 @@ Selectable* Selectable::FindSelectable(Vector2 p_direction) const {
     if (other == this || !other->IsInteractable() || other->navigation_.mode == Navigation::Mode::None) continue;
     const auto* rect = other->GetComponent<RectTransform>();
     if (!rect) continue;
-    const Vector2 toward = ScreenRect(*rect).center() - edge;
+    const Vector2 toward = rect->screenRect().center() - edge;
     const float along = direction.x * toward.x + direction.y * toward.y;
     if (along <= 0) continue;
     // Far along the direction counts less than being close to its line.

@@ -7,6 +7,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/Timeline.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiObjects.h"
@@ -192,6 +193,34 @@ TEST_F(SharedMachine, ParametersSurviveADisableAndAnotherMachineStartsFromItsDef
   animator->runtimeAnimatorController(&other);
   EXPECT_EQ(animator->GetInteger("count"), 1);
   EXPECT_FALSE(animator->HasParameter("isSelected"));
+}
+
+TEST(SharedMachineNames, ATargetWhoseNameASiblingSharesIsReportedAndNoCopyAnimatesAnother) {
+  Testing::TestRuntime rt;
+  Engine::LogCapture log;
+  Engine::Canvas* canvas = Engine::CreateCanvas("Canvas");
+  AnimatorController controller;
+  controller.AddState("Lit");
+  // Two dots of one name in each row; the machine was made with the second dot of the first row.
+  const auto row = [&](const char* p_name) {
+    Engine::RectTransform* rect = Engine::CreateUiObject(p_name, canvas->rectTransform());
+    Engine::CreateUiObject("Dot", rect)->gameObject()->AddComponent<Engine::Image>();
+    Engine::CreateUiObject("Dot", rect)->gameObject()->AddComponent<Engine::Image>();
+    return rect->gameObject();
+  };
+  GameObject* first = row("First");
+  GameObject* second = row("Second");
+  const auto dot = [](GameObject* p_row, int p_index) {
+    return p_row->transform()->GetChild(p_index)->gameObject()->GetComponent<Engine::Image>();
+  };
+  controller.states[0].motion = {Change({dot(first, 1)->gameObject(), AnimatedPropertyKind::FillAmount}, {0.25f}, 0)};
+  second->AddComponent<Animator>()->runtimeAnimatorController(&controller);
+  first->AddComponent<Animator>()->runtimeAnimatorController(&controller);
+  rt.Frame(kFrame);
+  EXPECT_GE(log.Count(Engine::LogLevel::Warning, "has a sibling of the same name"), 1) << log.Dump();
+  EXPECT_FLOAT_EQ(dot(first, 1)->fillAmount(), 0.25f) << "the row it was made for still animates it";
+  for (const int i : {0, 1}) EXPECT_FLOAT_EQ(dot(second, i)->fillAmount(), 1) << "the other row leaves it alone";
+  EXPECT_FLOAT_EQ(dot(first, 0)->fillAmount(), 1);
 }
 
 TEST(SharedTimeline, EachDirectorOfATemplateCopySwitchesItsOwnObjects) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "app/GameGlobals.h"
 #include "app/ScenesController.h"
@@ -147,6 +148,10 @@ struct LanguageCase {
   SystemLanguage system;
   const char* language;
 };
+
+void PrintTo(const LanguageCase& p_case, std::ostream* p_out) {
+  *p_out << Engine::SystemLanguageName(p_case.system) << " -> " << p_case.language;
+}
 
 class SplashLanguage : public ::testing::TestWithParam<LanguageCase> {};
 

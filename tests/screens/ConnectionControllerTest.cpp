@@ -20,6 +20,7 @@
 #include "screens/HostCaption.h"
 #include "screens/XboxConnectionController.h"
 #include "tests/screens/DiscoveringClient.h"
+#include "tests/screens/ScreenStandIns.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -50,21 +51,15 @@ std::string TermOf(const Engine::Ref<Engine::Text>& p_text) {
 class ConnectionControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const std::string* name : {&ScenesController::ConsoleSelectionScene, &ScenesController::GameSelectionScene,
-                                    &ScenesController::InGameScene, &ScenesController::TutorialScene}) {
-      Engine::SceneManager::RegisterScene(*name, [](Engine::Scene&) { Engine::GameObject::Create("Root"); });
-    }
+    Testing::RegisterStandInScenes();
     ConsoleSelection::SelectedConsole(::Console::Steam);
   }
   void TearDown() override {
-    NetworkController::UnregisterCallbacks();
-    NetworkController::Instance(nullptr);
-    ConsoleSelection::SelectedConsole(::Console::None);
+    Testing::ReleaseFacadeClient();
   }
 
   void UseClient(Haldor::Network::Client::INetworkController* p_client) {
-    NetworkController::Instance(p_client);
-    NetworkController::RegisterCallbacks();
+    Testing::UseFacadeClient(p_client);
   }
 
   // The screen's parts, then one frame so that it starts.

@@ -1,5 +1,6 @@
-// The connection screen as a person meets it: built by its scene builder, driven by clicks on
-// its objects through the pointer events, and rendered to PNG in four sizes and languages with
+// The connection screen as a person meets it: the app started headless, the Steam card of the
+// console selection pressed, the screen driven by clicks on its objects through the pointer
+// events, and rendered to PNG in four sizes and languages with
 // the draw-list checks (texts inside their rectangles, not cut off, not overlapping).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,14 +19,15 @@
 #include "platform/localization/LocalizationManager.h"
 #include "platform/localization/TermSheet.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
 #include "scenes/UiBuilders.h"
 #include "screens/ConnectionController.h"
 #include "tests/screens/DiscoveringClient.h"
+#include "tests/screens/ScreenStandIns.h"
 #include "tests/screens/ScreenChecks.h"
-#include "tests/support/TestRuntime.h"
+#include "tests/screens/ScreenFixture.h"
+#include "widgets/ButtonController.h"
 
 namespace {
 
@@ -34,75 +36,44 @@ using Haldor::Network::Client::NetworkController;
 using ::testing::IsEmpty;
 using namespace Scenes;
 
-// The object at a path of names from a root ("ConnectionCanvas/Content/ActionButton").
-Engine::GameObject* Find(const std::string& p_path) {
-  const auto slash = p_path.find('/');
-  Engine::GameObject* root = Engine::GameObject::Find(p_path.substr(0, slash));
-  Engine::Transform* at = root ? root->transform() : nullptr;
-  for (std::size_t from = slash; at && from != std::string::npos;) {
-    const auto next = p_path.find('/', from + 1);
-    at = at->Find(p_path.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1));
-    from = next;
-  }
-  return at ? at->gameObject() : nullptr;
+Testing::ScreenFixtureOptions NoConsole() {
+  Testing::ScreenFixtureOptions options = Testing::StartedBefore();
+  options.console = false;
+  return options;
 }
 
+// The app from its start: past the splash to the console selection, then the Steam card.
 class ConnectionScreen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Localization::LocalizationManager::Reset();
-    Localization::LocalizationManager::SheetsFolder(COMPANION_SHIPPED_SHEETS);
-    Engine::Screen::ReportSize(1080, 1920);
-    Engine::SceneManager::RegisterScene(ScenesController::ConnectionScene, Scenes::BuildConnectionScene);
-    for (const std::string* name : {&ScenesController::ConsoleSelectionScene, &ScenesController::GameSelectionScene,
-                                    &ScenesController::InGameScene, &ScenesController::TutorialScene}) {
-      Engine::SceneManager::RegisterScene(*name, [](Engine::Scene&) { Engine::GameObject::Create("Root"); });
-    }
-    ConsoleSelection::SelectedConsole(::Console::Steam);
-  }
-  void TearDown() override {
-    NetworkController::UnregisterCallbacks();
-    NetworkController::Instance(nullptr);
-    ConsoleSelection::SelectedConsole(::Console::None);
-    Localization::LocalizationManager::Reset();
-  }
+  void TearDown() override { Testing::ReleaseFacadeClient(); }
 
   void Open(bool p_withClient) {
-    if (p_withClient) {
-      NetworkController::Instance(&client);
-      NetworkController::RegisterCallbacks();
-    }
-    Engine::SceneManager::LoadScene(ScenesController::ConnectionScene);
+    app.SkipSplash();
+    ASSERT_TRUE(app.WaitForScene(ScenesController::ConsoleSelectionScene));
+    if (p_withClient) Testing::UseFacadeClient(&client);
+    ASSERT_TRUE(app.Click("SteamButton"));
+    ASSERT_TRUE(app.WaitForScene(ScenesController::ConnectionScene));
     Settle();
     screen = Engine::Object::FindObjectOfType<ConnectionController>();
     ASSERT_NE(screen, nullptr);
   }
-  // Long enough for every state change to finish its motion.
-  void Settle() { rt.Frames(20, 0.02); }
-
-  // A press and a release at the centre of the object, as a finger would.
-  void Click(const std::string& p_path) {
-    Engine::GameObject* target = Find(p_path);
-    ASSERT_NE(target, nullptr) << p_path;
-    const auto corners = target->GetComponent<Engine::RectTransform>()->GetWorldCorners();
-    const Engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    ASSERT_EQ(Engine::EventSystem::Hit(centre), target) << p_path << " is covered or not a target";
-    events.PointerDown(centre);
-    events.PointerUp(centre);
-    rt.Frame();
-  }
+  // Long enough for the fade and every state change to finish its motion.
+  void Settle() { app.Seconds(0.4); }
+  bool Click(const std::string& p_path) { return app.Click(p_path); }
   std::string ActiveScene() {
-    rt.Frame();
-    return Engine::SceneManager::GetActiveScene().name();
+    app.Frame();
+    return app.ActiveScene();
   }
   std::vector<std::string> HostNames() {
     std::vector<std::string> out;
-    for (Engine::Transform* row : Find("ConnectionCanvas/Content/Hosts")->transform()->Children()) {
-      if (!row->gameObject()->IsDestroyPending()) out.push_back(row->Find("Label")->gameObject()->GetComponent<Engine::Text>()->text());
+    for (Engine::Transform* row : app.Find("HostList/Hosts")->transform()->Children()) {
+      if (!row->gameObject()->IsDestroyPending() && row->gameObject()->GetComponent<ButtonController>()) {
+        out.push_back(row->Find("Label")->gameObject()->GetComponent<Engine::Text>()->text());
+      }
     }
     return out;
   }
-  bool Shown(const std::string& p_path) { return Find(p_path) && Find(p_path)->activeInHierarchy(); }
+  bool Shown(const std::string& p_path) const { return app.Find(p_path) != nullptr; }
 
   // The screen in the four looks a reviewer checks; each must pass the draw-list checks.
   void RenderAll(const std::string& p_state) {
@@ -114,20 +85,17 @@ class ConnectionScreen : public ::testing::Test {
                             Look{720, 1280, "ENGLISH"}}) {
       Engine::Screen::ReportSize(look.width, look.height);
       Localization::LocalizationManager::CurrentLanguage(look.language);
-      rt.Frame();
+      app.Frame();
       const std::string file = "connection-" + p_state + "-" + std::to_string(look.width) + "x" +
                                std::to_string(look.height) + "-" + look.language + ".png";
-      const Engine::DrawList& list = render.Render(look.width, look.height, look.language, file);
-      EXPECT_THAT(Testing::CheckScreen(list), IsEmpty()) << file;
+      EXPECT_THAT(Testing::CheckScreen(app.Render(file, look.width, look.height, look.language)), IsEmpty()) << file;
     }
     Engine::Screen::ReportSize(1080, 1920);
     Localization::LocalizationManager::CurrentLanguage("ENGLISH");
-    rt.Frame();
+    app.Frame();
   }
 
-  Testing::TestRuntime rt;
-  Engine::EventSystem events;
-  Testing::ScreenRender render;
+  Testing::ScreenFixture app{NoConsole()};
   Testing::DiscoveringClient client;
   ConnectionController* screen = nullptr;
 };
@@ -137,20 +105,20 @@ TEST_F(ConnectionScreen, NothingFoundShowsWhatToCheck) {
   EXPECT_EQ(client.discoverCalls, 1);
   client.State(LinkState::Initialized);  // the search ended empty
   Settle();
-  EXPECT_TRUE(Shown("ConnectionCanvas/Content/EmptyState"));
-  EXPECT_FALSE(Shown("ConnectionCanvas/Content/Status"));
+  EXPECT_TRUE(Shown("EmptyState"));
+  EXPECT_FALSE(Shown("Content/Status"));
   EXPECT_EQ(Ui::TermOf(screen->texts.EmptyHint.Get())->Term(), ConnectionController::EmptyHintTerm);
   RenderAll("empty");
-  Click("ConnectionCanvas/Content/ActionButton");  // search again
+  Click("ActionButton");  // search again
   EXPECT_EQ(client.discoverCalls, 2);
 }
 
 TEST_F(ConnectionScreen, SearchingShowsTheWaitingDots) {
   Open(true);
-  EXPECT_TRUE(Shown("ConnectionCanvas/Content/Status/SearchingDots"));
-  EXPECT_FALSE(Shown("ConnectionCanvas/Content/EmptyState"));
+  EXPECT_TRUE(Shown("Status/SearchingDots"));
+  EXPECT_FALSE(Shown("EmptyState"));
   RenderAll("searching");
-  Click("ConnectionCanvas/Content/ActionButton");  // refresh
+  Click("ActionButton");  // refresh
   EXPECT_EQ(client.resetCalls, 1);
 }
 
@@ -163,30 +131,52 @@ TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
   client.State(LinkState::Initialized);
   Settle();
   EXPECT_THAT(HostNames(), ::testing::ElementsAre("Living room PC", "Büro-Rechner von Anna", "ゲーミングPC"));
-  EXPECT_FALSE(Shown("ConnectionCanvas/Content/EmptyState"));
+  EXPECT_FALSE(Shown("EmptyState"));
   RenderAll("three-hosts");
 
-  Find("ConnectionCanvas/Content/Hosts")->transform()->GetChild(1)->gameObject()->name("OfficeRow");
-  Click("ConnectionCanvas/Content/Hosts/OfficeRow");
+  app.Find("HostList/Hosts")->transform()->GetChild(2)->gameObject()->name("OfficeRow");  // after the empty state
+  Click("Hosts/OfficeRow");
   ASSERT_EQ(client.connectCalls.size(), 1U);
   EXPECT_EQ(client.connectCalls[0], office);
   Settle();
-  EXPECT_TRUE(Shown("ConnectionCanvas/Content/Status"));
-  EXPECT_FLOAT_EQ(Find("ConnectionCanvas/Content/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
-  Click("ConnectionCanvas/Content/ActionButton");  // abort
+  EXPECT_TRUE(Shown("Content/Status"));
+  EXPECT_FLOAT_EQ(app.Find("HostList/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
+  RenderAll("connecting");
+  Click("ActionButton");  // abort
   EXPECT_EQ(client.disconnectCalls, 1);
+}
+
+// More hosts than room: the list scrolls under its own edge and leaves the action button be.
+TEST_F(ConnectionScreen, ManyHostsScrollAboveTheActionButton) {
+  Open(true);
+  for (int i = 1; i <= 9; ++i) client.Announce("Computer " + std::to_string(i), "Windows", "10.0.0." + std::to_string(i));
+  client.State(LinkState::Initialized);
+  Settle();
+  EXPECT_EQ(HostNames().size(), 9U);
+  EXPECT_THAT(Testing::CheckScreen(app.Render("connection-many-hosts-1080x1920-ENGLISH.png")),
+              IsEmpty());
+  auto* hosts = app.Find("HostList/Hosts")->GetComponent<Engine::RectTransform>();
+  const float before = hosts->anchoredPosition().y;
+  // A thumb drags the list up by 400 px.
+  const Engine::Vector2 centre = app.CentreOf(*app.Find("HostList"));
+  app.Drag(centre, {centre.x, centre.y + 400}, 8);
+  Settle();
+  EXPECT_GT(hosts->anchoredPosition().y, before + 100);
+  EXPECT_TRUE(client.connectCalls.empty());  // a drag is no tap
+  Click("ActionButton");  // still reachable: search again
+  EXPECT_EQ(client.discoverCalls, 2);
 }
 
 // Steam with no discovering client behind the facade: no host, an empty state that says so,
 // and every way out works.
 TEST_F(ConnectionScreen, WithoutADiscoveringClientItStaysUsable) {
   Open(false);
-  EXPECT_TRUE(Shown("ConnectionCanvas/Content/EmptyState"));
+  EXPECT_TRUE(Shown("EmptyState"));
   EXPECT_EQ(Ui::TermOf(screen->texts.EmptyTitle.Get())->Term(), ConnectionController::UnavailableTitleTerm);
   EXPECT_TRUE(HostNames().empty());
   RenderAll("unavailable");
   // The dimmed action button takes the press and does nothing.
-  Click("ConnectionCanvas/Content/ActionButton");
+  Click("ActionButton");
   EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), ScenesController::ConnectionScene);
   Click("ConnectionCanvas/TopBar/HelpButton");
   EXPECT_EQ(ActiveScene(), ScenesController::TutorialScene);
@@ -196,11 +186,10 @@ TEST_F(ConnectionScreen, WithoutADiscoveringClientExitAndBackLeave) {
   Open(false);
   Click("ConnectionCanvas/TopBar/ExitButton");
   EXPECT_EQ(ActiveScene(), ScenesController::ConsoleSelectionScene);
-  Engine::SceneManager::LoadScene(ScenesController::ConnectionScene);
-  rt.Frames(2);
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
-  rt.Frame();
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+  app.Seconds(0.4);
+  ASSERT_TRUE(app.Click("SteamButton"));
+  ASSERT_TRUE(app.WaitForScene(ScenesController::ConnectionScene));
+  app.PressKey(Engine::KeyCode::Escape);
   EXPECT_EQ(ActiveScene(), ScenesController::ConsoleSelectionScene);
 }
 

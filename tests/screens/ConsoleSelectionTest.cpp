@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "scenes/Theme.h"
 #include "widgets/ButtonController.h"
@@ -107,6 +108,27 @@ TEST_F(ConsoleSelection, XB1WithAStoredXboxOnePairingWaitsConnectingThenOpensThe
   EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
   EXPECT_EQ(StoredPairings().size(), 1u);
   EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() == 1; }));
+}
+
+// Fault: a second tap while the stored pairing was tried dialled the console again; the first
+// attempt's peer then dropped, and the screen deleted a good pairing and opened the PIN screen.
+TEST_F(ConsoleSelection, MoreTapsWhileConnectingDialNothingMoreAndThePairingSurvives) {
+  StartConsole(Platform::XB1);
+  StorePairing(PairingFor("XboxOne"));
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("XB1Button"));
+  // The cards are locked and dimmed; the handlers refuse as well (the link comes up within a
+  // few frames on loopback, so the taps follow at once).
+  ASSERT_EQ(ActiveScene(), "ConsoleSelectionScene");
+  auto* cards = Engine::GameObject::Find("Consoles")->GetComponent<Engine::CanvasGroup>();
+  EXPECT_FALSE(cards->interactable());
+  EXPECT_LT(cards->alpha(), 1.0f);
+  Screen()->SetXB1Selected();
+  Screen()->SetPs4Selected();
+  EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::XB1);
+  ASSERT_TRUE(OnScene("InGameScene"));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[CLIENT] link connecting to"), 1);
+  EXPECT_EQ(StoredPairings().size(), 1u);
 }
 
 TEST_F(ConsoleSelection, PS5TakesAStoredPS4PairingAndReconnectsWithIt) {

@@ -20,6 +20,7 @@
 #include "platform/localization/LocalizationManager.h"
 #include "screens/ErrorManager.h"
 #include "screens/ErrorPopup.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/ErrorPopups.h"
 #include "scenes/UiBuilders.h"
@@ -131,11 +132,33 @@ TEST_F(ErrorQueue, ARaisedErrorShowsItsTextsAndIconAndSoundsOnce) {
   EXPECT_EQ(output->Started(), 1);
 }
 
+// On the manual clock: the window fades in when opened and out when closed, then hides.
+TEST_F(ErrorQueue, TheWindowFadesInAndOut) {
+  auto* group = globalWifi->transform()->Find("Window")->gameObject()->GetComponent<Engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  ErrorManager::Instance()->ThrowError(ErrorType::WifiOff);
+  rt.Frame(0.05);
+  EXPECT_TRUE(Shown(globalWifi.Get()));
+  EXPECT_GT(group->alpha(), 0.0f);
+  EXPECT_LT(group->alpha(), 1.0f);
+  rt.Frames(3, 0.1);
+  EXPECT_EQ(group->alpha(), 1.0f);
+  auto* frame = globalWifi->transform()->Find("Window")->Find("Frame")->gameObject()->GetComponent<Engine::RectTransform>();
+  EXPECT_EQ(frame->localScale().x, 1.0f) << "grown to its size";
+  globalWifi->Close();
+  rt.Frame(0.05);
+  EXPECT_TRUE(Shown(globalWifi.Get())) << "still fading out";
+  EXPECT_LT(group->alpha(), 1.0f);
+  rt.Frames(3, 0.1);
+  EXPECT_FALSE(Shown(globalWifi.Get()));
+}
+
 TEST_F(ErrorQueue, ErrorsWaitInTheQueueAndOkOpensTheNext) {
   ErrorManager* manager = ErrorManager::Instance();
   manager->ThrowError(ErrorType::WifiOff);
   EXPECT_EQ(manager->ThrowError(ErrorType::NoMicrophoneAuthorization), globalWifi.Get()) << "the shown one stays";
   EXPECT_EQ(manager->ThrowError(ErrorType::NoGame), nullptr) << "no popup of that type: ignored";
+  EXPECT_EQ(manager->ThrowError(static_cast<ErrorType>(42)), nullptr) << "nor of an unknown type";
   rt.Frame();
   EXPECT_TRUE(Shown(globalWifi.Get()));
   EXPECT_FALSE(globalMicrophone->IsOpen());
@@ -182,6 +205,20 @@ TEST_F(ErrorQueue, TheCurrentScenesPopupWinsOverTheFirstScenes) {
   EXPECT_EQ(manager->QueueError.size(), 1u);
 }
 
+TEST_F(ErrorQueue, ASceneWithTwoPopupsOfATypeUsesTheLaterAndSaysSo) {
+  Engine::LogCapture log;
+  Engine::SceneManager::RegisterScene("TwoPopups", [](Engine::Scene&) {
+    Engine::RectTransform* root = Scenes::Ui::Screen("Twice").root;
+    Scenes::BuildErrorPopup(root, ErrorType::BadSignal)->gameObject()->name("First");
+    Scenes::BuildErrorPopup(root, ErrorType::BadSignal)->gameObject()->name("Second");
+  });
+  Load("TwoPopups");
+  ErrorBaseClass* shown = ErrorManager::Instance()->ThrowError(ErrorType::BadSignal);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->name(), "Second");
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "First and Second both show BadSignal in TwoPopups"), 1) << log.Dump();
+}
+
 TEST_F(ErrorQueue, WithSteamPickedTheBodyTellsTheSteamWay) {
   ConsoleSelection::SelectedConsole(Console::Steam);
   LocalizationManager::CurrentLanguage("GERMAN");
@@ -212,11 +249,14 @@ TEST_F(ErrorQueue, AMicrophoneThatCannotRecordOpensTheMicrophonePopup) {
 
 TEST_F(ErrorQueue, WithoutAManagerARaisedErrorIsLoggedOnly) {
   Engine::LogCapture log;
+  const std::size_t listeners = Engine::SceneManager::activeSceneChanged().Count();
   Engine::Object::DestroyImmediate(ErrorManager::Instance()->gameObject());
   EXPECT_EQ(ErrorManager::Instance(), nullptr);
   EXPECT_EQ(Haldor::Error::ErrorSink::Current(), nullptr);
   Haldor::Error::ErrorSink::Raise(ErrorType::BadSignal);
   EXPECT_TRUE(log.Contains("Error BadSignal raised with no error manager to show it")) << log.Dump();
+  Load("LocalScene");  // the destroyed manager no longer hears scene changes
+  EXPECT_EQ(Engine::SceneManager::activeSceneChanged().Count(), listeners - 1);
 }
 
 }  // namespace

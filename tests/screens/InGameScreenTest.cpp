@@ -7,6 +7,7 @@
 
 #include "binding/variables/Variables.h"
 #include "link/LatencyChecker.h"
+#include "platform/devices/NoMicrophone.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
@@ -156,6 +157,9 @@ TEST_F(Streaming, ASilentMicrophoneSendsPauseAfterOneSecondAndResumeWhenSamplesR
   EXPECT_FALSE(screen->SentPause()) << "paused before a second of silence";
   ASSERT_TRUE(PumpUntil([&] { return Heard().pauses == 1; }));
   EXPECT_FALSE(screen->CanRecord());
+  // The level shows the silence, not the last frame's energy frozen.
+  EXPECT_GT(InGameController::Energy(), 0.0f);
+  EXPECT_EQ(screen->microUI.FeedbackThreshold(), 0.0f);
 
   // Focus changes while the microphone is already inactive send nothing more.
   screen->Focus(false);
@@ -235,6 +239,23 @@ TEST_F(Streaming, TheSignalBarsShowTheGradeOfTheLinksLatency) {
           << bars << " at a latency of " << grade.latency << " s";
     }
   }
+}
+
+// A microphone the user has not allowed: the capture wants to record and gets no samples, so
+// one second after the game switched it on the game hears PAUSE, and nothing else.
+TEST_F(InGameTest, AMicrophoneThatCannotStartPausesTheGameAfterOneSecond) {
+  Engine::Microphone::Install(std::make_unique<Devices::NoMicrophone>(true));
+  ASSERT_NO_FATAL_FAILURE(Connect(Options()));
+  InGameController* screen = OpenInGame();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return InGameController::IsRecording(); }));
+  EXPECT_TRUE(capture->mustRecording);
+  EXPECT_FALSE(screen->microUI.IsMicroOn());  // the device is not recording: the screen does not say "on"
+  ASSERT_TRUE(PumpUntil([&] { return Heard().pauses == 1; }));
+  PumpFor(0.5);
+  EXPECT_EQ(Heard().pauses, 1);
+  EXPECT_EQ(Heard().resumes, 0);
+  EXPECT_EQ(Heard().samples, 0);
 }
 
 TEST(InGameLevel, IsFourTimesTheRootOfTheEnergyCappedAtOne) {

@@ -2,6 +2,7 @@
 // console simulator on loopback and a real SQLite store: the code sent once, every failure shown
 // in its words and cleared a second later, the Wi-Fi lock, and the PIN typed by clicks reaching
 // the in-game screen with the pairing kept.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/ConsoleSelection.h"
@@ -55,7 +56,9 @@ class PinScreen : public Testing::SelectionScreens {
   int CodesSent() const { return service.Seen("/companionconnect").count; }
   // Waits for the pairing service's answer to come back and be shown.
   bool AnswerShown() {
-    return PumpUntil([&] { return ErrorShown() || Screen()->waitForConnection; });
+    return PumpUntil([&] {
+      return ErrorShown() || Screen()->waitForConnection || !Engine::GameObject::Find("Checking");
+    });
   }
   // A PIN of the service for a game of that platform text, at the console's port.
   std::string PinOfGame(const std::string& p_platform) {
@@ -83,6 +86,8 @@ TEST_F(PinScreen, FourDigitsSendTheCodeOnceAndAFurtherKeyChangesNothingWhileItIs
   // The locked keypad takes the press, and a full code is never extended.
   Click("Key5");
   Click("EraseKey");
+  EXPECT_EQ(Typed(), UnknownPin());
+  Screen()->AddPinDigit(5);  // even past the lock
   EXPECT_EQ(Typed(), UnknownPin());
   ASSERT_TRUE(AnswerShown());
   EXPECT_EQ(CodesSent(), 1);
@@ -196,7 +201,7 @@ TEST_F(PinScreen, WifiOffLocksTheScreenWithinHalfASecondAndBackOnUnlocksIt) {
   EXPECT_FALSE(MainLocked());
   Wifi(false);
   Advance(kHalfASecond);
-  EXPECT_EQ(Title(), "PIN_NO_WIFI");
+  EXPECT_EQ(Title(), "PIN_WIFI_TITLE");
   EXPECT_TRUE(MainLocked());
   Click("Key1");  // the locked group's keys take no press
   EXPECT_EQ(Typed(), "");
@@ -216,7 +221,7 @@ TEST_F(PinScreen, TheWifiLockStillWorksAfterAFailedAttempt) {
   Advance(0.5);
   EXPECT_EQ(Title(), "PIN_TITLE");
   Advance(1.0);
-  EXPECT_EQ(Title(), "PIN_NO_WIFI");
+  EXPECT_EQ(Title(), "PIN_WIFI_TITLE");
   EXPECT_TRUE(MainLocked());
   Wifi(true);
   Advance(kHalfASecond);
@@ -259,6 +264,22 @@ TEST_F(PinScreen, LooksFinishedTypingWithAnErrorAndWithoutWifi) {
   ASSERT_TRUE(TypeOnKeypad("34"));
   ASSERT_TRUE(AnswerShown());
   Pictures("pin-error");
+}
+
+// Every line the screen can show under the boxes fits in every shipped language.
+TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
+  OpenFor(Console::XB1);
+  std::vector<std::string> terms{Screen()->invalidPinLocTerm};
+  for (const auto& [outcome, term] : Screen()->codeErrors) terms.push_back(term);
+  ASSERT_EQ(terms.size(), 6u);  // a term for every outcome, and the rejected code's
+  for (const std::string& term : terms) {
+    Screen()->ShowError(term);
+    for (const std::string& language : Localization::LocalizationManager::GetAllLanguages()) {
+      EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, language)), ::testing::IsEmpty())
+          << term << " in " << language;
+    }
+  }
+  render.Render(1080, 1920, "ENGLISH");
 }
 
 TEST_F(PinScreen, TheBackKeyIsNotHandled) {

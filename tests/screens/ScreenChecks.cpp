@@ -128,8 +128,10 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
   // The text lines, each cut to the clip in force when it was drawn.
   std::vector<Line> lines;
   std::vector<Rect> clips;
+  std::vector<std::optional<Rect>> clipAt(p_list.commands.size());  // the clip in force at each command
   for (std::size_t i = 0; i < p_list.commands.size(); ++i) {
     const DrawCommand& command = p_list.commands[i];
+    if (!clips.empty()) clipAt[i] = clips.back();
     if (command.op == DrawOp::PushClip) {
       clips.push_back(clips.empty() ? command.rect : Rect::Intersect(clips.back(), command.rect));
     } else if (command.op == DrawOp::PopClip) {
@@ -209,8 +211,11 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
   for (Engine::Selectable* control : Engine::Object::FindObjectsOfType<Engine::Selectable>()) {
     auto* rect = control->gameObject()->GetComponent<Engine::RectTransform>();
     if (!rect) continue;
-    const Rect box = OnScreen(*rect);
+    Rect box = OnScreen(*rect);
     const auto order = drawnAt(control->gameObject());
+    // A control scrolled under the edge of its list is seen only inside that edge.
+    if (order && clipAt[*order]) box = Rect::Intersect(box, *clipAt[*order]);
+    if (box.width <= 0 || box.height <= 0) continue;
     if (order && covered(box, *order, control->gameObject())) continue;
     for (const Line& line : seen) {
       if (IsAncestor(control->gameObject(), line.text->gameObject())) continue;

@@ -167,6 +167,10 @@ void SelectionScreens::Pictures(const std::string& p_name) {
     EXPECT_THAT(CheckScreen(render.Render(shot.width, shot.height, shot.language, file)), ::testing::IsEmpty())
         << file;
   }
+  // The other shipped languages fit as well (Polish runs as long as German); no picture kept.
+  for (const char* language : {"FRENCH", "ITALIAN", "SPANISH", "POLISH", "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"}) {
+    EXPECT_THAT(CheckScreen(render.Render(1080, 1920, language)), ::testing::IsEmpty()) << p_name << " in " << language;
+  }
   render.Render(1080, 1920, "ENGLISH");
 }
 

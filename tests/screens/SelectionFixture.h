@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/GlobalTypes.h"
 #include "pairing/Responses.h"
 #include "platform/engine/Log.h"
 #include "platform/sdl/HeadlessRenderer.h"
@@ -21,6 +24,13 @@
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
 #include "transport/LiteNetClient.h"
+
+// Failure lines print a console by its name.
+inline void PrintTo(Console p_console, std::ostream* p_out) {
+  static constexpr const char* kNames[] = {"None", "PS4", "Switch", "XB1", "Steam", "PS5"};
+  const auto index = static_cast<std::size_t>(p_console);
+  *p_out << (index < std::size(kNames) ? kNames[index] : "Console(?)");
+}
 
 namespace Testing {
 
@@ -51,9 +61,9 @@ class SelectionScreens : public ::testing::Test {
   void Wifi(bool p_on);
 
   // The loaded screen drawn at 1080 x 1920 in English, German and Japanese and at 720 x 1280 in
-  // English, kept as "<p_name>-<language>-<width>x<height>.png"; every problem of the draw
-  // list (a text outside its rectangle, cut off, or over another text or control) fails the
-  // test. The language is English again afterwards.
+  // English, kept as "<p_name>-<language>-<width>x<height>.png", and in the six other shipped
+  // languages without a picture; every problem of the draw list (a text outside its rectangle,
+  // cut off, or over another text or control) fails the test. English again afterwards.
   void Pictures(const std::string& p_name);
 
   // The stored pairings as the selection screens read them.

@@ -2,11 +2,13 @@
 // where closing it leads, the store button, and how its pages look in the shipped languages.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/ConsoleSelection.h"
+#include "app/GameGlobals.h"
 #include "app/ScenesController.h"
+#include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -14,11 +16,15 @@
 #include "platform/engine/Settings.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Layout.h"
+#include "platform/sdl/SdlFonts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GamePlatformLine.h"
 #include "screens/TutorialNewApp.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/support/TestRuntime.h"
@@ -55,7 +61,7 @@ struct TutosApp {
   void OpenFrom(const std::string& p_from, Console p_console) {
     ScenesController::LoadScene(p_from);
     rt.Frame();
-    ConsoleSelection::SelectedConsole(p_console);
+    ConsoleSelectionController::SelectedConsole(p_console);
     ScenesController::LoadScene(ScenesController::TutorialScene);
     rt.Frames(2);
   }
@@ -76,10 +82,12 @@ struct TutosApp {
     return view ? view->GetComponent<ScrollRectAdvanced>() : nullptr;
   }
 
-  // A press and release on the middle of the named object, through the pointer events.
+  // A press and release on the middle of the named object as it is laid out on screen, through
+  // the pointer events.
   bool Click(const std::string& p_name) {
     GameObject* object = GameObject::Find(p_name);
     if (!object) return false;
+    Engine::RunLayout(&fonts);
     const auto corners = object->GetComponent<Engine::RectTransform>()->GetWorldCorners();
     const Engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     events.PointerDown(at);
@@ -103,6 +111,7 @@ struct TutosApp {
 
   Testing::TestRuntime rt;
   Engine::EventSystem events;
+  Engine::SdlFonts fonts;
 };
 
 struct EntryCase {
@@ -124,7 +133,7 @@ TEST(Tutorials, EachWayInShowsThePagesForItsConsole) {
       {ScenesController::PinScene, Console::PS5, kFromPin},
   };
   for (const EntryCase& test : cases) {
-    SCOPED_TRACE(test.from + " " + std::string(ConsoleSelection::Name(test.console)));
+    SCOPED_TRACE(test.from + " " + std::string(ConsoleSelectionController::Name(test.console)));
     TutosApp app;
     app.OpenFrom(test.from, test.console);
     EXPECT_EQ(app.Pages(), test.pages);
@@ -219,6 +228,71 @@ TEST(Tutorials, ASwipeOnThePagesTurnsThePageAndItsDot) {
   }
 }
 
+struct TableCase {
+  SKU sku;
+  Console console;
+  std::string from;
+  int page;
+  std::vector<std::string> games;
+  std::vector<std::string> columns;
+};
+
+std::vector<std::string> ActiveChildren(const std::string& p_parent, const std::string& p_suffix) {
+  std::vector<std::string> names;
+  if (GameObject* parent = GameObject::Find(p_parent)) {
+    for (const Engine::Transform* child : parent->transform()->Children()) {
+      const std::string& name = child->gameObject()->name();
+      if (child->gameObject()->activeSelf() && name.ends_with(p_suffix)) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+// The table lists the product line's titles, once per name, narrowed to the console picked.
+TEST(Tutorials, TheCompatibilityTableListsTheTitlesTheAppAccepts) {
+  const std::vector<std::string> all = {"PS4Column", "PS5Column", "XB1Column", "SwitchColumn"};
+  const TableCase cases[] = {
+      {SKU::QX, Console::None, ScenesController::SplashScene, 4, {"Cantora 2018", "Cantora 2019", "Cantora 2020"}, all},
+      {SKU::ALL, Console::None, ScenesController::SplashScene, 4,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2", "Stagelight 2019"}, all},
+      {SKU::ALL, Console::XB1, ScenesController::PinScene, 4,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2"}, {"XB1Column"}},
+      {SKU::ALL, Console::Switch, ScenesController::GameSelectionScene, 1,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Stagelight 2019"}, {"SwitchColumn"}},
+      {SKU::QX, Console::PS5, ScenesController::PinScene, 4, {"Cantora 2020"}, {"PS5Column"}},
+  };
+  for (const TableCase& test : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(test.sku)) + " " + std::string(ConsoleSelectionController::Name(test.console)));
+    GameGlobals::Instance().SKUTarget(test.sku);
+    TutosApp app;
+    app.OpenFrom(test.from, test.console);
+    app.ShowPage(test.page);
+    std::vector<std::string> games;
+    for (const Engine::Transform* row : GameObject::Find("Games")->transform()->Children()) {
+      games.push_back(row->gameObject()->GetComponent<GamePlatformLine>()->NameText->text());
+    }
+    EXPECT_EQ(games, test.games);
+    std::vector<std::string> columns = {"GameColumn"};
+    columns.insert(columns.end(), test.columns.begin(), test.columns.end());
+    EXPECT_EQ(ActiveChildren("Header", "Column"), columns);
+  }
+  GameGlobals::Instance().SKUTarget(SKU::QX);
+}
+
+// The pages, lists and pictures are made once: another visit adds no data asset.
+TEST(Tutorials, AnotherVisitMakesNoNewAssets) {
+  TutosApp app;
+  app.OpenFrom(ScenesController::SplashScene, Console::None);
+  app.ShowPage(4);  // the table has its rows
+  const std::size_t assets = Engine::Assets::All().size();
+  ASSERT_TRUE(app.Click("CloseButton"));
+  app.rt.Frame();
+  app.OpenFrom(ScenesController::ConsoleSelectionScene, Console::None);
+  app.ShowPage(4);
+  EXPECT_EQ(Engine::Assets::All().size(), assets);
+  EXPECT_EQ(app.Pages(), kFirstStart);
+}
+
 // A window that changes shape (a taller phone, a desktop window resized) lays the pages out again:
 // the page shown stays in view and each page keeps the carousel's size.
 TEST(Tutorials, AResizedWindowKeepsThePageShownAndLaysThePagesOutAgain) {
@@ -276,6 +350,10 @@ struct Look {
   std::string language;
 };
 
+void PrintTo(const Look& p_look, std::ostream* p_out) {
+  *p_out << p_look.language << " " << p_look.width << "x" << p_look.height;
+}
+
 class TutorialPictures : public ::testing::TestWithParam<Look> {};
 
 // Every page drawn as the user sees it, kept as a picture; no text leaves its rectangle, is cut
@@ -304,7 +382,7 @@ TEST_P(TutorialPictures, EveryPageFitsInTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, TutorialPictures,
                          ::testing::Values(Look{1080, 1920, "ENGLISH"}, Look{1080, 1920, "GERMAN"},
-                                           Look{1080, 1920, "JAPANESE"}, Look{720, 1280, "ENGLISH"},
+                                           Look{1080, 1920, "JAPANESE"}, Look{720, 1280, "ENGLISH"}, Look{540, 960, "ENGLISH"},
                                            Look{1080, 1920, "POLISH"}, Look{1080, 1920, "FRENCH"},
                                            Look{1080, 1920, "ITALIAN"}, Look{1080, 1920, "SPANISH"},
                                            Look{1080, 1920, "SIMPLIFIED CHINESE"},

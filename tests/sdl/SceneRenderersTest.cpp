@@ -3,7 +3,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderers.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiObjects.h"
 #include "platform/sdl/HeadlessRenderer.h"
 #include "tests/support/TestRuntime.h"
 
@@ -63,6 +68,117 @@ TEST_F(SceneRenderers, ASpriteIsDrawnAtItsPositionAndSize) {
   EXPECT_TRUE(Near(renderer.Pixel(730, 576), Color{0, 0, 1, 1}));
   EXPECT_TRUE(Near(renderer.Pixel(620, 576), Color::black()));
   EXPECT_TRUE(Near(renderer.Pixel(730, 640), Color::black()));
+}
+
+// A 2 x 1 unit quad at (1, 0) textured with a picture red on its left half, green on its right.
+struct MeshScene : SceneRenderers {
+  Engine::Texture picture{2, 1, Engine::FilterMode::Point};
+  Engine::Mesh quad;
+  Engine::Material material;
+  Engine::GameObject* object = Engine::GameObject::Create("Screen");
+  Engine::MeshRenderer* mesh = nullptr;
+
+  MeshScene() {
+    picture.SetPixel(0, 0, Color{1, 0, 0, 1});
+    picture.SetPixel(1, 0, Color{0, 1, 0, 1});
+    quad.SetQuad(2, 1);
+    material.mainTexture(&picture);
+    object->transform()->localPosition({1, 0, 0});
+    object->AddComponent<Engine::MeshFilter>()->sharedMesh(&quad);
+    mesh = object->AddComponent<Engine::MeshRenderer>();
+    mesh->sharedMaterial(&material);
+  }
+};
+
+TEST_F(MeshScene, AMeshIsDrawnWithItsMaterialsTextureAndColour) {
+  renderer.RenderFrame();
+  // x 0..2, y -0.5..0.5 units: pixels x 540..924, y 864..1056.
+  EXPECT_TRUE(Near(renderer.Pixel(640, 960), Color{1, 0, 0, 1}));
+  EXPECT_TRUE(Near(renderer.Pixel(820, 960), Color{0, 1, 0, 1}));
+  EXPECT_TRUE(Near(renderer.Pixel(940, 960), Color::black()));
+  EXPECT_TRUE(Near(renderer.Pixel(640, 1080), Color::black()));
+
+  material.color(Color{1, 1, 1, 0.5f});
+  object->transform()->localScale({1, 2, 1});
+  renderer.RenderFrame();
+  EXPECT_TRUE(Near(renderer.Pixel(640, 1040), Color{0.5f, 0, 0, 1})) << "taller, at half alpha over black";
+  // Vertex colours multiply the texture; a mesh with a broken triangle draws the rest.
+  quad.colors = {Color{0, 0, 1, 1}, Color{0, 0, 1, 1}, Color{0, 0, 1, 1}, Color{0, 0, 1, 1}};
+  quad.triangles.insert(quad.triangles.end(), {0, 1, 99});
+  material.color(Color::white());
+  const auto& list = renderer.RenderFrame();
+  ASSERT_EQ(list.From(mesh->GetInstanceID()).size(), 1u);
+  EXPECT_EQ(list.From(mesh->GetInstanceID())[0]->vertices.size(), 6u);
+  EXPECT_TRUE(Near(renderer.Pixel(640, 960), Color::black())) << "red times blue";
+}
+
+TEST_F(MeshScene, ACameraDrawsItsViewIntoItsTargetTextureThatARawImageShows) {
+  // Looking from (2, 0) with half height 0.5, x 1.5..2.5: the quad's green right end on the
+  // left half of the texture, the camera's blue beyond the quad's edge at 2.
+  Engine::RenderTexture target(64, 64);
+  target.Create();
+  Engine::GameObject* eye = Engine::GameObject::Create("Preview Camera");
+  eye->transform()->localPosition({2, 0, 0});
+  auto* preview = eye->AddComponent<Engine::Camera>();
+  preview->orthographicSize(0.5f);
+  preview->targetTexture(&target);
+  preview->backgroundColor(Color{0, 0, 1, 1});
+  Engine::Canvas* canvas = Engine::CreateCanvas("Canvas");
+  Engine::RectTransform* shown = Engine::CreateUiObject("Preview", canvas->rectTransform());
+  shown->anchoredPosition({0, 600});
+  shown->sizeDelta({256, 256});
+  shown->gameObject()->AddComponent<Engine::RawImage>()->texture(&target);
+
+  renderer.RenderFrame();
+  EXPECT_TRUE(Near(target.GetPixel(16, 32), Color{0, 1, 0, 1}));  // x 1.75: the quad's green half
+  EXPECT_TRUE(Near(target.GetPixel(48, 32), Color{0, 0, 1, 1}));  // x 2.25: past the quad's edge
+  EXPECT_TRUE(Near(target.GetPixel(16, 4), Color{0, 1, 0, 1}));   // the quad fills the view's height
+  // The raw image at the screen's middle, 600 above it: 256 pixels wide from x 412.
+  EXPECT_TRUE(Near(renderer.Pixel(412 + 64, 360), Color{0, 1, 0, 1}));
+  EXPECT_TRUE(Near(renderer.Pixel(412 + 240, 360), Color{0, 0, 1, 1}));
+  EXPECT_EQ(renderer.cameraTargets().drawn(), 1);
+
+  // Nothing moved: the texture is left as it is, and the screen frame is skipped.
+  const auto version = target.version();
+  renderer.RenderFrame();
+  EXPECT_EQ(target.version(), version);
+  EXPECT_EQ(renderer.cameraTargets().skipped(), 1);
+  EXPECT_EQ(renderer.framesSkipped(), 1);
+
+  // The quad moves left by half a unit, out of the view: all blue, in the texture and on screen.
+  object->transform()->localPosition({0.5f, 0, 0});
+  renderer.RenderFrame();
+  EXPECT_TRUE(Near(target.GetPixel(16, 32), Color{0, 0, 1, 1}));
+  EXPECT_TRUE(Near(renderer.Pixel(412 + 64, 360), Color{0, 0, 1, 1}));
+  EXPECT_EQ(renderer.cameraTargets().drawn(), 2);
+  // The screen's own camera, without a target, shows the quad where it is now: red at x 0.
+  EXPECT_TRUE(Near(renderer.Pixel(540, 960), Color{1, 0, 0, 1}));
+}
+
+TEST_F(SceneRenderers, ParticlesAreDrawnAsSquaresOfTheirSizeTintedByTheMaterial) {
+  Engine::GameObject* object = Engine::GameObject::Create("Sparks");
+  object->transform()->localPosition({-2, 0, 0});
+  auto* system = object->AddComponent<Engine::ParticleSystem>();
+  system->main.playOnAwake = false;
+  system->main.startSpeed = 1;
+  system->main.startSize = 0.5f;
+  system->shape.angle = 0;
+  system->shape.radius = 0;
+  Engine::Material material;
+  material.SetColor(Engine::ParticleSystem::kTintColor, Color{1, 0.5f, 0, 1});
+  object->AddComponent<Engine::ParticleSystemRenderer>()->sharedMaterial(&material);
+  rt.Frame();
+  system->Emit(1);
+  rt.Frame(0.5);  // up by half a unit
+  const auto& list = renderer.RenderFrame();
+  const auto drawn = list.From(object->GetComponent<Engine::ParticleSystemRenderer>()->GetInstanceID());
+  ASSERT_EQ(drawn.size(), 1u);
+  // Centred at (-2, 0.5): pixels (156, 864), 96 pixels a side.
+  EXPECT_NEAR(drawn[0]->rect.x, 156 - 48, 0.5f);
+  EXPECT_NEAR(drawn[0]->rect.y, 864 - 48, 0.5f);
+  EXPECT_NEAR(drawn[0]->rect.width, 96, 0.5f);
+  EXPECT_TRUE(Near(renderer.Pixel(156, 864), Color{1, 0.5f, 0, 1}));
+  EXPECT_TRUE(Near(renderer.Pixel(156, 960), Color::black())) << "not where it was born";
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ const Engine::Color kPageColors[] = {Engine::Color::FromRgb(0xFF0000), Engine::C
 // A full-screen carousel as a scene would hold it: a scroll view with pages, a row of bullets
 // and next/previous buttons over its bottom corners, driven by pointer events in screen pixels.
 struct Carousel {
-  Carousel(int p_pages, int p_startingScreen, int p_width = 1080, int p_height = 1920) {
+  Carousel(int p_pages, int p_startingScreen, int p_width = 1080, int p_height = 1920, float p_sideInset = 0) {
     Engine::Screen::ReportSize(p_width, p_height);
     Engine::Canvas* canvas = Engine::CreateCanvas("Canvas");
     auto* root = canvas->GetComponent<Engine::RectTransform>();
-    view = Engine::CreateStretched("Carousel", root);
+    view = Engine::CreateStretched("Carousel", root, {p_sideInset, 0});
     view->gameObject()->AddComponent<Engine::Image>()->color(Engine::Color::black());
     scroll = view->gameObject()->AddComponent<Engine::ScrollRect>();
     scroll->vertical(false);
@@ -98,8 +98,9 @@ struct Carousel {
 
   // The page whose left edge lies at the view's left edge, or -1.
   int PageShown() const {
+    const float left = view->rectInCanvas().x;
     for (std::size_t index = 0; index < pages.size(); ++index) {
-      if (std::fabs(pages[index]->rectInCanvas().x) < 0.5f) return static_cast<int>(index);
+      if (std::fabs(pages[index]->rectInCanvas().x - left) < 0.5f) return static_cast<int>(index);
     }
     return -1;
   }
@@ -268,6 +269,24 @@ TEST(ScrollRectAdvanced, PagesAreLaidOutInCanvasUnitsAtHalfSize) {
     EXPECT_NEAR(pixel.r, kPageColors[1].r, 0.02f) << "x " << x;
     EXPECT_NEAR(pixel.g, kPageColors[1].g, 0.02f) << "x " << x;
   }
+}
+
+// A carousel narrower than the screen: its pages sit one view width apart, not one screen width.
+TEST(ScrollRectAdvanced, PagesOfANarrowCarouselAreOneViewWidthApart) {
+  Carousel c(3, 1, 540, 960, 240.0f);
+  const float width = c.view->rectInCanvas().width;
+  ASSERT_NEAR(width, kReferenceWidth - 480.0f, 0.5f);
+  for (std::size_t index = 0; index < c.pages.size(); ++index) {
+    const Engine::Rect rect = c.pages[index]->rectInCanvas();
+    EXPECT_NEAR(rect.x - c.view->rectInCanvas().x, width * static_cast<float>(index), 0.5f);
+    EXPECT_NEAR(rect.width, width, 0.5f);
+  }
+  c.Drag(-150.0f, 20);
+  c.Settle();
+  EXPECT_EQ(c.PageShown(), 1);
+  c.Click(c.next);
+  c.Settle();
+  EXPECT_EQ(c.PageShown(), 2);
 }
 
 TEST(ScrollRectAdvanced, AResizedWindowLaysThePagesOutAgainOnTheSamePage) {
