@@ -95,7 +95,6 @@ struct AppSession::Impl {
   std::unique_ptr<Engine::EventSystem> events;
   std::unique_ptr<Engine::SdlWindow> window;
   std::unique_ptr<Engine::HeadlessRenderer> headless;
-  std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
   bool open = true;
   bool sceneOpened = false;
   int sleepTimeout = Engine::SleepTimeout::SystemSetting;
@@ -206,11 +205,9 @@ bool AppSession::Frame() {
     impl.open = false;
     return false;
   }
-  if (impl.options.manualClock) {
-    impl.runtime->Step(1.0 / 60);
-  } else {
-    impl.runtime->Step();
-  }
+  // The frame, then the wait for the next one at the app's frame rate; the low-latency capture
+  // ("audio.send_period_ms") wakes within that wait.
+  impl.runtime->RunFrame();
   // The splash has woken the long-lived services and set the language: the scene asked for
   // replaces it from here, as a scene change of the app's own would.
   if (!impl.sceneOpened) {
@@ -224,16 +221,7 @@ bool AppSession::Frame() {
     }
   }
   impl.FollowSleepRule();
-  if (!impl.options.manualClock) {
-    const int fps = Engine::Application::targetFrameRate();
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
-    impl.nextFrame += period;
-    const auto now = std::chrono::steady_clock::now();
-    // A frame that ran long is not made up for with a burst of short ones.
-    if (impl.nextFrame < now) impl.nextFrame = now;
-    std::this_thread::sleep_until(impl.nextFrame);
-  } else {
+  if (impl.options.manualClock) {
     // The sockets' threads get a moment; app time still runs ahead of the wall clock.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
