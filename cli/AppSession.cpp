@@ -240,6 +240,8 @@ std::string AppSession::ActiveScene() const { return Engine::SceneManager::GetAc
 
 bool AppSession::windowed() const { return impl_->window != nullptr; }
 
+bool AppSession::presentWaitsForRefresh() const { return impl_->window && impl_->window->presentWaitsForRefresh(); }
+
 Engine::Runtime& AppSession::runtime() { return *impl_->runtime; }
 
 bool AppSession::SavePng(const std::filesystem::path& p_file) {

@@ -59,6 +59,9 @@ class AppSession {
   // The active scene's name.
   std::string ActiveScene() const;
   bool windowed() const;
+  // True when the window's present waits for the display's refresh (it must not: a frame would
+  // then hold the main thread, and the capture's sends with it).
+  bool presentWaitsForRefresh() const;
   Engine::Runtime& runtime();
 
   // The frame as PNG: read back from the window, or drawn headless now.

@@ -51,6 +51,7 @@ class AppWindow : public ::testing::Test {
     app = std::make_unique<Cli::AppSession>(options);
     ASSERT_TRUE(app->Start(error)) << error;
     ASSERT_TRUE(app->windowed());
+    EXPECT_FALSE(app->presentWaitsForRefresh());
     app->Frame();
 
     ConsoleSim::ConsoleSimOptions sim;
