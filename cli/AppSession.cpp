@@ -161,6 +161,9 @@ bool AppSession::Start(std::string& p_error) {
   if (options.manualClock) runtimeOptions.clock = std::make_unique<Engine::ManualClock>();
   if (!options.dataDir.empty()) runtimeOptions.prefs = OpenPreferences(options.dataDir);
   runtimeOptions.systemLanguage = options.language;
+  if (options.loopbackIsTheLan) {
+    runtimeOptions.reachability = [] { return Engine::NetworkReachability::ReachableViaLocalAreaNetwork; };
+  }
   runtimeOptions.screenWidth = options.width;
   runtimeOptions.screenHeight = options.height;
   impl_->runtime = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));

@@ -31,6 +31,9 @@ struct AppOptions {
   int width = 540;                                  // the window's, or the headless frame's, pixels
   int height = 960;
   bool manualClock = false;                         // app time moves one frame period per frame
+  // The loopback counts as the local network (the demo's console is there), so that a machine
+  // with no network of its own still runs the demo; otherwise the machine's interfaces say.
+  bool loopbackIsTheLan = false;
 };
 
 // True when a display to open a window on is there ($DISPLAY or $WAYLAND_DISPLAY).

@@ -74,6 +74,7 @@ int RunDemoPhone(const DemoPhoneOptions& p_options) {
   AppOptions appOptions;
   appOptions.dataDir = DataDir();
   appOptions.language = Engine::SystemLanguage::English;
+  appOptions.loopbackIsTheLan = true;
   appOptions.manualClock = p_options.fast;
   AppSession app(appOptions);
   if (std::string error; !app.Start(error)) return Fail(kFailed, error);

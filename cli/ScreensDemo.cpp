@@ -82,6 +82,7 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   AppOptions appOptions;
   appOptions.dataDir = p_options.dataDir;
   appOptions.language = Engine::SystemLanguage::English;
+  appOptions.loopbackIsTheLan = true;
   appOptions.window = p_options.window;
   appOptions.manualClock = p_options.manualClock && !p_options.window;
   appOptions.width = p_options.width;
