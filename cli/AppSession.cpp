@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/ScenesController.h"
 #include "app/ConsoleSelection.h"
 #include "app/KeepAcrossScenes.h"
+#include "app/ScenesController.h"
 #include "cli/AppStorage.h"
 #include "cli/KeyboardKeypad.h"
 #include "link/NetworkController.h"

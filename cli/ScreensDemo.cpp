@@ -87,11 +87,22 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   appOptions.manualClock = p_options.manualClock && !p_options.window;
   appOptions.width = p_options.width;
   appOptions.height = p_options.height;
-  AppSession app(appOptions);
-  if (std::string error; !app.Start(error)) {
-    result.failure = error;
-    return result;
+  auto session = std::make_unique<AppSession>(appOptions);
+  if (std::string error; !session->Start(error)) {
+    if (!appOptions.window) {
+      result.failure = error;
+      return result;
+    }
+    // A display that cannot take a window still has the demo, headless.
+    if (p_options.print) p_options.print(error + ": the demo runs headless");
+    appOptions.window = false;
+    session = std::make_unique<AppSession>(appOptions);
+    if (!session->Start(error)) {
+      result.failure = error;
+      return result;
+    }
   }
+  AppSession& app = *session;
   ScreenFlow flow(p_options, result, app);
   flow.Say("pairing service on https://" + service.Address());
   flow.Say(std::string("the app starts ") + (app.windowed() ? "in a window" : "headless"));
