@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/ScenesController.h"
 #include "app/ConsoleSelection.h"
 #include "app/KeepAcrossScenes.h"
+#include "app/ScenesController.h"
 #include "cli/AppStorage.h"
 #include "cli/KeyboardKeypad.h"
 #include "link/NetworkController.h"
@@ -95,7 +95,6 @@ struct AppSession::Impl {
   std::unique_ptr<Engine::EventSystem> events;
   std::unique_ptr<Engine::SdlWindow> window;
   std::unique_ptr<Engine::HeadlessRenderer> headless;
-  std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
   bool open = true;
   bool sceneOpened = false;
   int sleepTimeout = Engine::SleepTimeout::SystemSetting;
@@ -162,6 +161,9 @@ bool AppSession::Start(std::string& p_error) {
   if (options.manualClock) runtimeOptions.clock = std::make_unique<Engine::ManualClock>();
   if (!options.dataDir.empty()) runtimeOptions.prefs = OpenPreferences(options.dataDir);
   runtimeOptions.systemLanguage = options.language;
+  if (options.loopbackIsTheLan) {
+    runtimeOptions.reachability = [] { return Engine::NetworkReachability::ReachableViaLocalAreaNetwork; };
+  }
   runtimeOptions.screenWidth = options.width;
   runtimeOptions.screenHeight = options.height;
   impl_->runtime = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));
@@ -206,11 +208,9 @@ bool AppSession::Frame() {
     impl.open = false;
     return false;
   }
-  if (impl.options.manualClock) {
-    impl.runtime->Step(1.0 / 60);
-  } else {
-    impl.runtime->Step();
-  }
+  // The frame, then the wait for the next one at the app's frame rate; the low-latency capture
+  // ("audio.send_period_ms") wakes within that wait.
+  impl.runtime->RunFrame();
   // The splash has woken the long-lived services and set the language: the scene asked for
   // replaces it from here, as a scene change of the app's own would.
   if (!impl.sceneOpened) {
@@ -224,16 +224,7 @@ bool AppSession::Frame() {
     }
   }
   impl.FollowSleepRule();
-  if (!impl.options.manualClock) {
-    const int fps = Engine::Application::targetFrameRate();
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
-    impl.nextFrame += period;
-    const auto now = std::chrono::steady_clock::now();
-    // A frame that ran long is not made up for with a burst of short ones.
-    if (impl.nextFrame < now) impl.nextFrame = now;
-    std::this_thread::sleep_until(impl.nextFrame);
-  } else {
+  if (impl.options.manualClock) {
     // The sockets' threads get a moment; app time still runs ahead of the wall clock.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -251,6 +242,8 @@ bool AppSession::FramesUntil(const std::function<bool()>& p_done, double p_secon
 std::string AppSession::ActiveScene() const { return Engine::SceneManager::GetActiveScene().name(); }
 
 bool AppSession::windowed() const { return impl_->window != nullptr; }
+
+bool AppSession::presentWaitsForRefresh() const { return impl_->window && impl_->window->presentWaitsForRefresh(); }
 
 Engine::Runtime& AppSession::runtime() { return *impl_->runtime; }
 

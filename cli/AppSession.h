@@ -31,6 +31,9 @@ struct AppOptions {
   int width = 540;                                  // the window's, or the headless frame's, pixels
   int height = 960;
   bool manualClock = false;                         // app time moves one frame period per frame
+  // The loopback counts as the local network (the demo's console is there), so that a machine
+  // with no network of its own still runs the demo; otherwise the machine's interfaces say.
+  bool loopbackIsTheLan = false;
 };
 
 // True when a display to open a window on is there ($DISPLAY or $WAYLAND_DISPLAY).
@@ -59,6 +62,9 @@ class AppSession {
   // The active scene's name.
   std::string ActiveScene() const;
   bool windowed() const;
+  // True when the window's present waits for the display's refresh (it must not: a frame would
+  // then hold the main thread, and the capture's sends with it).
+  bool presentWaitsForRefresh() const;
   Engine::Runtime& runtime();
 
   // The frame as PNG: read back from the window, or drawn headless now.

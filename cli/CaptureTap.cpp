@@ -24,7 +24,8 @@ CaptureTap::CaptureTap(double p_seconds) {
   MicrophoneSmartphoneManager* capture = MicrophoneSmartphoneManager::Instance();
   if (!capture) return;
   attached_ = true;
-  // Kept ahead: nothing is allocated while the song streams.
+  // Kept ahead: nothing is allocated while a song of that length streams (a longer one, or app
+  // time run ahead of the wall clock, grows the copies).
   sent_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds + 5) * kRate));
   timeline_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds + 5) * kBatchesPerSecond));
   subscription_ = Engine::Subscription<AudioData&>(capture->OnNewAudioData, [this](AudioData& p_samples) {
@@ -41,9 +42,7 @@ void CaptureTap::OnBatch(AudioData& p_samples) {
   } else {
     Collect();
   }
-  if (timeline_.size() < timeline_.capacity()) {
-    timeline_.emplace_back(static_cast<std::int64_t>(sent_.size()) + p_samples.Length(), SteadyNow());
-  }
+  timeline_.emplace_back(static_cast<std::int64_t>(sent_.size()) + p_samples.Length(), SteadyNow());
   if (p_samples.Length() > 0) level_ = std::max(level_, std::sqrt(std::max(0.0f, p_samples.Energy())));
 }
 
@@ -54,17 +53,19 @@ void CaptureTap::Collect() {
   const auto size = static_cast<int>(ring.size());
   if (size == 0) return;
   const int taken = ((buffer.Offset() - lastOffset_) % size + size) % size;
-  for (int i = 0; i < taken && sent_.size() < sent_.capacity(); ++i) {
+  for (int i = 0; i < taken; ++i) {
     const auto index = static_cast<std::size_t>((lastOffset_ + i) % size);
     sent_.push_back(static_cast<std::int16_t>(AudioData::Pcm16(ring[index])));
   }
   lastOffset_ = buffer.Offset();
 }
 
-double CaptureTap::ReachedAppAt(std::int64_t p_index) const {
-  const auto found = std::upper_bound(timeline_.begin(), timeline_.end(), p_index,
+double CaptureTap::ReachedAppAt(std::int64_t p_index) const { return ReachedAt(timeline_, p_index); }
+
+double CaptureTap::ReachedAt(const std::vector<std::pair<std::int64_t, double>>& p_timeline, std::int64_t p_index) {
+  const auto found = std::upper_bound(p_timeline.begin(), p_timeline.end(), p_index,
                                       [](std::int64_t p_sample, const auto& p_entry) { return p_sample < p_entry.first; });
-  return found == timeline_.end() ? -1.0 : found->second;
+  return found == p_timeline.end() ? -1.0 : found->second;
 }
 
 float CaptureTap::TakeLevel() {

@@ -32,6 +32,11 @@ class CaptureTap {
   double ReachedAppAt(std::int64_t p_index) const;
   // The RMS level (0 … 1) of the loudest batch since the last call.
   float TakeLevel();
+  // (samples available to the link so far, in Sent()'s numbering; steady seconds then), one
+  // entry a batch, for ReachedAt.
+  const std::vector<std::pair<std::int64_t, double>>& Timeline() const { return timeline_; }
+  // ReachedAppAt over a timeline read back from a file.
+  static double ReachedAt(const std::vector<std::pair<std::int64_t, double>>& p_timeline, std::int64_t p_index);
 
  private:
   void OnBatch(AudioData& p_samples);
@@ -41,7 +46,6 @@ class CaptureTap {
   bool attached_ = false;
   int lastOffset_ = -1;  // the window's start when last looked at; -1 before the first batch
   std::vector<std::int16_t> sent_;
-  // (samples available to the link so far, in Sent()'s numbering; steady seconds then)
   std::vector<std::pair<std::int64_t, double>> timeline_;
   float level_ = 0;
 };

@@ -96,9 +96,4 @@ int RunDemoThroughScreens(const DemoOptions& p_options) {
   return kSucceeded;
 }
 
-int RunManyPhonesDemo(const DemoOptions& p_options) {
-  (void)p_options;
-  return Fail(kFailed, "--phones is not available yet");
-}
-
 }  // namespace Cli

@@ -61,6 +61,9 @@ int RunApp(const RunOptions& p_options) {
     if (!session->Start(error)) return Fail(kFailed, error);
   }
   Engine::Log::Info(std::string("The app runs ") + (session->windowed() ? "in a window" : "headless"));
+  if (session->presentWaitsForRefresh()) {
+    Engine::Log::Warning("The window's renderer waits for the display's refresh: frames may run late");
+  }
 
   InterruptGuard interrupt;
   const double end = p_options.seconds > 0 ? session->runtime().clock().Now() + p_options.seconds : 0;

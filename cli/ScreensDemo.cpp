@@ -11,6 +11,7 @@
 #include "cli/CaptureTap.h"
 #include "cli/DemoConsoleStore.h"
 #include "cli/PhoneSession.h"
+#include "cli/ScreenFlow.h"
 #include "cli/StoredPairing.h"
 #include "cli/StreamLoop.h"
 #include "link/LiteNetGameClient.h"
@@ -24,106 +25,12 @@
 namespace Cli {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Haldor::Network::Client::LiteNetGameClient;
 using Haldor::Network::Client::NetworkController;
 
-// Wall-clock limits of the steps: the pairing service's and the link's answers come in real
-// time, whatever the app's clock does.
-constexpr double kSceneSeconds = 20;
-constexpr double kLinkSeconds = 40;
-constexpr double kMicOnSeconds = 20;
-constexpr double kDeliverySeconds = 10;
-// App time a screen gets to finish its entrance before its picture is taken.
-constexpr double kSettleSeconds = 0.6;
+// The level meter's period, and how far into the song the in-game screen's picture is taken.
 constexpr double kStatusEvery = 0.25;
 constexpr double kPictureIntoTheSong = 1.0;
-
-class Flow {
- public:
-  Flow(const ScreensDemoOptions& p_options, ScreensDemoResult& p_result, AppSession& p_app)
-      : options_(p_options), result_(p_result), app_(p_app) {}
-
-  void Say(const std::string& p_line) const {
-    if (options_.print) options_.print(p_line);
-  }
-
-  // Frames until p_done or p_seconds of wall time: p_done().
-  bool Until(const std::function<bool()>& p_done, double p_seconds) {
-    const auto end = Clock::now() + std::chrono::duration<double>(p_seconds);
-    while (!p_done() && Clock::now() < end) {
-      if (!app_.Frame()) break;
-      if (tap_) tap_->Collect();
-    }
-    return p_done();
-  }
-  void Settle(double p_seconds) {
-    const double end = app_.runtime().clock().Now() + p_seconds;
-    Until([&] { return app_.runtime().clock().Now() >= end; }, p_seconds + 5);
-  }
-
-  // The first of the scenes to become active, or "".
-  std::string WaitForScene(const std::vector<std::string>& p_scenes, double p_seconds) {
-    std::string found;
-    Until(
-        [&] {
-          const std::string active = app_.ActiveScene();
-          if (std::find(p_scenes.begin(), p_scenes.end(), active) == p_scenes.end()) return false;
-          found = active;
-          return true;
-        },
-        p_seconds);
-    if (!found.empty()) {
-      result_.screens.push_back(found);
-      Say("screen: " + found);
-    }
-    return found;
-  }
-
-  // The screen as it stands, after its entrance.
-  void Picture(const std::string& p_scene) {
-    Settle(kSettleSeconds);
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d-", static_cast<int>(result_.pictures.size()) + 1);
-    const std::filesystem::path file = options_.outDir / (number + p_scene + ".png");
-    if (app_.SavePng(file)) {
-      result_.pictures.push_back(file);
-    } else {
-      Say("the picture of " + p_scene + " could not be written");
-    }
-  }
-
-  bool Click(const std::string& p_object, const std::string& p_what) {
-    std::string error;
-    if (!app_.Click(p_object, error)) {
-      result_.failure = "could not press " + p_what + ": " + error;
-      return false;
-    }
-    return true;
-  }
-
-  void Tap(CaptureTap* p_tap) { tap_ = p_tap; }
-
- private:
-  const ScreensDemoOptions& options_;
-  ScreensDemoResult& result_;
-  AppSession& app_;
-  CaptureTap* tap_ = nullptr;
-};
-
-// The console's button on the console selection screen, and whether a game generation is chosen.
-const char* ConsoleButton(ConsoleSim::Platform p_platform) {
-  switch (p_platform) {
-    case ConsoleSim::Platform::PS4: return "PS4Button";
-    case ConsoleSim::Platform::PS5: return "PS5Button";
-    case ConsoleSim::Platform::Switch: return "SwitchButton";
-    case ConsoleSim::Platform::XB1: break;
-  }
-  return "XB1Button";
-}
-bool ChoosesAGeneration(ConsoleSim::Platform p_platform) {
-  return p_platform == ConsoleSim::Platform::PS4 || p_platform == ConsoleSim::Platform::Switch;
-}
 
 // Samples the console has recorded from its first phone so far.
 std::int64_t Heard(const ConsoleSim::ConsoleSimulator& p_console) {
@@ -175,16 +82,28 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   AppOptions appOptions;
   appOptions.dataDir = p_options.dataDir;
   appOptions.language = Engine::SystemLanguage::English;
+  appOptions.loopbackIsTheLan = true;
   appOptions.window = p_options.window;
   appOptions.manualClock = p_options.manualClock && !p_options.window;
   appOptions.width = p_options.width;
   appOptions.height = p_options.height;
-  AppSession app(appOptions);
-  if (std::string error; !app.Start(error)) {
-    result.failure = error;
-    return result;
+  auto session = std::make_unique<AppSession>(appOptions);
+  if (std::string error; !session->Start(error)) {
+    if (!appOptions.window) {
+      result.failure = error;
+      return result;
+    }
+    // A display that cannot take a window still has the demo, headless.
+    if (p_options.print) p_options.print(error + ": the demo runs headless");
+    appOptions.window = false;
+    session = std::make_unique<AppSession>(appOptions);
+    if (!session->Start(error)) {
+      result.failure = error;
+      return result;
+    }
   }
-  Flow flow(p_options, result, app);
+  AppSession& app = *session;
+  ScreenFlow flow(p_options, result, app);
   flow.Say("pairing service on https://" + service.Address());
   flow.Say(std::string("the app starts ") + (app.windowed() ? "in a window" : "headless"));
   app.Frame();  // the splash wakes the long-lived services
@@ -248,32 +167,7 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
 
   // 4. Through the screens: the tutorials on a first start, the console selection, the game
   // generation for PS4 and Switch, the PIN screen unless the stored pairing links up.
-  std::string scene =
-      flow.WaitForScene({ScenesController::TutorialScene, ScenesController::ConsoleSelectionScene}, kSceneSeconds);
-  if (scene == ScenesController::TutorialScene) {
-    flow.Picture(scene);
-    if (!flow.Click("CloseButton", "the tutorials' close button")) return result;
-    scene = flow.WaitForScene({ScenesController::ConsoleSelectionScene}, kSceneSeconds);
-  }
-  if (scene != ScenesController::ConsoleSelectionScene) {
-    result.failure = "the console selection did not open (the app shows " + app.ActiveScene() + ")";
-    return result;
-  }
-  flow.Picture(scene);
-  if (!flow.Click(ConsoleButton(p_options.platform), std::string(ConsoleSim::PlatformName(p_options.platform)))) {
-    return result;
-  }
-  if (ChoosesAGeneration(p_options.platform)) {
-    scene = flow.WaitForScene({ScenesController::GameSelectionScene}, kSceneSeconds);
-    if (scene.empty()) {
-      result.failure = "the game selection did not open (the app shows " + app.ActiveScene() + ")";
-      return result;
-    }
-    flow.Picture(scene);
-    if (!flow.Click("NewerButton", "the newer games' button")) return result;
-  }
-  scene = flow.WaitForScene({ScenesController::PinScene, ScenesController::InGameScene}, kLinkSeconds);
-  if (scene == ScenesController::PinScene) {
+  const std::string scene = ThroughTheScreens(flow, app, p_options.platform, result, [&]() -> std::optional<std::string> {
     if (!console->Pin()) {
       // The stored pairing did not link up (the app deleted it): the console registers anew.
       console->Stop();
@@ -284,26 +178,15 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
           !flow.Until([&] { return console->Pin().has_value() || !console->FailureReason().empty(); }, kSceneSeconds) ||
           !console->Pin()) {
         result.failure = "the console got no PIN: " + error + console->FailureReason();
-        return result;
+        return std::nullopt;
       }
       game->_liteNetClientConfig->Port = console->Port();
       flow.Say("the console shows PIN " + *console->Pin() + " and listens on port " +
                std::to_string(console->Port()));
     }
-    flow.Picture(scene);
-    flow.Say("typing the PIN on the keypad");
-    for (const char digit : *console->Pin()) {
-      if (!flow.Click(std::string("Key") + digit, std::string("the keypad's ") + digit)) return result;
-    }
-    scene = flow.WaitForScene({ScenesController::InGameScene}, kLinkSeconds);
-  } else if (scene == ScenesController::InGameScene) {
-    result.reconnected = true;
-    flow.Say("the stored pairing linked up: no PIN");
-  }
-  if (scene != ScenesController::InGameScene) {
-    result.failure = "the in-game screen did not open (the app shows " + app.ActiveScene() + ")";
-    return result;
-  }
+    return console->Pin();
+  });
+  if (scene.empty()) return result;
   if (const auto admitted = console->Admitted()) {
     registrations.Save({std::string(ConsoleSim::PlatformName(p_options.platform)), console->Port(), admitted->code,
                         admitted->encKey, admitted->authKey});

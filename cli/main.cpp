@@ -15,6 +15,7 @@
 #include "cli/CommandOutput.h"
 #include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
+#include "cli/DemoPhoneCommand.h"
 #include "cli/PairingServiceCommand.h"
 #include "cli/PhoneCommand.h"
 #include "cli/RunCommand.h"
@@ -115,7 +116,8 @@ int main(int argc, char** argv) {
   Cli::UdpRelayOptions relay;
   Cli::RunOptions run;
   Cli::ScreenshotOptions screenshot;
-  const std::vector<Command> commands = {
+  Cli::DemoPhoneOptions demoPhone;
+  std::vector<Command> commands = {
       Add(app, "run", run, Cli::DescribeRun, Cli::RunApp),
       Add(app, "screenshot", screenshot, Cli::DescribeScreenshot, Cli::RunScreenshot),
       Add(app, "demo", demo, Cli::DescribeDemo, Cli::RunDemo),
@@ -124,7 +126,10 @@ int main(int argc, char** argv) {
       Add(app, "console", console, Cli::DescribeConsole, Cli::RunConsole),
       Add(app, "phone", phone, Cli::DescribePhone, Cli::RunPhone),
       Add(app, "udp-relay", relay, Cli::DescribeUdpRelay, Cli::RunUdpRelay),
+      Add(app, "demo-phone", demoPhone, Cli::DescribeDemoPhone, Cli::RunDemoPhone),
   };
+  // The demo starts its phones with this one; it is not in the list of commands.
+  commands.back().parser->group("");
   std::string helpTopic;
   CLI::App* help = app.add_subcommand("help", "Print the commands, or the options of one");
   help->add_option("command", helpTopic, "The command to describe");

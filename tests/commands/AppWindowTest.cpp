@@ -51,6 +51,7 @@ class AppWindow : public ::testing::Test {
     app = std::make_unique<Cli::AppSession>(options);
     ASSERT_TRUE(app->Start(error)) << error;
     ASSERT_TRUE(app->windowed());
+    EXPECT_FALSE(app->presentWaitsForRefresh());
     app->Frame();
 
     ConsoleSim::ConsoleSimOptions sim;
@@ -163,6 +164,21 @@ TEST_F(AppWindow, ClicksAndTypedDigitsReachTheRightKeysAndPair) {
   ASSERT_TRUE(InScene(ScenesController::InGameScene, 20)) << app->ActiveScene();
   ASSERT_TRUE(Until([&] { return Phone() && Phone()->micOnSentAt.has_value(); }));
   EXPECT_TRUE(Phone()->sealed);
+
+  // Closing the window ends the frames; the app then tells the game goodbye.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(app->Frame());
+  EXPECT_FALSE(Phone()->disconnectedAt.has_value());
+  app->Disconnect();
+  // The console runs in the same frames: a few more, without the window, for it to notice.
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < end && !Phone()->disconnectedAt.has_value()) {
+    app->runtime().Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(Phone()->disconnectedAt.has_value());
 }
 
 TEST_F(AppWindow, TheWindowsFocusPausesTheSingerAndTheSliderDisconnectsOnlyAtItsEnd) {

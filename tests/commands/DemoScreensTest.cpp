@@ -102,3 +102,31 @@ TEST(DemoScreens, ASecondDemoReconnectsWithoutThePinAndFreshPairsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoScreens, SeveralPhonesEachAnAppProcessSingToOneConsole) {
+  Testing::TempDir dir;
+  const Testing::Finished ran = Demo(dir, {"--phones", "3", "--seconds", "1", "--fast"}, "phones");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  // The first types the PIN, the others reconnect with the pairing it made.
+  EXPECT_TRUE(Says(ran.output, "phone 1: [")) << ran.output;
+  EXPECT_TRUE(Says(ran.output, "typing the PIN on the keypad")) << ran.output;
+  EXPECT_TRUE(Says(ran.output, "phone 3: [")) << ran.output;
+  EXPECT_TRUE(Says(ran.output, "the stored pairing linked up: no PIN")) << ran.output;
+  // Every recording is exactly one phone's capture.
+  for (const char* phone : {"console's phone 1: ", "console's phone 2: ", "console's phone 3: "}) {
+    const auto at = ran.output.find(phone);
+    ASSERT_NE(at, std::string::npos) << ran.output;
+    EXPECT_NE(ran.output.substr(at, ran.output.find('\n', at) - at).find("match with phone"), std::string::npos)
+        << ran.output;
+  }
+  EXPECT_TRUE(Says(ran.output, "every phone: match\n")) << ran.output;
+  // Each phone's own store, in the demo's folder.
+  for (const char* phone : {"phone-1", "phone-2", "phone-3"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "companion" / "demo" / "phones" / phone / "preferences.sqlite3"))
+        << phone;
+  }
+}
+
+}  // namespace

@@ -265,6 +265,8 @@ TEST_F(RunWindow, IsClickedAndTypedThroughToTheInGameScreenAndEndsCleanly) {
   EXPECT_EQ(app.Wait(10s), 0) << app.Output();
   EXPECT_TRUE(console.WaitFor("phone 1 disconnected", 5s)) << console.Output();
   EXPECT_NE(app.Output().find("The app ends: stopped by SIGTERM"), std::string::npos) << app.Output();
+  // The window's present never waited for the display.
+  EXPECT_EQ(app.Output().find("waits for the display's refresh"), std::string::npos) << app.Output();
 }
 
 }  // namespace
