@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "scenes/AppScenes.h"
 #include "scenes/SelectionParts.h"
@@ -65,12 +64,7 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   }
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
-  const InfoLine info = BuildInfoLine(screen.content, "SELECT_SAME_WIFI");
-  controller->InfoText = info.text;
-  controller->ConnectingTerm = "SELECT_CONNECTING";
-  controller->ConnectingIndicator = info.spinner;
-  controller->ChoicesGroup = cards->gameObject()->AddComponent<Engine::CanvasGroup>();
-  controller->lockedAlpha = Theme::kDisabledAlpha;
+  WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), cards);
 }
 
 }  // namespace Scenes

@@ -2,7 +2,6 @@
 // newer generation (paired by PIN) and the older one with what it means for the user - exit and
 // help, and the information line.
 #include "platform/engine/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "scenes/AppScenes.h"
@@ -64,12 +63,7 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
       .AddListener([controller, older] { controller->SelectGame(older); });
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
-  const InfoLine info = BuildInfoLine(screen.content, "SELECT_SAME_WIFI");
-  controller->InfoText = info.text;
-  controller->ConnectingTerm = "SELECT_CONNECTING";
-  controller->ConnectingIndicator = info.spinner;
-  controller->ChoicesGroup = choices->gameObject()->AddComponent<Engine::CanvasGroup>();
-  controller->lockedAlpha = Theme::kDisabledAlpha;
+  WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), choices);
 }
 
 }  // namespace Scenes

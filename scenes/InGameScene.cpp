@@ -5,6 +5,7 @@
 // display's linkables, the colour applicator and the state machines' parameters.
 #include <string>
 
+#include "binding/operators/AnimatorSetters.h"
 #include "binding/variables/Variables.h"
 #include "link/LatencyChecker.h"
 #include "platform/animation/Animator.h"
@@ -35,11 +36,16 @@ constexpr float kRingBand = 0.09f;   // of the radius
 constexpr float kGlowSpread = T::kSectionGap;
 constexpr float kStateTop = kRingTop + kRingDiameter + T::kSectionGap + T::kTargetGap;
 constexpr float kStateHeight = T::kIconSize + T::kTargetGap + T::kBodySize * 2;
-constexpr float kHintTop = kStateTop + kStateHeight + T::kTargetGap;
 constexpr float kHintHeight = T::kCaptionSize * T::kLineSpacing * 3 + T::kTargetGap;
 constexpr float kSliderHeight = T::kButtonHeight;
 constexpr float kSliderBottom = 2 * T::kMargin;
 constexpr float kHandleInset = 8;    // the handle's gap to the track's edge
+constexpr float kInsideRing = kRingDiameter * 0.8f;  // the width a text may take inside the ring
+constexpr float kWaitingWidth = kRingDiameter * 0.72f;  // narrower: two lines sit where the ring is widest
+constexpr float kTrackAlpha = 0.2f;  // the ring's track: the player colour, faint
+constexpr float kValidateMargin = 0.1f;  // let go this close to the end, it disconnects
+constexpr float kLevelSmoothing = T::kStateChangeSeconds / 2;  // seconds
+constexpr float kLevelMaxSpeed = 2 / T::kStateChangeSeconds;   // of the ring, per second
 constexpr float kLabelMinSize = T::kTitleSize;
 constexpr float kLabelLineHeight = T::kPlayerLabelSize * 1.2f;
 // The latency of the link's pings graded into the bars: a round trip to the pairing service
@@ -109,7 +115,7 @@ Ring BuildRing(RectTransform* p_root) {
   const float glow = kRingDiameter + 2 * kGlowSpread;
   ring.glow = Picture(Ui::Centred("Glow", ring.area, {glow, glow}), InGame::RoundSprite(1.0f), T::kPlayerUnassigned.WithAlpha(0));
   ring.track = Picture(Ui::Centred("Track", ring.area, {kRingDiameter, kRingDiameter}), InGame::RoundSprite(kRingBand),
-                       T::kPlayerUnassigned.WithAlpha(0.2f));
+                       T::kPlayerUnassigned.WithAlpha(kTrackAlpha));
   ring.fill = Picture(Ui::Centred("Level", ring.area, {kRingDiameter, kRingDiameter}), InGame::RoundSprite(kRingBand),
                       T::kPlayerUnassigned);
   ring.fill->type(Engine::Image::Type::Filled);
@@ -120,11 +126,13 @@ Ring BuildRing(RectTransform* p_root) {
   return ring;
 }
 
-// Icon and word of one microphone state, under the ring.
+// Icon, word and what to do of one microphone state, under the ring.
 Engine::GameObject* MicState(RectTransform* p_root, const std::string& p_name, const std::string& p_term,
-                             const std::string& p_icon, const Engine::Color& p_color) {
+                             const std::string& p_icon, const Engine::Color& p_color, const std::string& p_hint) {
   RectTransform* rect = Ui::AtTop(p_name, p_root, kStateTop, kStateHeight, T::kMargin);
   Engine::GameObject* group = Group(rect);
+  RectTransform* hint = Ui::AtTop("Hint", rect, kStateHeight + T::kTargetGap, kHintHeight, T::kTouchTarget / 2);
+  Ui::Stretch(Ui::Caption(hint, p_hint, "Text")->rectTransform());
   Engine::Image* icon = Ui::Icon(rect, "Icon", p_icon, T::kIconSize, p_color);
   icon->rectTransform()->anchorMin({0.5f, 1});
   icon->rectTransform()->anchorMax({0.5f, 1});
@@ -145,7 +153,7 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   const Vector2 areaInset{kHandleInset + handle / 2, kHandleInset};
   RectTransform* fill = Ui::Stretch(Ui::Node("Fill", Ui::Stretch(Ui::Node("Fill Area", rect), areaInset)));
   Ui::Rounded(fill, T::kAccent)->raycastTarget(false);
-  Engine::Text* label = Ui::TermText(rect, "Label", "INGAME_SLIDE_TO_DISCONNECT",
+  Engine::Text* label = Ui::TermText(rect, "SlideWord", "INGAME_SLIDE_TO_DISCONNECT",
                                      {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
   Ui::Stretch(label->rectTransform(), {handle + 2 * kHandleInset + T::kTargetGap, 0});
   RectTransform* knob = Ui::Node("Handle", Ui::Stretch(Ui::Node("Handle Area", rect), areaInset));
@@ -158,8 +166,23 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   slider->fillRect(fill);
   slider->handleRect(knob);
   auto* handler = rect->gameObject()->AddComponent<UnlockSliderHandler>();
-  handler->MinValidateValue = 0.1f;
+  handler->MinValidateValue = kValidateMargin;
   handler->PullBackDuration = T::kStateChangeSeconds * 2;
+
+  // The slider's value, through a variable and an animator setter, fades the word out.
+  using Haldor::DataAssets::Variables::FloatReference;
+  using Haldor::DataAssets::Variables::FloatVariable;
+  auto* travelled = Engine::Assets::Find<FloatVariable>("InGameSlideValue");
+  if (travelled == nullptr) travelled = Engine::Assets::Create<FloatVariable>("InGameSlideValue");
+  travelled->Value(0.0f);
+  auto* fade = label->gameObject()->AddComponent<Haldor::AnimatorFloatSetter>();
+  fade->ParameterName = Haldor::DataAssets::Variables::StringReference(std::string("Slide"));
+  fade->ParameterValue = FloatReference(travelled);
+  fade->Animator(AddAnimator(label->gameObject(), InGame::SlideController(label->gameObject())));
+  slider->onValueChanged().AddListener([travelled = Engine::Ref<FloatVariable>(travelled), setter = Engine::Ref<Haldor::AnimatorFloatSetter>(fade)](float p_value) {
+    if (FloatVariable* variable = travelled.Get()) variable->Value(p_value);
+    if (Haldor::AnimatorFloatSetter* writer = setter.Get()) writer->UpdateVariables();
+  });
   return handler;
 }
 
@@ -177,7 +200,7 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   // full size: one that is too wide shrinks on one line first, and wraps only at the smallest size.
   constexpr float kCaptionHeight = T::kCaptionSize * 2;
   RectTransform* player =
-      Ui::Centred("Player", ring.area, {kRingDiameter * 0.8f, kCaptionHeight + kLabelLineHeight}, {0, kCaptionHeight / 2});
+      Ui::Centred("Player", ring.area, {kInsideRing, kCaptionHeight + kLabelLineHeight}, {0, kCaptionHeight / 2});
   Engine::GameObject* playerGroup = Group(player);
   Engine::Text* youAre = Ui::Caption(player, "INGAME_YOU_ARE", "YouAre");
   Ui::Stretch(youAre->rectTransform());
@@ -190,7 +213,7 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   label->resizeTextMinSize(static_cast<int>(kLabelMinSize));
   label->resizeTextMaxSize(T::kPlayerLabelSize);
 
-  RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kRingDiameter * 0.72f, kRingDiameter * 0.5f});
+  RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kWaitingWidth, kRingDiameter / 2});
   Engine::GameObject* waitingGroup = Group(waiting);
   Engine::Text* waitingText = Ui::TermText(waiting, "Text", "INGAME_WAITING",
                                            {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
@@ -206,12 +229,9 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   InGame::AssignTargets targets;
   targets.waiting = waitingGroup;
   targets.player = playerGroup;
-  targets.micOff = MicState(root, "MicOff", "INGAME_MIC_OFF", T::kIconMicOff, T::kTextSecondary);
-  targets.micOn = MicState(root, "MicOn", "INGAME_MIC_ON", T::kIconMicOn, T::kGood);
-  targets.paused = MicState(root, "Paused", "INGAME_MIC_PAUSED", T::kIconMicOff, T::kWarn);
-  Ui::Stretch(Ui::Caption(Ui::AtTop("Hint", root, kHintTop, kHintHeight, T::kMargin + T::kTouchTarget / 2),
-                          "INGAME_HINT", "Text")
-                  ->rectTransform());
+  targets.micOff = MicState(root, "MicOff", "INGAME_MIC_OFF", T::kIconMicOff, T::kTextSecondary, "INGAME_HINT");
+  targets.micOn = MicState(root, "MicOn", "INGAME_MIC_ON", T::kIconMicOn, T::kGood, "INGAME_HINT_ON");
+  targets.paused = MicState(root, "Paused", "INGAME_MIC_PAUSED", T::kIconMicOff, T::kWarn, "INGAME_HINT_PAUSED");
 
   UnlockSliderHandler* unlock = BuildSlider(root);
 
@@ -223,8 +243,8 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   colour->ColorTexts = {label};
   colour->ColorImage = {ring.track, ring.fill, ring.glow};
   auto* smooth = ring.area->gameObject()->AddComponent<SmoothFloat>();
-  smooth->SmoothTime = Haldor::DataAssets::Variables::FloatReference(T::kStateChangeSeconds / 2);
-  smooth->MaxSpeed = Haldor::DataAssets::Variables::FloatReference(1.0f / T::kStateChangeSeconds * 2);
+  smooth->SmoothTime = Haldor::DataAssets::Variables::FloatReference(kLevelSmoothing);
+  smooth->MaxSpeed = Haldor::DataAssets::Variables::FloatReference(kLevelMaxSpeed);
   smooth->smoothedValue.links = {ring.fill};
   auto* playerInt = Engine::Assets::Find<Haldor::DataAssets::Variables::IntVariable>("InGamePlayerInt");
   if (playerInt == nullptr) playerInt = Engine::Assets::Create<Haldor::DataAssets::Variables::IntVariable>("InGamePlayerInt");

@@ -160,6 +160,19 @@ AnimatorController* FeedbackController(Engine::GameObject* p_glow) {
   return controller;
 }
 
+AnimatorController* SlideController(Engine::GameObject* p_word) {
+  auto* controller = NewController("InGameSlide");
+  controller->AddParameter("Slide", AnimatorControllerParameterType::Float);
+  Engine::AnimatorState& state = controller->AddState("Slide");
+  Engine::BlendTree blend;
+  blend.parameter = "Slide";
+  blend.threshold1 = 0.6f;  // gone well before the end, where the handle would cover it
+  blend.atThreshold0 = {Change(p_word, AnimatedPropertyKind::Alpha, {1.0f})};
+  blend.atThreshold1 = {Change(p_word, AnimatedPropertyKind::Alpha, {0.0f})};
+  state.blend = std::move(blend);
+  return controller;
+}
+
 AnimatorController* SignalController(const SignalTargets& p_targets) {
   auto* controller = NewController("InGameSignal");
   controller->AddParameter("Quality", AnimatorControllerParameterType::Int);

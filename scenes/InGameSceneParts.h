@@ -29,6 +29,9 @@ Engine::AnimatorController* AssignController(const AssignTargets& p_targets);
 // The glow behind the ring follows "SingBlend" (0 silent … 1 loud).
 Engine::AnimatorController* FeedbackController(Engine::GameObject* p_glow);
 
+// The slider's word fades out as the handle travels ("Slide", 0 … 1).
+Engine::AnimatorController* SlideController(Engine::GameObject* p_word);
+
 // The signal pictures of the three qualities.
 struct SignalTargets {
   Engine::GameObject* good = nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/CanvasGroup.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiMotion.h"
 
@@ -58,6 +59,14 @@ InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   line.text->color(Theme::kTextSecondary);
   Ui::PreferredSize(line.text->rectTransform(), kTwoBodyLines);
   return line;
+}
+
+void WireStoredPairingWait(StoredPairingScreen& p_screen, const InfoLine& p_info, Engine::RectTransform* p_choices) {
+  p_screen.InfoText = p_info.text;
+  p_screen.ConnectingTerm = "SELECT_CONNECTING";
+  p_screen.ConnectingIndicator = p_info.spinner;
+  p_screen.ChoicesGroup = p_choices->gameObject()->AddComponent<Engine::CanvasGroup>();
+  p_screen.lockedAlpha = Theme::kDisabledAlpha;
 }
 
 }  // namespace Scenes

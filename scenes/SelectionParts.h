@@ -11,6 +11,7 @@
 #include "scenes/Theme.h"
 #include "scenes/UiBuilders.h"
 #include "screens/ConsoleDictionaries.h"
+#include "screens/StoredPairingScreen.h"
 
 namespace Scenes {
 
@@ -57,5 +58,9 @@ struct InfoLine {
 
 // The screen's information line at the bottom of a column: the waiting dots over a caption.
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term);
+
+// Wires a selection screen's wait for a stored pairing: its information line and the choices
+// it locks meanwhile (a control group is added to p_choices).
+void WireStoredPairingWait(StoredPairingScreen& p_screen, const InfoLine& p_info, Engine::RectTransform* p_choices);
 
 }  // namespace Scenes

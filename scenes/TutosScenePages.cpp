@@ -260,7 +260,7 @@ Engine::ObjectTemplate* NewApp() {
     Ui::Icon(column, "Picture", Theme::kIconRefresh, kPicture, Theme::kAccent2);
     PageText(column, "TUTO_NEWAPP_TITLE", "TUTO_NEWAPP_BODY");
     auto* store = column->gameObject()->AddComponent<TutorialNewApp>();
-    Engine::Button* button = Ui::PrimaryButton(column, "StoreButton", "TUTO_NEWAPP_BUTTON");
+    Engine::Button* button = Ui::SecondaryButton(column, "StoreButton", "TUTO_NEWAPP_BUTTON");
     button->onClick().AddListener([store = Engine::Ref<TutorialNewApp>(store)] {
       if (TutorialNewApp* target = store.Get()) target->GoToStore();
     });

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/ScenesController.h"
+#include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
 #include "pairing/AppConnector.h"
 #include "pairing/ConnectorComponent.h"
@@ -14,6 +15,7 @@
 using Haldor::Companion::CompanionConnectResponse;
 using Haldor::Companion::CompanionErrors;
 using Haldor::LiteNetNetworking::PeerPtr;
+using Haldor::Network::Client::LiteNetGameClient;
 using Haldor::Network::Client::NetworkController;
 
 void PinController::Awake() {
@@ -100,6 +102,13 @@ void PinController::CodeSentResponse(CompanionErrors error, const std::optional<
   _response = response;
   waitForConnection = true;
   NetworkController::ConnectToConsole(*response);
+  // An answer the game client refuses (keys that are not two 256-bit keys) starts no link, and
+  // no transport event would ever unlock the keypad.
+  const auto* game = LiteNetGameClient::Instance();
+  if (!game || game->Link() != LiteNetGameClient::LinkProgress::Connecting) {
+    Engine::Log::Error("PinController.CodeSentResponse: the pairing starts no link");
+    ShowError(ErrorTerm(CompanionErrors::UnknownError));
+  }
 }
 
 void PinController::ShowError(const std::string& p_term) {

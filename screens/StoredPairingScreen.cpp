@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ScenesController.h"
+#include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Responses.h"
@@ -13,6 +14,7 @@
 
 using Haldor::Companion::CompanionConnectResponse;
 using Haldor::LiteNetNetworking::PeerPtr;
+using Haldor::Network::Client::LiteNetGameClient;
 using Haldor::Network::Client::NetworkController;
 
 void StoredPairingScreen::Awake() {
@@ -44,6 +46,14 @@ bool StoredPairingScreen::CheckPersistentDatas() {
   }
   Engine::Log::Info("Paired infos found ");  // never the connection code
   NetworkController::ConnectToConsole(first);
+  // A stored pairing the game client refuses (damaged keys, no address) starts no link, so no
+  // transport event would ever end the wait: it is deleted and the PIN screen pairs afresh.
+  const auto* game = LiteNetGameClient::Instance();
+  if (!game || game->Link() != LiteNetGameClient::LinkProgress::Connecting) {
+    Engine::Log::Error(std::string(ScreenName()) + ".CheckPersistentDatas: the stored pairing starts no link; deleted");
+    appConnector->DeletePersistedData();
+    return false;
+  }
   WaitForConnection = true;
   return true;
 }

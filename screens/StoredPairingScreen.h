@@ -38,7 +38,8 @@ class StoredPairingScreen : public Engine::Behaviour {
   bool WaitForConnection = false;
 
   // Tries the first stored pairing when it fits the selected console: asks the facade to
-  // connect with it and waits. False when there is none, or none that fits.
+  // connect with it and waits. False when there is none, or none that fits (kept), or one that
+  // starts no link (deleted).
   bool CheckPersistentDatas();
 
   void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);

@@ -76,7 +76,7 @@ void Clear(Engine::RenderTexture* p_texture, const Engine::Color& p_color) {
   Engine::Graphics::Blit(*g_cachedTexture1px, *p_texture);
 }
 
-const Engine::Texture* cachedTexture1px() { return g_cachedTexture1px.Get(); }
+Engine::Texture* cachedTexture1px() { return g_cachedTexture1px.Get(); }
 
 Engine::Vector2 GetWorldSize(const Engine::Camera* p_cam) {
   if (!p_cam) return {};

@@ -62,7 +62,7 @@ void SetSize(Engine::RenderTexture* p_texture, int p_width, int p_height);
 // upload) only when the colour changes.
 void Clear(Engine::RenderTexture* p_texture, const Engine::Color& p_color);
 // The 1x1 texture behind Clear, or nullptr before the first Clear (tests count its uploads).
-const Engine::Texture* cachedTexture1px();
+Engine::Texture* cachedTexture1px();
 
 // The world units the orthographic view covers: (width, height).
 Engine::Vector2 GetWorldSize(const Engine::Camera* p_cam);

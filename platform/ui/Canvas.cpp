@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RememberedComponent.h"
 
 namespace Engine {
 
@@ -23,11 +24,11 @@ Vector2 Canvas::screenSize() const {
 }
 
 float Canvas::scaleFactor() const {
-  const auto* scaler = GetComponent<CanvasScaler>();
+  const auto* scaler = Remembered(scaler_, *gameObject());
   return scaler ? scaler->ScaleFor(screenSize()) : 1.0f;
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return Remembered(rect_, *gameObject()); }
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* at = transform()->parent(); at; at = at->parent()) {

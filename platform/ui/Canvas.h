@@ -58,6 +58,8 @@ class Canvas : public Behaviour {
   void FitRoot(RectTransform& p_rect) const;
 
   int sortingOrder_ = 0;
+  mutable Ref<CanvasScaler> scaler_;  // remembered look-ups
+  mutable Ref<RectTransform> rect_;
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RememberedComponent.h"
 
 namespace Engine {
 
@@ -63,14 +64,26 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis p_axis, float p_size) {
 
 RectTransform* RectTransform::parentRect() const {
   Transform* parent = transform()->parent();
-  return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return parent ? Remembered(parentRect_, *parent->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::rootCanvas() const {
+  // The one found before, while this object is still below it and nothing above it is a canvas.
+  if (Canvas* known = rootCanvas_.Get()) {
+    const Transform* top = known->transform();
+    if (transform() == top || transform()->IsChildOf(top)) {
+      bool highest = true;
+      for (const Transform* at = top->parent(); at && highest; at = at->parent()) {
+        highest = at->gameObject()->GetComponent<Canvas>() == nullptr;
+      }
+      if (highest) return known;
+    }
+  }
   Canvas* found = nullptr;
   for (const Transform* at = transform(); at; at = at->parent()) {
     if (auto* canvas = at->gameObject()->GetComponent<Canvas>()) found = canvas;
   }
+  rootCanvas_ = found;
   return found;
 }
 
@@ -83,7 +96,7 @@ const RectTransform::Cache& RectTransform::Computed() const {
   const RectTransform* parent = parentRect();
   if (!parent) {
     // A root canvas sizes its own rectangle to the screen.
-    if (auto* canvas = gameObject()->GetComponent<Canvas>()) canvas->FitRoot(const_cast<RectTransform&>(*this));
+    if (auto* canvas = Remembered(ownCanvas_, *gameObject())) canvas->FitRoot(const_cast<RectTransform&>(*this));
   }
   const std::uint64_t parentRevision = parent ? parent->revision() : 0;
   if (!dirty_ && cache_.parent == parent && cache_.parentRevision == parentRevision) return cache_;

@@ -118,6 +118,10 @@ class RectTransform final : public Component {
   const Object* drivenByObject_ = nullptr;
   mutable bool dirty_ = true;
   mutable Cache cache_;
+  // Remembered look-ups (RememberedComponent.h): the parent's rectangle, and this root's canvas.
+  mutable Ref<RectTransform> parentRect_;
+  mutable Ref<Canvas> ownCanvas_;
+  mutable Ref<Canvas> rootCanvas_;
 };
 
 }  // namespace Engine

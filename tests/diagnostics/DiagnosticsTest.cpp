@@ -3,12 +3,14 @@
 #include <ostream>
 
 #include "diagnostics/DebugInfo.h"
+#include "diagnostics/TestDataAudio.h"
 #include "diagnostics/VersionInfo.h"
 #include "platform/engine/BuildInfo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/sdl/HeadlessRenderer.h"
 #include "tests/support/TestRuntime.h"
+#include "widgets/GraphData.h"
 
 namespace {
 
@@ -149,6 +151,22 @@ TEST(VersionInfo, CarriesTheBuildsRevisionInItsStyle) {
   EXPECT_EQ(text->font.pixelSize, 21);
   EXPECT_EQ(text->color, (Engine::Color{0, 1, 0, 1}));
   EXPECT_NEAR(text->rect.x + text->rect.width / 2, 540, 1.0f);
+}
+
+// Samples typed as text: a new text sets the waveform's fixed scale to the 16-bit range, once.
+TEST(TestDataAudioString, ANewTextSetsTheSixteenBitScaleOnce) {
+  Testing::TestRuntime rt;
+  auto* graph = Engine::GameObject::Create("Line")->AddComponent<GraphData>();
+  auto* typed = Engine::GameObject::Create("Typed")->AddComponent<TestDataAudioString>();
+  rt.Frame();
+  EXPECT_FLOAT_EQ(graph->MaxY, -1.0f);  // nothing typed yet
+  typed->AudioInput = "0, 1200, -32000";
+  rt.Frame();
+  EXPECT_FLOAT_EQ(graph->MaxY, 32767.0f);
+  EXPECT_EQ(typed->audioInput, "0, 1200, -32000");
+  graph->MaxY = 1;
+  rt.Frame();
+  EXPECT_FLOAT_EQ(graph->MaxY, 1.0f);  // the same text again changes nothing
 }
 
 }  // namespace

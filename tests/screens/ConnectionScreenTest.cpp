@@ -10,7 +10,9 @@
 
 #include "app/ConsoleSelection.h"
 #include "app/ScenesController.h"
+#include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
+#include "pairing/Responses.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
@@ -27,6 +29,7 @@
 #include "tests/screens/ScreenStandIns.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tools/console-sim/ConsoleSimulator.h"
 #include "widgets/ButtonController.h"
 
 namespace {
@@ -117,9 +120,36 @@ TEST_F(ConnectionScreen, SearchingShowsTheWaitingDots) {
   Open(true);
   EXPECT_TRUE(Shown("Status/SearchingDots"));
   EXPECT_FALSE(Shown("EmptyState"));
+  EXPECT_TRUE(Shown("QX18_APP_Searching_Loop"));  // the searching sound loops meanwhile
   RenderAll("searching");
   Click("ActionButton");  // refresh
   EXPECT_EQ(client.resetCalls, 1);
+  client.State(LinkState::Initialized);
+  app.Seconds(0.2);
+  EXPECT_FALSE(Shown("QX18_APP_Searching_Loop"));  // and stops with the search
+}
+
+// A tap on the host row links the app's LAN client to the console simulator (the discovering
+// client hands the connection over with the simulator's pairing): the success sound plays and
+// the in-game screen opens.
+TEST_F(ConnectionScreen, ATapOnAHostConnectsAndOpensTheInGameScreen) {
+  const ConsoleSim::ConsoleSimOptions console = Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::PS4);
+  ASSERT_TRUE(app.StartConsole(console));  // a link in clear
+  client.Inner(Haldor::Network::Client::LiteNetGameClient::Instance(), Testing::PairingFor(console));
+  Open(true);
+
+  client.Announce("Console simulator", "Windows", "127.0.0.1");
+  app.Frame();
+  bool successSound = false;
+  ASSERT_TRUE(Click("Hosts/HostButton"));
+  ASSERT_TRUE(app.Until([&] {
+    successSound = successSound || Shown("QX18_APP_Connect_Ok");
+    return app.ActiveScene() == ScenesController::InGameScene;
+  })) << app.ActiveScene();
+  successSound = successSound || Shown("QX18_APP_Connect_Ok");
+  EXPECT_TRUE(successSound);
+  EXPECT_EQ(NetworkController::ConnectionState(), LinkState::Connected);
+  EXPECT_TRUE(app.Until([&] { return app.console()->ConnectedPhones() == 1; }));
 }
 
 TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
@@ -191,6 +221,37 @@ TEST_F(ConnectionScreen, WithoutADiscoveringClientExitAndBackLeave) {
   ASSERT_TRUE(app.WaitForScene(ScenesController::ConnectionScene));
   app.PressKey(Engine::KeyCode::Escape);
   EXPECT_EQ(ActiveScene(), ScenesController::ConsoleSelectionScene);
+}
+
+// The longest texts of the screen (the empty state's and the unavailable one's) fit in every
+// shipped language, not only in the three kept as pictures.
+TEST_F(ConnectionScreen, EveryLanguageFits) {
+  Open(true);
+  client.State(LinkState::Initialized);
+  Settle();
+  for (const char* language : {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "JAPANESE",
+                               "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"}) {
+    Localization::LocalizationManager::CurrentLanguage(language);
+    app.Frame();
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 1080, 1920, language)), IsEmpty()) << language;
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 720, 1280, language)), IsEmpty()) << language;
+  }
+  Testing::ReleaseFacadeClient();
+  Localization::LocalizationManager::CurrentLanguage("ENGLISH");
+  app.Click("ConnectionCanvas/TopBar/ExitButton");
+  ASSERT_TRUE(app.WaitForScene(ScenesController::ConsoleSelectionScene));
+  app.Seconds(0.4);
+  ASSERT_TRUE(app.Click("SteamButton"));  // now with no discovering client
+  ASSERT_TRUE(app.WaitForScene(ScenesController::ConnectionScene));
+  Settle();
+  screen = Engine::Object::FindObjectOfType<ConnectionController>();
+  ASSERT_FALSE(screen->CanDiscover());
+  for (const char* language : {"FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "SIMPLIFIED CHINESE",
+                               "TRADITIONAL CHINESE"}) {
+    Localization::LocalizationManager::CurrentLanguage(language);
+    app.Frame();
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 1080, 1920, language)), IsEmpty()) << language;
+  }
 }
 
 // Every term of the screen's own sheet is filled in all nine languages.

@@ -169,6 +169,33 @@ TEST_F(ConsoleSelection, AStoredPairingTheConsoleRefusesIsDeletedAndThePinScreen
   EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
 }
 
+// A stored value can be damaged: keys that are not two 256-bit Base64 keys start no link, and
+// nothing would ever end the wait.
+TEST_F(ConsoleSelection, AStoredPairingWithDamagedKeysIsDeletedAndThePinScreenOpens) {
+  StartConsole(Platform::XB1);
+  auto damaged = PairingFor("XboxOne");
+  damaged.Result->encKey = "not base64!";
+  StorePairing(damaged);
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("XB1Button"));
+  ASSERT_TRUE(OnScene("PinScene"));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "the stored pairing starts no link"), 1);
+  EXPECT_TRUE(StoredPairings().empty());
+  EXPECT_EQ(console->ConnectedPhones(), 0);
+}
+
+TEST_F(ConsoleSelection, AStoredPairingOfAConsoleThatIsGoneEndsOnThePinScreen) {
+  StartConsole(Platform::XB1);
+  auto gone = PairingFor("XboxOne");
+  console->Stop();
+  StorePairing(gone);
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("XB1Button"));
+  EXPECT_TRUE(Screen()->WaitForConnection);
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "PinScene"; }, 9.0));
+  EXPECT_TRUE(StoredPairings().empty());
+}
+
 TEST_F(ConsoleSelection, ALinkThatDropsWhileNotWaitingIsOnlyLogged) {
   StartConsole(Platform::PS4);
   StorePairing(PairingFor("PS4"));
@@ -251,13 +278,7 @@ TEST_F(GameSelection, MovesTheExitButtonToTheFirstPlaceWhenCreated) {
 
 TEST_F(GameSelection, TheBackKeyIsNotHandled) {
   Pick("SwitchButton");
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
-  rt.Frames(3);
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
-  rt.Frame();
-  EXPECT_FALSE(Engine::Application::isQuitting());
-  EXPECT_FALSE(rt.runtime->HasQuit());
-  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
+  EXPECT_TRUE(StaysOnBackKey("GameSelectionScene"));
 }
 
 TEST_F(GameSelection, TheOlderGamesButtonOnlyRecordsTheChoice) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ConsoleSelection.h"
+#include "app/ScenesController.h"
 #include "app/IErrorSink.h"
 #include "audio/AudioManager.h"
 #include "audio/MicrophoneSmartphoneManager.h"
@@ -25,6 +26,7 @@
 #include "scenes/ErrorPopups.h"
 #include "scenes/UiBuilders.h"
 #include "tests/screens/ScreenChecks.h"
+#include "tests/screens/ScreenFixture.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -334,6 +336,40 @@ TEST_F(ErrorPopupPictures, EveryErrorTypeHasAPopupThatFitsInEveryShot) {
     shown->Close();
     rt.Frames(3, 0.1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole app on loopback: paired by PIN, the game turns the microphone on, the phone's
+// microphone cannot record, and the first scene's popup says so over the in-game screen.
+TEST(AppErrors, AMicrophoneThatCannotRecordIsExplainedOverTheInGameScreen) {
+  Testing::ScreenFixture app(Testing::StartedBefore(ConsoleSim::Platform::PS4));
+  Engine::Microphone::Install(std::make_unique<Devices::NoMicrophone>(true));
+  app.SkipSplash();
+  ASSERT_TRUE(app.WaitForScene(ScenesController::ConsoleSelectionScene));
+  ASSERT_TRUE(app.Click("PS4Button"));
+  ASSERT_TRUE(app.WaitForScene(ScenesController::GameSelectionScene));
+  ASSERT_TRUE(app.Click("NewerButton"));
+  ASSERT_TRUE(app.WaitForScene(ScenesController::PinScene)) << app.ActiveScene();
+  const std::string pin = app.Pin();
+  ASSERT_EQ(pin.size(), 4u);
+  for (const char digit : pin) ASSERT_TRUE(app.Click(std::string("Key") + digit));
+  ASSERT_TRUE(app.WaitForScene(ScenesController::InGameScene));
+
+  constexpr const char* kOk = "ErrorPopup_NoMicrophoneAuthorization/Window/Frame/Card/OkButton";
+  ASSERT_TRUE(app.Until([&] { return app.Find(kOk) != nullptr; }, 10)) << "the game turned the microphone on";
+  ErrorBaseClass* shown = ErrorManager::Instance()->CurrentError();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Type, ErrorType::NoMicrophoneAuthorization);
+  app.Seconds(0.3);
+  EXPECT_THAT(Testing::CheckScreen(app.Render("error-microphone-over-ingame.png")), ::testing::IsEmpty());
+
+  ASSERT_TRUE(app.Click(kOk));
+  app.Seconds(0.3);
+  EXPECT_EQ(app.Find(kOk), nullptr);
+  EXPECT_EQ(app.ActiveScene(), ScenesController::InGameScene) << "closing the popup leaves the screen as it was";
 }
 
 }  // namespace

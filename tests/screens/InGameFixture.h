@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ConsoleSelection.h"
+#include "screens/ConsoleSelectionController.h"
 #include "app/ScenesController.h"
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "link/LiteNetGameClient.h"
@@ -122,7 +122,7 @@ class InGameTest : public ::testing::Test {
     // What the screen keeps in static fields outlives a runtime: leave it as a fresh app has it.
     InGameController::StopRecording();
     InGameController::OnAssignMessage("", Engine::Color::white());
-    ConsoleSelection::SelectedConsole(::Console::None);
+    ConsoleSelectionController::SelectedConsole(::Console::None);
     Engine::Microphone::Install(nullptr);
     Engine::Log::SetConsoleEnabled(true);
   }
@@ -155,7 +155,7 @@ class InGameTest : public ::testing::Test {
     result.code = kInGameCode;
     result.gameLocalIp = "127.0.0.1";
     pairing.Result = result;
-    ConsoleSelection::SelectedConsole(::Console::PS4);
+    ConsoleSelectionController::SelectedConsole(::Console::PS4);
     Haldor::Network::Client::NetworkController::ChooseConsole(::Console::PS4);
     Haldor::Network::Client::NetworkController::ConnectToConsole(pairing);
     ASSERT_TRUE(PumpUntil([&] { return sim->ConnectedPhones() == 1; })) << "the simulator never saw the phone";

@@ -194,6 +194,18 @@ TEST_F(Streaming, TheLinkDroppingClearsTheAssignmentAndOpensThePreviousScreen) {
   EXPECT_EQ(ActiveScene(), ScenesController::PinScene);
 }
 
+// Two link-down states in one frame (disconnecting, then initialised) shift the scene names
+// once: the second must not send the app "back" to the in-game screen it is leaving.
+TEST_F(Streaming, TwoLinkDownStatesInOneFrameOpenThePreviousScreenOnce) {
+  NetworkController::OnOnConnectionStateChanged(LinkState::Disconnecting);
+  NetworkController::OnOnConnectionStateChanged(LinkState::Initialized);
+  rt.Frame(kFrameSeconds);
+  EXPECT_EQ(ActiveScene(), ScenesController::PinScene);
+  EXPECT_EQ(ScenesController::PreviousScene(), ScenesController::InGameScene);
+  PumpFor(0.3);
+  EXPECT_EQ(ActiveScene(), ScenesController::PinScene);
+}
+
 TEST_F(Streaming, HoldingTheBackKeyDisconnectsAndReturnsToThePreviousScreen) {
   Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
   ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == ScenesController::PinScene; }));

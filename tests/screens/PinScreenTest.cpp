@@ -14,7 +14,9 @@
 #include "platform/localization/LocalizationManager.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/PinController.h"
+#include "tests/screens/ScreenFixture.h"
 #include "tests/screens/SelectionFixture.h"
+#include "tools/console-sim/ConsoleSimulator.h"
 
 // Test names and failure lines print the platform, not its raw bytes.
 namespace ConsoleSim {
@@ -195,6 +197,21 @@ TEST_F(PinScreen, ALinkThatNeverComesUpAfterAGoodPairingShowsTheUnknownErrorAndS
   EXPECT_TRUE(StoredPairings().empty());
 }
 
+// An accepted answer whose keys the game client cannot use starts no link: without a transport
+// event the keypad would stay locked for good.
+TEST_F(PinScreen, AnAnswerWhoseKeysCannotBeUsedShowsTheUnknownErrorAndUnlocksTheKeypad) {
+  StartConsole(Platform::XB1);
+  OpenFor(Console::XB1);
+  auto answer = PairingFor("XboxOne");
+  answer.Result->authKey = "c2hvcnQ=";  // 5 bytes, not 32
+  Screen()->CodeSentResponse(Haldor::Companion::CompanionErrors::NoError, answer);
+  EXPECT_TRUE(ErrorShown());
+  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_UNKNOWN");
+  Advance(1.1);
+  EXPECT_FALSE(KeypadLocked());
+  EXPECT_TRUE(StoredPairings().empty());
+}
+
 TEST_F(PinScreen, WifiOffLocksTheScreenWithinHalfASecondAndBackOnUnlocksIt) {
   OpenFor(Console::XB1);
   EXPECT_EQ(Title(), "PIN_TITLE");
@@ -284,13 +301,7 @@ TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
 
 TEST_F(PinScreen, TheBackKeyIsNotHandled) {
   OpenFor(Console::PS5);
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
-  rt.Frames(3);
-  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
-  rt.Frame();
-  EXPECT_FALSE(Engine::Application::isQuitting());
-  EXPECT_FALSE(rt.runtime->HasQuit());
-  EXPECT_EQ(ActiveScene(), "PinScene");
+  EXPECT_TRUE(StaysOnBackKey("PinScene"));
 }
 
 TEST_F(PinScreen, HelpOpensTheTutorials) {
@@ -320,5 +331,40 @@ TEST_P(PinToInGame, TheConsolesPinTypedByClicksOpensTheInGameScreenAndKeepsThePa
 
 INSTANTIATE_TEST_SUITE_P(SealedAndClear, PinToInGame, ::testing::Values(Platform::XB1, Platform::PS4),
                          [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param)); });
+
+}  // namespace
+
+// The whole app from "SplashScene", as a person uses it: the console's card (and, for PS4, the
+// newer generation), the console's PIN clicked on the keypad, then the app's own in-game screen.
+namespace {
+
+struct AppRoute {
+  Platform platform;
+  std::vector<std::string> buttons;  // pressed on the way to the PIN screen
+};
+void PrintTo(const AppRoute& p_route, std::ostream* p_out) { *p_out << ConsoleSim::PlatformName(p_route.platform); }
+
+class PinFromTheSplash : public ::testing::TestWithParam<AppRoute> {};
+
+TEST_P(PinFromTheSplash, ThePinClickedOnTheKeypadOpensTheAppsInGameScreen) {
+  Engine::Log::SetConsoleEnabled(false);
+  Testing::ScreenFixture app(Testing::StartedBefore(GetParam().platform));
+  app.SkipSplash();
+  ASSERT_EQ(app.ActiveScene(), "ConsoleSelectionScene");
+  for (const std::string& button : GetParam().buttons) ASSERT_TRUE(app.Click(button));
+  ASSERT_TRUE(app.WaitForScene("PinScene"));
+  const std::string pin = app.Pin();
+  ASSERT_EQ(pin.size(), 4u);
+  for (const char digit : pin) ASSERT_TRUE(app.Click(std::string("Key") + digit));
+  ASSERT_TRUE(app.WaitForScene("InGameScene"));
+  EXPECT_TRUE(app.Until([&] { return app.console()->ConnectedPhones() == 1; }));
+  Engine::Log::SetConsoleEnabled(true);
+  ConsoleSelectionController::SelectedConsole(Console::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, PinFromTheSplash,
+                         ::testing::Values(AppRoute{Platform::XB1, {"XB1Button"}},
+                                           AppRoute{Platform::PS4, {"PS4Button", "NewerButton"}}),
+                         [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param.platform)); });
 
 }  // namespace

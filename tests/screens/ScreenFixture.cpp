@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +24,8 @@
 #include "scenes/FadeOverlay.h"
 #include "scenes/SplashScene.h"
 #include "scenes/Theme.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GameSelectionController.h"
 #include "screens/InGameController.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
@@ -59,6 +62,8 @@ bool IsSelfOrAncestor(const Engine::GameObject* p_ancestor, const Engine::GameOb
 void ResetAppStatics() {
   ScenesController::CurrentScene(std::nullopt);
   ScenesController::PreviousScene(std::nullopt);
+  ConsoleSelectionController::SelectedConsole(Console::None);
+  GameSelectionController::SelectedGameGroup(GameSelectionController::GameGroup::QX2020Older);
   InGameController::IsRecording(false);
   InGameController::OnAssignMessage("", Engine::Color::white());
 }
@@ -160,8 +165,11 @@ void ScreenFixture::Seconds(double p_seconds) {
 }
 
 bool ScreenFixture::Until(const std::function<bool()>& p_done, double p_seconds) {
+  // App time runs ahead of the wall clock, but HTTPS and the sockets answer in wall time: on a
+  // busy machine the wait also lasts a few real seconds before it gives up.
   const double end = Now() + p_seconds;
-  while (Now() < end) {
+  const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::min(p_seconds, 4.0));
+  while (Now() < end || std::chrono::steady_clock::now() < wallEnd) {
     if (p_done()) return true;
     Frame();
   }

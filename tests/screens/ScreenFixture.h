@@ -69,7 +69,8 @@ class ScreenFixture {
   void Frame();
   void Frames(int p_count);
   void Seconds(double p_seconds);
-  // Frames until p_done holds or p_seconds of app time have passed; the result of p_done.
+  // Frames until p_done holds, or p_seconds of app time (and at least min(p_seconds, 4) of
+  // real time, for the network) have passed; the result of p_done.
   bool Until(const std::function<bool()>& p_done, double p_seconds = 10);
   double Now() const { return rt_->Now(); }
 

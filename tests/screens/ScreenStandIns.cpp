@@ -28,4 +28,23 @@ void ReleaseFacadeClient() {
   ConsoleSelection::SelectedConsole(::Console::None);
 }
 
+ConsoleSim::ConsoleSimOptions CodeModeConsole(ConsoleSim::ConsoleSimOptions p_base, ConsoleSim::Platform p_platform) {
+  p_base.platform = p_platform;
+  p_base.code = "SCREEN-TEST-LINK";
+  p_base.encKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";  // 32 bytes of 'A'
+  p_base.authKey = "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=";  // 32 bytes of 'B'
+  return p_base;
+}
+
+Haldor::Companion::CompanionConnectResponse PairingFor(const ConsoleSim::ConsoleSimOptions& p_console) {
+  Haldor::Companion::CompanionConnectResponse pairing;
+  pairing.Result = Haldor::Companion::CompanionConnectResult{};
+  pairing.Result->code = p_console.code;
+  pairing.Result->gameLocalIp = "127.0.0.1";
+  pairing.Result->encKey = p_console.encKey;
+  pairing.Result->authKey = p_console.authKey;
+  pairing.Result->platform = std::string(ConsoleSim::PlatformName(p_console.platform));
+  return pairing;
+}
+
 }  // namespace Testing

@@ -11,12 +11,16 @@
 #include "pairing/AppConnector.h"
 #include "pairing/ConnectorComponent.h"
 #include "platform/engine/DataAsset.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Settings.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
+#include "screens/GameSelectionController.h"
 #include "tests/support/Pump.h"
 
 namespace Testing {
@@ -78,6 +82,9 @@ SelectionScreens::SelectionScreens() : rt(SqliteOptions(dir)) {
 }
 
 SelectionScreens::~SelectionScreens() {
+  // The app-wide choices are static: the next test in this process starts from a fresh app.
+  ConsoleSelectionController::SelectedConsole(Console::None);
+  GameSelectionController::SelectedGameGroup(GameSelectionController::GameGroup::QX2020Older);
   if (console) console->Stop();
   console.reset();
   events.reset();
@@ -149,6 +156,14 @@ bool SelectionScreens::TypeOnKeypad(const std::string& p_digits) {
   return true;
 }
 
+bool SelectionScreens::StaysOnBackKey(const std::string& p_scene) {
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, true);
+  rt.Frames(3);
+  Engine::Input::ReportKey(Engine::KeyCode::Escape, false);
+  rt.Frame();
+  return !Engine::Application::isQuitting() && !rt.runtime->HasQuit() && ActiveScene() == p_scene;
+}
+
 void SelectionScreens::Wifi(bool p_on) {
   rt.reachability = p_on ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
                          : Engine::NetworkReachability::NotReachable;
@@ -197,11 +212,6 @@ Haldor::Companion::CompanionConnectResponse SelectionScreens::PairingFor(const s
   result.platform = p_platform;
   pairing.Result = result;
   return pairing;
-}
-
-Haldor::LiteNetNetworking::LiteNetClient* SelectionScreens::Transport() const {
-  auto* game = Haldor::Network::Client::LiteNetGameClient::Instance();
-  return game ? game->Client() : nullptr;
 }
 
 }  // namespace Testing

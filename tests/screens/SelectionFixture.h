@@ -23,7 +23,7 @@
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
-#include "transport/LiteNetClient.h"
+#include "transport/LiteNetEntityConfig.h"
 
 // Failure lines print a console by its name.
 inline void PrintTo(Console p_console, std::ostream* p_out) {
@@ -57,6 +57,9 @@ class SelectionScreens : public ::testing::Test {
   bool Click(const std::string& p_objectName);
   // Types digits on the PIN keypad ("Key0" .. "Key9"), one click each.
   bool TypeOnKeypad(const std::string& p_digits);
+  // Holds the back key for a few frames, releases it, and says whether the screen stayed
+  // (p_scene still active, the app not quitting).
+  bool StaysOnBackKey(const std::string& p_scene);
   // Sets the phone's Wi-Fi (the runtime's reachability).
   void Wifi(bool p_on);
 
@@ -71,8 +74,6 @@ class SelectionScreens : public ::testing::Test {
   void StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing) const;
   // A pairing answer for the running console with another platform text.
   Haldor::Companion::CompanionConnectResponse PairingFor(const std::string& p_platform) const;
-  // The game client's transport (kept across loads).
-  Haldor::LiteNetNetworking::LiteNetClient* Transport() const;
 
   Engine::LogCapture log;  // outlives the runtime
   TempDir dir;

@@ -49,10 +49,6 @@ using Haldor::Network::Client::LinkState;
 using Haldor::Network::Client::NetworkController;
 using ::testing::IsEmpty;
 
-constexpr const char* kCode = "TESTSCENE-LINK";
-constexpr const char* kEncKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
-constexpr const char* kAuthKey = "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=";
-
 Testing::ScreenFixtureOptions NoConsole() {
   Testing::ScreenFixtureOptions options = Testing::StartedBefore();
   options.console = false;
@@ -74,25 +70,14 @@ class TestSceneOnLoopback : public ::testing::Test {
     ASSERT_TRUE(Devices::WriteMonoPcm16(dir / "tone.wav", tone, 48000));
     Engine::Microphone::Install(std::make_unique<Devices::FileMicrophone>(dir / "tone.wav", 8000, 48000));
 
-    ConsoleSim::ConsoleSimOptions options = app.ConsoleOptions();
-    options.platform = ConsoleSim::Platform::XB1;
-    options.code = kCode;
-    options.encKey = kEncKey;
-    options.authKey = kAuthKey;
-    ASSERT_TRUE(app.StartConsole(options));
+    const ConsoleSim::ConsoleSimOptions console = Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::XB1);
+    ASSERT_TRUE(app.StartConsole(console));
 
     lan = Haldor::Network::Client::LiteNetGameClient::Instance();
     microphone = MicrophoneSmartphoneManager::Instance();
     ASSERT_NE(lan, nullptr);
     ASSERT_NE(microphone, nullptr);
-    Haldor::Companion::CompanionConnectResponse pairing;
-    pairing.Result = Haldor::Companion::CompanionConnectResult{};
-    pairing.Result->code = kCode;
-    pairing.Result->gameLocalIp = "127.0.0.1";
-    pairing.Result->encKey = kEncKey;
-    pairing.Result->authKey = kAuthKey;
-    pairing.Result->platform = "XB1";
-    client.Inner(lan, pairing);
+    client.Inner(lan, Testing::PairingFor(console));
     ConsoleSelectionController::SelectedConsole(::Console::XB1);  // the link is sealed
     Testing::UseFacadeClient(&client);
 

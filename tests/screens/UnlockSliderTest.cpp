@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiObjects.h"
 #include "screens/UnlockSliderHandler.h"
 #include "tests/screens/InGameFixture.h"
@@ -155,13 +156,19 @@ TEST_F(InGameSlider, SlidingItToTheEndDisconnects) {
   const Engine::Rect track = area->GetComponent<RectTransform>()->rectInCanvas();
   const float scale = control->GetComponent<RectTransform>()->scaleFactor();
   const float y = track.center().y * scale;
-  // Half-way is not enough: it springs back and the link stays.
+  // Half-way is not enough: it springs back and the link stays. While it travels, its word
+  // fades out (the slider's value through an animator setter), and it comes back after.
+  const auto* word = Engine::GameObject::Find("SlideWord")->GetComponent<Engine::Text>();
+  ASSERT_NE(word, nullptr);
   events.PointerDown({track.x * scale, y});
   events.PointerMove({track.center().x * scale, y});
+  rt.Frame(Testing::kFrameSeconds);
+  EXPECT_LT(word->color().a, 0.3f);
   events.PointerUp({track.center().x * scale, y});
   PumpFor(0.5);
   EXPECT_EQ(sim->ConnectedPhones(), 1);
   EXPECT_EQ(control->GetComponent<Engine::Slider>()->value(), 0.0f);
+  EXPECT_FLOAT_EQ(word->color().a, 1.0f);
 
   events.PointerDown({track.x * scale, y});
   events.PointerMove({track.center().x * scale, y});

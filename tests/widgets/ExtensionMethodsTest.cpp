@@ -12,6 +12,8 @@
 #include "platform/animation/Timeline.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/sdl/HeadlessRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
 #include "widgets/ExtensionMethods.h"
@@ -290,6 +292,32 @@ TEST_F(SceneHelpers, ClearUploadsThePixelOncePerColourChange) {
       EXPECT_NEAR(c.b, 1.0f, 0.01f);
     }
   }
+}
+
+// The same, counted where the pixel is really uploaded: the 1x1 texture shown on screen, the
+// drawing backend uploads it again only after a Clear with another colour.
+TEST_F(SceneHelpers, ClearMakesTheBackendUploadOncePerColourChange) {
+  Engine::Screen::ReportSize(64, 64);
+  auto* target = Engine::Assets::Create<Engine::RenderTexture>("target", 2, 2);
+  X::Clear(target, Engine::Color{0.2f, 0.4f, 0.6f, 1});
+  auto* canvas = Engine::CreateCanvas("canvas");
+  auto* image = Engine::CreateStretched("pixel", canvas->GetComponent<Engine::RectTransform>())
+                    ->gameObject()
+                    ->AddComponent<Engine::Image>();
+  image->sprite(X::GetSprite(X::cachedTexture1px()));
+  Engine::HeadlessRenderer renderer(64, 64);
+  ASSERT_TRUE(renderer.ok());
+  renderer.RenderFrame();
+  const auto first = renderer.stats().textureUploads;
+  for (int i = 0; i < 3; ++i) {
+    X::Clear(target, Engine::Color{0.2f, 0.4f, 0.6f, 1});
+    renderer.RenderFrame();
+  }
+  EXPECT_EQ(renderer.stats().textureUploads, first);
+  X::Clear(target, Engine::Color{0.9f, 0.1f, 0.1f, 1});
+  renderer.RenderFrame();
+  EXPECT_EQ(renderer.stats().textureUploads, first + 1);
+  EXPECT_NEAR(renderer.Pixel(32, 32).r, 0.9f, 0.01f);
 }
 
 struct WorldCase {

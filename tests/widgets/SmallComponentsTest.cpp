@@ -7,6 +7,7 @@
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -175,6 +176,28 @@ TEST(ForceReorder, PutsTheListedSiblingsInOrderAndLogsEachMove) {
   EXPECT_EQ(parent->GetChild(1), b);
   EXPECT_EQ(parent->GetChild(2), a) << "a missing entry is skipped, the others still placed";
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "QXNEW-532"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Wired in a scene, the order is put right when the scene's objects come to life.
+TEST(ForceReorder, RunsWhenItsSceneIsBuilt) {
+  Testing::TestRuntime rt;
+  Engine::LogCapture log;
+  Engine::Transform* parent = nullptr;
+  Engine::SceneManager::RegisterScene("Players", [&](Engine::Scene&) {
+    parent = Engine::GameObject::Create("players")->transform();
+    Engine::Transform* a = Engine::GameObject::Create("A", parent)->transform();
+    Engine::Transform* b = Engine::GameObject::Create("B", parent)->transform();
+    parent->gameObject()->AddComponent<ForceReorder>()->transformOrder = {b, a};
+  });
+  rt.runtime->Start();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->GetChild(0)->name(), "B");
+  EXPECT_EQ(parent->GetChild(1)->name(), "A");
+  EXPECT_TRUE(log.Contains("QXNEW-532 : Reorder B is in position 1, must be in position 0")) << log.Dump();
 }
 
 }  // namespace
