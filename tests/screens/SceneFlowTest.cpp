@@ -279,6 +279,7 @@ struct ExitCase {
   const char* card;
   std::vector<std::string> path;  // scenes after the card: each next one by its exit arrow
 };
+void PrintTo(const ExitCase& p_case, std::ostream* p_out) { *p_out << p_case.card; }
 
 class ExitButtons : public ::testing::TestWithParam<ExitCase> {};
 
