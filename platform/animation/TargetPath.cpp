@@ -34,8 +34,16 @@ GameObject* FindBelow(GameObject& p_root, std::string_view p_path) {
 
 GameObject* ResolveTarget(const Ref<GameObject>& p_target, std::optional<std::string>& p_path, GameObject* p_root,
                           const std::function<bool(const GameObject&)>& p_playsAsset) {
-  if (p_path) return p_root ? FindBelow(*p_root, *p_path) : nullptr;
   GameObject* object = p_target.Get();
+  if (p_path) {
+    GameObject* found = p_root ? FindBelow(*p_root, *p_path) : nullptr;
+    if (found || !object || !p_root) return found;
+    // Something on the way was renamed since: the reference, when it lies below, finds it again.
+    std::optional<std::string> again = PathBelow(*p_root, *object);
+    if (!again || FindBelow(*p_root, *again) != object) return nullptr;
+    p_path = std::move(again);
+    return object;
+  }
   if (!object || !p_root) return object;
   for (Transform* at = object->transform(); at; at = at->parent()) {
     GameObject& owner = *at->gameObject();

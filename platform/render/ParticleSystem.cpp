@@ -12,6 +12,8 @@ namespace Engine {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+// A shorter cycle would fire its opening bursts every frame.
+constexpr float kShortestCycle = 0.05f;
 }  // namespace
 
 Color ParticleGradient::Evaluate(float p_time) const {
@@ -105,7 +107,7 @@ void ParticleSystem::EmitOne() {
   particle.startLifetime = std::max(Draw(main.startLifetime), 0.0f);
   particle.remainingLifetime = particle.startLifetime;
   particle.velocity = direction * Draw(main.startSpeed);
-  particle.startSize = Draw(main.startSize);
+  particle.startSize = std::max(Draw(main.startSize), 0.0f);
   particle.startColor = main.startColor;
   particle.position = main.simulationSpace == ParticleSystemSimulationSpace::World
                           ? LocalToWorld(transform(), position)
@@ -125,10 +127,11 @@ void ParticleSystem::Step(float p_seconds) {
   std::erase_if(particles_, [](const Particle& p_particle) { return p_particle.remainingLifetime <= 0; });
   if (!playing_ || !emitting_) return;
   // New ones for this step: the rate's share, and the bursts whose time falls inside it.
+  const float cycle = std::max(main.duration, kShortestCycle);
   const float from = time_;
   float to = time_ + p_seconds;
   if (emission.enabled) {
-    pending_ += emission.rateOverTime * p_seconds;
+    pending_ += std::max(emission.rateOverTime, 0.0f) * p_seconds;
     const int due = static_cast<int>(std::floor(pending_));
     pending_ -= static_cast<float>(due);
     Emit(due);
@@ -138,18 +141,18 @@ void ParticleSystem::Step(float p_seconds) {
       if (emission.enabled && burst.time > p_from && burst.time <= p_to) Emit(burst.count);
     }
   };
-  burstsBetween(from, std::min(to, main.duration));
-  if (to < main.duration) {
+  burstsBetween(from, std::min(to, cycle));
+  if (to < cycle) {
     time_ = to;
     return;
   }
   if (!main.loop) {
     // One cycle only: the system plays on until its last particle died.
     emitting_ = false;
-    time_ = main.duration;
+    time_ = cycle;
     return;
   }
-  to = main.duration > 0 ? std::fmod(to, main.duration) : 0;
+  to = std::fmod(to, cycle);
   for (const Burst& burst : emission.bursts) {
     if (emission.enabled && burst.time <= 0) Emit(burst.count);
   }
@@ -186,7 +189,7 @@ Color ParticleSystem::ColorOf(const Particle& p_particle) const {
 float ParticleSystem::SizeOf(const Particle& p_particle) const {
   if (!sizeOverLifetime.enabled) return p_particle.startSize;
   const float t = p_particle.age();
-  return p_particle.startSize * (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * t);
+  return std::max(p_particle.startSize * (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * t), 0.0f);
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p_particle) const {

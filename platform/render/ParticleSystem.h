@@ -55,7 +55,7 @@ class ParticleSystem : public Behaviour {
   static constexpr const char* kTintColor = "_TintColor";
 
   struct MainModule {
-    float duration = 5;          // seconds of one emission cycle
+    float duration = 5;          // seconds of one emission cycle (at least 0.05)
     bool loop = true;
     MinMaxCurve startLifetime = 5;
     MinMaxCurve startSpeed = 5;
@@ -72,7 +72,7 @@ class ParticleSystem : public Behaviour {
   };
   struct EmissionModule {
     bool enabled = true;
-    float rateOverTime = 10;  // particles per second
+    float rateOverTime = 10;  // particles per second (below 0: none)
     std::vector<Burst> bursts;
   };
   // Cone: from a segment of that radius across the system's x axis, up its y axis, spread

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Axis.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Engine {
-
-namespace {
-float& On(Vector2& p_vector, int p_axis) { return p_axis == 0 ? p_vector.x : p_vector.y; }
-float On(const Vector2& p_vector, int p_axis) { return p_axis == 0 ? p_vector.x : p_vector.y; }
-}  // namespace
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;

@@ -6,14 +6,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Axis.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Engine {
 
 namespace {
 
-float& On(Vector2& p_vector, int p_axis) { return p_axis == 0 ? p_vector.x : p_vector.y; }
-float On(const Vector2& p_vector, int p_axis) { return p_axis == 0 ? p_vector.x : p_vector.y; }
 
 // How far an elastic edge gives when pulled p_overStretching past the end of a view p_viewSize.
 float RubberDelta(float p_overStretching, float p_viewSize) {

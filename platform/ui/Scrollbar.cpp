@@ -4,14 +4,10 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Axis.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Engine {
-
-namespace {
-float& On(Vector2& p_vector, int p_axis) { return p_axis == 0 ? p_vector.x : p_vector.y; }
-float On(const Vector2& p_vector, int p_axis) { return p_axis == 0 ? p_vector.x : p_vector.y; }
-}  // namespace
 
 void Scrollbar::handleRect(RectTransform* p_rect) {
   handle_ = p_rect;

@@ -117,6 +117,20 @@ TEST_F(SharedMachine, EachCopyOfATemplateAnimatesOnlyItsOwnObjectsEvenOnceTheFir
   EXPECT_TRUE(AnimatorOf(second)->GetCurrentAnimatorStateInfo().IsName("Idle"));
 }
 
+TEST_F(SharedMachine, ATargetRenamedAfterItsPathWasTakenIsFoundAgainByItsReference) {
+  GameObject* row = Copy();
+  rt.Frame(kFrame);
+  AnimatorOf(row)->SetBool("isSelected", true);
+  rt.Frames(5, kFrame);
+  AnimatorOf(row)->SetBool("isSelected", false);
+  rt.Frames(5, kFrame);
+  Badge(row)->fillAmount(0.3f);
+  row->transform()->Find("Frame")->gameObject()->name("Frame of PS5 in the living room");
+  AnimatorOf(row)->SetBool("isSelected", true);
+  rt.Frames(5, kFrame);
+  EXPECT_FLOAT_EQ(row->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Engine::Image>()->fillAmount(), 1);
+}
+
 TEST_F(SharedMachine, TwoAnimatorsOnOneMachineKeepTheirOwnBehavioursAndParameters) {
   auto prototype = std::make_shared<Keeper>();
   Engine::AnimatorState* selected = nullptr;

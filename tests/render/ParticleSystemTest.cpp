@@ -157,4 +157,19 @@ TEST_F(Particles, PlayOnAwakeStartsAtTheFirstFrameAndWorldSpaceParticlesStayWher
   EXPECT_NEAR(trail->WorldPosition(trail->particles().back()).x, 5, 1e-5f);
 }
 
+TEST_F(Particles, SettingsOutOfRangeGiveADefinedEffect) {
+  system->main.duration = 0;  // a cycle of 0.05 s at the least
+  system->emission.rateOverTime = -5;
+  system->emission.bursts = {{0, 1}};
+  system->main.startSize = -2;
+  system->main.maxParticles = -1;
+  system->Play();
+  rt.Frames(3, kFrame);
+  EXPECT_EQ(system->particleCount(), 0) << "no room for any";
+  system->main.maxParticles = 100;
+  rt.Frames(2, kFrame);  // two frames of 0.1 s: two cycles, one opening burst each
+  EXPECT_EQ(system->particleCount(), 2);
+  for (const auto& particle : system->particles()) EXPECT_EQ(system->SizeOf(particle), 0);
+}
+
 }  // namespace

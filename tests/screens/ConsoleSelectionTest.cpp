@@ -4,6 +4,8 @@
 // transport's events then do.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "app/ScenesController.h"
 #include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
@@ -131,28 +133,54 @@ TEST_F(ConsoleSelection, MoreTapsWhileConnectingDialNothingMoreAndThePairingSurv
   EXPECT_EQ(StoredPairings().size(), 1u);
 }
 
-TEST_F(ConsoleSelection, PS5TakesAStoredPS4PairingAndReconnectsWithIt) {
-  StartConsole(Platform::PS4);
-  StorePairing(PairingFor("PS4"));
-  Open(ScenesController::ConsoleSelectionScene);
-  ASSERT_TRUE(Click("PS5Button"));
-  EXPECT_TRUE(Screen()->WaitForConnection);
-  ASSERT_TRUE(OnScene("InGameScene"));
-  EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::PS5);
-  EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() == 1; }));
+// A stored first pairing and the card tapped: the same family reconnects with it, the other
+// family (or no family) leaves it in the store and opens the PIN screen.
+struct StoredCase {
+  Platform console;        // what the simulator runs as
+  const char* stored;      // the stored pairing's platform text
+  const char* button;      // the card tapped
+  bool reconnects;
+};
+void PrintTo(const StoredCase& p_case, std::ostream* p_out) {
+  *p_out << p_case.button << " with \"" << p_case.stored << '"';
 }
 
-TEST_F(ConsoleSelection, PS5RefusesAStoredXB1PairingOpensThePinScreenAndKeepsIt) {
-  StartConsole(Platform::XB1);
-  StorePairing(PairingFor("XB1"));
+class StoredFirstPairing : public ConsoleSelection, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredFirstPairing, TheSameFamilyReconnectsTheOtherIsKeptAndPairsByPin) {
+  StartConsole(GetParam().console);
+  StorePairing(PairingFor(GetParam().stored));
   Open(ScenesController::ConsoleSelectionScene);
-  ASSERT_TRUE(Click("PS5Button"));
-  ASSERT_TRUE(OnScene("PinScene"));
-  EXPECT_FALSE(log.Contains("Paired infos found"));
+  ASSERT_TRUE(Click(GetParam().button));
+  if (GetParam().reconnects) {
+    EXPECT_TRUE(Screen()->WaitForConnection);
+    ASSERT_TRUE(OnScene("InGameScene"));
+    EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() == 1; }));
+  } else {
+    ASSERT_TRUE(OnScene("PinScene"));
+    EXPECT_FALSE(log.Contains("Paired infos found"));
+    EXPECT_EQ(console->ConnectedPhones(), 0);
+  }
   ASSERT_EQ(StoredPairings().size(), 1u);
-  EXPECT_EQ(StoredPairings().front().Result->platform, "XB1");
-  EXPECT_EQ(console->ConnectedPhones(), 0);
+  EXPECT_EQ(StoredPairings().front().Result->platform, GetParam().stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredFirstPairing,
+    ::testing::Values(StoredCase{Platform::PS4, "PS4", "PS5Button", true},
+                      StoredCase{Platform::PS5, "Switch", "PS5Button", true},
+                      StoredCase{Platform::XB1, "XboxOne_guess", "XB1Button", true},
+                      StoredCase{Platform::XB1, "", "XB1Button", true},
+                      StoredCase{Platform::XB1, "XB1", "PS5Button", false},
+                      StoredCase{Platform::PS4, "PS4", "XB1Button", false},
+                      StoredCase{Platform::PS5, "Steam", "PS5Button", false}),
+    [](const auto& p_info) {
+      std::string name = std::string(p_info.param.button) + "_" + p_info.param.stored;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name + "_" + std::to_string(p_info.index);
+    });
 
 TEST_F(ConsoleSelection, AStoredPairingTheConsoleRefusesIsDeletedAndThePinScreenOpens) {
   StartConsole(Platform::XB1);

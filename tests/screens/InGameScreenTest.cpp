@@ -86,6 +86,22 @@ TEST_F(InGameTest, AnAssignmentReceivedBeforeTheScreenExistsIsShownWhenItOpens) 
   EXPECT_FALSE(screen->microUI.IsMicroOn());
 }
 
+// Leaving the screen clears the assignment, and with it the reason to keep the phone awake.
+TEST_F(InGameTest, LeavingTheScreenForgetsTheAssignmentAndLetsThePhoneSleepAgain) {
+  auto options = Options();
+  options.schedule.micOnAfter = 600;
+  ASSERT_NO_FATAL_FAILURE(Connect(options));
+  ASSERT_NE(OpenInGame(), nullptr);
+  ASSERT_TRUE(PumpUntil([] { return InGameController::IsAssign(); }));
+  EXPECT_EQ(Engine::Screen::sleepTimeout(), Engine::SleepTimeout::NeverSleep);
+  ScenesController::LoadScene(ScenesController::PinScene);
+  rt.Frame(kFrameSeconds);
+  EXPECT_EQ(InGameController::Instance(), nullptr);
+  EXPECT_EQ(InGameController::PlayerNum(), "");
+  EXPECT_EQ(InGameController::PlayerInt(), 1) << "the player number is kept";
+  EXPECT_EQ(Engine::Screen::sleepTimeout(), Engine::SleepTimeout::SystemSetting);
+}
+
 TEST_F(InGameTest, TwoMicrophoneOnCommandsSubscribeTheAudioHandlerOnce) {
   const std::size_t before = capture->OnNewAudioData.Count();
   InGameController::StartRecording();

@@ -329,6 +329,29 @@ TEST_P(PinToInGame, TheConsolesPinTypedByClicksOpensTheInGameScreenAndKeepsThePa
   EXPECT_FALSE(log.Contains(console->Admitted()->code));
 }
 
+// The pairing the PIN screen stored outlives the app: the next visit reconnects with it from the
+// console selection, with no PIN.
+TEST_P(PinToInGame, TheNextVisitReconnectsWithThePairingKeptInTheStore) {
+  StartConsole(GetParam());
+  const Console picked = *ConsoleSelection::FromName(ConsoleSim::PlatformName(GetParam()));
+  OpenFor(picked);
+  ASSERT_TRUE(TypeOnKeypad(ConsolePin()));
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "InGameScene"; }));
+  const int codesSent = CodesSent();
+
+  Restart();
+  ASSERT_EQ(StoredPairings().size(), 1u);
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click(std::string(ConsoleSim::PlatformName(GetParam())) + "Button"));
+  if (GetParam() == Platform::PS4) {
+    ASSERT_TRUE(Click("NewerButton"));
+  }
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "InGameScene"; }));
+  EXPECT_NE(ScenesController::PreviousScene(), "PinScene");
+  EXPECT_EQ(CodesSent(), codesSent);  // no PIN this time
+  EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() >= 1; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(SealedAndClear, PinToInGame, ::testing::Values(Platform::XB1, Platform::PS4),
                          [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param)); });
 

@@ -16,7 +16,10 @@
 #include "platform/engine/Scene.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/InGameController.h"
+#include "link/LiteNetGameClient.h"
+#include "tests/screens/DiscoveringClient.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/screens/ScreenStandIns.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 
 namespace {
@@ -213,6 +216,34 @@ TEST(SceneFlow, AReconnectionFromTheGameSelectionFallsBackToItWhenTheLinkDrops) 
   ASSERT_TRUE(user.On(kGames));
   EXPECT_EQ(Previous(), kInGame);
   EXPECT_EQ(StoredPairings().size(), 1u);
+}
+
+// ConsoleSelection -> (Steam) ConnectionScene -> a host pressed -> InGameScene; when that link
+// drops the app returns to the connection screen. (The app has no discovering client of its
+// own: a test client behind the facade finds the simulator and hands the link to the LAN client.)
+TEST(SceneFlow, ASteamConnectionReturnsToTheConnectionScreenWhenItsLinkDrops) {
+  Returning user(Platform::PS4, false);
+  const ConsoleSim::ConsoleSimOptions console = Testing::CodeModeConsole(user.app.ConsoleOptions(), Platform::PS4);
+  ASSERT_TRUE(user.app.StartConsole(console));
+  Testing::DiscoveringClient client;
+  client.Inner(Haldor::Network::Client::LiteNetGameClient::Instance(), Testing::PairingFor(console));
+  ASSERT_TRUE(user.On(kConsoles));
+  Testing::UseFacadeClient(&client);
+  struct Release {
+    ~Release() { Testing::ReleaseFacadeClient(); }
+  } release;  // before the client goes, whatever fails
+  ASSERT_TRUE(user.app.Click("SteamButton"));
+  ASSERT_TRUE(user.On(kConnection));
+  client.Announce("Console simulator", "Windows", "127.0.0.1");
+  user.app.Seconds(0.3);
+  ASSERT_TRUE(user.app.Click("Hosts/HostButton"));
+  ASSERT_TRUE(user.On(kInGame));
+  EXPECT_EQ(Previous(), kConnection);
+  ASSERT_TRUE(user.app.Until([&] { return user.app.console()->ConnectedPhones() == 1; }));
+  user.app.console()->Stop();
+  ASSERT_TRUE(user.On(kConnection));
+  EXPECT_EQ(Previous(), kInGame);
+  EXPECT_FALSE(InGameController::IsAssign());
 }
 
 // ConsoleSelection -> (XB1) with a stored pairing the console refuses -> the pairings are

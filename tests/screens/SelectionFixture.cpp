@@ -62,8 +62,15 @@ SelectionScreens::SelectionScreens() : rt(SqliteOptions(dir)) {
   Localization::LocalizationManager::InitializeIfNeeded();
   Localization::LocalizationManager::CurrentLanguage("ENGLISH");
 
+  renderer = std::make_unique<Engine::HeadlessRenderer>(1080, 1920);
+  events = std::make_unique<Engine::EventSystem>();
+  Boot();
+}
+
+void SelectionScreens::Boot() {
   auto* config = Engine::Assets::Create<Haldor::LiteNetNetworking::LiteNetClientConfig>("PhoneLinkConfig");
   config->OutgoingDeliveryMethod = Net::DeliveryMethod::ReliableOrdered;
+  if (console) config->Port = console->Port();
   config_ = config;
   using Engine::SceneManager;
   SceneManager::RegisterScene(ScenesController::SplashScene, [config](Engine::Scene&) { BuildServices(config); });
@@ -75,10 +82,44 @@ SelectionScreens::SelectionScreens() : rt(SqliteOptions(dir)) {
        {ScenesController::ConnectionScene, ScenesController::InGameScene, ScenesController::TutorialScene}) {
     SceneManager::RegisterScene(other, Scenes::BuildPlaceholderScene);
   }
-  renderer = std::make_unique<Engine::HeadlessRenderer>(1080, 1920);
-  events = std::make_unique<Engine::EventSystem>();
   rt.runtime->Start();
   rt.Frame(kFrame);  // the kept objects mark themselves in their first frame
+}
+
+void SelectionScreens::Restart() {
+  // The console lives in the same frame loop: it comes back on its port with its registration,
+  // as a console that stayed on would.
+  std::optional<ConsoleSim::ConsoleSimOptions> kept;
+  if (console) {
+    if (const auto admitted = console->Admitted()) {
+      kept = consoleOptions_;
+      kept->port = console->Port();
+      kept->code = admitted->code;
+      kept->encKey = admitted->encKey;
+      kept->authKey = admitted->authKey;
+    }
+    console->Stop();
+    console.reset();
+  }
+  ConsoleSelectionController::SelectedConsole(Console::None);
+  ScenesController::CurrentScene(std::nullopt);
+  ScenesController::PreviousScene(std::nullopt);
+  rt.runtime.reset();
+  Engine::RuntimeOptions options = SqliteOptions(dir);
+  auto clock = std::make_unique<Engine::ManualClock>();
+  rt.clock = clock.get();
+  options.clock = std::move(clock);
+  options.platform = Engine::RuntimePlatform::LinuxPlayer;
+  options.systemLanguage = Engine::SystemLanguage::English;
+  options.reachability = [this] { return rt.reachability; };
+  rt.runtime = std::make_unique<Engine::Runtime>(std::move(options));
+  Boot();
+  if (kept) {
+    console = std::make_unique<ConsoleSim::ConsoleSimulator>(*kept);
+    std::string error;
+    ASSERT_TRUE(console->Start(&error)) << error;
+    config_->Port = console->Port();
+  }
 }
 
 SelectionScreens::~SelectionScreens() {
@@ -100,6 +141,7 @@ void SelectionScreens::StartConsole(ConsoleSim::Platform p_platform) {
   options.platform = p_platform;
   options.port = 0;
   options.log = [this](const std::string& p_line) { consoleLines.push_back(p_line); };
+  consoleOptions_ = options;
   console = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(options));
   std::string error;
   ASSERT_TRUE(console->Start(&error)) << error;

@@ -44,6 +44,10 @@ class SelectionScreens : public ::testing::Test {
   void StartConsole(ConsoleSim::Platform p_platform);
   const std::string& ConsolePin() const { return pin_; }
 
+  // Ends the app and starts it again over the same SQLite preferences (what a phone keeps
+  // between two visits); the console comes back on its port with its registration.
+  void Restart();
+
   // Frames of 1/60 s of app time until the condition holds, at most p_wallSeconds of wall time
   // (the sockets' and the service's threads work meanwhile).
   bool PumpUntil(const std::function<bool()>& p_done, double p_wallSeconds = 8.0);
@@ -86,8 +90,11 @@ class SelectionScreens : public ::testing::Test {
   ScreenRender render;
 
  private:
+  // Registers the screens over the kept services and starts the first scene.
+  void Boot();
   void Layout();
   Haldor::LiteNetNetworking::LiteNetClientConfig* config_ = nullptr;
+  ConsoleSim::ConsoleSimOptions consoleOptions_;
   std::string pin_;
   std::optional<PairingService::IssuedPairing> issued_;
 };

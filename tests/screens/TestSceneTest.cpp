@@ -228,6 +228,20 @@ TEST_F(TestSceneOnLoopback, ABufferWhileTheViewDrawsIsSkipped) {
   EXPECT_EQ(data->Drawn(), drawn + 1);
 }
 
+// Its texts fit in every shipped language, not only in the three kept as pictures.
+TEST_F(TestSceneOnLoopback, EveryLanguageFits) {
+  client.Announce("Console simulator", "XboxOne", "127.0.0.1");
+  app.Frame();
+  for (const char* language : {"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "JAPANESE",
+                               "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"}) {
+    Localization::LocalizationManager::CurrentLanguage(language);
+    app.Frame();
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 1080, 1920, language)), IsEmpty()) << language;
+    EXPECT_THAT(Testing::CheckScreen(app.Render({}, 720, 1280, language)), IsEmpty()) << language;
+  }
+  Engine::Screen::ReportSize(1080, 1920);
+}
+
 TEST(TestSceneTerms, TheSheetIsCompleteInTheNineLanguages) {
   const auto sheet = Localization::TermSheet::Load(std::filesystem::path(COMPANION_SHIPPED_SHEETS) / "diagnostics.csv");
   EXPECT_THAT(sheet.Errors(), IsEmpty());
