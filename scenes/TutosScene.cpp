@@ -28,11 +28,11 @@ constexpr float kButtonsBottom = Theme::kMargin;
 constexpr float kDotsBottom = kButtonsBottom + Theme::kButtonHeight + Theme::kSectionGap;
 constexpr float kPagesBottom = kDotsBottom + Theme::kDotSize + Theme::kSectionGap;
 
-TutorialList* List(const std::string& p_name, std::vector<Engine::ObjectTemplate*> p_pages) {
+TutorialList* List(const std::string& p_name, const std::vector<Engine::ObjectTemplate*>& p_pages) {
   // Made once per runtime: every visit of the screen shows the same lists.
   if (auto* found = Engine::Assets::Find<TutorialList>("Tutos." + p_name)) return found;
   auto* list = Engine::Assets::Create<TutorialList>("Tutos." + p_name);
-  for (Engine::ObjectTemplate* page : p_pages) list->pages.push_back(page);
+  for (Engine::ObjectTemplate* page : p_pages) list->pages.emplace_back(page);
   return list;
 }
 

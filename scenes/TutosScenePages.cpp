@@ -1,6 +1,7 @@
 #include "scenes/TutosScenePages.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,6 @@ constexpr float kLogoSize = Theme::kIconSize;
 constexpr float kMarkSize = Theme::kIconSize * 0.75f;
 constexpr float kHeaderHeight = Theme::kIconSize;
 constexpr int kPicturePixels = static_cast<int>(Theme::kIconSize) * 2;
-
-constexpr Console kPlayedOn[] = {Console::PS4, Console::PS5, Console::XB1, Console::Switch};
 
 // A picture of the compatibility table (assets/games/), kept as a data asset.
 Engine::Sprite* GamePicture(const std::string& p_file) {
@@ -120,13 +119,13 @@ struct Flags {
   bool ps4, ps5, sw, xb1;
 };
 // The consoles each authorized title runs on, and its picture.
-constexpr Flags kGames[] = {
+constexpr std::array<Flags, 5> kGames = {{
     {"Cantora 2018", "cantora", true, false, true, true},
     {"Cantora 2019", "cantora", true, false, true, true},
     {"Cantora 2020", "cantora", true, true, true, true},
     {"Chartbreak Sing 2", "chartbreak", true, false, false, true},
     {"Stagelight 2019", "stagelight", true, false, true, false},
-};
+}};
 
 // The titles the app accepts for its product line, once per name, with their consoles.
 TutorialGamePlatforms* GamesOfTheProductLine() {
@@ -137,8 +136,8 @@ TutorialGamePlatforms* GamesOfTheProductLine() {
     const std::string& shown = title->DisplayName();
     const bool listed = std::any_of(games->platforms.begin(), games->platforms.end(),
                                     [&](const GamePlatform& p_game) { return p_game.Name == shown; });
-    const auto* flags = std::find_if(std::begin(kGames), std::end(kGames), [&](const Flags& p) { return shown == p.name; });
-    if (listed || flags == std::end(kGames)) continue;
+    const auto flags = std::find_if(kGames.begin(), kGames.end(), [&](const Flags& p_flags) { return shown == p_flags.name; });
+    if (listed || flags == kGames.end()) continue;
     GamePlatform game;
     game.Name = shown;
     game.Logo = GamePicture(flags->picture);

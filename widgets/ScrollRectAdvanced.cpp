@@ -24,7 +24,7 @@ float Distance(Engine::Vector3 p_a, Engine::Vector3 p_b) {
   return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-void ClickCalls(Engine::GameObject* p_object, Engine::Ref<ScrollRectAdvanced> p_self, void (ScrollRectAdvanced::*p_move)()) {
+void ClickCalls(Engine::GameObject* p_object, const Engine::Ref<ScrollRectAdvanced>& p_self, void (ScrollRectAdvanced::*p_move)()) {
   auto* button = p_object ? p_object->GetComponent<Engine::Button>() : nullptr;
   if (!button) return;
   button->onClick().AddListener([p_self, p_move] {
@@ -90,7 +90,7 @@ void ScrollRectAdvanced::Measure(int p_page) {
     _positions.push_back(container->localPosition());
     return;
   }
-  const float last = static_cast<float>(_screens - 1);
+  const auto last = static_cast<float>(_screens - 1);
   for (int index = 0; index < _screens; ++index) {
     scroll->horizontalNormalizedPosition(static_cast<float>(index) / last);
     _positions.push_back(container->localPosition());
