@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,11 @@ struct ExitCase {
   std::vector<std::string> path;  // scenes after the card: each next one by its exit arrow
 };
 void PrintTo(const ExitCase& p_case, std::ostream* p_out) { *p_out << p_case.card; }
+
+void PrintTo(const ExitCase& p_case, std::ostream* p_out) {
+  *p_out << p_case.card;
+  for (const std::string& scene : p_case.path) *p_out << " -> " << scene;
+}
 
 class ExitButtons : public ::testing::TestWithParam<ExitCase> {};
 
