@@ -280,8 +280,6 @@ struct ExitCase {
   const char* card;
   std::vector<std::string> path;  // scenes after the card: each next one by its exit arrow
 };
-void PrintTo(const ExitCase& p_case, std::ostream* p_out) { *p_out << p_case.card; }
-
 void PrintTo(const ExitCase& p_case, std::ostream* p_out) {
   *p_out << p_case.card;
   for (const std::string& scene : p_case.path) *p_out << " -> " << scene;
