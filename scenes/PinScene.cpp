@@ -14,6 +14,7 @@
 #include "scenes/SelectionParts.h"
 #include "scenes/Theme.h"
 #include "scenes/UiBuilders.h"
+#include "scenes/UiMotion.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/PinController.h"
 
@@ -125,6 +126,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
   Fill(waiting);
   Ui::Spinner(waiting);
   Ui::Caption(waiting, "PIN_CHECKING");
+  waiting->gameObject()->AddComponent<Ui::FadeInOnEnable>()->duration = Theme::kStateChangeSeconds;
   controller->waitingIndicator = waiting->gameObject();
 
   FillErrorTerms(controller->codeErrors);

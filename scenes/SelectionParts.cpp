@@ -55,6 +55,7 @@ InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
   Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + kTwoBodyLines);
   line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
+  line.spinner->AddComponent<Ui::FadeInOnEnable>()->duration = Theme::kStateChangeSeconds;
   line.text = Ui::TermText(line.root, "InfoText", p_term, Ui::kBodyStyle);
   line.text->color(Theme::kTextSecondary);
   Ui::PreferredSize(line.text->rectTransform(), kTwoBodyLines);

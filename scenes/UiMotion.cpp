@@ -40,4 +40,25 @@ void PageDots::current(int p_page) {
   }
 }
 
+float FadeInOnEnable::AlphaAfter(float p_seconds) const {
+  if (!(duration > 0) || p_seconds >= duration) return 1;
+  const float t = std::max(0.0f, p_seconds) / duration;
+  return 1 - (1 - t) * (1 - t);  // ease-out
+}
+
+void FadeInOnEnable::OnEnable() {
+  if (!group_) {
+    group_ = gameObject()->GetComponent<Engine::CanvasGroup>();
+    if (!group_) group_ = gameObject()->AddComponent<Engine::CanvasGroup>();
+  }
+  shownAt_ = Engine::Time::time();
+  Apply();
+}
+
+void FadeInOnEnable::Update() { Apply(); }
+
+void FadeInOnEnable::Apply() {
+  if (Engine::CanvasGroup* group = group_.Get()) group->alpha(AlphaAfter(Engine::Time::time() - shownAt_));
+}
+
 }  // namespace Scenes::Ui

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
 namespace Scenes::Ui {
@@ -41,6 +42,24 @@ class PageDots : public Engine::Behaviour {
  private:
   std::vector<Engine::Ref<Engine::Image>> dots_;
   int current_ = 0;
+};
+
+// A part that comes and goes with the screen's state (the waiting dots, "Checking…"): each time
+// it is switched on it fades in over the house's state-change time with an ease-out curve,
+// through a control group of its own.
+class FadeInOnEnable : public Engine::Behaviour {
+ public:
+  float duration = 0.2f;
+  // The opacity p_seconds after the part was switched on (0 .. 1).
+  float AlphaAfter(float p_seconds) const;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Apply();
+  Engine::Ref<Engine::CanvasGroup> group_;
+  float shownAt_ = 0;
 };
 
 }  // namespace Scenes::Ui
