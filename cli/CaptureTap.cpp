@@ -6,6 +6,7 @@
 
 #include "audio/AudioData.h"
 #include "audio/MicrophoneSmartphoneManager.h"
+#include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
 
 namespace Cli {
@@ -18,12 +19,18 @@ double SteadyNow() {
 constexpr double kRate = 48000;
 constexpr double kBatchesPerSecond = 120;  // two a frame at most, with room
 
+std::int64_t LinkDroppedSamples() {
+  const auto* game = Haldor::Network::Client::LiteNetGameClient::Instance();
+  return game ? game->DroppedSamples() : 0;
+}
+
 }  // namespace
 
 CaptureTap::CaptureTap(double p_seconds) {
   MicrophoneSmartphoneManager* capture = MicrophoneSmartphoneManager::Instance();
   if (!capture) return;
   attached_ = true;
+  lastDropped_ = LinkDroppedSamples();
   // Kept ahead: nothing is allocated while a song of that length streams (a longer one, or app
   // time run ahead of the wall clock, grows the copies).
   sent_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds + 5) * kRate));
@@ -53,7 +60,12 @@ void CaptureTap::Collect() {
   const auto size = static_cast<int>(ring.size());
   if (size == 0) return;
   const int taken = ((buffer.Offset() - lastOffset_) % size + size) % size;
-  for (int i = 0; i < taken; ++i) {
+  // The oldest of what the window moved past may have been skipped by the link, not sent.
+  const std::int64_t droppedNow = LinkDroppedSamples();
+  const int skipped = static_cast<int>(std::clamp<std::int64_t>(droppedNow - lastDropped_, 0, taken));
+  lastDropped_ = droppedNow;
+  dropped_ += skipped;
+  for (int i = skipped; i < taken; ++i) {
     const auto index = static_cast<std::size_t>((lastOffset_ + i) % size);
     sent_.push_back(static_cast<std::int16_t>(AudioData::Pcm16(ring[index])));
   }

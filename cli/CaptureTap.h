@@ -30,6 +30,8 @@ class CaptureTap {
   // The steady-clock seconds at which sample p_index (of Sent()) reached the app; negative
   // when it is not known.
   double ReachedAppAt(std::int64_t p_index) const;
+  // Samples the window moved past that the link skipped instead of sending.
+  std::int64_t Dropped() const { return dropped_; }
   // The RMS level (0 … 1) of the loudest batch since the last call.
   float TakeLevel();
   // (samples available to the link so far, in Sent()'s numbering; steady seconds then), one
@@ -45,6 +47,10 @@ class CaptureTap {
   Engine::Subscription<> onMicOn_;
   bool attached_ = false;
   int lastOffset_ = -1;  // the window's start when last looked at; -1 before the first batch
+  // The link's count of samples it skipped (a window longer than one call may send, after a
+  // stall): they are the oldest the window moved past, and never left.
+  std::int64_t lastDropped_ = 0;
+  std::int64_t dropped_ = 0;
   std::vector<std::int16_t> sent_;
   std::vector<std::pair<std::int64_t, double>> timeline_;
   float level_ = 0;

@@ -37,6 +37,10 @@ void PrintReport(const ScreensDemoResult& p_result) {
   for (const std::string& screen : p_result.screens) screens += (screens.empty() ? "" : " -> ") + screen;
   std::cout << "screens:           " << screens << "\n";
   std::cout << "app captured:      " << p_result.samplesSent << " samples handed to the link\n";
+  if (p_result.samplesSkipped > 0) {
+    std::cout << "skipped by link:   " << p_result.samplesSkipped
+              << " samples (a window longer than one frame may carry, after the app stalled)\n";
+  }
   std::cout << "console received:  " << p_result.framesReceived << " frames, " << p_result.samplesReceived
             << " samples, " << p_result.gapsOrDuplicates << " gaps or duplicates\n";
   std::cout << "recording against what the app captured: " << (p_result.match ? "match" : "mismatch");

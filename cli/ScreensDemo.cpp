@@ -234,6 +234,7 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   console->Stop();
 
   result.samplesSent = static_cast<long long>(tap.Sent().size());
+  result.samplesSkipped = tap.Dropped();
   const ConsoleSim::ConsoleReport report = console->Report();
   if (!report.phones.empty()) {
     const auto& heard = report.phones.front();

@@ -36,6 +36,7 @@ struct ScreensDemoResult {
   std::vector<std::filesystem::path> pictures;  // a PNG of each
   bool reconnected = false;             // the stored pairing linked up: no PIN screen
   long long samplesSent = 0;            // what the capture handed to the link
+  long long samplesSkipped = 0;         // of the window after a stall, skipped by the link (never sent)
   int framesReceived = 0;
   std::int64_t samplesReceived = 0;
   int gapsOrDuplicates = 0;
