@@ -20,7 +20,7 @@ class ConsoleSelectionController : public StoredPairingScreen {
   // The enumeration name: "None", "PS4", "Switch", "XB1", "Steam" or "PS5".
   static std::string_view Name(::Console p_console);
   // True when both texts name the Xbox family ("XB1", "XboxOne", "XboxOne_guess", "") or both
-  // the PlayStation and Switch family ("PS4", "Switch", "PS5"); exact and case-sensitive, so
+  // the PS4, PS5 and Switch family ("PS4", "Switch", "PS5"); exact and case-sensitive, so
   // "Steam", "None" and anything else fit nothing.
   static bool ArePlatformCompatible(std::string_view p_platform1, std::string_view p_platform2);
 

@@ -211,7 +211,7 @@ TutorialGamePlatforms* Games() {
            {"Everywhere", true, true, true, true},
            {"NoSwitch", true, true, false, true},
            {"SwitchOnly", false, false, true, false},
-           {"PlayStations", true, true, false, false}}) {
+           {"PS4AndPS5", true, true, false, false}}) {
     GamePlatform game;
     game.Name = name;
     game.Logo = Engine::Assets::Create<Engine::Sprite>(name, texture);
@@ -283,12 +283,12 @@ struct TableCase {
 
 TEST(TutorialPlatformCompatibilty, TheSelectedConsoleNarrowsTheRowsAndColumns) {
   const TableCase cases[] = {
-      {Console::None, {"Everywhere", "NoSwitch", "SwitchOnly", "PlayStations"}, {true, true, true, true}},
+      {Console::None, {"Everywhere", "NoSwitch", "SwitchOnly", "PS4AndPS5"}, {true, true, true, true}},
       {Console::Switch, {"Everywhere", "SwitchOnly"}, {false, false, true, false}},
       {Console::XB1, {"Everywhere", "NoSwitch"}, {false, false, false, true}},
-      {Console::PS5, {"Everywhere", "NoSwitch", "PlayStations"}, {false, true, false, false}},
-      {Console::PS4, {"Everywhere", "NoSwitch", "PlayStations"}, {true, false, false, false}},
-      {Console::Steam, {"Everywhere", "NoSwitch", "SwitchOnly", "PlayStations"}, {false, false, false, false}},
+      {Console::PS5, {"Everywhere", "NoSwitch", "PS4AndPS5"}, {false, true, false, false}},
+      {Console::PS4, {"Everywhere", "NoSwitch", "PS4AndPS5"}, {true, false, false, false}},
+      {Console::Steam, {"Everywhere", "NoSwitch", "SwitchOnly", "PS4AndPS5"}, {false, false, false, false}},
   };
   for (const TableCase& test : cases) {
     SCOPED_TRACE(std::string(ConsoleSelection::Name(test.console)));
