@@ -264,16 +264,9 @@ std::optional<Engine::Rect> AppSession::ScreenRectOf(std::string_view p_objectNa
   Engine::GameObject* object = Shown(p_objectName);
   auto* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
   if (!rect) return std::nullopt;
-  const auto corners = rect->GetWorldCorners();
-  float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
-  for (const auto& corner : corners) {
-    left = std::min(left, corner.x);
-    right = std::max(right, corner.x);
-    bottom = std::min(bottom, corner.y);
-    top = std::max(top, corner.y);
-  }
+  const Engine::Rect bounds = rect->screenRect();  // y up
   const float height = static_cast<float>(Engine::Screen::height());
-  return Engine::Rect{left, height - top, right - left, top - bottom};
+  return Engine::Rect{bounds.x, height - bounds.yMax(), bounds.width, bounds.height};
 }
 
 bool AppSession::Click(std::string_view p_objectName, std::string& p_error) {

@@ -50,12 +50,9 @@ class Pump {
 // The console must have recorded exactly what the phone handed to its link.
 void Compare(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_sent,
              LoopbackResult& p_result) {
-  const std::size_t common = std::min(p_received.size(), p_sent.size());
-  const auto difference =
-      std::mismatch(p_received.begin(), p_received.begin() + static_cast<std::ptrdiff_t>(common), p_sent.begin());
-  const auto first = static_cast<std::size_t>(difference.first - p_received.begin());
-  p_result.match = !p_sent.empty() && p_received.size() == p_sent.size() && first == common;
-  if (!p_result.match) p_result.firstMismatch = static_cast<std::int64_t>(first);
+  const RecordingComparison comparison = CompareRecording(p_received, p_sent);
+  p_result.match = comparison.match;
+  if (!p_result.match) p_result.firstMismatch = comparison.firstMismatch;
 }
 
 // Samples the capture changed on their way from the file to the link: its automatic gain
@@ -77,6 +74,17 @@ std::int64_t Heard(const ConsoleSim::ConsoleSimulator& p_console) {
 }
 
 }  // namespace
+
+RecordingComparison CompareRecording(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_sent) {
+  const std::size_t common = std::min(p_received.size(), p_sent.size());
+  const auto difference =
+      std::mismatch(p_received.begin(), p_received.begin() + static_cast<std::ptrdiff_t>(common), p_sent.begin());
+  const auto first = static_cast<std::size_t>(difference.first - p_received.begin());
+  RecordingComparison comparison;
+  comparison.match = !p_sent.empty() && p_received.size() == p_sent.size() && first == common;
+  if (!comparison.match) comparison.firstMismatch = static_cast<std::int64_t>(first);
+  return comparison;
+}
 
 bool ExpectedFrameSamples(const std::filesystem::path& p_wav, std::vector<std::int16_t>& p_out) {
   Devices::MonoSound sound;

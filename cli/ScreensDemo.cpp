@@ -10,6 +10,7 @@
 #include "cli/AppSession.h"
 #include "cli/CaptureTap.h"
 #include "cli/DemoConsoleStore.h"
+#include "cli/LoopbackSession.h"
 #include "cli/PhoneSession.h"
 #include "cli/ScreenFlow.h"
 #include "cli/StoredPairing.h"
@@ -40,12 +41,9 @@ std::int64_t Heard(const ConsoleSim::ConsoleSimulator& p_console) {
 
 void Compare(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_sent,
              ScreensDemoResult& p_result) {
-  const std::size_t common = std::min(p_received.size(), p_sent.size());
-  const auto difference =
-      std::mismatch(p_received.begin(), p_received.begin() + static_cast<std::ptrdiff_t>(common), p_sent.begin());
-  const auto first = static_cast<std::size_t>(difference.first - p_received.begin());
-  p_result.match = !p_sent.empty() && p_received.size() == p_sent.size() && first == common;
-  if (!p_result.match) p_result.firstMismatch = static_cast<std::int64_t>(first);
+  const RecordingComparison comparison = CompareRecording(p_received, p_sent);
+  p_result.match = comparison.match;
+  if (!p_result.match) p_result.firstMismatch = comparison.firstMismatch;
 }
 
 void MeasureLatency(const ConsoleSim::PhoneReport& p_heard, const CaptureTap& p_tap, ScreensDemoResult& p_result) {

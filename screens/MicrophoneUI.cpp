@@ -1,78 +1,9 @@
 #include "screens/MicrophoneUI.h"
 
-#include <cstdint>
-
-namespace {
-
-// One code point decoded from p_text at p_at; 0 bytes used for a byte that starts no valid
-// UTF-8 sequence (overlong forms, surrogates and values past U+10FFFF included).
-struct Decoded {
-  char32_t code = 0;
-  std::size_t bytes = 0;
-};
-
-Decoded DecodeAt(std::string_view p_text, std::size_t p_at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(p_text[i]); };
-  const std::uint8_t lead = byte(p_at);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t code = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return {};
-  }
-  if (p_at + length > p_text.size()) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    const std::uint8_t next = byte(p_at + i);
-    if ((next & 0xC0) != 0x80) return {};
-    code = (code << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
-  return {code, length};
-}
-
-// Characters that would move, hide or reorder what is drawn around the label.
-bool IsControl(char32_t p_code) {
-  return p_code < 0x20 || (p_code >= 0x7F && p_code <= 0x9F) || p_code == 0x2028 || p_code == 0x2029 ||
-         (p_code >= 0x200B && p_code <= 0x200F) || (p_code >= 0x202A && p_code <= 0x202E) ||
-         (p_code >= 0x2066 && p_code <= 0x2069) || p_code == 0xFEFF;
-}
-
-}  // namespace
+#include "platform/engine/PrintableText.h"
 
 std::string MicrophoneUI::ShownLabel(std::string_view p_label) {
-  std::string shown;
-  std::size_t characters = 0;
-  bool cut = false;
-  for (std::size_t at = 0; at < p_label.size();) {
-    const Decoded decoded = DecodeAt(p_label, at);
-    if (decoded.bytes == 0) {
-      ++at;  // not UTF-8: dropped
-      continue;
-    }
-    const std::string_view piece = p_label.substr(at, decoded.bytes);
-    at += decoded.bytes;
-    if (IsControl(decoded.code)) continue;
-    if (decoded.code == U' ' && characters == 0) continue;  // leading spaces
-    if (characters == kMaxShownLabelChars) {
-      cut = true;
-      break;
-    }
-    shown += piece;
-    ++characters;
-  }
-  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-  if (cut) shown += "\xE2\x80\xA6";  // …
-  return shown;
+  return Engine::DisplayText(p_label, kMaxShownLabelChars, true);
 }
 
 bool MicrophoneUI::GetAssignBool(const char* p_name) const {

@@ -44,6 +44,12 @@ bool IsControl(char32_t p_point) {
          (p_point >= 0x202A && p_point <= 0x202E) || (p_point >= 0x2066 && p_point <= 0x2069);
 }
 
+// What a screen must not draw: besides the controls, the zero-width characters and marks and
+// the byte-order mark, which hide or reorder what is drawn around the text.
+bool IsHiddenOnScreen(char32_t p_point) {
+  return IsControl(p_point) || (p_point >= 0x200B && p_point <= 0x200F) || p_point == 0xFEFF;
+}
+
 // What one code point (or one stray byte) is printed as.
 std::string Escaped(char32_t p_point, bool p_strayByte) {
   if (p_strayByte) return {'\\', 'x', kHex[(p_point >> 4) & 0xF], kHex[p_point & 0xF]};
@@ -93,6 +99,34 @@ std::string PrintableText(std::string_view p_text, std::size_t p_maxChars) {
     at += length == 0 ? 1 : length;
   }
   if (at < p_text.size()) out += "…[+" + std::to_string(p_text.size() - at) + " bytes]";
+  return out;
+}
+
+std::string DisplayText(std::string_view p_text, std::size_t p_maxChars, bool p_trimSpaces) {
+  std::string out;
+  std::size_t chars = 0;
+  bool cut = false;
+  for (std::size_t at = 0; at < p_text.size();) {
+    char32_t point = 0;
+    const std::size_t length = DecodeUtf8(p_text, at, point);
+    if (length == 0) {
+      ++at;  // not UTF-8: left out
+      continue;
+    }
+    const std::string_view piece = p_text.substr(at, length);
+    at += length;
+    if (IsHiddenOnScreen(point) || (p_trimSpaces && point == ' ' && chars == 0)) continue;
+    if (chars == p_maxChars) {
+      cut = true;
+      break;
+    }
+    out += piece;
+    ++chars;
+  }
+  if (p_trimSpaces) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+  }
+  if (cut) out += "\xE2\x80\xA6";  // …
   return out;
 }
 

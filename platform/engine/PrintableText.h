@@ -18,4 +18,10 @@ namespace Engine {
 // - a longer text ends in "…[+N bytes]", N the bytes of the input left out.
 std::string PrintableText(std::string_view p_text, std::size_t p_maxChars = 200);
 
+// The same kind of text made fit to be drawn on a screen (a player label, a host's name): the
+// control, zero-width and bidirectional characters and the bytes that are not UTF-8 are left
+// out, and a text of more than p_maxChars characters is cut to that many, ending in "…". With
+// p_trimSpaces, spaces before the first and after the last character shown are left out too.
+std::string DisplayText(std::string_view p_text, std::size_t p_maxChars, bool p_trimSpaces = false);
+
 }  // namespace Engine

@@ -29,15 +29,8 @@ struct Element {
 };
 
 Rect OnScreen(const Engine::RectTransform& p_rect) {
-  const auto corners = p_rect.GetWorldCorners();
-  float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
-  for (const auto& corner : corners) {
-    left = std::min(left, corner.x);
-    right = std::max(right, corner.x);
-    bottom = std::min(bottom, corner.y);
-    top = std::max(top, corner.y);
-  }
-  return {left, static_cast<float>(Engine::Screen::height()) - top, right - left, top - bottom};
+  const Rect bounds = p_rect.screenRect();  // y up
+  return {bounds.x, static_cast<float>(Engine::Screen::height()) - bounds.yMax(), bounds.width, bounds.height};
 }
 
 bool Overlap(const Rect& p_a, const Rect& p_b) {
