@@ -1,0 +1,84 @@
+#include "platform/engine/LogLimiter.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+void WriteLine(LogLevel p_level, std::string_view p_text) {
+  switch (p_level) {
+    case LogLevel::Info:
+      Log::Info(p_text);
+      break;
+    case LogLevel::Warning:
+      Log::Warning(p_text);
+      break;
+    case LogLevel::Error:
+    case LogLevel::Exception:
+      Log::Error(p_text);
+      break;
+  }
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+LogLimiter::LogLimiter(double p_intervalSeconds, NowFunction p_now)
+    : interval_(p_intervalSeconds > 0 ? p_intervalSeconds : 5.0), now_(p_now ? std::move(p_now) : SteadySeconds) {}
+
+bool LogLimiter::Write(LogLevel p_level, std::string_view p_kind, std::string_view p_message) {
+  std::lock_guard lock(mutex_);
+  const double now = now_();
+  auto found = kinds_.find(p_kind);
+  if (found == kinds_.end()) found = kinds_.emplace(std::string(p_kind), Kind{}).first;
+  Kind& state = found->second;
+  const bool first = state.seen++ == 0;
+  state.level = p_level;
+  const bool quietLongEnough = now - state.windowStart >= interval_;
+  if (first || (quietLongEnough && state.held == 0)) {
+    WriteLine(p_level, p_message);
+    state.windowStart = now;
+    return true;
+  }
+  ++state.held;
+  state.lastMessage.assign(p_message);
+  if (!quietLongEnough) return false;
+  WriteHeld(found->first, state, now);
+  state.windowStart = now;
+  return true;
+}
+
+void LogLimiter::WriteHeld(const std::string& p_kind, Kind& p_state, double p_now) {
+  if (p_state.held == 0) return;
+  const long long seconds = std::lround(p_now - p_state.windowStart);
+  WriteLine(p_state.level, p_kind + ": " + std::to_string(p_state.held) + " more like it in the last " +
+                               std::to_string(seconds < 1 ? 1 : seconds) + " s (the last: " + p_state.lastMessage + ")");
+  p_state.held = 0;
+}
+
+void LogLimiter::Flush() {
+  std::lock_guard lock(mutex_);
+  const double now = now_();
+  for (auto& [kind, state] : kinds_) {
+    if (state.held == 0) continue;
+    WriteHeld(kind, state, now);
+    state.windowStart = now;
+  }
+}
+
+long long LogLimiter::Seen(std::string_view p_kind) const {
+  std::lock_guard lock(mutex_);
+  const auto found = kinds_.find(p_kind);
+  return found == kinds_.end() ? 0 : found->second.seen;
+}
+
+LogLimiter& LogLimiter::Shared() {
+  static LogLimiter shared;
+  return shared;
+}
+
+}  // namespace Engine
