@@ -58,9 +58,9 @@ std::optional<NumberFormat> ParseFormat(std::string_view p_format) {
 // The culture's formatter for the format. The cultures of the table all show 2 decimals by
 // default in N, F and P. Ties round away from zero and N/P group every 3 digits, as the formats'
 // definition asks (ICU's own defaults are half-even and, in es-ES, no grouping below 10 000).
-number::LocalizedNumberFormatter Formatter(const NumberFormat& p_format, bool p_integer) {
+number::LocalizedNumberFormatter Formatter(const NumberFormat& p_format, bool p_integer, const Culture& p_culture) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale locale = icu::Locale::forLanguageTag(CultureInfo().Name(), status);
+  const icu::Locale locale = icu::Locale::forLanguageTag(p_culture.Name(), status);
   number::UnlocalizedNumberFormatter formatter =
       number::NumberFormatter::with().roundingMode(UNUM_ROUND_HALFUP).grouping(UNUM_GROUPING_OFF);
   const int decimals = p_format.precision.value_or(2);
@@ -90,7 +90,8 @@ number::LocalizedNumberFormatter Formatter(const NumberFormat& p_format, bool p_
 
 // p_shortest is the float's shortest round-trip digits: the general format writes those, not the
 // tail of its binary value ("0.1", not "0.100000001490116").
-std::string Format(double p_source, std::string_view p_format, bool p_integer, std::string_view p_shortest = {}) {
+std::string Format(double p_source, std::string_view p_format, bool p_integer, const Culture& p_culture,
+                   std::string_view p_shortest = {}) {
   std::optional<NumberFormat> format = ParseFormat(p_format);
   if (format && format->kind == 'D' && !p_integer) format.reset();  // D is for integers only
   if (!format) {
@@ -99,10 +100,12 @@ std::string Format(double p_source, std::string_view p_format, bool p_integer, s
     format = NumberFormat{};
   }
   UErrorCode status = U_ZERO_ERROR;
-  const std::string key = std::string(1, format->kind) + (p_integer ? "i" : "f") +
+  const std::string key = p_culture.Name() + " " + std::string(1, format->kind) + (p_integer ? "i" : "f") +
                           (format->precision ? std::to_string(*format->precision) : std::string());
   auto cached = FormatterCache().find(key);
-  if (cached == FormatterCache().end()) cached = FormatterCache().emplace(key, Formatter(*format, p_integer)).first;
+  if (cached == FormatterCache().end()) {
+    cached = FormatterCache().emplace(key, Formatter(*format, p_integer, p_culture)).first;
+  }
   const number::LocalizedNumberFormatter& formatter = cached->second;
   const number::FormattedNumber formatted =
       format->kind == 'G' && !p_shortest.empty()
@@ -139,17 +142,25 @@ void ResetCultureInfo() {
   FormatterCache().clear();
 }
 
-std::string Localized(int p_source, std::string_view p_format) { return Format(p_source, p_format, true); }
+Culture CurrentCulture() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::string tag = icu::Locale::getDefault().toLanguageTag<std::string>(status);
+  return Culture(U_SUCCESS(status) && !tag.empty() ? std::move(tag) : std::string("en-GB"));
+}
+
+std::string Localized(int p_source, std::string_view p_format) { return Format(p_source, p_format, true, CultureInfo()); }
 
 std::string Localized(int p_source) { return Localized(p_source, "N0"); }
 
-std::string Localized(float p_source, std::string_view p_format) {
-  if (!std::isfinite(p_source)) return Format(p_source, p_format, false);  // ICU writes its own NaN and infinity signs
+std::string Localized(float p_source, std::string_view p_format, const Culture& p_culture) {
+  if (!std::isfinite(p_source)) return Format(p_source, p_format, false, p_culture);  // ICU writes its own NaN and infinity signs
   std::array<char, 32> shortest{};
   const auto written = std::to_chars(shortest.data(), shortest.data() + shortest.size(), p_source);
-  return Format(p_source, p_format, false,
+  return Format(p_source, p_format, false, p_culture,
                 std::string_view(shortest.data(), static_cast<std::size_t>(written.ptr - shortest.data())));
 }
+
+std::string Localized(float p_source, std::string_view p_format) { return Localized(p_source, p_format, CultureInfo()); }
 
 std::string Localized(float p_source) { return Localized(p_source, "n"); }
 

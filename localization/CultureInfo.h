@@ -23,6 +23,9 @@ class Culture {
 const Culture& CultureInfo();
 // The culture of a language name, by the table above.
 Culture CultureForLanguage(std::string_view p_language);
+// The phone's own regional culture (the process's default locale), which the app's language does
+// not change; en-GB when it cannot be read.
+Culture CurrentCulture();
 // Forgets the chosen culture, so that the next use chooses again (tests).
 void ResetCultureInfo();
 
@@ -33,6 +36,8 @@ std::string Localized(int p_source, std::string_view p_format);
 // "N0": grouped digits, no decimals.
 std::string Localized(int p_source);
 std::string Localized(float p_source, std::string_view p_format);
+// The same in another culture than the app's (such as CurrentCulture()).
+std::string Localized(float p_source, std::string_view p_format, const Culture& p_culture);
 // "n": grouped digits with the culture's default decimals.
 std::string Localized(float p_source);
 

@@ -8,21 +8,71 @@
 namespace Haldor::Event {
 
 namespace {
-// An event raised inside its own raise this deep is a loop of events wired to each other.
-constexpr int kMaxRaiseDepth = 32;
+
+// The raises in progress, outermost first, across every event: a loop is bounded by the depth of
+// the whole raise, not per event (a branching loop would otherwise grow without end).
+std::vector<GameEvent*>& Chain() {
+  static std::vector<GameEvent*> chain;
+  return chain;
+}
+// Set when the chain hit the depth bound: every raise in progress stops calling listeners and
+// unwinds. Cleared when the outermost raise ends.
+bool& Cut() {
+  static bool cut = false;
+  return cut;
+}
+
+// The events of the loop as they call each other: from the last time p_event was raised in the
+// chain (or the start of the chain) up to p_event again.
+std::string LoopText(const GameEvent& p_event) {
+  const std::vector<GameEvent*>& chain = Chain();
+  const auto last = std::find(chain.rbegin(), chain.rend(), &p_event);
+  const std::size_t start = last == chain.rend() ? 0 : static_cast<std::size_t>(last.base() - chain.begin()) - 1;
+  std::string text;
+  for (std::size_t i = start; i < chain.size(); ++i) text += "'" + chain[i]->name() + "' -> ";
+  return text + "'" + p_event.name() + "'";
+}
+
 }  // namespace
 
+// Marks one raise of an event as in progress, and lowers the marks on every exit (a listener
+// that throws included). The last one out of an event destroyed meanwhile frees it.
+class GameEvent::RaiseScope {
+ public:
+  explicit RaiseScope(GameEvent& p_event) : event_(p_event) {
+    Chain().push_back(&event_);
+    ++event_.raiseDepth_;
+  }
+  ~RaiseScope() {
+    Chain().pop_back();
+    if (Chain().empty()) Cut() = false;
+    if (--event_.raiseDepth_ == 0 && event_.destroyRequested_) event_.DataAsset::DestroyNow();  // frees the event
+  }
+  RaiseScope(const RaiseScope&) = delete;
+  RaiseScope& operator=(const RaiseScope&) = delete;
+
+ private:
+  GameEvent& event_;
+};
+
 void GameEvent::Raise() {
-  if (raiseDepth_ >= kMaxRaiseDepth) {
-    Engine::Log::Error("GameEvent '" + name() + "' raised inside itself " + std::to_string(kMaxRaiseDepth) +
-                       " times: its listeners form a loop; this raise is dropped.");
+  if (destroyRequested_ || Cut()) return;
+  if (Chain().size() >= static_cast<std::size_t>(kMaxRaiseDepth)) {
+    Engine::Log::Error("GameEvent: events raised inside each other " + std::to_string(kMaxRaiseDepth) +
+                       " deep: " + LoopText(*this) + "; their listeners form a loop; the whole raise is cut.");
+    Cut() = true;
     return;
   }
-  ++raiseDepth_;
+  RaiseScope scope(*this);
+  Walk();
+}
+
+void GameEvent::Walk() {
   // The walk goes over the list as it was when the raise began: a listener removed meanwhile
   // (by itself or another) is skipped, one added meanwhile waits for the next raise.
   const std::vector<Entry> snapshot = listeners;
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    if (destroyRequested_ || Cut()) return;
     if (!IsRegistered(it->listener)) continue;
     IEventListener* listener = it->Live();
     if (listener == nullptr) {
@@ -31,9 +81,15 @@ void GameEvent::Raise() {
     }
     listener->OnEventRaised();
   }
-  --raiseDepth_;
 }
 
+void GameEvent::DestroyNow() {
+  if (raiseDepth_ > 0) {
+    destroyRequested_ = true;
+    return;
+  }
+  DataAsset::DestroyNow();
+}
 void GameEvent::RegisterListener(IEventListener* p_listener) {
   if (p_listener == nullptr) return;
   UnregisterListener(p_listener);

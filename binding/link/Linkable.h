@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "binding/link/LinkTargetTable.h"
+#include "binding/link/PushScope.h"
 #include "binding/variables/ValueKinds.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -19,13 +20,8 @@ template <class T>
 class Linkable {
  public:
   Linkable() = default;
-  // A copy (an instantiated template object) takes the value and the targets, not a push in progress.
-  Linkable(const Linkable& p_other) : value(p_other.value), links(p_other.links) {}
-  Linkable& operator=(const Linkable& p_other) {
-    value = p_other.value;
-    links = p_other.links;
-    return *this;
-  }
+  Linkable(const Linkable&) = default;
+  Linkable& operator=(const Linkable&) = default;
   virtual ~Linkable() = default;
 
   virtual T Value() const { return value; }
@@ -45,21 +41,20 @@ class Linkable {
   virtual const LinkTargetTable<T>& Targets() const = 0;
 
  private:
-  // Linkers wired in a circle would push each other for ever: past this depth the push stops.
-  static constexpr int kMaxPushDepth = 32;
-
   void Push() const {
-    if (pushDepth_ >= kMaxPushDepth) {
-      Engine::Log::Error("Linkable: pushing the value " + DataAssets::Variables::ItemText(value) +
-                         " reached itself again " + std::to_string(kMaxPushDepth) +
-                         " times: its targets form a loop; the push stops here.");
+    const PushScope scope;
+    if (!scope.Entered()) {
+      if (scope.ReachedBound()) {
+        Engine::Log::Error("Linkable: pushing the value " + DataAssets::Variables::ItemText(value) + " went " +
+                           std::to_string(PushScope::kMaxDepth) +
+                           " linkables deep: its targets form a loop; the whole push is cut.");
+      }
       return;
     }
-    ++pushDepth_;
     const LinkTargetTable<T>& targets = Targets();
     // By index: an update may change this list (a target that re-wires its source), and the
     // walk must stay within it.
-    for (std::size_t index = 0; index < links.size(); ++index) {
+    for (std::size_t index = 0; index < links.size() && !PushScope::Cut(); ++index) {
       Engine::Object* target = links[index].Get();
       if (target == nullptr) {
         Engine::Log::Warning(
@@ -69,10 +64,7 @@ class Linkable {
       }
       if (const auto* update = targets.Find(*target)) (*update)(value, *target);
     }
-    --pushDepth_;
   }
-
-  mutable int pushDepth_ = 0;
 };
 
 }  // namespace Haldor::Link

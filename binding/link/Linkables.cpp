@@ -116,9 +116,10 @@ LinkTargetTable<float>& LinkableFloat::Table() {
   static LinkTargetTable<float> table = [] {
     auto built = OwnKindTable<float, V::FloatVariable, V::FloatLinker>();
     built.Add<Engine::Image>([](const float& p_value, Engine::Image& p_target) { p_target.fillAmount(p_value); });
-    // A percentage without decimals in the app's culture ("P0").
+    // A percentage without decimals ("P0") in the phone's own culture, where whole numbers
+    // (LinkableInt) follow the app's.
     built.Add<Engine::Text>([](const float& p_value, Engine::Text& p_target) {
-      p_target.text(ExtensionMethods::Localized(p_value, "P0"));
+      p_target.text(ExtensionMethods::Localized(p_value, "P0", ExtensionMethods::CurrentCulture()));
     });
     return built;
   }();

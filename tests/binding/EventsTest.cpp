@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <limits>
 #include <string>
 #include <vector>
@@ -145,6 +147,88 @@ TEST_F(Events, AnEventLoopIsCutWithAnErrorLine) {
   Engine::LogCapture log;
   event->Raise();
   EXPECT_GE(log.Count(Engine::LogLevel::Error, "form a loop"), 1);
+}
+
+// A listener in plain code (no engine object): counts its calls, and throws while asked to,
+// or once it has run away (a loop that is not bounded would otherwise never end).
+struct CountingListener : Haldor::Event::IEventListener {
+  explicit CountingListener(int p_order = 0) : order(p_order) {}
+  int Order() const override { return order; }
+  void OnEventRaised() override {
+    ++calls;
+    if (throwing) throw std::runtime_error("a listener that fails");
+    if (calls > kRunaway) throw std::runtime_error("the raise runs away");
+    if (onRaise) onRaise();
+  }
+  static constexpr int kRunaway = 10000;
+  int order = 0;
+  int calls = 0;
+  bool throwing = false;
+  std::function<void()> onRaise;
+};
+
+// Regression: the loop guard was raised and lowered by hand, so a listener that threw left it up,
+// and after 32 throws the event was muted for good with a "loop" error.
+TEST_F(Events, AListenerThatThrowsLeavesTheEventWorking) {
+  CountingListener failing;
+  failing.throwing = true;
+  event->RegisterListener(&failing);
+  Engine::LogCapture log;
+  for (int i = 0; i < 2 * GameEvent::kMaxRaiseDepth; ++i) EXPECT_THROW(event->Raise(), std::runtime_error);
+  failing.throwing = false;
+  event->Raise();
+  EXPECT_EQ(failing.calls, 2 * GameEvent::kMaxRaiseDepth + 1);
+  EXPECT_FALSE(log.Contains("form a loop"));
+  event->UnregisterListener(&failing);
+}
+
+// Regression: the depth bound was per event, so a branching loop (A raises B and C, both raise A)
+// doubled at every turn and never ended.
+TEST_F(Events, ABranchingLoopIsCutAfterAFewDozenStepsWithOneErrorLineNamingTheEvents) {
+  auto* a = Assets::Create<GameEvent>("A");
+  auto* b = Assets::Create<GameEvent>("B");
+  auto* c = Assets::Create<GameEvent>("C");
+  CountingListener counter(-1);  // called first at every raise of A
+  a->RegisterListener(&counter);
+  a->RegisterListener(b);
+  a->RegisterListener(c);
+  b->RegisterListener(a);
+  c->RegisterListener(a);
+  Engine::LogCapture log;
+  EXPECT_NO_THROW(a->Raise());
+  EXPECT_LE(counter.calls, GameEvent::kMaxRaiseDepth);
+  ASSERT_EQ(log.Count(Engine::LogLevel::Error, "form a loop"), 1);
+  EXPECT_TRUE(log.Contains("'A' -> 'C' -> 'A'") || log.Contains("'A' -> 'B' -> 'A'"));
+  // The next raise is bounded the same way: nothing stays cut or counted.
+  counter.calls = 0;
+  EXPECT_NO_THROW(a->Raise());
+  EXPECT_GT(counter.calls, 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "form a loop"), 2);
+  a->UnregisterListener(&counter);
+}
+
+// Regression: an event destroyed by one of its own listeners went on reading its freed list.
+TEST_F(Events, AnEventDestroyedByItsOwnListenerEndsItsRaiseAndIsFreedAfterIt) {
+  auto* doomed = Assets::Create<GameEvent>("Doomed");
+  auto* outer = Assets::Create<GameEvent>("Outer");
+  outer->RegisterListener(doomed);
+  CountingListener destroyer(0);
+  CountingListener later(1);
+  destroyer.onRaise = [doomed] { Engine::Object::Destroy(doomed); };
+  doomed->RegisterListener(&destroyer);
+  doomed->RegisterListener(&later);
+  // Raised from inside another event's raise and from inside itself: both walks stop.
+  CountingListener again(-1);
+  again.onRaise = [doomed, &again] {
+    if (again.calls == 1) doomed->Raise();
+  };
+  doomed->RegisterListener(&again);
+  outer->Raise();
+  EXPECT_EQ(destroyer.calls, 1);
+  EXPECT_EQ(later.calls, 0) << "a destroyed event calls nobody more";
+  EXPECT_EQ(Assets::Find<GameEvent>("Doomed"), nullptr) << "freed once its raise ended";
+  outer->Raise();  // its entry now reads as empty and is dropped
+  EXPECT_EQ(outer->ListenerCount(), 0u);
 }
 
 TEST_F(Events, ATypedListenerPassesItsParameterAsItIsAtTheCall) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "binding/link/DictionaryGetter.h"
 #include "binding/link/Linkables.h"
 #include "binding/link/Linkers.h"
+#include "binding/link/PushScope.h"
 #include "localization/CultureInfo.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/localization/Localize.h"
@@ -37,11 +40,28 @@ class BooleanSink : public Engine::Behaviour {
   std::vector<bool> values;
 };
 
+// A target that counts its pushes, and throws while asked to or once a push has run away (a
+// loop that is not bounded would otherwise never end).
+class CountingSink : public Engine::Behaviour {
+ public:
+  static constexpr int kRunaway = 10000;
+  void Value(bool p_value) {
+    (void)p_value;
+    ++pushes;
+    if (throwing) throw std::runtime_error("a target that fails");
+    if (pushes > kRunaway) throw std::runtime_error("the push runs away");
+  }
+  int pushes = 0;
+  bool throwing = false;
+};
+
 class Links : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     L::LinkableBoolean::Table().Add<BooleanSink>(
         [](const bool& p_value, BooleanSink& p_target) { p_target.Value(p_value); });
+    L::LinkableBoolean::Table().Add<CountingSink>(
+        [](const bool& p_value, CountingSink& p_target) { p_target.Value(p_value); });
   }
   template <class T>
   T* Component(const std::string& p_name) {
@@ -247,6 +267,39 @@ TEST_F(Links, LinkersWiredInACircleStopWithAnErrorLine) {
   EXPECT_GE(log.Count(Engine::LogLevel::Error, "its targets form a loop"), 1);
 }
 
+// Regression: the push guard was raised and lowered by hand, so a target that threw left it up,
+// and after 32 throws the linkable was muted for good with a "loop" error.
+TEST_F(Links, ATargetThatThrowsLeavesTheLinkableWorking) {
+  auto* sink = Component<CountingSink>("sink");
+  auto* variable = Assets::Create<V::BooleanVariable>("flag");
+  L::LinkableBoolean linkable;
+  linkable.links = {sink, variable};
+  sink->throwing = true;
+  for (int i = 0; i < 2 * L::PushScope::kMaxDepth; ++i) EXPECT_THROW(linkable.Value(i % 2 == 0), std::runtime_error);
+  sink->throwing = false;
+  linkable.Value(true);
+  EXPECT_TRUE(variable->Value());
+  EXPECT_FALSE(log.Contains("form a loop"));
+}
+
+// Regression: the depth bound was per linkable, so linkers wired into a branching circle (the
+// first pushes into two, both push back into it) doubled at every turn and never ended.
+TEST_F(Links, ABranchingCircleOfLinkersIsCutAfterAFewDozenStepsWithOneErrorLine) {
+  auto* first = Component<V::BooleanLinker>("first");
+  auto* second = Component<V::BooleanLinker>("second");
+  auto* third = Component<V::BooleanLinker>("third");
+  auto* sink = Component<CountingSink>("sink");
+  first->links.links = {sink, second, third};
+  second->links.links = {first};
+  third->links.links = {first};
+  EXPECT_NO_THROW(first->Value(true));
+  EXPECT_LE(sink->pushes, L::PushScope::kMaxDepth);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "its targets form a loop"), 1);
+  sink->pushes = 0;
+  EXPECT_NO_THROW(first->Value(false));
+  EXPECT_GT(sink->pushes, 1) << "nothing stays cut after the push that was";
+}
+
 }  // namespace
 
 namespace {
@@ -275,6 +328,27 @@ TEST_F(LocalizedLinks, NumbersReachATextInTheAppsCulture) {
   count.links = {text};
   count.Value(1234567);
   EXPECT_EQ(text->text(), "1,234,567");
+}
+
+// Regression: a percentage was written in the app's culture; it follows the phone's own
+// (current) culture, as whole numbers follow the app's.
+TEST_F(LocalizedLinks, APercentageReachesATextInThePhonesOwnCulture) {
+  const icu::Locale before = icu::Locale::getDefault();
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale::getGermany(), status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  auto* text = UiComponent<Engine::Text>("text");
+  L::LinkableFloat percent;
+  percent.links = {text};
+  percent.Value(0.5f);
+  const std::string german = text->text();
+  L::LinkableInt count;
+  count.links = {text};
+  count.Value(1234567);
+  const std::string whole = text->text();
+  icu::Locale::setDefault(before, status);
+  EXPECT_EQ(german, "50\u00A0%") << "German writes a no-break space before the sign";
+  EXPECT_EQ(whole, "1,234,567") << "the app's culture (English) for whole numbers";
 }
 
 TEST_F(LocalizedLinks, ATermReachesATextAsItsTranslationAndALocalizeComponentAsItsKey) {
