@@ -5,7 +5,14 @@
 #include "platform/engine/Scene.h"
 
 void ScenesController::LoadScene(std::string p_scene) {
-  previousScene_ = currentScene_;
+  if (Engine::SceneManager::loadPending()) {
+    // The engine loads only the last request of a frame: this one replaces the one asked for
+    // before it, and the scene on screen stays the previous one.
+    Engine::Log::Warning("ScenesController.LoadScene: " + p_scene + " replaces " + currentScene_.value_or("no scene") +
+                         ", asked for in the same frame");
+  } else {
+    previousScene_ = currentScene_;
+  }
   currentScene_ = p_scene;
   Engine::SceneManager::LoadScene(p_scene);
 }

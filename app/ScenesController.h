@@ -18,7 +18,9 @@ class ScenesController : public Engine::Behaviour {
   static inline const std::string TutorialScene = "TutosScene";
 
   // Shifts the names, then asks the engine for the scene (which replaces the current one at the
-  // end of the frame).
+  // end of the frame). A second request in the same frame replaces the first (the engine loads
+  // the last one) and only renames the current scene, with a warning: the previous scene stays
+  // the one on screen.
   // Takes the name by value: callers often pass CurrentScene() or PreviousScene() themselves,
   // which this call rewrites.
   static void LoadScene(std::string p_scene);

@@ -65,6 +65,7 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
   WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), cards);
+  controller->HelpButton = bar.help;
 }
 
 }  // namespace Scenes

@@ -64,6 +64,7 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
   WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), choices);
+  controller->HelpButton = bar.help;
 }
 
 }  // namespace Scenes

@@ -256,7 +256,7 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   ui.AssignAnimator = assign;
   ui.FeedbackAnimator = feedback;
   ui.PlayerColorApplicator = colour;
-  ui._FeedbackThreshold.links = {smooth};
+  ui._DisplayedLevel.links = {smooth};
   ui.PlayerInt.links = {playerInt};
 }
 

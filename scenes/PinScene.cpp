@@ -30,7 +30,7 @@ void FillErrorTerms(PinCodeErrorDictionary& p_terms) {
   p_terms.keys = std::vector<CompanionErrors>{CompanionErrors::NoError, CompanionErrors::Maintenance,
                                               CompanionErrors::DeserialisationError, CompanionErrors::BadParameter,
                                               CompanionErrors::UnknownError};
-  p_terms.values = std::vector<std::string>{"PIN_ERROR_WRONG_CONSOLE", "PIN_ERROR_MAINTENANCE", "PIN_ERROR_BAD_ANSWER",
+  p_terms.values = std::vector<std::string>{"PIN_ERROR_PIN_OF_OTHER_CONSOLE", "PIN_ERROR_MAINTENANCE", "PIN_ERROR_BAD_ANSWER",
                                             "PIN_ERROR_BAD_PARAMETER", "PIN_ERROR_UNKNOWN"};
   p_terms.OnAfterDeserialize();
 }

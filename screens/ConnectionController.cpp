@@ -7,7 +7,6 @@
 #include "link/NetworkController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localize.h"
 #include "screens/ConsoleSelectionController.h"
@@ -57,7 +56,7 @@ void ConnectionController::OnDestroy() {
 
 void ConnectionController::Update() {
   // The link is left as it is: the selection screen decides what comes next.
-  if (Engine::Input::GetKey(Engine::KeyCode::Escape)) ScenesController::LoadScene(ScenesController::ConsoleSelectionScene);
+  if (back_.Held()) ScenesController::LoadScene(ScenesController::ConsoleSelectionScene);
 }
 
 void ConnectionController::Guarded(const char* p_what, const std::function<void()>& p_call, bool p_isDiscovery) {

@@ -18,6 +18,7 @@
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Text.h"
+#include "screens/BackKey.h"
 #include "widgets/ButtonController.h"
 
 class ConnectionController : public Engine::Behaviour {
@@ -59,8 +60,10 @@ class ConnectionController : public Engine::Behaviour {
   // False once the client is missing or its discovery failed as not implemented.
   bool CanDiscover() const { return canDiscover_; }
 
+  void Awake() override { back_.Reset(); }
   void Start() override;
   void OnDestroy() override;
+  // The back key held (a hold that began on this screen) returns to the console selection.
   void Update() override;
 
   // Button handlers.
@@ -86,6 +89,7 @@ class ConnectionController : public Engine::Behaviour {
   bool Accepts(const IConsole& p_device) const;
 
   bool canDiscover_ = true;
+  BackKey back_;
   Engine::Subscription<LinkState> stateChanged_;
   Engine::Subscription<IConsole*> presenceUpdated_;
   Engine::Subscription<> discoveryCompleted_;

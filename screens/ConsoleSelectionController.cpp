@@ -4,7 +4,6 @@
 #include "app/ScenesController.h"
 #include "link/NetworkController.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Input.h"
 
 using Haldor::Network::Client::NetworkController;
 
@@ -34,13 +33,14 @@ bool ConsoleSelectionController::ArePlatformCompatible(std::string_view p_platfo
 void ConsoleSelectionController::Awake() {
   StoredPairingScreen::Awake();
   SelectedConsole(::Console::None);
+  back_.Reset();
 }
 
 void ConsoleSelectionController::Update() {
-  if (Engine::Input::GetKey(Engine::KeyCode::Escape)) Engine::Application::Quit();
+  if (back_.Held()) Engine::Application::Quit();
 }
 
-void ConsoleSelectionController::Tuto() { ScenesController::LoadScene(ScenesController::TutorialScene); }
+void ConsoleSelectionController::Tuto() { OpenTutorials(); }
 
 void ConsoleSelectionController::SelectAndLoadNextScene(::Console p_console) {
   if (Busy("SelectAndLoadNextScene")) return;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/GlobalTypes.h"
+#include "screens/BackKey.h"
 #include "screens/StoredPairingScreen.h"
 
 class ConsoleSelectionController : public StoredPairingScreen {
@@ -35,9 +36,12 @@ class ConsoleSelectionController : public StoredPairingScreen {
   void SelectAndLoadNextScene(::Console p_console);
 
   void Awake() override;
-  // The back key held quits the app.
+  // The back key held quits the app (a hold that began on this screen).
   void Update() override;
 
  protected:
   const char* ScreenName() const override { return "ConsoleSelectionController"; }
+
+ private:
+  BackKey back_;
 };

@@ -22,6 +22,6 @@ void GameSelectionController::SelectGame(int gameindex) {
   ReconnectOrPair();
 }
 
-void GameSelectionController::Tuto() { ScenesController::LoadScene(ScenesController::TutorialScene); }
+void GameSelectionController::Tuto() { OpenTutorials(); }
 
 void GameSelectionController::Exit() { ScenesController::LoadScene(ScenesController::ConsoleSelectionScene); }

@@ -7,7 +7,6 @@
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "link/NetworkController.h"
 #include "link/NetworkMsg.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 
@@ -139,6 +138,7 @@ void InGameController::UpdateState(LinkState state) {
 }
 
 void InGameController::Awake() {
+  back_.Reset();
   isInGame = true;
   instance = this;
   NetworkController::OnConnectionStateChanged += Engine::MakeDelegate(this, &InGameController::UpdateState);
@@ -151,7 +151,7 @@ void InGameController::Awake() {
 }
 
 void InGameController::Update() {
-  if (Engine::Input::GetKey(Engine::KeyCode::Escape)) Disconnect();
+  if (back_.Held()) Disconnect();
   const MicrophoneSmartphoneManager* capture = MicrophoneSmartphoneManager::Instance();
   if (capture == nullptr || !capture->mustRecording) {
     CanRecord(true);
@@ -161,10 +161,12 @@ void InGameController::Update() {
 }
 
 void InGameController::OnGUI() {
-  // A microphone that stopped delivering keeps the energy of its last frame: show silence
-  // instead of a level frozen there.
-  const float live = isRecording && !_canRecord ? 0.0f : LevelFor(energy);
-  microUI.FeedbackThreshold(microUI.ActiveTest ? microUI.TestModulateur : live);
+  const float level = microUI.ActiveTest ? microUI.TestModulateur : LevelFor(energy);
+  microUI.FeedbackThreshold(level);
+  // A microphone that stopped delivering keeps the energy of its last frame: the ring falls to
+  // silence through its smoothing instead of resting on a level frozen there.
+  const bool silent = !microUI.ActiveTest && isRecording && !_canRecord;
+  microUI.DisplayedLevel(silent ? 0.0f : level);
 }
 
 void InGameController::OnApplicationFocus(bool p_hasFocus) { Focus(p_hasFocus); }

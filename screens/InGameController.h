@@ -13,6 +13,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Object.h"
+#include "screens/BackKey.h"
 #include "screens/MicrophoneUI.h"
 
 class MicrophoneSmartphoneManager;
@@ -92,4 +93,6 @@ class InGameController : public Engine::Behaviour {
   // frame must not shift the scene names again (that would reopen this screen).
   bool leaving_ = false;
   bool subscribed_ = false;
+  // Held (a hold that began on this screen), the back key disconnects.
+  BackKey back_;
 };

@@ -39,6 +39,10 @@ class MicrophoneUI {
   // Writes the linkable, then "SingBlend" when the feedback animator runs.
   float FeedbackThreshold() const { return _FeedbackThreshold.Value(); }
   void FeedbackThreshold(float p_value);
+  // The level the ring shows: the live level, but silence while the microphone delivers no
+  // samples, so that the ring's smoothing lets it fall instead of resting on the last frame's.
+  float DisplayedLevel() const { return _DisplayedLevel.Value(); }
+  void DisplayedLevel(float p_value) { _DisplayedLevel.Value(p_value); }
 
   Engine::Ref<Engine::Text> PlayerNum;
   Haldor::Link::LinkableInt PlayerInt;
@@ -49,6 +53,8 @@ class MicrophoneUI {
   // Paints the player colour over the label, the ring and its glow.
   Engine::Ref<Haldor::UI::ColorSetter> PlayerColorApplicator;
   Haldor::Link::LinkableFloat _FeedbackThreshold;
+  // Feeds the ring's smoothing.
+  Haldor::Link::LinkableFloat _DisplayedLevel;
 
  private:
   bool GetAssignBool(const char* p_name) const;

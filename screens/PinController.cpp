@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "screens/ConsolePicture.h"
 #include "screens/ConsoleSelectionController.h"
+#include "screens/StoredPairings.h"
 
 using Haldor::Companion::CompanionConnectResponse;
 using Haldor::Companion::CompanionErrors;
@@ -156,7 +157,8 @@ void PinController::Client_OnConnectedPeer(const PeerPtr& p_peer, const std::opt
   (void)p_code;
   Engine::Log::Info("PinController.Client_OnConnectedPeer");
   if (!waitForConnection || leaving_) return;
-  if (appConnector) appConnector->LocalPersist(_response);
+  // In place of the stored pairing of the same family; the other family's stays.
+  if (_response) StoredPairings::Store(appConnector, *_response);
   leaving_ = true;
   ScenesController::LoadScene(ScenesController::InGameScene);
 }

@@ -1,7 +1,6 @@
 #include "screens/StoredPairingScreen.h"
 
 #include <string>
-#include <vector>
 
 #include "app/ScenesController.h"
 #include "link/LiteNetGameClient.h"
@@ -11,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/localization/Localize.h"
 #include "screens/ConsoleSelectionController.h"
+#include "screens/StoredPairings.h"
 
 using Haldor::Companion::CompanionConnectResponse;
 using Haldor::LiteNetNetworking::PeerPtr;
@@ -34,24 +34,17 @@ void StoredPairingScreen::OnDisable() { link_.Stop(); }
 void StoredPairingScreen::OnDestroy() { link_.Stop(); }
 
 bool StoredPairingScreen::CheckPersistentDatas() {
-  if (!appConnector || !appConnector->PersistedPairingInfosExist()) return false;
-  const std::vector<CompanionConnectResponse> stored =
-      appConnector->GetPersistedPairingInfos<CompanionConnectResponse>();
-  if (stored.empty()) return false;
-  // Only the first item is ever tried: the PIN screen stores exactly one.
-  const CompanionConnectResponse& first = stored.front();
-  const std::string selected(ConsoleSelectionController::Name(ConsoleSelectionController::SelectedConsole()));
-  if (!first.Result || !ConsoleSelectionController::ArePlatformCompatible(selected, first.Result->platform)) {
-    return false;
-  }
+  const std::optional<CompanionConnectResponse> stored =
+      StoredPairings::For(appConnector, ConsoleSelectionController::SelectedConsole());
+  if (!stored) return false;
   Engine::Log::Info("Paired infos found ");  // never the connection code
-  NetworkController::ConnectToConsole(first);
+  NetworkController::ConnectToConsole(*stored);
   // A stored pairing the game client refuses (damaged keys, no address) starts no link, so no
-  // transport event would ever end the wait: it is deleted and the PIN screen pairs afresh.
+  // transport event would ever end the wait: the PIN screen pairs afresh, and that pairing
+  // replaces this one when it is stored.
   const auto* game = LiteNetGameClient::Instance();
   if (!game || game->Link() != LiteNetGameClient::LinkProgress::Connecting) {
-    Engine::Log::Error(std::string(ScreenName()) + ".CheckPersistentDatas: the stored pairing starts no link; deleted");
-    appConnector->DeletePersistedData();
+    Engine::Log::Error(std::string(ScreenName()) + ".CheckPersistentDatas: the stored pairing starts no link");
     return false;
   }
   WaitForConnection = true;
@@ -78,6 +71,12 @@ void StoredPairingScreen::ShowConnecting() {
     choices->interactable(false);
     choices->alpha(lockedAlpha);
   }
+  if (auto* help = HelpButton.Get()) help->interactable(false);
+}
+
+void StoredPairingScreen::OpenTutorials() {
+  if (Busy("Tuto")) return;
+  ScenesController::LoadScene(ScenesController::TutorialScene);
 }
 
 bool StoredPairingScreen::Busy(const char* p_handler) const {
@@ -97,7 +96,6 @@ void StoredPairingScreen::Client_OnDisconnectedPeer(const PeerPtr& p_peer) {
   (void)p_peer;
   Engine::Log::Info(std::string(ScreenName()) + ".Client_OnDisconnectedPeer");
   if (!WaitForConnection || leaving_) return;
-  if (appConnector) appConnector->DeletePersistedData();
   Leave(ScenesController::PinScene);
 }
 

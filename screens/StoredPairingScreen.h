@@ -1,7 +1,8 @@
 // What the console and the game selection screens share: reconnecting with the pairing stored
 // on the phone, and following the game client's transport while that attempt runs. The first
-// peer-connected event then opens the in-game screen; the first peer-disconnected event deletes
-// the stored pairings (the next attempt pairs afresh) and opens the PIN screen.
+// peer-connected event then opens the in-game screen; the first peer-disconnected event opens
+// the PIN screen. The stored pairing stays: a console that is off, another network or a forged
+// refusal say nothing about the pairing itself, and a new PIN pairing of its family replaces it.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "screens/GameLinkEvents.h"
 #include "transport/LiteNetClient.h"
@@ -31,15 +33,18 @@ class StoredPairingScreen : public Engine::Behaviour {
   // The choices that would start another attempt: locked and dimmed while one runs.
   Engine::Ref<Engine::CanvasGroup> ChoicesGroup;
   float lockedAlpha = 0.4f;
+  // Locked too while a stored pairing is tried: the tutorials would leave the screen that waits
+  // for the link, and the link would then come up with no screen to show it.
+  Engine::Ref<Engine::Selectable> HelpButton;
 
   // The pairing client, taken from the Connector singleton when the screen is created.
   Haldor::Companion::App::AppConnector* appConnector = nullptr;
   // True once a stored pairing is being tried; stays true until the scene is left.
   bool WaitForConnection = false;
 
-  // Tries the first stored pairing when it fits the selected console: asks the facade to
-  // connect with it and waits. False when there is none, or none that fits (kept), or one that
-  // starts no link (deleted).
+  // Tries the stored pairing of the selected console's family: asks the facade to connect with
+  // it and waits. False when there is none, or one that starts no link; a stored pairing is
+  // never deleted here (a new pairing of its family replaces it when it is stored).
   bool CheckPersistentDatas();
 
   void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);
@@ -57,6 +62,8 @@ class StoredPairingScreen : public Engine::Behaviour {
   // when there is none to try, otherwise shows the connecting line and waits.
   void ReconnectOrPair();
   void ShowConnecting();
+  // The help button's handler: refused while a stored pairing is tried.
+  void OpenTutorials();
   // True (with a log line) while a stored pairing is tried: a second choice would dial the
   // console again, and the first attempt's peer dropping would then delete a good pairing.
   bool Busy(const char* p_handler) const;

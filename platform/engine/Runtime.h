@@ -85,6 +85,7 @@ class Runtime {
   // --- used by the engine's own classes ---
   void RegisterScene(std::string p_name, SceneBuilder p_builder);
   void RequestLoad(int p_buildIndex);
+  bool LoadPending() const { return pendingLoad_.has_value(); }
   int BuildIndexOf(const std::string& p_name) const;
   int SceneCount() const { return static_cast<int>(build_.size()); }
   const std::string& SceneName(int p_buildIndex) const;

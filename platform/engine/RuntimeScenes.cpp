@@ -151,6 +151,11 @@ void SceneManager::LoadScene(int p_buildIndex) {
   if (Runtime* runtime = Runtime::Current()) runtime->RequestLoad(p_buildIndex);
 }
 
+bool SceneManager::loadPending() {
+  const Runtime* runtime = Runtime::Current();
+  return runtime && runtime->LoadPending();
+}
+
 Scene SceneManager::GetActiveScene() {
   const Runtime* runtime = Runtime::Current();
   return runtime ? runtime->ActiveScene() : Scene();

@@ -45,6 +45,8 @@ class SceneManager {
   // Replaces the active scene at the end of the frame; an unknown name logs an error.
   static void LoadScene(const std::string& p_name);
   static void LoadScene(int p_buildIndex);
+  // A load was asked for and has not begun yet (it begins at the end of the frame).
+  static bool loadPending();
   static Scene GetActiveScene();
   static int sceneCountInBuildSettings();
   // "" when there is no such index.

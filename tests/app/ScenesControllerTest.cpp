@@ -79,6 +79,26 @@ TEST_F(SceneFlow, NamesShiftEvenWhenTheEngineRefusesTheScene) {
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "couldn't be loaded"), 1);
 }
 
+// Regression: every request shifted the names, but the engine loads only the last request of a
+// frame, so two in one frame (a stored pairing linking up as the help button is tapped) showed
+// the in-game screen with the tutorials as its previous scene: a dropped link then bounced the
+// user between the two for ever.
+TEST_F(SceneFlow, TwoRequestsInOneFrameNameTheSceneReallyLoadedAndTheOneBeforeIt) {
+  Go(ScenesController::ConsoleSelectionScene);
+  Engine::LogCapture log;
+  ScenesController::LoadScene(ScenesController::TutorialScene);
+  ScenesController::LoadScene(ScenesController::PinScene);
+  rt.Frame();
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "PinScene");
+  EXPECT_EQ(ScenesController::CurrentScene(), "PinScene");
+  EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "asked for in the same frame"), 1);
+  // The way back leads where the user came from, then one level deep as before.
+  Go(ScenesController::PreviousScene().value());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "ConsoleSelectionScene");
+  EXPECT_EQ(ScenesController::PreviousScene(), "PinScene");
+}
+
 TEST_F(SceneFlow, ANullSceneNameIsRefusedAndChangesNothing) {
   Engine::LogCapture log;
   ScenesController::LoadScene(ScenesController::PreviousScene());

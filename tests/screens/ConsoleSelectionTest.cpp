@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
+#include <ostream>
 
 #include "app/ScenesController.h"
 #include "link/LiteNetGameClient.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
 #include "scenes/Theme.h"
 #include "widgets/ButtonController.h"
 #include "screens/ConsoleSelectionController.h"
@@ -133,6 +136,24 @@ TEST_F(ConsoleSelection, MoreTapsWhileConnectingDialNothingMoreAndThePairingSurv
   EXPECT_EQ(StoredPairings().size(), 1u);
 }
 
+// Regression: the help button stayed live while a stored pairing was tried; the tutorials then
+// replaced the waiting screen (or shared a frame with the link coming up), and the link came up
+// with no screen to show it.
+TEST_F(ConsoleSelection, TheHelpButtonIsLockedWhileAStoredPairingIsTried) {
+  StartConsole(Platform::XB1);
+  StorePairing(PairingFor("XboxOne"));
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("XB1Button"));
+  ASSERT_EQ(ActiveScene(), "ConsoleSelectionScene");
+  auto* help = Engine::GameObject::Find("HelpButton")->GetComponent<Engine::Selectable>();
+  EXPECT_FALSE(help->interactable());
+  Click("HelpButton");
+  Screen()->Tuto();  // the handler refuses as well
+  ASSERT_TRUE(OnScene("InGameScene"));
+  EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
+  EXPECT_TRUE(log.Contains("ConsoleSelectionController.Tuto: a stored pairing is being tried; ignored"));
+}
+
 // A stored first pairing and the card tapped: the same family reconnects with it, the other
 // family (or no family) leaves it in the store and opens the PIN screen.
 struct StoredCase {
@@ -182,47 +203,42 @@ INSTANTIATE_TEST_SUITE_P(
       return name + "_" + std::to_string(p_info.index);
     });
 
-TEST_F(ConsoleSelection, AStoredPairingTheConsoleRefusesIsDeletedAndThePinScreenOpens) {
-  StartConsole(Platform::XB1);
-  auto stale = PairingFor("XboxOne");
-  stale.Result->code = "AN-OLD-CODE";  // an earlier session's: the console no longer admits it
-  StorePairing(stale);
-  Open(ScenesController::ConsoleSelectionScene);
-  ASSERT_TRUE(Click("XB1Button"));
-  EXPECT_TRUE(Screen()->WaitForConnection);
-  ASSERT_TRUE(OnScene("PinScene"));
-  EXPECT_TRUE(log.Contains("ConsoleSelectionController.Client_OnDisconnectedPeer"));
-  EXPECT_TRUE(StoredPairings().empty());
-  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[Connector].DeletePersistedData (All)"), 1);
-  EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
-}
+// Regression: a failed reconnection deleted every stored pairing, though the console may only be
+// off, on another network or behind a forged refusal. Each failure opens the PIN screen at once
+// and keeps the pairing; a new pairing of its family replaces it when it is stored.
+struct FailedReconnection {
+  const char* name;
+  std::function<void(Haldor::Companion::CompanionConnectResponse&)> spoil;  // what is wrong with it
+  bool consoleOff;
+};
+void PrintTo(const FailedReconnection& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
-// A stored value can be damaged: keys that are not two 256-bit Base64 keys start no link, and
-// nothing would ever end the wait.
-TEST_F(ConsoleSelection, AStoredPairingWithDamagedKeysIsDeletedAndThePinScreenOpens) {
-  StartConsole(Platform::XB1);
-  auto damaged = PairingFor("XboxOne");
-  damaged.Result->encKey = "not base64!";
-  StorePairing(damaged);
-  Open(ScenesController::ConsoleSelectionScene);
-  ASSERT_TRUE(Click("XB1Button"));
-  ASSERT_TRUE(OnScene("PinScene"));
-  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "the stored pairing starts no link"), 1);
-  EXPECT_TRUE(StoredPairings().empty());
-  EXPECT_EQ(console->ConnectedPhones(), 0);
-}
+class FailedReconnections : public ConsoleSelection, public ::testing::WithParamInterface<FailedReconnection> {};
 
-TEST_F(ConsoleSelection, AStoredPairingOfAConsoleThatIsGoneEndsOnThePinScreen) {
+TEST_P(FailedReconnections, OpenThePinScreenAndKeepTheStoredPairing) {
   StartConsole(Platform::XB1);
-  auto gone = PairingFor("XboxOne");
-  console->Stop();
-  StorePairing(gone);
+  auto stored = PairingFor("XboxOne");
+  GetParam().spoil(stored);
+  if (GetParam().consoleOff) console->Stop();
+  StorePairing(stored);
   Open(ScenesController::ConsoleSelectionScene);
   ASSERT_TRUE(Click("XB1Button"));
-  EXPECT_TRUE(Screen()->WaitForConnection);
   ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "PinScene"; }, 9.0));
-  EXPECT_TRUE(StoredPairings().empty());
+  EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
+  ASSERT_EQ(StoredPairings().size(), 1u);
+  EXPECT_TRUE(StoredPairings().front() == stored);
+  EXPECT_FALSE(log.Contains("[Connector].DeletePersistedData"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedReconnections,
+    ::testing::Values(
+        // An earlier session's code: the console no longer admits it.
+        FailedReconnection{"RefusedCode", [](auto& p_pairing) { p_pairing.Result->code = "AN-OLD-CODE"; }, false},
+        // Keys that are not two 256-bit Base64 keys start no link at all.
+        FailedReconnection{"DamagedKeys", [](auto& p_pairing) { p_pairing.Result->encKey = "not base64!"; }, false},
+        FailedReconnection{"ConsoleOff", [](auto&) {}, true}),
+    [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(ConsoleSelection, ALinkThatDropsWhileNotWaitingIsOnlyLogged) {
   StartConsole(Platform::PS4);
@@ -342,7 +358,7 @@ TEST_F(GameSelection, TheNewerGamesButtonReconnectsWithAStoredPairingOfTheFamily
   EXPECT_EQ(ScenesController::PreviousScene(), "GameSelectionScene");
 }
 
-TEST_F(GameSelection, AStoredPairingThatFailsIsDeletedAndThePinScreenOpens) {
+TEST_F(GameSelection, AStoredPairingThatFailsIsKeptAndThePinScreenOpens) {
   StartConsole(Platform::PS4);
   auto stale = PairingFor("PS4");
   stale.Result->code = "AN-OLD-CODE";
@@ -351,7 +367,8 @@ TEST_F(GameSelection, AStoredPairingThatFailsIsDeletedAndThePinScreenOpens) {
   ASSERT_TRUE(Click("NewerButton"));
   ASSERT_TRUE(OnScene("PinScene"));
   EXPECT_TRUE(log.Contains("GameSelectionController.Client_OnDisconnectedPeer"));
-  EXPECT_TRUE(StoredPairings().empty());
+  ASSERT_EQ(StoredPairings().size(), 1u);
+  EXPECT_EQ(StoredPairings().front().Result->code, "AN-OLD-CODE");
 }
 
 TEST_F(GameSelection, ExitReturnsToTheConsoleSelectionAndHelpOpensTheTutorials) {

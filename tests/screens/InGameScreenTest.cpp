@@ -173,9 +173,15 @@ TEST_F(Streaming, ASilentMicrophoneSendsPauseAfterOneSecondAndResumeWhenSamplesR
   EXPECT_FALSE(screen->SentPause()) << "paused before a second of silence";
   ASSERT_TRUE(PumpUntil([&] { return Heard().pauses == 1; }));
   EXPECT_FALSE(screen->CanRecord());
-  // The level shows the silence, not the last frame's energy frozen.
-  EXPECT_GT(InGameController::Energy(), 0.0f);
-  EXPECT_EQ(screen->microUI.FeedbackThreshold(), 0.0f);
+  // Regression: the level read 0 while the microphone counted as inactive. The threshold and
+  // "SingBlend" keep min(1, 4 x sqrt(energy)); only the ring falls to silence, through its smoothing.
+  const float level = InGameController::LevelFor(InGameController::Energy());
+  EXPECT_GT(level, 0.0f);
+  EXPECT_FLOAT_EQ(screen->microUI.FeedbackThreshold(), level);
+  EXPECT_FLOAT_EQ(screen->microUI.FeedbackAnimator->GetFloat("SingBlend"), level);
+  EXPECT_EQ(screen->microUI.DisplayedLevel(), 0.0f);
+  PumpFor(1.0);
+  EXPECT_NEAR(Engine::GameObject::Find("Level")->GetComponent<Engine::Image>()->fillAmount(), 0.0f, 0.01f);
 
   // Focus changes while the microphone is already inactive send nothing more.
   screen->Focus(false);

@@ -8,6 +8,7 @@
 #include "app/ConsoleSelection.h"
 #include "app/ScenesController.h"
 #include "link/NetworkController.h"
+#include "pairing/ConnectorComponent.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -133,12 +134,18 @@ TEST_F(PinScreen, ARejectedCodeShowsTheInvalidPinLineAndClearsItASecondLater) {
   EXPECT_TRUE(StoredPairings().empty());
 }
 
-TEST_F(PinScreen, APairingForXboxOneWhilePS4IsPickedShowsTheWrongConsoleLineAndStoresNothing) {
+// Regression: the service spends a PIN before the app sees its family, and the line then only
+// said to pick the other console, where the same PIN is refused. It says the PIN is used up and
+// to ask the game for a new one after picking that console.
+TEST_F(PinScreen, APairingForXboxOneWhilePS4IsPickedSaysThePinIsSpentAndStoresNothing) {
   StartConsole(Platform::PS4);
   OpenFor(Console::PS4);
   ASSERT_TRUE(TypeOnKeypad(PinOfGame("XboxOne")));
   ASSERT_TRUE(AnswerShown());
-  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_WRONG_CONSOLE");
+  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_PIN_OF_OTHER_CONSOLE");
+  const std::string shown = Screen()->errorText->GetComponent<Engine::Text>()->text();
+  EXPECT_NE(shown.find("another console"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("new PIN"), std::string::npos) << shown;
   EXPECT_FALSE(Screen()->waitForConnection);
   Advance(1.1);
   EXPECT_EQ(Typed(), "");
@@ -350,6 +357,26 @@ TEST_P(PinToInGame, TheNextVisitReconnectsWithThePairingKeptInTheStore) {
   EXPECT_NE(ScenesController::PreviousScene(), "PinScene");
   EXPECT_EQ(CodesSent(), codesSent);  // no PIN this time
   EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() >= 1; }));
+}
+
+// A new pairing replaces the stored one of its family and keeps the other family's, so that a
+// phone paired with an Xbox One and a PS4 reconnects with each.
+TEST_F(PinScreen, ANewPairingReplacesTheStoredOneOfItsFamilyAndKeepsTheOthers) {
+  StartConsole(Platform::PS4);
+  auto old = PairingFor("PS5");
+  old.Result->code = "AN-OLD-CODE";
+  StorePairing(old);
+  auto xbox = PairingFor("XboxOne");
+  xbox.Result->code = "THE-XBOX-CODE";
+  ::Connector::Instance()->AppConnector()->AddToLocalPersistance(xbox);
+  OpenFor(Console::PS4);
+  ASSERT_TRUE(TypeOnKeypad(ConsolePin()));
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "InGameScene"; }));
+  const auto stored = StoredPairings();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].Result->code, console->Admitted()->code);
+  EXPECT_EQ(stored[0].Result->platform, "PS4");
+  EXPECT_EQ(stored[1].Result->code, "THE-XBOX-CODE");
 }
 
 INSTANTIATE_TEST_SUITE_P(SealedAndClear, PinToInGame, ::testing::Values(Platform::XB1, Platform::PS4),

@@ -95,12 +95,17 @@ TEST(SceneFlow, AFirstStartShowsTheTutorialsAndClosingThemOpensTheConsoleSelecti
     EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::None);
     app.Seconds(0.25);
     if (byKey) {
-      app.PressKey(Engine::KeyCode::Escape);
+      // A tenth of a second, as a finger presses: the console selection must not take the same
+      // press as its own hold (regression: it quit the app).
+      app.HoldKey(Engine::KeyCode::Escape, 0.1);
     } else {
       ASSERT_TRUE(app.Click("CloseButton"));
     }
     ASSERT_TRUE(app.WaitForScene(kConsoles, 2));
     EXPECT_EQ(Previous(), kTutos);
+    app.Seconds(0.3);
+    EXPECT_FALSE(Engine::Application::isQuitting());
+    EXPECT_EQ(app.ActiveScene(), kConsoles);
   }
 }
 
@@ -185,11 +190,16 @@ TEST(SceneFlow, ALostLinkReturnsToThePinScreenAndTheStoredPairingReconnectsWitho
   EXPECT_EQ(Previous(), kConsoles);
   ASSERT_TRUE(user.Singing());
 
-  // The back key held in game disconnects; the screen that opened it comes back.
+  // The back key held in game disconnects; the screen that opened it comes back, and does not
+  // take the same hold as its own (regression: it quit the app).
   user.app.HoldKey(Engine::KeyCode::Escape, 0.3);
   ASSERT_TRUE(user.On(kConsoles));
   EXPECT_FALSE(InGameController::IsAssign());
   EXPECT_EQ(NetworkController::ConnectionState(), LinkState::Initialized);
+  EXPECT_FALSE(Engine::Application::isQuitting());
+  // A new hold on the console selection is its own: the app quits.
+  user.app.HoldKey(Engine::KeyCode::Escape, 0.1);
+  EXPECT_TRUE(Engine::Application::isQuitting());
 }
 
 // A PS4 paired once reconnects from the game selection's newer-games choice; when its link
@@ -247,9 +257,9 @@ TEST(SceneFlow, ASteamConnectionReturnsToTheConnectionScreenWhenItsLinkDrops) {
   EXPECT_FALSE(InGameController::IsAssign());
 }
 
-// ConsoleSelection -> (XB1) with a stored pairing the console refuses -> the pairings are
-// deleted and the PIN screen opens.
-TEST(SceneFlow, AStoredPairingThatFailsIsDeletedAndThePinScreenOpens) {
+// ConsoleSelection -> (XB1) with a stored pairing the console refuses -> the PIN screen opens,
+// the pairing kept; the new PIN's pairing then replaces it.
+TEST(SceneFlow, AStoredPairingThatFailsOpensThePinScreenAndTheNewPairingReplacesIt) {
   Returning user(Platform::XB1);
   ASSERT_TRUE(user.On(kConsoles));
   ASSERT_TRUE(user.app.Click("XB1Button"));
@@ -257,6 +267,7 @@ TEST(SceneFlow, AStoredPairingThatFailsIsDeletedAndThePinScreenOpens) {
   ASSERT_TRUE(user.TypePin());
   ASSERT_TRUE(user.On(kInGame));
   ASSERT_EQ(StoredPairings().size(), 1u);
+  const std::string oldCode = StoredPairings().front().Result->code;
   // Back out, and the console starts anew: a new registration, a new code.
   user.app.HoldKey(Engine::KeyCode::Escape, 0.3);
   ASSERT_TRUE(user.On(kPin));
@@ -267,10 +278,13 @@ TEST(SceneFlow, AStoredPairingThatFailsIsDeletedAndThePinScreenOpens) {
   ASSERT_TRUE(user.app.Click("XB1Button"));
   ASSERT_TRUE(user.On(kPin));
   EXPECT_EQ(Previous(), kConsoles);
-  EXPECT_TRUE(StoredPairings().empty());
-  // The new PIN pairs again.
+  ASSERT_EQ(StoredPairings().size(), 1u) << "a failed reconnection deletes nothing";
+  EXPECT_EQ(StoredPairings().front().Result->code, oldCode);
+  // The new PIN pairs again, and its pairing takes the old one's place.
   ASSERT_TRUE(user.TypePin());
   ASSERT_TRUE(user.On(kInGame));
+  ASSERT_EQ(StoredPairings().size(), 1u);
+  EXPECT_NE(StoredPairings().front().Result->code, oldCode);
 }
 
 // The exit arrows: the PIN screen returns to the game selection for PS4 and Switch and to the
@@ -353,10 +367,12 @@ TEST(SceneFlow, TheBackKeyFollowsEachScreensRule) {
     ASSERT_TRUE(user.On(kConsoles));
     ASSERT_TRUE(user.app.Click("SteamButton"));
     ASSERT_TRUE(user.On(kConnection));
-    // Down for one frame: held longer, the console selection would see it held too, and quit.
-    user.app.PressKey(Engine::KeyCode::Escape);
+    // A tenth of a second: the console selection that opens does not take the same hold as its
+    // own (regression: it quit the app).
+    user.app.HoldKey(Engine::KeyCode::Escape, 0.1);
     ASSERT_TRUE(user.On(kConsoles));
     EXPECT_EQ(Previous(), kConnection);
+    EXPECT_FALSE(Engine::Application::isQuitting());
 
     ASSERT_TRUE(user.app.Click("PS4Button"));
     ASSERT_TRUE(user.On(kGames));
