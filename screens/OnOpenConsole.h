@@ -1,5 +1,7 @@
 // An animation-state behaviour that lets an animated list entry drive its own layout height:
 // while the state plays, the entry asks the layout for its rectangle's height times its pivot.
+// No shipped scene has an entry that opens this way (the tutorial pages are fixed columns in a
+// carousel); a scene that adds one attaches this to its opening state.
 #pragma once
 
 #include "platform/animation/Animator.h"
