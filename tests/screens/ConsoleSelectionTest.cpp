@@ -144,11 +144,12 @@ TEST_F(ConsoleSelection, TheHelpButtonIsLockedWhileAStoredPairingIsTried) {
   StorePairing(PairingFor("XboxOne"));
   Open(ScenesController::ConsoleSelectionScene);
   ASSERT_TRUE(Click("XB1Button"));
+  // No frame in between: the link comes up within a few on loopback.
   ASSERT_EQ(ActiveScene(), "ConsoleSelectionScene");
-  auto* help = Engine::GameObject::Find("HelpButton")->GetComponent<Engine::Selectable>();
-  EXPECT_FALSE(help->interactable());
-  Click("HelpButton");
+  ASSERT_NE(Screen(), nullptr);
+  EXPECT_FALSE(Engine::GameObject::Find("HelpButton")->GetComponent<Engine::Selectable>()->interactable());
   Screen()->Tuto();  // the handler refuses as well
+  Click("HelpButton");
   ASSERT_TRUE(OnScene("InGameScene"));
   EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
   EXPECT_TRUE(log.Contains("ConsoleSelectionController.Tuto: a stored pairing is being tried; ignored"));
