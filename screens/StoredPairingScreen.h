@@ -65,7 +65,7 @@ class StoredPairingScreen : public Engine::Behaviour {
   // The help button's handler: refused while a stored pairing is tried.
   void OpenTutorials();
   // True (with a log line) while a stored pairing is tried: a second choice would dial the
-  // console again, and the first attempt's peer dropping would then delete a good pairing.
+  // console again, and the first attempt's peer dropping would then send the user to the PIN screen.
   bool Busy(const char* p_handler) const;
 
  private:
