@@ -11,6 +11,7 @@
 #include "app/ScenesController.h"
 #include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
+#include "pairing/ConnectorComponent.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -153,6 +154,22 @@ TEST_F(ConsoleSelection, TheHelpButtonIsLockedWhileAStoredPairingIsTried) {
   ASSERT_TRUE(OnScene("InGameScene"));
   EXPECT_EQ(ScenesController::PreviousScene(), "ConsoleSelectionScene");
   EXPECT_TRUE(log.Contains("ConsoleSelectionController.Tuto: a stored pairing is being tried; ignored"));
+}
+
+// One pairing is kept per console family: the one of the picked console's family is tried, also
+// when the other family's is stored first (the first item alone used to be looked at).
+TEST_F(ConsoleSelection, ThePairingOfThePickedFamilyIsTriedWhenTheOtherFamilysIsStoredFirst) {
+  StartConsole(Platform::PS4);
+  auto xbox = PairingFor("XB1");
+  xbox.Result->code = "THE-XBOX-CODE";
+  StorePairing(xbox);
+  ::Connector::Instance()->AppConnector()->AddToLocalPersistance(PairingFor("PS4"));
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("PS5Button"));
+  EXPECT_EQ(ActiveScene(), "ConsoleSelectionScene") << "no PIN screen: the PS4 pairing is tried";
+  ASSERT_TRUE(OnScene("InGameScene"));
+  EXPECT_TRUE(PumpUntil([&] { return console->ConnectedPhones() == 1; }));
+  EXPECT_EQ(StoredPairings().size(), 2u);
 }
 
 // A stored first pairing and the card tapped: the same family reconnects with it, the other
