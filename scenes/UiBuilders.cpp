@@ -51,7 +51,7 @@ Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_nam
   RectTransform* rect = Node(p_name, p_parent);
   Engine::Image* face = nullptr;
   if (p_primary) {
-    face = Rounded(rect, Theme::kAccent);
+    face = Rounded(rect, Theme::kAccentForText);
   } else {
     face = Rounded(rect, Theme::kSecondaryOutline);
     face->sprite(Theme::OutlineSprite());
@@ -69,23 +69,30 @@ Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_nam
 
 // --- Screen --------------------------------------------------------------------------------
 
+Engine::Canvas* FittedCanvas(const std::string& p_name, int p_sortingOrder) {
+  Engine::Canvas* canvas = Engine::CreateCanvas(p_name, p_sortingOrder);
+  if (auto* scaler = canvas->gameObject()->GetComponent<Engine::CanvasScaler>()) {
+    scaler->referenceResolution(Theme::kReferenceResolution);
+    scaler->screenMatchMode(Engine::CanvasScaler::ScreenMatchMode::Expand);
+  }
+  return canvas;
+}
+
 ScreenParts Screen(const std::string& p_name, int p_sortingOrder) {
   ScreenParts parts;
-  parts.canvas = Engine::CreateCanvas(p_name, p_sortingOrder, Theme::kMatchWidth);
-  if (auto* scaler = parts.canvas->gameObject()->GetComponent<Engine::CanvasScaler>()) {
-    scaler->referenceResolution(Theme::kReferenceResolution);
-  }
+  parts.canvas = FittedCanvas(p_name, p_sortingOrder);
   parts.root = parts.canvas->rectTransform();
   auto* background = Add<Engine::Image>(Engine::CreateStretched("Background", parts.root));
   background->sprite(Theme::BackgroundSprite());
   background->raycastTarget(false);
-  parts.topBar = AtTop("TopBar", parts.root, Theme::kTopBarTop, Theme::kTopBarHeight, Theme::kMargin);
+  parts.topBar = InColumn(AtTop("TopBar", parts.root, Theme::kTopBarTop, Theme::kTopBarHeight, Theme::kMargin));
+  // The content keeps clear of the gesture bar at the bottom.
   RectTransform* content = Engine::CreateUiObject("Content", parts.root);
   content->anchorMin({0, 0});
   content->anchorMax({1, 1});
-  content->offsetMin({Theme::kMargin, Theme::kMargin});
+  content->offsetMin({Theme::kMargin, Theme::kGestureBar});
   content->offsetMax({-Theme::kMargin, -Theme::kContentTop});
-  parts.content = content;
+  parts.content = InColumn(content);
   parts.column = Stack<Engine::VerticalLayoutGroup>(content, Theme::kTargetGap);
   return parts;
 }
@@ -144,6 +151,17 @@ RectTransform* Grid(const std::string& p_name, RectTransform* p_parent, Vector2 
   grid->constraintCount(p_columns);
   grid->childAlignment(Engine::TextAnchor::UpperCenter);
   return rect;
+}
+
+RectTransform* InColumn(RectTransform* p_rect) {
+  const float half = Theme::kColumnWidth / 2;
+  const Vector2 low = p_rect->offsetMin();
+  const Vector2 high = p_rect->offsetMax();
+  p_rect->anchorMin({0.5f, p_rect->anchorMin().y});
+  p_rect->anchorMax({0.5f, p_rect->anchorMax().y});
+  p_rect->offsetMin({low.x - half, low.y});
+  p_rect->offsetMax({high.x + half, high.y});
+  return p_rect;
 }
 
 RectTransform* Stretch(RectTransform* p_rect, Vector2 p_inset) {
