@@ -13,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/AppScenes.h"
 #include "scenes/InGameSceneParts.h"
+#include "scenes/ReadableLabel.h"
 #include "scenes/Theme.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiMotion.h"
@@ -212,6 +213,12 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   label->resizeTextForBestFit(true);
   label->resizeTextMinSize(static_cast<int>(kLabelMinSize));
   label->resizeTextMaxSize(T::kPlayerLabelSize);
+  // The label takes the player colour, lightened or darkened until it reads over the glow of the
+  // same colour at its strongest (the ring keeps the colour as it came).
+  auto* readable = label->gameObject()->AddComponent<ReadableLabel>();
+  readable->background = T::kBackgroundBottom;
+  readable->tintShare = InGame::kGlowStrongest;
+  readable->floor = T::kTextContrast;
 
   RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kWaitingWidth, kRingDiameter / 2});
   Engine::GameObject* waitingGroup = Group(waiting);

@@ -187,6 +187,7 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
   contrast.largeFloor = Scenes::Theme::kLargeTextContrast;
   contrast.largeSize = Scenes::Theme::kLargeTextSize;
   contrast.disabledAlpha = Scenes::Theme::kDisabledAlpha;
+  contrast.strict = {"Ring/Player/Label"};  // the player label reads at 4.5:1 whatever colour arrives
   for (std::size_t s = 0; s < kSizes.size(); ++s) {
     const Size size = kSizes[s];
     for (std::size_t l = 0; l < kLanguages.size(); ++l) {

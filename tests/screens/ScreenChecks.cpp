@@ -334,7 +334,10 @@ std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const Con
     if (reported[line.text->GetInstanceID()]) continue;
     const Engine::Canvas* canvas = line.text->rectTransform()->rootCanvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const bool large = command.font.style == Engine::FontStyle::Bold &&
+    const std::string path = SourcePath(line.text->GetInstanceID());
+    const bool strict = std::any_of(p_rule.strict.begin(), p_rule.strict.end(),
+                                    [&](const std::string& p_end) { return path.ends_with(p_end); });
+    const bool large = !strict && command.font.style == Engine::FontStyle::Bold &&
                        static_cast<float>(command.font.pixelSize) >= p_rule.largeSize * scale - 0.5f;
     const float floor = large ? p_rule.largeFloor : p_rule.floor;
     // A grid of points inside the line's box (its middle, clear of the glyphs' outer edges).
@@ -358,7 +361,7 @@ std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const Con
       reported[line.text->GetInstanceID()] = true;
       std::ostringstream out;
       out.precision(3);
-      out << SourcePath(line.text->GetInstanceID()) << ": " << Quote(command.text) << " has " << worst
+      out << path << ": " << Quote(command.text) << " has " << worst
           << ":1 against what is behind it (rgb " << worstBehind.r << ", " << worstBehind.g << ", " << worstBehind.b
           << "), needs " << floor << ":1";
       problems.push_back(out.str());

@@ -59,6 +59,8 @@ struct ContrastRule {
   float largeFloor = 3.0f;
   float largeSize = 56;
   float disabledAlpha = 0.4f;
+  // Texts whose hierarchy path ends with one of these take p_floor whatever their size.
+  std::vector<std::string> strict;
 };
 std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const ContrastRule& p_rule);
 // The contrast ratio of two opaque colours (1 to 21).
