@@ -1,10 +1,15 @@
+// The canvas used to scale by the width only: at 1080 x 1794 the console selection's title was
+// cut, at 1536 x 2048 and 1200 x 1920 the keypad's lower rows were off the screen, at 1280 x 800
+// the splash's version line lay over the tagline, and a 900 x 600 window showed two console
+// cards and no way to the others; white on the accent read at 3.4:1.
+//
 // Every screen of the app and its main states, reached through the real flow (presses on the
 // real buttons, the pairing service and the console simulator on loopback), then looked at on
 // eight window shapes - phones from 16:9 to 20:9, a tablet, a landscape window and a small
 // desktop window - in English, German (the longest) and Japanese. Each case is checked on its
-// draw list: no text cut off or over another, every control inside the window and at least a
-// touch target. One language per size is drawn to PNG (kept as a test artefact) and its texts
-// are checked for contrast against the pixels behind them. The window changes size between
+// draw list: no text cut off or over another, every control inside the window (clear of the
+// notch and the gesture bar) and at least a touch target. One language per size is drawn to PNG
+// (kept as a test artefact) and its texts are checked for contrast against the pixels behind. The window changes size between
 // cases as a user dragging a corner would: the screen keeps its state (typed digits, the page).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -202,7 +207,8 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
       const Engine::DrawList& list = drawn ? app.render().Render(size.width, size.height, language, "matrix-" + name + ".png")
                                            : app.render().Lay(size.width, size.height, language);
       EXPECT_THAT(Testing::CheckScreen(list), IsEmpty());
-      EXPECT_THAT(Testing::CheckControls(list, Scenes::Theme::kTouchTarget), IsEmpty());
+      EXPECT_THAT(Testing::CheckControls(list, Scenes::Theme::kTouchTarget, Scenes::Theme::kNotch, Scenes::Theme::kGestureBar),
+                  IsEmpty());
       if (drawn) {
         EXPECT_THAT(Testing::CheckContrast(list, contrast), IsEmpty());
       }

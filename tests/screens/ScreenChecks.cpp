@@ -275,7 +275,8 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
   return problems;
 }
 
-std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_target) {
+std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_target, float p_safeTop,
+                                       float p_safeBottom) {
   std::vector<std::string> problems;
   const auto graphics = ById<Engine::Graphic>();
   const Seen seen = SeenLines(p_list, {}, graphics);
@@ -288,9 +289,11 @@ std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_t
     if (!order) return;
     const std::string name = SourcePath(p_control.GetInstanceID());
     Rect box = OnScreen(*rect);
+    const Engine::Canvas* canvas = rect->rootCanvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const Rect safe{0, p_safeTop * scale, window.width, window.height - (p_safeTop + p_safeBottom) * scale};
     if (p_pressed) {
-      const Engine::Canvas* canvas = rect->rootCanvas();
-      const float least = p_target * (canvas ? canvas->scaleFactor() : 1.0f) - 0.5f;
+      const float least = p_target * scale - 0.5f;
       if (box.width < least || box.height < least) {
         std::ostringstream out;
         out << name << " is smaller than a touch target (" << box.width << " x " << box.height << " px, least " << least << ")";
@@ -300,14 +303,14 @@ std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_t
     // Inside a scrolled list only what the list shows counts, and the list must be on screen.
     if (seen.clipAt[*order]) {
       const Rect clip = *seen.clipAt[*order];
-      if (!Inside(clip, window)) problems.push_back(name + " is in a list that reaches out of the window");
+      if (!Inside(clip, safe)) problems.push_back(name + " is in a list that reaches out of the safe area");
       box = Rect::Intersect(box, clip);
       if (box.width <= 0 || box.height <= 0) return;
     }
-    if (!Inside(box, window)) {
+    if (!Inside(box, safe)) {
       std::ostringstream out;
-      out << name << " lies out of the window (" << box.x << ", " << box.y << ", " << box.width << " x " << box.height
-          << " in " << window.width << " x " << window.height << ")";
+      out << name << " lies out of the window's safe area (" << box.x << ", " << box.y << ", " << box.width << " x "
+          << box.height << " in " << safe.x << ", " << safe.y << ", " << safe.width << " x " << safe.height << ")";
       problems.push_back(out.str());
     }
   };

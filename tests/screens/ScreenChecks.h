@@ -46,9 +46,11 @@ class ScreenRender {
 std::vector<std::string> CheckScreen(const Engine::DrawList& p_list);
 
 // What breaks a screen's controls on this window: a button, slider or scroll view reaching out
-// of the window (or, inside a scrolled list, out of the list's visible part), and a button or
-// slider smaller than a touch target (p_target canvas units at the canvas's scale) either way.
-std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_target);
+// of the window's safe area (p_safeTop and p_safeBottom canvas units kept clear at the top and
+// bottom; inside a scrolled list, what the list shows), and a button or slider smaller than a
+// touch target (p_target canvas units) either way. Units are scaled by the control's canvas.
+std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_target, float p_safeTop = 0,
+                                       float p_safeBottom = 0);
 
 // Every seen text against the pixels behind it, drawn without the texts: each line's colour
 // (its alpha applied) reaches p_floor:1 at the worst sampled point behind it, p_largeFloor:1
