@@ -19,12 +19,15 @@
 #include <string>
 
 #include "app/ScenesController.h"
+#include "pairing/AppConnector.h"
+#include "pairing/ConnectorComponent.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Text.h"
 #include "scenes/Theme.h"
 #include "screens/InGameController.h"
 #include "screens/TutosController.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/screens/ScreenStandIns.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "widgets/ScrollRectAdvanced.h"
 
@@ -53,6 +56,7 @@ enum class State {
   TutorialsFirstPage,
   TutorialsSecondPage,
   ConsoleSelection,
+  ConsoleConnecting,
   WifiPopup,
   GameSelection,
   PinEmpty,
@@ -70,6 +74,7 @@ std::string NameOf(State p_state) {
     case State::TutorialsFirstPage: return "tutorials-page1";
     case State::TutorialsSecondPage: return "tutorials-page2";
     case State::ConsoleSelection: return "console-selection";
+    case State::ConsoleConnecting: return "console-connecting";
     case State::WifiPopup: return "wifi-popup";
     case State::GameSelection: return "game-selection";
     case State::PinEmpty: return "pin-empty";
@@ -130,6 +135,15 @@ class ScreenMatrix : public ::testing::TestWithParam<State> {
         app.Seconds(1);
         return CarouselPage() == 1;
       case State::ConsoleSelection: app.SkipSplash(); return On(S::ConsoleSelectionScene);
+      case State::ConsoleConnecting: {
+        // A stored pairing of a console that is not there: the screen waits, connecting.
+        app.SkipSplash();
+        const auto console = Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::XB1);
+        ::Connector::Instance()->AppConnector()->LocalPersist(Testing::PairingFor(console));
+        if (!On(S::ConsoleSelectionScene) || !app.Click("XB1Button")) return false;
+        app.Seconds(0.3);
+        return app.ActiveScene() == S::ConsoleSelectionScene;
+      }
       case State::WifiPopup:
         app.SkipSplash();
         app.runtime().reachability = Engine::NetworkReachability::NotReachable;
@@ -223,7 +237,7 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenMatrix,
                          ::testing::Values(State::Splash, State::TutorialsFirstPage, State::TutorialsSecondPage,
-                                           State::ConsoleSelection, State::WifiPopup, State::GameSelection,
+                                           State::ConsoleSelection, State::ConsoleConnecting, State::WifiPopup, State::GameSelection,
                                            State::PinEmpty, State::PinTwoDigits, State::PinWrongCode,
                                            State::ConnectionSearching, State::ConnectionEmpty, State::InGameWaiting,
                                            State::InGameSinging),
