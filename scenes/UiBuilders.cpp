@@ -5,6 +5,8 @@
 #include "platform/localization/Localize.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiObjects.h"
 #include "scenes/UiMotion.h"
 
@@ -86,14 +88,32 @@ ScreenParts Screen(const std::string& p_name, int p_sortingOrder) {
   background->sprite(Theme::BackgroundSprite());
   background->raycastTarget(false);
   parts.topBar = InColumn(AtTop("TopBar", parts.root, Theme::kTopBarTop, Theme::kTopBarHeight, Theme::kMargin));
-  // The content keeps clear of the gesture bar at the bottom.
-  RectTransform* content = Engine::CreateUiObject("Content", parts.root);
-  content->anchorMin({0, 0});
+  // The content keeps clear of the gesture bar at the bottom. It fills its view, the spare room
+  // going to its flexible gaps, and scrolls when it asks for more than the view has.
+  RectTransform* view = Engine::CreateUiObject("Viewport", parts.root);
+  view->anchorMin({0, 0});
+  view->anchorMax({1, 1});
+  view->offsetMin({Theme::kMargin, Theme::kGestureBar});
+  view->offsetMax({-Theme::kMargin, -Theme::kContentTop});
+  InColumn(view);
+  view->gameObject()->AddComponent<Engine::RectMask2D>();
+  auto* catcher = Add<Engine::Image>(view);
+  catcher->color(Color::clear());  // takes the drags between the controls
+  RectTransform* content = Engine::CreateUiObject("Content", view);
+  content->anchorMin({0, 1});
   content->anchorMax({1, 1});
-  content->offsetMin({Theme::kMargin, Theme::kGestureBar});
-  content->offsetMax({-Theme::kMargin, -Theme::kContentTop});
-  parts.content = InColumn(content);
+  content->pivot({0.5f, 1});
+  content->offsetMin({0, 0});
+  content->offsetMax({0, 0});
+  parts.content = content;
   parts.column = Stack<Engine::VerticalLayoutGroup>(content, Theme::kTargetGap);
+  auto* fitter = Add<Engine::ContentSizeFitter>(content);
+  fitter->verticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+  fitter->atLeastParent(true);
+  auto* scroll = Add<Engine::ScrollRect>(view);
+  scroll->content(content);
+  scroll->horizontal(false);
+  scroll->movementType(Engine::ScrollRect::MovementType::Clamped);
   return parts;
 }
 
