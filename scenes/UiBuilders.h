@@ -4,7 +4,7 @@
 // piece a scene wires; every size and colour comes from the theme.
 //
 // Layout: a screen's content is a column (a vertical layout group) between the top bar and the
-// bottom margin. Helpers give their objects a preferred height, so inside a column they stack,
+// gesture bar, in a phone-wide column centred on the window; it scrolls when it needs more room. Helpers give their objects a preferred height, so inside a column they stack,
 // and a scene may also place them itself with AtTop/AtBottom/Centred. A scene reads like this:
 //
 //   Ui::ScreenParts screen = Ui::Screen("GameSelectionCanvas");
@@ -45,7 +45,8 @@ struct ScreenParts {
   Engine::Canvas* canvas = nullptr;
   RectTransform* root = nullptr;      // the screen, with the background gradient
   RectTransform* topBar = nullptr;    // under the notch area, between the side margins
-  RectTransform* content = nullptr;   // a column from under the bar to the bottom margin
+  RectTransform* content = nullptr;   // a column from under the bar to above the gesture bar; it
+                                      // scrolls when its children ask for more height
   Engine::VerticalLayoutGroup* column = nullptr;
 };
 
