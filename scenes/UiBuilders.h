@@ -4,8 +4,10 @@
 // piece a scene wires; every size and colour comes from the theme.
 //
 // Layout: a screen's content is a column (a vertical layout group) between the top bar and the
-// gesture bar, in a phone-wide column centred on the window; it scrolls when it needs more room. Helpers give their objects a preferred height, so inside a column they stack,
-// and a scene may also place them itself with AtTop/AtBottom/Centred. A scene reads like this:
+// gesture bar, in a phone-wide column centred on the window; it scrolls when it needs more room.
+// Helpers give their objects a preferred height, so inside a column they stack, and a scene may
+// also place them itself with AtTop/AtBottom/Centred (InColumn keeps a piece on the root to the
+// phone-wide column). A scene reads like this:
 //
 //   Ui::ScreenParts screen = Ui::Screen("GameSelectionCanvas");
 //   Ui::TopBarParts bar = Ui::TopBar(screen);                 // "ExitButton", "HelpButton"
