@@ -119,10 +119,7 @@ Haldor::Error::ErrorPopup* BuildErrorPopup(Engine::RectTransform* p_parent, Erro
 }
 
 Haldor::Error::ErrorManager* BuildErrorPopups() {
-  Engine::Canvas* canvas = Engine::CreateCanvas("ErrorManager", kErrorPopupsSortingOrder, Theme::kMatchWidth);
-  if (auto* scaler = canvas->gameObject()->GetComponent<Engine::CanvasScaler>()) {
-    scaler->referenceResolution(Theme::kReferenceResolution);
-  }
+  Engine::Canvas* canvas = Ui::FittedCanvas("ErrorManager", kErrorPopupsSortingOrder);
   auto* manager = canvas->gameObject()->AddComponent<Haldor::Error::ErrorManager>();
   for (const ErrorContent& content : kErrors) BuildErrorPopup(canvas->rectTransform(), content.type);
   Engine::GameObject::Create("NetworkChecker")->AddComponent<NetworkChecker>();

@@ -11,7 +11,7 @@
 namespace Scenes {
 
 FadeOverlay* FadeOverlay::Create() {
-  Engine::Canvas* canvas = Engine::CreateCanvas("FadeOverlay", kSortingOrder, Theme::kMatchWidth);
+  Engine::Canvas* canvas = Engine::CreateCanvas("FadeOverlay", kSortingOrder);
   Engine::RectTransform* cover = Engine::CreateStretched("Cover", canvas->rectTransform());
   auto* image = cover->gameObject()->AddComponent<Engine::Image>();
   image->color(Theme::kBackgroundTop);

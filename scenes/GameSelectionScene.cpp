@@ -55,7 +55,7 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   const auto newer = static_cast<int>(Controller::GameGroup::QX2021Newer);
   const auto older = static_cast<int>(Controller::GameGroup::QX2020Older);
   Engine::RectTransform* choices = Ui::Column("Choices", screen.content);
-  Choice(choices, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccent)
+  Choice(choices, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccentForText)
       ->onClick()
       .AddListener([controller, newer] { controller->SelectGame(newer); });
   Choice(choices, "OlderButton", "GAME_2020_AND_BEFORE", "SELECT_GAME_OLDER_HINT", Theme::kSurface)

@@ -13,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/AppScenes.h"
 #include "scenes/InGameSceneParts.h"
+#include "scenes/ReadableLabel.h"
 #include "scenes/Theme.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiMotion.h"
@@ -129,7 +130,7 @@ Ring BuildRing(RectTransform* p_root) {
 // Icon, word and what to do of one microphone state, under the ring.
 Engine::GameObject* MicState(RectTransform* p_root, const std::string& p_name, const std::string& p_term,
                              const std::string& p_icon, const Engine::Color& p_color, const std::string& p_hint) {
-  RectTransform* rect = Ui::AtTop(p_name, p_root, kStateTop, kStateHeight, T::kMargin);
+  RectTransform* rect = Ui::InColumn(Ui::AtTop(p_name, p_root, kStateTop, kStateHeight, T::kMargin));
   Engine::GameObject* group = Group(rect);
   RectTransform* hint = Ui::AtTop("Hint", rect, kStateHeight + T::kTargetGap, kHintHeight, T::kTouchTarget / 2);
   Ui::Stretch(Ui::Caption(hint, p_hint, "Text")->rectTransform());
@@ -146,7 +147,7 @@ Engine::GameObject* MicState(RectTransform* p_root, const std::string& p_name, c
 
 // Slide to disconnect: a track with the word, the accent fill behind a round handle.
 UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
-  RectTransform* rect = Ui::AtBottom("Disconnect", p_root, kSliderBottom, kSliderHeight, T::kMargin);
+  RectTransform* rect = Ui::InColumn(Ui::AtBottom("Disconnect", p_root, kSliderBottom, kSliderHeight, T::kMargin));
   Engine::Image* track = Ui::Rounded(rect, T::kSurface);
   track->raycastTarget(true);
   const float handle = kSliderHeight - 2 * kHandleInset;
@@ -212,6 +213,12 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   label->resizeTextForBestFit(true);
   label->resizeTextMinSize(static_cast<int>(kLabelMinSize));
   label->resizeTextMaxSize(T::kPlayerLabelSize);
+  // The label takes the player colour, lightened or darkened until it reads over the glow of the
+  // same colour at its strongest (the ring keeps the colour as it came).
+  auto* readable = label->gameObject()->AddComponent<ReadableLabel>();
+  readable->background = T::kBackgroundBottom;
+  readable->tintShare = InGame::kGlowStrongest;
+  readable->floor = T::kTextContrast;
 
   RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kWaitingWidth, kRingDiameter / 2});
   Engine::GameObject* waitingGroup = Group(waiting);

@@ -154,7 +154,7 @@ AnimatorController* FeedbackController(Engine::GameObject* p_glow) {
   blend.parameter = "SingBlend";
   blend.atThreshold0 = {Change(p_glow, AnimatedPropertyKind::Alpha, {0.0f}),
                         Change(p_glow, AnimatedPropertyKind::LocalScale, {0.92f, 0.92f, 1})};
-  blend.atThreshold1 = {Change(p_glow, AnimatedPropertyKind::Alpha, {0.22f}),
+  blend.atThreshold1 = {Change(p_glow, AnimatedPropertyKind::Alpha, {kGlowStrongest}),
                         Change(p_glow, AnimatedPropertyKind::LocalScale, {1.02f, 1.02f, 1})};
   state.blend = std::move(blend);
   return controller;

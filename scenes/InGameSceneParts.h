@@ -28,6 +28,8 @@ Engine::AnimatorController* AssignController(const AssignTargets& p_targets);
 
 // The glow behind the ring follows "SingBlend" (0 silent … 1 loud).
 Engine::AnimatorController* FeedbackController(Engine::GameObject* p_glow);
+// The glow's opacity at the loudest voice.
+inline constexpr float kGlowStrongest = 0.22f;
 
 // The slider's word fades out as the handle travels ("Slide", 0 … 1).
 Engine::AnimatorController* SlideController(Engine::GameObject* p_word);

@@ -130,6 +130,8 @@ void BuildPinScene(Engine::Scene& p_scene) {
   controller->waitingIndicator = waiting->gameObject();
 
   FillErrorTerms(controller->codeErrors);
+  // On a tall screen the keypad stays at the bottom, under the thumb.
+  Ui::Flexible(Ui::Spacer(main, 0, "KeypadGap"), 1);
   controller->keyboardGroup = BuildKeypad(main, *controller);
 }
 

@@ -16,7 +16,7 @@
 namespace Scenes {
 
 // A console card: the silhouette over the platform's name, two touch targets and a gap high.
-inline constexpr float kConsoleCardHeight = 2 * Theme::kTouchTarget + Theme::kSectionGap;
+inline constexpr float kConsoleCardHeight = 2 * Theme::kTouchTarget + Theme::kTargetGap;
 // A generation choice on the game selection: a large card.
 inline constexpr float kChoiceHeight = 2 * Theme::kTouchTarget;
 // The console's picture on the game selection, and beside its name on the PIN screen.

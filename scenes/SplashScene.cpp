@@ -102,7 +102,7 @@ void BuildLook() {
   Ui::TermText(middle, "AppName", "SPLASH_APP_NAME", {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Ui::Caption(middle, "SPLASH_TAGLINE", "Tagline");
   // The version is a number, the same in every language.
-  RectTransform* bottom = Ui::AtBottom("VersionBar", screen.root, Theme::kMargin * 2, 60, Theme::kMargin);
+  RectTransform* bottom = Ui::InColumn(Ui::AtBottom("VersionBar", screen.root, Theme::kMargin * 2, 60, Theme::kMargin));
   Engine::Text* version = Ui::PlainText(bottom, "Version", "v" + std::string(Engine::BuildInfo::Version()), Ui::kCaptionStyle);
   Ui::Stretch(version->rectTransform());
 }

@@ -86,8 +86,8 @@ GraphData* Waveform() {
 }
 
 ModulatorAnimation* Meter(RectTransform* p_parent) {
-  RectTransform* row = Ui::AtTop("LevelMeter", p_parent, kWaveTop + kWaveHeight + Theme::kTargetGap, kMeterHeight,
-                                 Theme::kMargin);
+  RectTransform* row = Ui::InColumn(Ui::AtTop("LevelMeter", p_parent, kWaveTop + kWaveHeight + Theme::kTargetGap,
+                                               kMeterHeight, Theme::kMargin));
   auto* meter = row->gameObject()->AddComponent<ModulatorAnimation>();
   const float step = Theme::kContentWidth / kLeds;
   for (int index = 0; index < kLeds; ++index) {
@@ -117,16 +117,13 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
   auto* driver = root->gameObject()->AddComponent<TestCompanion>();
 
   Ui::Stretch(
-      Ui::Title(Ui::AtTop("TitleRow", root, Theme::kNotch, kTitleHeight, Theme::kMargin), "DEBUG_TITLE")->rectTransform());
-  RectTransform* hintRow = Ui::AtTop("HintRow", root, kHintTop, kHintHeight, Theme::kMargin);
+      Ui::Title(Ui::InColumn(Ui::AtTop("TitleRow", root, Theme::kNotch, kTitleHeight, Theme::kMargin)), "DEBUG_TITLE")->rectTransform());
+  RectTransform* hintRow = Ui::InColumn(Ui::AtTop("HintRow", root, kHintTop, kHintHeight, Theme::kMargin));
   Ui::Stretch(Ui::Caption(hintRow, "DEBUG_HINT", "Hint")->rectTransform());
 
   // The consoles, on their own canvas so that the driver can hide the whole list.
-  Engine::Canvas* consoleCanvas = Engine::CreateCanvas("ConsoleCanvas", 1, Theme::kMatchWidth);
-  if (auto* scaler = consoleCanvas->gameObject()->GetComponent<Engine::CanvasScaler>()) {
-    scaler->referenceResolution(Theme::kReferenceResolution);
-  }
-  RectTransform* list = Ui::AtTop("ConsoleList", consoleCanvas->rectTransform(), kListTop, kListHeight, Theme::kMargin);
+  Engine::Canvas* consoleCanvas = Ui::FittedCanvas("ConsoleCanvas", 1);
+  RectTransform* list = Ui::InColumn(Ui::AtTop("ConsoleList", consoleCanvas->rectTransform(), kListTop, kListHeight, Theme::kMargin));
   auto* listColumn = list->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
   listColumn->spacing(Theme::kTargetGap);
   listColumn->childControlWidth(true);
@@ -138,7 +135,7 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
                {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
   RectTransform* content = Ui::Column("ButtonContent", list, Theme::kTargetGap);
 
-  RectTransform* waveLabel = Ui::AtTop("WaveformLabel", root, kWaveTop - kWaveLabelHeight - 16, kWaveLabelHeight, Theme::kMargin);
+  RectTransform* waveLabel = Ui::InColumn(Ui::AtTop("WaveformLabel", root, kWaveTop - kWaveLabelHeight - 16, kWaveLabelHeight, Theme::kMargin));
   Ui::Stretch(Ui::TermText(waveLabel, "Label", "DEBUG_WAVEFORM",
                            {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft})
                   ->rectTransform());
@@ -148,7 +145,7 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
   level->meter = Meter(root);
 
   // One command at a time, at the bottom: the driver shows the one of the state.
-  RectTransform* commands = Ui::AtBottom("Commands", root, Theme::kMargin, Theme::kButtonHeight, Theme::kMargin);
+  RectTransform* commands = Ui::InColumn(Ui::AtBottom("Commands", root, Theme::kMargin, Theme::kButtonHeight, Theme::kMargin));
   Engine::Button* discover = Ui::PrimaryButton(commands, "DiscoverButton", "DEBUG_DISCOVER");
   Engine::Button* cancel = Ui::SecondaryButton(commands, "CancelButton", "DEBUG_CANCEL");
   Engine::Button* disconnect = Ui::SecondaryButton(commands, "DisconnectButton", "DEBUG_DISCONNECT");

@@ -14,11 +14,15 @@
 namespace Scenes::Theme {
 
 // Canvas.
+// The canvas scales so that the whole reference fits the window (the smaller of width / 1080 and
+// height / 1920); the room left over makes the canvas taller or wider than the reference, never
+// smaller. Screens keep to a phone-wide column centred over the full-width background.
 inline constexpr Engine::Vector2 kReferenceResolution{1080, 1920};
-inline constexpr float kMatchWidth = 0.0f;      // the canvas scales with the screen's width
+inline constexpr float kColumnWidth = kReferenceResolution.x;
 inline constexpr float kMargin = 48;            // safe margin on every side
 inline constexpr float kNotch = 96;             // nothing important this close to the top
-inline constexpr float kContentWidth = 1080 - 2 * kMargin;
+inline constexpr float kGestureBar = 72;        // nor this close to the bottom
+inline constexpr float kContentWidth = kColumnWidth - 2 * kMargin;
 inline constexpr float kTouchTarget = 144;      // least width and height of anything pressed
 inline constexpr float kTargetGap = 24;         // between two targets
 inline constexpr float kSectionGap = 48;        // between groups of content
@@ -41,7 +45,10 @@ inline constexpr float kDotGap = 20;
 inline constexpr Engine::Color kBackgroundTop = Engine::Color::FromRgb(0x0F1226);
 inline constexpr Engine::Color kBackgroundBottom = Engine::Color::FromRgb(0x1B1F3B);
 inline constexpr Engine::Color kSurface = Engine::Color::FromRgb(0x262B4D);
+// The accent itself is for shapes without text (outlines, the slider's fill, the active dot):
+// white on it is only 3.4:1. Surfaces that carry text take the darker accent (white 4.95:1).
 inline constexpr Engine::Color kAccent = Engine::Color::FromRgb(0xFF3D7F);
+inline constexpr Engine::Color kAccentForText = Engine::Color::FromRgb(0xD81B60);
 inline constexpr Engine::Color kAccent2 = Engine::Color::FromRgb(0x35C9FF);
 inline constexpr Engine::Color kGood = Engine::Color::FromRgb(0x3DDC84);
 inline constexpr Engine::Color kWarn = Engine::Color::FromRgb(0xFFB020);
@@ -61,6 +68,10 @@ inline constexpr int kCaptionSize = 34;
 inline constexpr int kKeypadDigitSize = 96;
 inline constexpr int kPinBoxSize = 120;
 inline constexpr int kPlayerLabelSize = 200;
+// Text contrast against what is behind it: 4.5:1, or 3:1 for large bold text (this size and up).
+inline constexpr float kTextContrast = 4.5f;
+inline constexpr float kLargeTextContrast = 3.0f;
+inline constexpr int kLargeTextSize = 56;
 inline constexpr float kLineSpacing = 1.1f;
 
 // Motion (seconds).

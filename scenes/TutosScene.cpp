@@ -23,8 +23,8 @@ namespace {
 
 using Engine::RectTransform;
 
-// Under the pages: the dots, then the previous and next buttons above the bottom margin.
-constexpr float kButtonsBottom = Theme::kMargin;
+// Under the pages: the dots, then the previous and next buttons above the gesture bar.
+constexpr float kButtonsBottom = Theme::kGestureBar;
 constexpr float kDotsBottom = kButtonsBottom + Theme::kButtonHeight + Theme::kSectionGap;
 constexpr float kPagesBottom = kDotsBottom + Theme::kDotSize + Theme::kSectionGap;
 
@@ -98,6 +98,7 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   view->anchorMax({1, 1});
   view->offsetMin({0, kPagesBottom});
   view->offsetMax({0, -Theme::kContentTop});
+  Ui::InColumn(view);
   auto* catcher = view->gameObject()->AddComponent<Engine::Image>();
   catcher->color(Engine::Color::clear());  // takes the drags anywhere on the pages
   view->gameObject()->AddComponent<Engine::RectMask2D>();
@@ -107,11 +108,11 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   RectTransform* pages = Ui::Node("Pages", view);
   scroll->content(pages);
 
-  RectTransform* dots = Ui::AtBottom("Dots", screen.root, kDotsBottom, Theme::kDotSize, Theme::kMargin);
+  RectTransform* dots = Ui::InColumn(Ui::AtBottom("Dots", screen.root, kDotsBottom, Theme::kDotSize, Theme::kMargin));
   auto* dotsRow = Ui::Row("Row", dots, Theme::kDotGap);
   Ui::Stretch(dotsRow, {});
 
-  RectTransform* buttons = Ui::AtBottom("Buttons", screen.root, kButtonsBottom, Theme::kButtonHeight, Theme::kMargin);
+  RectTransform* buttons = Ui::InColumn(Ui::AtBottom("Buttons", screen.root, kButtonsBottom, Theme::kButtonHeight, Theme::kMargin));
   RectTransform* buttonsRow = Ui::Row("Row", buttons, Theme::kTargetGap);
   Ui::Stretch(buttonsRow, {});
   Engine::Button* previous = Ui::SecondaryButton(buttonsRow, "PreviousButton", "TUTO_PREVIOUS");

@@ -5,6 +5,8 @@
 #include "platform/localization/Localize.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiObjects.h"
 #include "scenes/UiMotion.h"
 
@@ -51,7 +53,7 @@ Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_nam
   RectTransform* rect = Node(p_name, p_parent);
   Engine::Image* face = nullptr;
   if (p_primary) {
-    face = Rounded(rect, Theme::kAccent);
+    face = Rounded(rect, Theme::kAccentForText);
   } else {
     face = Rounded(rect, Theme::kSecondaryOutline);
     face->sprite(Theme::OutlineSprite());
@@ -69,24 +71,49 @@ Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_nam
 
 // --- Screen --------------------------------------------------------------------------------
 
+Engine::Canvas* FittedCanvas(const std::string& p_name, int p_sortingOrder) {
+  Engine::Canvas* canvas = Engine::CreateCanvas(p_name, p_sortingOrder);
+  if (auto* scaler = canvas->gameObject()->GetComponent<Engine::CanvasScaler>()) {
+    scaler->referenceResolution(Theme::kReferenceResolution);
+    scaler->screenMatchMode(Engine::CanvasScaler::ScreenMatchMode::Expand);
+  }
+  return canvas;
+}
+
 ScreenParts Screen(const std::string& p_name, int p_sortingOrder) {
   ScreenParts parts;
-  parts.canvas = Engine::CreateCanvas(p_name, p_sortingOrder, Theme::kMatchWidth);
-  if (auto* scaler = parts.canvas->gameObject()->GetComponent<Engine::CanvasScaler>()) {
-    scaler->referenceResolution(Theme::kReferenceResolution);
-  }
+  parts.canvas = FittedCanvas(p_name, p_sortingOrder);
   parts.root = parts.canvas->rectTransform();
   auto* background = Add<Engine::Image>(Engine::CreateStretched("Background", parts.root));
   background->sprite(Theme::BackgroundSprite());
   background->raycastTarget(false);
-  parts.topBar = AtTop("TopBar", parts.root, Theme::kTopBarTop, Theme::kTopBarHeight, Theme::kMargin);
-  RectTransform* content = Engine::CreateUiObject("Content", parts.root);
-  content->anchorMin({0, 0});
+  parts.topBar = InColumn(AtTop("TopBar", parts.root, Theme::kTopBarTop, Theme::kTopBarHeight, Theme::kMargin));
+  // The content keeps clear of the gesture bar at the bottom. It fills its view, the spare room
+  // going to its flexible gaps, and scrolls when it asks for more than the view has.
+  RectTransform* view = Engine::CreateUiObject("Viewport", parts.root);
+  view->anchorMin({0, 0});
+  view->anchorMax({1, 1});
+  view->offsetMin({Theme::kMargin, Theme::kGestureBar});
+  view->offsetMax({-Theme::kMargin, -Theme::kContentTop});
+  InColumn(view);
+  view->gameObject()->AddComponent<Engine::RectMask2D>();
+  auto* catcher = Add<Engine::Image>(view);
+  catcher->color(Color::clear());  // takes the drags between the controls
+  RectTransform* content = Engine::CreateUiObject("Content", view);
+  content->anchorMin({0, 1});
   content->anchorMax({1, 1});
-  content->offsetMin({Theme::kMargin, Theme::kMargin});
-  content->offsetMax({-Theme::kMargin, -Theme::kContentTop});
+  content->pivot({0.5f, 1});
+  content->offsetMin({0, 0});
+  content->offsetMax({0, 0});
   parts.content = content;
   parts.column = Stack<Engine::VerticalLayoutGroup>(content, Theme::kTargetGap);
+  auto* fitter = Add<Engine::ContentSizeFitter>(content);
+  fitter->verticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+  fitter->atLeastParent(true);
+  auto* scroll = Add<Engine::ScrollRect>(view);
+  scroll->content(content);
+  scroll->horizontal(false);
+  scroll->movementType(Engine::ScrollRect::MovementType::Clamped);
   return parts;
 }
 
@@ -144,6 +171,17 @@ RectTransform* Grid(const std::string& p_name, RectTransform* p_parent, Vector2 
   grid->constraintCount(p_columns);
   grid->childAlignment(Engine::TextAnchor::UpperCenter);
   return rect;
+}
+
+RectTransform* InColumn(RectTransform* p_rect) {
+  const float half = Theme::kColumnWidth / 2;
+  const Vector2 low = p_rect->offsetMin();
+  const Vector2 high = p_rect->offsetMax();
+  p_rect->anchorMin({0.5f, p_rect->anchorMin().y});
+  p_rect->anchorMax({0.5f, p_rect->anchorMax().y});
+  p_rect->offsetMin({low.x - half, low.y});
+  p_rect->offsetMax({high.x + half, high.y});
+  return p_rect;
 }
 
 RectTransform* Stretch(RectTransform* p_rect, Vector2 p_inset) {

@@ -4,8 +4,10 @@
 // piece a scene wires; every size and colour comes from the theme.
 //
 // Layout: a screen's content is a column (a vertical layout group) between the top bar and the
-// bottom margin. Helpers give their objects a preferred height, so inside a column they stack,
-// and a scene may also place them itself with AtTop/AtBottom/Centred. A scene reads like this:
+// gesture bar, in a phone-wide column centred on the window; it scrolls when it needs more room.
+// Helpers give their objects a preferred height, so inside a column they stack, and a scene may
+// also place them itself with AtTop/AtBottom/Centred (InColumn keeps a piece on the root to the
+// phone-wide column). A scene reads like this:
 //
 //   Ui::ScreenParts screen = Ui::Screen("GameSelectionCanvas");
 //   Ui::TopBarParts bar = Ui::TopBar(screen);                 // "ExitButton", "HelpButton"
@@ -45,13 +47,17 @@ struct ScreenParts {
   Engine::Canvas* canvas = nullptr;
   RectTransform* root = nullptr;      // the screen, with the background gradient
   RectTransform* topBar = nullptr;    // under the notch area, between the side margins
-  RectTransform* content = nullptr;   // a column from under the bar to the bottom margin
+  RectTransform* content = nullptr;   // a column from under the bar to above the gesture bar; it
+                                      // scrolls when its children ask for more height
   Engine::VerticalLayoutGroup* column = nullptr;
 };
 
-// A screen root: a canvas scaled from 1080 x 1920 by width, the gradient background, an empty
-// top bar and the content column. p_sortingOrder lifts overlays above the screen.
+// A screen root: a canvas scaled so that 1080 x 1920 always fits, the gradient background over
+// the whole window, an empty top bar and the content column, both in the phone-wide column
+// centred across the window. p_sortingOrder lifts overlays above the screen.
 ScreenParts Screen(const std::string& p_name, int p_sortingOrder = 0);
+// A root canvas scaled the screens' way (the reference always fits).
+Engine::Canvas* FittedCanvas(const std::string& p_name, int p_sortingOrder = 0);
 
 // --- Placement -----------------------------------------------------------------------------
 RectTransform* Node(const std::string& p_name, RectTransform* p_parent);
@@ -70,6 +76,10 @@ RectTransform* Row(const std::string& p_name, RectTransform* p_parent, float p_s
 // A grid of p_columns columns of p_cell cells, centred.
 RectTransform* Grid(const std::string& p_name, RectTransform* p_parent, Engine::Vector2 p_cell, int p_columns,
                     float p_spacing = Theme::kTargetGap);
+// Keeps a rectangle that spans its parent's width (less its side offsets) to the phone-wide
+// column at the parent's centre instead: on a screen's root, so that a wide window shows one
+// centred column.
+RectTransform* InColumn(RectTransform* p_rect);
 // Makes p_rect fill its parent less p_inset each side (x: left and right, y: top and bottom).
 RectTransform* Stretch(RectTransform* p_rect, Engine::Vector2 p_inset = {});
 // Empty room in a column.

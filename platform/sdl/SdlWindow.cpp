@@ -11,6 +11,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/UiDrawing.h"
 
 namespace Engine {
@@ -138,6 +139,8 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
           impl_->ReportSize();
           memory_.Forget();
+          // The presses that follow in this batch are hit-tested against the new layout.
+          RunLayout(&fonts_);
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
           // What the system showed meanwhile is not our frame.

@@ -13,9 +13,13 @@ namespace Engine {
 float CanvasScaler::ScaleFor(Vector2 p_screen) const {
   if (mode_ == ScaleMode::ConstantPixelSize) return constant_ > 0 ? constant_ : 1.0f;
   if (!(reference_.x > 0 && reference_.y > 0 && p_screen.x > 0 && p_screen.y > 0)) return 1.0f;
+  const float byWidth = p_screen.x / reference_.x;
+  const float byHeight = p_screen.y / reference_.y;
+  if (screenMatch_ == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (screenMatch_ == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
   const float match = std::clamp(match_, 0.0f, 1.0f);
-  const float logWidth = std::log2(p_screen.x / reference_.x);
-  const float logHeight = std::log2(p_screen.y / reference_.y);
+  const float logWidth = std::log2(byWidth);
+  const float logHeight = std::log2(byHeight);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

@@ -16,6 +16,10 @@ class RectTransform;
 class CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // How ScaleWithScreenSize picks its factor: a blend of the width and height ratios, the
+  // smaller one (the whole reference stays in view, the canvas grows along the other axis), or
+  // the larger one (the canvas is never bigger than the reference).
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
   ScaleMode uiScaleMode() const { return mode_; }
   void uiScaleMode(ScaleMode p_mode) { mode_ = p_mode; }
@@ -24,6 +28,8 @@ class CanvasScaler : public Component {
   void scaleFactor(float p_factor) { constant_ = p_factor; }
   Vector2 referenceResolution() const { return reference_; }
   void referenceResolution(Vector2 p_size) { reference_ = p_size; }
+  ScreenMatchMode screenMatchMode() const { return screenMatch_; }
+  void screenMatchMode(ScreenMatchMode p_mode) { screenMatch_ = p_mode; }
   // 0 matches the width, 1 the height, in between a logarithmic blend of both.
   float matchWidthOrHeight() const { return match_; }
   void matchWidthOrHeight(float p_match) { match_ = p_match; }
@@ -33,6 +39,7 @@ class CanvasScaler : public Component {
 
  private:
   ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatch_ = ScreenMatchMode::MatchWidthOrHeight;
   float constant_ = 1.0f;
   Vector2 reference_{1080, 1920};
   float match_ = 0.0f;

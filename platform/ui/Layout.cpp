@@ -28,8 +28,11 @@ void LayoutNode(RectTransform& p_node, int p_axis, LayoutContext& p_context) {
     const auto mode = p_axis == 0 ? fitter->horizontalFit() : fitter->verticalFit();
     if (mode != ContentSizeFitter::FitMode::Unconstrained) {
       const LayoutSizes sizes = p_context.SizesOf(p_node, p_axis);
-      p_node.SetSizeWithCurrentAnchors(p_axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
-                                       mode == ContentSizeFitter::FitMode::MinSize ? sizes.min : sizes.preferred);
+      float size = mode == ContentSizeFitter::FitMode::MinSize ? sizes.min : sizes.preferred;
+      if (const RectTransform* parent = p_node.parentRect(); parent && fitter->atLeastParent()) {
+        size = std::max(size, p_axis == 0 ? parent->rect().width : parent->rect().height);
+      }
+      p_node.SetSizeWithCurrentAnchors(p_axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
     }
   }
   if (auto* group = Enabled<LayoutGroup>(object)) group->SetLayout(p_axis, p_context);

@@ -38,10 +38,15 @@ class ContentSizeFitter : public Behaviour {
   void horizontalFit(FitMode p_mode) { horizontal_ = p_mode; }
   FitMode verticalFit() const { return vertical_; }
   void verticalFit(FitMode p_mode) { vertical_ = p_mode; }
+  // Never smaller than the parent along a fitted axis: a scrolled page that fills its view and
+  // scrolls only when its content asks for more.
+  bool atLeastParent() const { return atLeastParent_; }
+  void atLeastParent(bool p_value) { atLeastParent_ = p_value; }
 
  private:
   FitMode horizontal_ = FitMode::Unconstrained;
   FitMode vertical_ = FitMode::Unconstrained;
+  bool atLeastParent_ = false;
 };
 
 }  // namespace Engine

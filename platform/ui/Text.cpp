@@ -13,7 +13,11 @@ namespace {
 CjkFace g_cjkFace = CjkFace::Japanese;
 long long g_layoutCount = 0;
 
-int ToPixels(int p_units, float p_scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(p_units) * p_scale))); }
+// Rounded down: a text never draws larger than its size at the scale, so the room a screen keeps
+// for it at the reference is enough at every scale.
+int ToPixels(int p_units, float p_scale) {
+  return std::max(1, static_cast<int>(std::floor(static_cast<float>(p_units) * p_scale + 1e-3f)));
+}
 }  // namespace
 
 // Every text follows the current language, localized or not: a console name typed in Chinese

@@ -107,6 +107,9 @@ void CutOverlong(ITextMetrics& p_metrics, const FontSpec& p_font, float p_width,
 
 std::vector<std::string> BreakLines(ITextMetrics& p_metrics, const FontSpec& p_font, std::string_view p_text,
                                     bool p_wrap, float p_width) {
+  // A rectangle sized to a text's own width comes back from canvas units a hair narrower at
+  // some scales: that text still fits on its line.
+  const float room = p_width + 0.01f;
   std::vector<std::string> lines;
   std::size_t from = 0;
   for (;;) {
@@ -118,12 +121,12 @@ std::vector<std::string> BreakLines(ITextMetrics& p_metrics, const FontSpec& p_f
       std::string line;
       for (std::string_view piece : Pieces(paragraph)) {
         std::string candidate = line + std::string(piece);
-        if (!line.empty() && p_metrics.Width(p_font, TrimEnd(candidate)) > p_width) {
+        if (!line.empty() && p_metrics.Width(p_font, TrimEnd(candidate)) > room) {
           lines.emplace_back(TrimEnd(line));
           candidate = std::string(piece);
         }
         line = std::move(candidate);
-        CutOverlong(p_metrics, p_font, p_width, line, lines);
+        CutOverlong(p_metrics, p_font, room, line, lines);
       }
       lines.emplace_back(TrimEnd(line));
     }

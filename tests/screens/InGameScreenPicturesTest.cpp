@@ -4,10 +4,15 @@
 // inside its rectangle, none cut off, none over another text or a control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/localization/Languages.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/screens/InGameFixture.h"
 #include "tests/screens/ScreenChecks.h"
 
@@ -107,6 +112,70 @@ INSTANTIATE_TEST_SUITE_P(Labels, InGameLongLabel,
                                                                   "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC"
                                                                   "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"),
                          [](const auto& p_info) { return p_info.index == 0 ? std::string("Latin") : std::string("Cjk"); });
+
+// The player label used to take the assigned colour as it came: a blue #0073FF label over the
+// singing glow read at 3.3:1, a purple one at 2.5:1. Whatever colour the game assigns, the label
+// reaches 4.5:1 against the pixels behind it and keeps the colour's hue; the ring keeps the
+// colour itself.
+struct PlayerColour {
+  const char* name;
+  std::uint32_t rgb;
+};
+void PrintTo(const PlayerColour& p_colour, std::ostream* p_out) { *p_out << p_colour.name; }
+
+float Hue(const Engine::Color& p_color) {
+  const float high = std::max({p_color.r, p_color.g, p_color.b});
+  const float low = std::min({p_color.r, p_color.g, p_color.b});
+  const float range = high - low;
+  if (range <= 1e-6f) return 0;
+  float hue = 0;
+  if (high == p_color.r) {
+    hue = std::fmod((p_color.g - p_color.b) / range + 6, 6.0f);
+  } else if (high == p_color.g) {
+    hue = (p_color.b - p_color.r) / range + 2;
+  } else {
+    hue = (p_color.r - p_color.g) / range + 4;
+  }
+  return hue * 60;
+}
+
+class InGamePlayerColour : public Testing::InGameTest, public ::testing::WithParamInterface<PlayerColour> {};
+
+TEST_P(InGamePlayerColour, TheLabelReadsOverTheGlowInTheColoursHue) {
+  const Engine::Color assigned = Engine::Color::FromRgb(GetParam().rgb);
+  Localization::LocalizationManager::InitializeIfNeeded();
+  auto options = Options();
+  options.players = {{"P1", {assigned.r, assigned.g, assigned.b, 1.0f}}};
+  ASSERT_NO_FATAL_FAILURE(Connect(options));
+  ASSERT_NE(OpenInGame(), nullptr);
+  ASSERT_TRUE(PumpUntil([] { return InGameController::IsAssign(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Heard().samples > 48000 / 2; }));
+  PumpFor(0.5);  // singing: the glow of the colour is behind the label
+
+  Testing::ScreenRender render;
+  const std::string file = std::string("ingame-player-colour-") + GetParam().name + ".png";
+  const Engine::DrawList& list = render.Render(1080, 1920, std::string(Localization::Languages::English), file);
+  Testing::ContrastRule rule;
+  rule.strict = {"Ring/Player/Label"};
+  EXPECT_EQ(Testing::CheckContrast(list, rule), std::vector<std::string>{});
+  const Engine::Color label = Engine::GameObject::Find("Label")->GetComponent<Engine::Text>()->color();
+  const float saturation = std::max({assigned.r, assigned.g, assigned.b}) - std::min({assigned.r, assigned.g, assigned.b});
+  if (saturation > 0.2f) {
+    const float apart = std::fabs(Hue(label) - Hue(assigned));
+    EXPECT_LT(std::min(apart, 360 - apart), 8.0f) << "the label is still the player's colour";
+  }
+  const Engine::Color ring = Engine::GameObject::Find("Level")->GetComponent<Engine::Image>()->color();
+  EXPECT_NEAR(ring.r, assigned.r, 0.01f);
+  EXPECT_NEAR(ring.g, assigned.g, 0.01f);
+  EXPECT_NEAR(ring.b, assigned.b, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, InGamePlayerColour,
+                         ::testing::Values(PlayerColour{"blue", 0x0073FF}, PlayerColour{"purple", 0x6A1B9A},
+                                           PlayerColour{"red", 0xD32F2F}, PlayerColour{"green", 0x2E7D32},
+                                           PlayerColour{"yellow", 0xFFEB3B}, PlayerColour{"black", 0x000000},
+                                           PlayerColour{"white", 0xFFFFFF}),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 std::vector<Picture> Pictures() {
   std::vector<Picture> all;

@@ -1,6 +1,7 @@
 #include "tests/screens/ScreenChecks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -9,8 +10,13 @@
 #include "platform/engine/Screen.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawing.h"
 
 namespace Testing {
 
@@ -99,6 +105,16 @@ const Engine::DrawList& ScreenRender::Render(int p_width, int p_height, const st
   return list_;
 }
 
+const Engine::DrawList& ScreenRender::Lay(int p_width, int p_height, const std::string& p_language) {
+  Engine::Screen::ReportSize(p_width, p_height);
+  if (Localization::LocalizationManager::CurrentLanguage() != p_language) {
+    Localization::LocalizationManager::CurrentLanguage(p_language);
+  }
+  if (!fonts_) fonts_ = std::make_unique<Engine::SdlFonts>();
+  Engine::BuildDrawList(list_, fonts_.get());
+  return list_;
+}
+
 Engine::Color ScreenRender::Pixel(int p_x, int p_y) const { return renderer_ ? renderer_->Pixel(p_x, p_y) : Engine::Color{}; }
 
 std::string SourcePath(int p_sourceId) {
@@ -113,56 +129,95 @@ std::string SourcePath(int p_sourceId) {
   return "#" + std::to_string(p_sourceId);
 }
 
-std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
-  std::vector<std::string> problems;
-  const auto texts = ById<Engine::Text>();
-  const auto graphics = ById<Engine::Graphic>();
+namespace {
 
-  // The text lines, each cut to the clip in force when it was drawn.
+// The text lines a person sees, each cut to the clip in force when it was drawn, and the clip in
+// force at each command.
+struct Seen {
+  std::vector<Line> lines;
+  std::vector<std::optional<Rect>> clipAt;
+};
+
+// Whether a later, mostly opaque layer that is not the object's own ancestor covers the box.
+bool Covered(const Engine::DrawList& p_list, const std::map<int, Engine::Graphic*>& p_graphics, const Rect& p_box,
+             std::size_t p_order, const Engine::GameObject* p_object) {
+  for (std::size_t j = p_order + 1; j < p_list.commands.size(); ++j) {
+    const DrawCommand& later = p_list.commands[j];
+    if ((later.op != DrawOp::FillRect && later.op != DrawOp::Image) || later.color.a < 0.5f) continue;
+    if (!Inside(p_box, later.rect)) continue;
+    auto graphic = p_graphics.find(later.sourceId);
+    if (graphic != p_graphics.end() && IsAncestor(graphic->second->gameObject(), p_object)) continue;
+    return true;
+  }
+  return false;
+}
+
+Seen SeenLines(const Engine::DrawList& p_list, const std::map<int, Engine::Text*>& p_texts,
+               const std::map<int, Engine::Graphic*>& p_graphics) {
+  Seen seen;
   std::vector<Line> lines;
   std::vector<Rect> clips;
-  std::vector<std::optional<Rect>> clipAt(p_list.commands.size());  // the clip in force at each command
+  seen.clipAt.resize(p_list.commands.size());
   for (std::size_t i = 0; i < p_list.commands.size(); ++i) {
     const DrawCommand& command = p_list.commands[i];
-    if (!clips.empty()) clipAt[i] = clips.back();
+    if (!clips.empty()) seen.clipAt[i] = clips.back();
     if (command.op == DrawOp::PushClip) {
       clips.push_back(clips.empty() ? command.rect : Rect::Intersect(clips.back(), command.rect));
     } else if (command.op == DrawOp::PopClip) {
       if (!clips.empty()) clips.pop_back();
     } else if (command.op == DrawOp::Text && command.color.a > 0.01f) {
-      auto found = texts.find(command.sourceId);
-      if (found == texts.end()) continue;  // an immediate-mode label: not a scene text
+      auto found = p_texts.find(command.sourceId);
+      if (found == p_texts.end()) continue;  // an immediate-mode label: not a scene text
       const Rect visible = clips.empty() ? command.rect : Rect::Intersect(clips.back(), command.rect);
       if (visible.width <= 0 || visible.height <= 0) continue;  // scrolled out of view
       lines.push_back({&command, i, found->second, visible});
     }
   }
-
-  // What lies under a later, mostly opaque layer that is not its own ancestor is not seen.
-  auto covered = [&](const Rect& p_box, std::size_t p_order, const Engine::GameObject* p_object) {
-    for (std::size_t j = p_order + 1; j < p_list.commands.size(); ++j) {
-      const DrawCommand& later = p_list.commands[j];
-      if ((later.op != DrawOp::FillRect && later.op != DrawOp::Image) || later.color.a < 0.5f) continue;
-      if (!Inside(p_box, later.rect)) continue;
-      auto graphic = graphics.find(later.sourceId);
-      if (graphic != graphics.end() && IsAncestor(graphic->second->gameObject(), p_object)) continue;
-      return true;
-    }
-    return false;
-  };
-  std::vector<Line> seen;
   for (const Line& line : lines) {
-    if (!covered(line.visible, line.order, line.text->gameObject())) seen.push_back(line);
+    if (!Covered(p_list, p_graphics, line.visible, line.order, line.text->gameObject())) seen.lines.push_back(line);
   }
-  // The place in the list where a control is drawn last (its own graphics), if it is drawn.
-  auto drawnAt = [&](const Engine::GameObject* p_object) -> std::optional<std::size_t> {
-    std::optional<std::size_t> last;
-    for (std::size_t j = 0; j < p_list.commands.size(); ++j) {
-      auto graphic = graphics.find(p_list.commands[j].sourceId);
-      if (graphic != graphics.end() && graphic->second->gameObject() == p_object) last = j;
-    }
-    return last;
+  return seen;
+}
+
+// The place in the list where an object's own graphics are drawn last, if they are drawn.
+std::optional<std::size_t> DrawnAt(const Engine::DrawList& p_list, const std::map<int, Engine::Graphic*>& p_graphics,
+                                   const Engine::GameObject* p_object) {
+  std::optional<std::size_t> last;
+  for (std::size_t j = 0; j < p_list.commands.size(); ++j) {
+    auto graphic = p_graphics.find(p_list.commands[j].sourceId);
+    if (graphic != p_graphics.end() && graphic->second->gameObject() == p_object) last = j;
+  }
+  return last;
+}
+
+// sRGB relative luminance.
+float Luminance(const Engine::Color& p_color) {
+  auto channel = [](float p_c) {
+    const float c = std::clamp(p_c, 0.0f, 1.0f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
   };
+  return 0.2126f * channel(p_color.r) + 0.7152f * channel(p_color.g) + 0.0722f * channel(p_color.b);
+}
+
+}  // namespace
+
+float ContrastRatio(const Engine::Color& p_a, const Engine::Color& p_b) {
+  const float a = Luminance(p_a);
+  const float b = Luminance(p_b);
+  return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
+  std::vector<std::string> problems;
+  const auto texts = ById<Engine::Text>();
+  const auto graphics = ById<Engine::Graphic>();
+  const Seen found = SeenLines(p_list, texts, graphics);
+  const std::vector<Line>& seen = found.lines;
+  const auto& clipAt = found.clipAt;
+  auto covered = [&](const Rect& p_box, std::size_t p_order, const Engine::GameObject* p_object) {
+    return Covered(p_list, graphics, p_box, p_order, p_object);
+  };
+  auto drawnAt = [&](const Engine::GameObject* p_object) { return DrawnAt(p_list, graphics, p_object); };
 
   // Each text: its lines inside its rectangle, nothing left out.
   std::map<int, bool> reported;
@@ -215,6 +270,104 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
       if (!Overlap(line.visible, box)) continue;
       problems.push_back(SourcePath(line.text->GetInstanceID()) + " " + Quote(line.command->text) + " overlaps the control " +
                          SourcePath(control->GetInstanceID()));
+    }
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_target, float p_safeTop,
+                                       float p_safeBottom) {
+  std::vector<std::string> problems;
+  const auto graphics = ById<Engine::Graphic>();
+  const Seen seen = SeenLines(p_list, {}, graphics);
+  const Rect window{0, 0, static_cast<float>(p_list.width), static_cast<float>(p_list.height)};
+  auto check = [&](Engine::Component& p_control, bool p_pressed) {
+    auto* rect = p_control.gameObject()->GetComponent<Engine::RectTransform>();
+    if (!rect || !p_control.gameObject()->activeInHierarchy()) return;
+    // A control whose own graphics are not drawn (hidden, or faded out) is not there.
+    const auto order = DrawnAt(p_list, graphics, p_control.gameObject());
+    if (!order) return;
+    const std::string name = SourcePath(p_control.GetInstanceID());
+    Rect box = OnScreen(*rect);
+    const Engine::Canvas* canvas = rect->rootCanvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const Rect safe{0, p_safeTop * scale, window.width, window.height - (p_safeTop + p_safeBottom) * scale};
+    if (p_pressed) {
+      const float least = p_target * scale - 0.5f;
+      if (box.width < least || box.height < least) {
+        std::ostringstream out;
+        out << name << " is smaller than a touch target (" << box.width << " x " << box.height << " px, least " << least << ")";
+        problems.push_back(out.str());
+      }
+    }
+    // Inside a scrolled list only what the list shows counts, and the list must be on screen.
+    if (seen.clipAt[*order]) {
+      const Rect clip = *seen.clipAt[*order];
+      if (!Inside(clip, safe)) problems.push_back(name + " is in a list that reaches out of the safe area");
+      box = Rect::Intersect(box, clip);
+      if (box.width <= 0 || box.height <= 0) return;
+    }
+    if (!Inside(box, safe)) {
+      std::ostringstream out;
+      out << name << " lies out of the window's safe area (" << box.x << ", " << box.y << ", " << box.width << " x "
+          << box.height << " in " << safe.x << ", " << safe.y << ", " << safe.width << " x " << safe.height << ")";
+      problems.push_back(out.str());
+    }
+  };
+  for (auto* button : Engine::Object::FindObjectsOfType<Engine::Button>()) check(*button, true);
+  for (auto* slider : Engine::Object::FindObjectsOfType<Engine::Slider>()) check(*slider, true);
+  for (auto* scroll : Engine::Object::FindObjectsOfType<Engine::ScrollRect>()) check(*scroll, false);
+  return problems;
+}
+
+std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const ContrastRule& p_rule) {
+  std::vector<std::string> problems;
+  const auto texts = ById<Engine::Text>();
+  const auto graphics = ById<Engine::Graphic>();
+  const Seen seen = SeenLines(p_list, texts, graphics);
+  // What is behind the texts: the same frame drawn without them.
+  Engine::DrawList behind = p_list;
+  std::erase_if(behind.commands, [](const DrawCommand& p_command) { return p_command.op == DrawOp::Text; });
+  Engine::HeadlessRenderer pixels(p_list.width, p_list.height);
+  pixels.Render(behind, Engine::Color::black());
+  std::map<int, bool> reported;
+  for (const Line& line : seen.lines) {
+    const DrawCommand& command = *line.command;
+    if (command.color.a <= p_rule.disabledAlpha + 0.05f) continue;
+    if (reported[line.text->GetInstanceID()]) continue;
+    const Engine::Canvas* canvas = line.text->rectTransform()->rootCanvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const std::string path = SourcePath(line.text->GetInstanceID());
+    const bool strict = std::any_of(p_rule.strict.begin(), p_rule.strict.end(),
+                                    [&](const std::string& p_end) { return path.ends_with(p_end); });
+    const bool large = !strict && command.font.style == Engine::FontStyle::Bold &&
+                       static_cast<float>(command.font.pixelSize) >= p_rule.largeSize * scale - 0.5f;
+    const float floor = large ? p_rule.largeFloor : p_rule.floor;
+    // A grid of points inside the line's box (its middle, clear of the glyphs' outer edges).
+    float worst = 21;
+    Engine::Color worstBehind;
+    const Rect box = Rect::Intersect(line.visible, {0, 0, static_cast<float>(p_list.width), static_cast<float>(p_list.height)});
+    for (int i = 0; i < 5; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const int x = static_cast<int>(box.x + box.width * (0.1f + 0.2f * static_cast<float>(i)));
+        const int y = static_cast<int>(box.y + box.height * (0.25f + 0.25f * static_cast<float>(j)));
+        const Engine::Color back = pixels.Pixel(x, y);
+        const Engine::Color front = Engine::Color::Lerp(back, command.color.WithAlpha(1), command.color.a);
+        const float ratio = ContrastRatio(front, back);
+        if (ratio < worst) {
+          worst = ratio;
+          worstBehind = back;
+        }
+      }
+    }
+    if (worst + 0.005f < floor) {
+      reported[line.text->GetInstanceID()] = true;
+      std::ostringstream out;
+      out.precision(3);
+      out << path << ": " << Quote(command.text) << " has " << worst
+          << ":1 against what is behind it (rgb " << worstBehind.r << ", " << worstBehind.g << ", " << worstBehind.b
+          << "), needs " << floor << ":1";
+      problems.push_back(out.str());
     }
   }
   return problems;

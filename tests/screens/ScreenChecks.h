@@ -23,6 +23,8 @@ class ScreenRender {
  public:
   const Engine::DrawList& Render(int p_width, int p_height, const std::string& p_language,
                                  const std::filesystem::path& p_file = {});
+  // The same frame's draw list only, laid out and measured but not drawn (much cheaper).
+  const Engine::DrawList& Lay(int p_width, int p_height, const std::string& p_language);
   // The last rendered frame.
   const Engine::DrawList& list() const { return list_; }
   Engine::HeadlessRenderer* renderer() { return renderer_.get(); }
@@ -31,6 +33,7 @@ class ScreenRender {
 
  private:
   std::unique_ptr<Engine::HeadlessRenderer> renderer_;
+  std::unique_ptr<Engine::SdlFonts> fonts_;
   Engine::DrawList list_;
 };
 
@@ -41,6 +44,29 @@ class ScreenRender {
 //   button, slider, toggle) that is not its own ancestor.
 // What a later, mostly opaque layer covers (a popup's dim layer) is not seen, so not checked.
 std::vector<std::string> CheckScreen(const Engine::DrawList& p_list);
+
+// What breaks a screen's controls on this window: a button, slider or scroll view reaching out
+// of the window's safe area (p_safeTop and p_safeBottom canvas units kept clear at the top and
+// bottom; inside a scrolled list, what the list shows), and a button or slider smaller than a
+// touch target (p_target canvas units) either way. Units are scaled by the control's canvas.
+std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_target, float p_safeTop = 0,
+                                       float p_safeBottom = 0);
+
+// Every seen text against the pixels behind it, drawn without the texts: each line's colour
+// (its alpha applied) reaches p_floor:1 at the worst sampled point behind it, p_largeFloor:1
+// for bold text of at least p_largeSize canvas units. Texts faded to p_disabledAlpha or below
+// are disabled controls and exempt.
+struct ContrastRule {
+  float floor = 4.5f;
+  float largeFloor = 3.0f;
+  float largeSize = 56;
+  float disabledAlpha = 0.4f;
+  // Texts whose hierarchy path ends with one of these take p_floor whatever their size.
+  std::vector<std::string> strict;
+};
+std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const ContrastRule& p_rule);
+// The contrast ratio of two opaque colours (1 to 21).
+float ContrastRatio(const Engine::Color& p_a, const Engine::Color& p_b);
 
 // The hierarchy path of the object that emitted a command ("Canvas/Content/Title").
 std::string SourcePath(int p_sourceId);

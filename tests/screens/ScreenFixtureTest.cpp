@@ -28,7 +28,7 @@ TEST(ScreenFixture, AClickReachesTheButtonThroughThePointerEvents) {
   int clicks = 0;
   Engine::Button* button = Ui::PrimaryButton(screen.content, "GoButton", "SPLASH_OK");
   button->onClick().AddListener([&] { ++clicks; });
-  ASSERT_TRUE(app.Click("Probe/Content/GoButton"));
+  ASSERT_TRUE(app.Click("Probe/Viewport/Content/GoButton"));
   EXPECT_EQ(clicks, 1);
   ASSERT_TRUE(app.Click("GoButton"));
   EXPECT_EQ(clicks, 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -45,6 +46,20 @@ TEST_F(TextLayouts, WrapsAtSpacesWithinTheWidthAndKeepsEveryWord) {
   const auto single = Layout(kLong, rect);
   ASSERT_EQ(single.lines.size(), 1u);
   EXPECT_GT(single.lines[0].box.width, rect.width);
+}
+
+// A rectangle sized to its text's width came back from canvas units a hair narrower at some
+// scales (1794 / 1920), and the console name beside the PIN screen's picture broke onto a second
+// line that had no room.
+TEST_F(TextLayouts, ATextInARectangleOfItsOwnWidthStaysOnOneLine) {
+  for (const char* text : {"Xbox One", "Switch", "Where is the game running?"}) {
+    const float width = fonts.Width(settings.font, text);
+    const float scale = 1794.0f / 1920;
+    const float roundTrip = width / scale * scale;  // through canvas units and back
+    for (const float room : {width, roundTrip, std::nextafter(width, 0.0f)}) {
+      EXPECT_EQ(Layout(text, {0, 0, room, 200}).lines.size(), 1u) << text << " in " << room;
+    }
+  }
 }
 
 TEST_F(TextLayouts, JapaneseWrapsBetweenCharactersAndHardBreaksAreKept) {

@@ -5,12 +5,17 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiObjects.h"
 #include "tests/sdl/SampleScene.h"
 #include "tests/support/TestRuntime.h"
 
@@ -169,6 +174,42 @@ TEST_F(Window, AnUnchangedFrameIsNeitherDrawnNorShownAndAChangeOrAnUncoveringIsD
     window.Draw();
     EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what << ", then unchanged";
   }
+}
+
+// A resize used to reach the layout only at the next draw: a click that came in the same batch of
+// events as the resize was hit-tested against the old layout and missed the button that moved.
+TEST_F(Window, AClickRightAfterAResizeLandsOnTheNewLayout) {
+  ASSERT_TRUE(window.ok());
+  // A column whose button a layout group keeps at the bottom of the canvas.
+  Engine::Canvas* canvas = Engine::CreateCanvas("Column");
+  Engine::RectTransform* column = Engine::CreateStretched("Stack", canvas->rectTransform());
+  auto* group = column->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+  group->childControlWidth(true);
+  group->childControlHeight(true);
+  group->childForceExpandHeight(false);
+  Engine::RectTransform* gap = Engine::CreateUiObject("Gap", column);
+  gap->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleHeight(1);
+  Engine::RectTransform* rect = Engine::CreateUiObject("Bottom", column);
+  rect->gameObject()->AddComponent<Engine::LayoutElement>()->preferredHeight(200);
+  rect->gameObject()->AddComponent<Engine::Image>();
+  auto* button = rect->gameObject()->AddComponent<Engine::Button>();
+  int clicks = 0;
+  button->onClick().AddListener([&clicks] { ++clicks; });
+  window.Draw();
+  // 540 x 960 at half scale: the button is the bottom 100 pixels. The window grows to 540 x 1400:
+  // the canvas is taller, the button is the bottom 100 of 1400, where nothing was before.
+  SDL_Window* handle = nullptr;
+  for (Uint32 id = 1; id < 64 && !handle; ++id) {
+    SDL_Window* found = SDL_GetWindowFromID(id);
+    if (found && std::string(SDL_GetWindowTitle(found)) == "Companion test") handle = found;
+  }
+  ASSERT_NE(handle, nullptr);
+  SDL_SetWindowSize(handle, 540, 1400);
+  Mouse(SDL_MOUSEBUTTONDOWN, 270, 1350);
+  Mouse(SDL_MOUSEBUTTONUP, 270, 1350);
+  EXPECT_TRUE(window.PumpEvents(events));
+  EXPECT_EQ(Engine::Screen::height(), 1400);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Window, TheWheelScrollsTheViewUnderThePointer) {

@@ -3,7 +3,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
 
@@ -209,5 +211,47 @@ TEST(DrivenProperties, ATrackerClaimsPropertiesAndLetsThemGo) {
   EXPECT_EQ(rect->drivenProperties(), DrivenTransformProperties::None);
   EXPECT_EQ(rect->drivenByObject(), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// The screens' canvas fits the whole 1080 x 1920 reference in any window: the smaller of the
+// two ratios, so the canvas grows along the other axis and never loses part of the reference.
+struct FitCase {
+  const char* name;
+  Engine::Vector2 screen;
+  Engine::CanvasScaler::ScreenMatchMode mode;
+  float scale;
+};
+void PrintTo(const FitCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
+
+class ScalerFits : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(ScalerFits, ScalesByTheRatioItsModeChooses) {
+  Testing::TestRuntime rt;
+  Engine::Canvas* canvas = Engine::CreateCanvas("Fitted");
+  auto* scaler = canvas->gameObject()->GetComponent<Engine::CanvasScaler>();
+  ASSERT_NE(scaler, nullptr);
+  scaler->referenceResolution({1080, 1920});
+  scaler->screenMatchMode(GetParam().mode);
+  EXPECT_NEAR(scaler->ScaleFor(GetParam().screen), GetParam().scale, 1e-4f);
+  // Expanded, the reference is always inside the canvas.
+  if (GetParam().mode == Engine::CanvasScaler::ScreenMatchMode::Expand) {
+    EXPECT_GE(GetParam().screen.x / GetParam().scale, 1080 - 0.01f);
+    EXPECT_GE(GetParam().screen.y / GetParam().scale, 1920 - 0.01f);
+  }
+}
+
+using Mode = Engine::CanvasScaler::ScreenMatchMode;
+INSTANTIATE_TEST_SUITE_P(Shapes, ScalerFits,
+                         ::testing::Values(FitCase{"ReferencePhone", {1080, 1920}, Mode::Expand, 1.0f},
+                                           FitCase{"ShortPhoneFitsItsHeight", {1080, 1794}, Mode::Expand, 1794.0f / 1920},
+                                           FitCase{"TallPhoneFitsItsWidth", {1080, 2400}, Mode::Expand, 1.0f},
+                                           FitCase{"TabletFitsItsHeight", {1536, 2048}, Mode::Expand, 2048.0f / 1920},
+                                           FitCase{"LandscapeFitsItsHeight", {1280, 800}, Mode::Expand, 800.0f / 1920},
+                                           FitCase{"ShrinkTakesTheLarger", {1280, 800}, Mode::Shrink, 1280.0f / 1080},
+                                           FitCase{"MatchWidthByDefault", {1280, 800}, Mode::MatchWidthOrHeight, 1280.0f / 1080}),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace
