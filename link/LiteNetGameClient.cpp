@@ -86,6 +86,8 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
 void LiteNetGameClient::RegisterEncryptorForCode(const std::string& p_code,
                                                  std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor) {
   if (!p_encryptor || ConsoleSelection::SelectedConsole() != ::Console::XB1) return;
+  // The library checks each message's tag before it takes a sequence number.
+  if (auto* transport = client.Get()) transport->RegisterVerifierForCode(p_code, p_encryptor);
   _encryptorsByCode[p_code] = std::move(p_encryptor);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,11 @@ class PeerRecord final : public ChannelHost {
   void Deliver(const std::uint8_t* p_packet, std::size_t p_size, DeliveryMethod p_method) override;
   bool CanAcceptData() const override;
   PacketPool& Pool() override;
+  std::int64_t SmallestRoundTripUs() const override { return smallestRttUs_; }
+  std::int64_t NowUs() const override { return Now(); }
+
+  // The application's verify-only check of an unfragmented message (see NetHost::SetMessageGate).
+  std::function<bool(const std::uint8_t*, std::size_t)> messageGate;
 
   // Connection identity and handshake state, driven by NetHost.
   std::int64_t connectTime = 0;        // T
@@ -120,6 +126,8 @@ class PeerRecord final : public ChannelHost {
   int rttCount_ = 0;
   int rttAverage_ = 0;
   bool hasRttSample_ = false;
+  std::int64_t smallestRttUs_ = 0;  // from answered pings only
+  std::uint64_t gateRefused_ = 0;
 
   // MTU discovery.
   int mtuIndex_ = 0;

@@ -39,6 +39,11 @@ void ConsoleSimulator::Tick() {
     return;
   }
   if (state_ != State::Listening) return;
+  if (codeControl_ && server_ && server_->Manager()) {
+    const std::uint64_t refused = server_->Manager()->KeyRefusals();
+    if (refused > keyRefusalsSeen_) codeControl_->NoteRefusals(static_cast<int>(refused - keyRefusalsSeen_), now);
+    keyRefusalsSeen_ = refused;
+  }
   if (codeControl_) codeControl_->Tick(now);
   if (seatControl_) seatControl_->Tick(now);
   for (auto& session : sessions_) {
