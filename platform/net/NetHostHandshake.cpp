@@ -162,9 +162,22 @@ void NetHost::HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t
       if (time == record.connectTime) {
         SendConnectAccept(record);  // the client lost our accept
       } else if (time > record.connectTime) {
-        Close(record, DisconnectReason::RemoteClose);
-        RemoveRecord(p_from);
-        NewIncomingRecord(p_from, time, nextNumber, data, size);
+        if (acceptedKeys_) {
+          // The key passed the check above: a genuine new attempt of the peer.
+          Close(record, DisconnectReason::RemoteClose);
+          RemoveRecord(p_from);
+          NewIncomingRecord(p_from, time, nextNumber, data, size);
+          return;
+        }
+        // Without a key check here the application decides, and the connected record stays
+        // until it accepts (see the note on the key check above).
+        if (time == record.refusedReplacementTime) {
+          SendDatagram(p_from, record.refusedReplacementAnswer.data(), record.refusedReplacementAnswer.size());
+          return;
+        }
+        if (record.pendingRequest && !record.pendingRequest->decided_) return;  // one decision at a time
+        RaiseRequest(record, ConnectionRequestType::Incoming, time, nextNumber, data, size);
+        record.pendingRequest->replaces_ = true;
       }
       return;
     case ConnectionState::ShuttingDown:
@@ -257,6 +270,18 @@ std::shared_ptr<NetPeer> NetHost::AcceptLocked(ConnectionRequest& p_request) {
   p_request.decided_ = true;
   RecordPtr record = p_request.record_.lock();
   if (!record || record->pendingRequest.get() != &p_request) return nullptr;
+  if (p_request.replaces_ && record->State() == ConnectionState::Connected) {
+    // The newer attempt is accepted: only now does it replace the connected record.
+    const NetEndPoint endpoint = record->EndPoint();
+    std::shared_ptr<ConnectionRequest> keep = record->pendingRequest;
+    record->pendingRequest.reset();
+    Close(*record, DisconnectReason::RemoteClose);
+    RemoveRecord(endpoint);
+    record = CreateRecord(endpoint, ConnectionState::AwaitingDecision, p_request.connectTime_,
+                          p_request.connectionNumber_);
+    record->pendingRequest = std::move(keep);
+    p_request.record_ = record;
+  }
   const ConnectionState state = record->State();
   if (state != ConnectionState::AwaitingDecision && state != ConnectionState::Connecting) return nullptr;
   record->connectTime = p_request.connectTime_;
@@ -282,6 +307,18 @@ void NetHost::RejectLocked(ConnectionRequest& p_request, const std::uint8_t* p_d
   p_request.decided_ = true;
   RecordPtr record = p_request.record_.lock();
   if (!record || record->pendingRequest.get() != &p_request) return;
+  if (p_request.replaces_ && record->State() == ConnectionState::Connected) {
+    // A refused attempt to replace a connected peer leaves the peer as it was; the answer carries
+    // the refused attempt's T and N, which the connected peer ignores.
+    record->pendingRequest.reset();
+    record->refusedReplacementTime = p_request.connectTime_;
+    std::vector<std::uint8_t>& answer = record->refusedReplacementAnswer;
+    answer.assign(kDisconnectHeaderSize, 0);
+    answer[0] = WithConnectionNumber(Disconnect, p_request.connectionNumber_);
+    Wire::WriteI64(answer.data() + 1, p_request.connectTime_);
+    SendDatagram(record->EndPoint(), answer.data(), answer.size());
+    return;
+  }
   record->connectTime = p_request.connectTime_;
   record->connectionNumber = p_request.connectionNumber_;
   record->pendingRequest.reset();

@@ -78,6 +78,8 @@ class PeerRecord final : public ChannelHost {
   std::int64_t shutdownTimerUs = 0;
   std::int64_t lastDisconnectEchoUs = -1;
   std::shared_ptr<ConnectionRequest> pendingRequest;
+  std::int64_t refusedReplacementTime = -1;  // T of the last refused request to replace this connection
+  std::vector<std::uint8_t> refusedReplacementAnswer;
   bool visible = false;        // the application knows this peer (it connected out, or accepted)
   // Received channel traffic since the last flush. Acks go out at once on a quiet link; under a
   // stream they are batched (every few packets or a fraction of a millisecond).
