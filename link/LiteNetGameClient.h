@@ -108,6 +108,9 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   // a connection is asked for. Connecting until the transport reports the console's peer, Up
   // until it goes, then Down with the reason.
   enum class LinkProgress { Down, Connecting, Up };
+  // The longest connection code that fits one connect request at the smallest MTU (508 bytes:
+  // 13 of header, 4 of the string's length, the code).
+  static constexpr std::size_t kLargestConnectionCode = 508 - 13 - 4;
   LinkProgress Link() const { return link_; }
   // Why the link last went down ("the console refused the connection code"); empty before.
   const std::string& LinkDownReason() const { return linkDownReason_; }
