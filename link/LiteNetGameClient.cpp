@@ -30,6 +30,7 @@ std::logic_error NotImplemented(const char* p_what) {
 }  // namespace
 
 void LiteNetGameClient::OnDestroy() {
+  StoreCalibration(true);
   if (subscribed_) Unsubscribe();
 }
 
@@ -123,6 +124,7 @@ void LiteNetGameClient::Unsubscribe() {
 }
 
 void LiteNetGameClient::Disconnect() {
+  StoreCalibration(true);
   ConnectionState(LinkState::Initialized);
   if (link_ != LinkProgress::Down) {
     link_ = LinkProgress::Down;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
 
   void Awake() override { instance = this; }
   void OnDestroy() override;
+  // Stores a calibration the console sent that is still waiting (at most one store a second).
+  void Update() override;
+  void OnApplicationQuit() override { StoreCalibration(true); }
+  // The calibration CALIBRATION_SAVED reports: the newest the console sent, stored or not yet.
+  float CalibrationToSend() const;
+  // The calibration stores so far (each one a synchronous commit of the preferences store).
+  int CalibrationStores() const { return calibrationStores_; }
 
   // --- INetworkController ---
   Engine::Event<IConsole*>& OnPresenceUpdated() override { return onPresenceUpdated_; }
@@ -159,6 +167,13 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   int lossyCallsLeft_ = 0;        // calls until a link without new resends counts as clean again
   LinkProgress link_ = LinkProgress::Down;
   std::string linkDownReason_;
+  // A console may send CALIBRATION_NEW thousands of times a second; each store is a commit.
+  void NoteCalibration(float p_value);
+  void StoreCalibration(bool p_now);
+  static constexpr double kCalibrationStoreInterval = 1.0;
+  std::optional<float> pendingCalibration_;
+  double lastCalibrationStoreAt_ = -1e9;
+  int calibrationStores_ = 0;
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

@@ -15,6 +15,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PrintableText.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Time.h"
 
 namespace Haldor::Network::Client {
 
@@ -22,6 +23,7 @@ using Haldor::LiteNetNetworking::PeerPtr;
 
 void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
   Engine::Log::Info("OnPeerDisconnected");
+  StoreCalibration(true);
   if (p_peer) {
     const auto* transport = client.Get();
     linkDownReason_ = transport && transport->LastDisconnect() ? Haldor::Network::Client::LinkDownReason(*transport->LastDisconnect())
@@ -31,6 +33,33 @@ void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
     NetworkController::Disconnect();
   }
 }
+
+void LiteNetGameClient::NoteCalibration(float p_value) {
+  // A first value is always kept; later ones only when positive, and only when they change.
+  const bool known = pendingCalibration_ || Engine::PlayerPrefs::HasKey(Calibration::PrefsKey);
+  if (known && !(p_value > 0)) return;
+  const float current =
+      pendingCalibration_ ? *pendingCalibration_ : Engine::PlayerPrefs::GetFloat(Calibration::PrefsKey, 0.0f);
+  if (known && current == p_value) return;
+  pendingCalibration_ = p_value;
+  StoreCalibration(false);
+}
+
+void LiteNetGameClient::StoreCalibration(bool p_now) {
+  if (!pendingCalibration_) return;
+  const double now = Engine::Time::RealtimeSinceStartupAsDouble();
+  if (!p_now && now - lastCalibrationStoreAt_ < kCalibrationStoreInterval) return;
+  Engine::PlayerPrefs::SetFloat(Calibration::PrefsKey, *pendingCalibration_);
+  pendingCalibration_.reset();
+  lastCalibrationStoreAt_ = now;
+  ++calibrationStores_;
+}
+
+float LiteNetGameClient::CalibrationToSend() const {
+  return pendingCalibration_ ? Calibration::ValueToSend(*pendingCalibration_) : Calibration::StoredValueToSend();
+}
+
+void LiteNetGameClient::Update() { StoreCalibration(false); }
 
 void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& p_reader) {
   (void)p_peer;
@@ -52,7 +81,7 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
                           assign.AssignColor.ToString());
         if (!onAssignMessage_.Empty()) onAssignMessage_.Invoke(assign.AssignString, assign.AssignColor);
         if (!assign.AssignString.empty()) {
-          const auto bytes = Calibration::Bytes(Calibration::StoredValueToSend());
+          const auto bytes = Calibration::Bytes(CalibrationToSend());
           if (CanSend()) client->Send(TypeByte(NetworkMessageType::CALIBRATION_SAVED), bytes);
         }
         break;
@@ -60,11 +89,7 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
       case TypeByte(NetworkMessageType::CALIBRATION_NEW): {
         Haldor::LiteNetNetworking::LiteNetNetMessageFloat message;
         message.Deserialize(p_reader);
-        const float value = message.FloatValue;
-        // A first value is always kept; later ones only when positive.
-        if (!Engine::PlayerPrefs::HasKey(Calibration::PrefsKey) || value > 0) {
-          Engine::PlayerPrefs::SetFloat(Calibration::PrefsKey, value);
-        }
+        NoteCalibration(message.FloatValue);
         break;
       }
       default:

@@ -186,6 +186,33 @@ TEST_F(GameClient, ACalibrationOfMinusOneIsStoredWhenNothingIs) {
   EXPECT_EQ(Engine::PlayerPrefs::GetFloat("Calibration", 9), -1.0f);
 }
 
+// A console flooding CALIBRATION_NEW made every message a synchronous commit of the store
+// (thousands a second), and the audio stalled behind them. The value is now stored when it
+// changes, at most once a second, and the last one when the link ends; the answer to an ASSIGN
+// still carries the newest value at once.
+TEST_F(GameClient, ACalibrationFloodIsStoredAtMostOnceASecondAndTheLastOneAtTheEnd) {
+  Connect(::Console::PS4);
+  constexpr int kMessages = 2000;
+  for (int i = 1; i <= kMessages; ++i) {
+    LiteNetNetMessageFloat calibration(static_cast<float>(i) / 10000.0f);
+    ConsoleSends(NetworkMessageType::CALIBRATION_NEW, &calibration);
+  }
+  LiteNetNetMessageAssign player("P1", Color{1, 0, 0, 1});
+  ConsoleSends(NetworkMessageType::ASSIGN, &player);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 1; }, 20.0));
+  Net::NetDataWriter expected;
+  expected.Put(TypeByte(NetworkMessageType::CALIBRATION_SAVED));
+  expected.Put(static_cast<float>(kMessages) / 10000.0f);
+  EXPECT_EQ(serverHeard.messages.front(), ByteArray(expected.Data(), expected.Data() + expected.Length()));
+  EXPECT_LE(game->CalibrationStores(), 3);
+
+  // The same value again changes nothing; the link's end stores the last one.
+  const int stores = game->CalibrationStores();
+  game->Disconnect();
+  EXPECT_EQ(Engine::PlayerPrefs::GetFloat("Calibration", 9), static_cast<float>(kMessages) / 10000.0f);
+  EXPECT_LE(game->CalibrationStores(), stores + 1);
+}
+
 TEST_F(GameClient, PendingSamplesGoAsFramesOf2048AndTheRest) {
   AudioData early = Pending(300);
   game->SendAudioData(early);  // no transport connected yet: nothing leaves, nothing is lost
