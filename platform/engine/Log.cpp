@@ -3,6 +3,7 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
+#include <sys/stat.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -88,7 +89,14 @@ void RemoveFileSink() {
 bool Log::WriteToFile(const std::filesystem::path& p_file, std::size_t p_maxBytes, std::size_t p_keep) {
   std::shared_ptr<spdlog::sinks::sink> sink;
   try {
-    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep);
+    // A log may hold what strangers sent and where the user's console is: the user's alone,
+    // whatever the umask, and so is every file a rotation opens.
+    spdlog::file_event_handlers handlers;
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* p_opened) {
+      if (p_opened != nullptr) ::fchmod(::fileno(p_opened), 0600);
+    };
+    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep, false,
+                                                                  handlers);
   } catch (const std::exception& e) {
     Warning("The log file " + p_file.string() + " cannot be opened: " + e.what());
     return false;

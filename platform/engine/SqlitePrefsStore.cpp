@@ -5,7 +5,10 @@
 // write then moves it aside to "<file>.corrupt" and starts anew. Any other file it cannot use
 // (locked by another program past the busy time-out, not our layout, not a file at all, not
 // readable) is reported and left as it is: the session keeps its preferences in memory.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -281,8 +284,15 @@ class SqlitePrefsStore final : public PrefsStore {
     if (state_ == State::MemoryOnly) return false;
     if (state_ == State::Unreadable && !MoveAside()) return false;
     std::error_code error;
-    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), error);
+    if (file_.has_parent_path() && !fs::is_directory(file_.parent_path(), error)) {
+      const mode_t previous = ::umask(077);  // a new folder is the user's alone
+      fs::create_directories(file_.parent_path(), error);
+      ::umask(previous);
+    }
     if (error) return Fail("cannot create its folder: " + error.message());
+    // The stored pairings live here: a new file is the user's alone whatever the umask (SQLite
+    // gives its journal the same mode).
+    if (const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
 
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
