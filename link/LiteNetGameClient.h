@@ -13,6 +13,7 @@
 #include "link/AudioBacklog.h"
 #include "link/INetworkController.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/LogLimiter.h"
 #include "transport/IEncryptor.h"
 #include "transport/LiteNetClient.h"
 
@@ -52,6 +53,8 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   float CalibrationToSend() const;
   // The calibration stores so far (each one a synchronous commit of the preferences store).
   int CalibrationStores() const { return calibrationStores_; }
+  // Messages from the console dropped because their type is unknown or their payload unreadable.
+  std::int64_t UnexpectedMessages() const { return unexpectedMessages_; }
 
   // --- INetworkController ---
   Engine::Event<IConsole*>& OnPresenceUpdated() override { return onPresenceUpdated_; }
@@ -174,6 +177,8 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   std::optional<float> pendingCalibration_;
   double lastCalibrationStoreAt_ = -1e9;
   int calibrationStores_ = 0;
+  std::int64_t unexpectedMessages_ = 0;
+  Engine::LogLimiter receiveLog_;  // lines the console's (or a forger's) messages cause
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

@@ -1,6 +1,7 @@
 // What the game client reads from the console and what it sends: commands in, pause state,
 // calibration and microphone frames out.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "audio/AudioData.h"
@@ -92,11 +93,20 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
         NoteCalibration(message.FloatValue);
         break;
       }
-      default:
+      default: {
+        // A type outside the link's set (a flipped IV bit changes the type byte unseen by the
+        // tag): dropped and counted.
+        ++unexpectedMessages_;
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X", type);
+        receiveLog_.Warning("[CLIENT]OnNetworkReceive.UnknownType",
+                            std::string("[CLIENT]OnNetworkReceive dropped a message of unknown type ") + text);
         break;
+      }
     }
   } catch (const std::exception& e) {
-    Engine::Log::Exception(e);
+    ++unexpectedMessages_;
+    receiveLog_.Error("[CLIENT]OnNetworkReceive.Exception", std::string("[CLIENT]OnNetworkReceive ") + e.what());
   }
 }
 

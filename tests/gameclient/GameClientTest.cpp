@@ -213,6 +213,23 @@ TEST_F(GameClient, ACalibrationFloodIsStoredAtMostOnceASecondAndTheLastOneAtTheE
   EXPECT_LE(game->CalibrationStores(), stores + 1);
 }
 
+// Messages of a type outside the link's set (on a sealed link, an IV bit flipped by a forger
+// changes the type byte without the tag noticing) were dropped without a trace; a flood of them
+// must not write a line each either.
+TEST_F(GameClient, MessagesOfAnUnknownTypeAreDroppedCountedAndLoggedAFewTimes) {
+  Connect(::Console::PS4);
+  Engine::LogCapture log;
+  std::vector<std::string> assigned;
+  game->OnAssignMessage() += [&](const std::string& p_label, const Color&) { assigned.push_back(p_label); };
+  for (int i = 0; i < 500; ++i) ASSERT_TRUE(server->Send(console, 0x7A));
+  LiteNetNetMessageAssign player("", Color{});
+  ConsoleSends(NetworkMessageType::ASSIGN, &player);
+  ASSERT_TRUE(PumpUntil([&] { return assigned.size() == 1; }, 20.0));
+  EXPECT_EQ(game->UnexpectedMessages(), 500);
+  EXPECT_GE(log.Count(Engine::LogLevel::Warning, "unknown type 0x7A"), 1);
+  EXPECT_LE(log.Count(Engine::LogLevel::Warning, "unknown type"), 2);
+}
+
 TEST_F(GameClient, PendingSamplesGoAsFramesOf2048AndTheRest) {
   AudioData early = Pending(300);
   game->SendAudioData(early);  // no transport connected yet: nothing leaves, nothing is lost
