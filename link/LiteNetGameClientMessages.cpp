@@ -68,18 +68,19 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
     const std::uint8_t type = p_reader.GetByte();
     switch (type) {
       case TypeByte(NetworkMessageType::MIC_ON):
-        Engine::Log::Info("[CLIENT]OnNetworkReceive MIC ON");
+        receiveLog_.Info("[CLIENT]OnNetworkReceive.MicOn", "[CLIENT]OnNetworkReceive MIC ON");
         if (!onMicrophoneOnReceived_.Empty()) onMicrophoneOnReceived_.Invoke();
         break;
       case TypeByte(NetworkMessageType::MIC_OFF):
-        Engine::Log::Info("[CLIENT]OnNetworkReceive MIC OFF");
+        receiveLog_.Info("[CLIENT]OnNetworkReceive.MicOff", "[CLIENT]OnNetworkReceive MIC OFF");
         if (!onMicrophoneOffReceived_.Empty()) onMicrophoneOffReceived_.Invoke();
         break;
       case TypeByte(NetworkMessageType::ASSIGN): {
         Haldor::LiteNetNetworking::LiteNetNetMessageAssign assign;
         assign.Deserialize(p_reader);
-        Engine::Log::Info("[CLIENT]OnNetworkReceive ASSIGN " + Engine::PrintableText(assign.AssignString) + " " +
-                          assign.AssignColor.ToString());
+        receiveLog_.Info("[CLIENT]OnNetworkReceive.Assign", "[CLIENT]OnNetworkReceive ASSIGN " +
+                                                                Engine::PrintableText(assign.AssignString) + " " +
+                                                                assign.AssignColor.ToString());
         if (!onAssignMessage_.Empty()) onAssignMessage_.Invoke(assign.AssignString, assign.AssignColor);
         if (!assign.AssignString.empty()) {
           const auto bytes = Calibration::Bytes(CalibrationToSend());
