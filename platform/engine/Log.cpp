@@ -1,11 +1,12 @@
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
-#include <sys/stat.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -130,7 +131,8 @@ void Log::Warning(std::string_view p_message) { Write(spdlog::level::warn, p_mes
 void Log::Error(std::string_view p_message) { Write(spdlog::level::err, p_message); }
 
 void Log::Exception(const std::exception& p_exception) {
-  Write(spdlog::level::critical, std::string("Exception: ") + p_exception.what());
+  // An exception's text may quote outside bytes (a parser's "last read" of a pairing answer).
+  Write(spdlog::level::critical, "Exception: " + PrintableText(p_exception.what(), 400));
 }
 
 void Log::Exception(std::exception_ptr p_exception) {
