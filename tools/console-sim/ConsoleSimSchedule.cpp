@@ -1,5 +1,6 @@
 // The simulator's per-frame work and the messages of the link: what it sends each phone on the
 // schedule, and what it makes of what the phones send.
+#include <algorithm>
 #include <cstdio>
 
 #include "link/AudioFrame.h"
@@ -48,6 +49,11 @@ void ConsoleSimulator::Tick() {
   if (seatControl_) seatControl_->Tick(now);
   for (auto& session : sessions_) {
     if (!session->Connected()) continue;
+    if (session->peer) {
+      const Net::NetStatistics link = session->peer->Statistics();
+      session->implausibleAcks = std::max(session->implausibleAcks, link.ImplausibleAcks);
+      session->gateRefused = std::max(session->gateRefused, link.GateRefused);
+    }
     RunSchedule(*session, now);
     ReportProgress(*session, now);
   }
