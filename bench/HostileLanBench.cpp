@@ -41,7 +41,8 @@ void BM_WrongKeyRequestRefusedOnArrival(benchmark::State& p_state) {
   auto host = Host(&now);
   host->AcceptedKeys(std::vector<std::string>{"the-right-code"});
   std::vector<Net::NetEndPoint> strangers;
-  for (int i = 0; i < 4096; ++i) strangers.emplace_back("10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250), 20000 + i);
+  for (int i = 0; i < 4096; ++i)
+    strangers.emplace_back("10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250), 20000 + i);
   std::int64_t time = kExampleTicks;
   std::size_t next = 0;
   for (auto _ : p_state) {

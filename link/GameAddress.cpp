@@ -45,7 +45,8 @@ std::string GameAddressProblem(std::string_view p_address) {
     }
     return {};
   }
-  return "the game address " + quoted + " is not an IP address (a host name is not accepted where the game's IP belongs)";
+  return "the game address " + quoted +
+         " is not an IP address (a host name is not accepted where the game's IP belongs)";
 }
 
 }  // namespace Haldor::Network::Client

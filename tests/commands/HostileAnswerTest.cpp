@@ -66,15 +66,11 @@ TEST_P(HostileAnswer, IsRefusedAtOnceOrUsedAndNothingRawReachesTheOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, HostileAnswer,
     ::testing::Values(Answer{"EscapeAndNewline", "127.0.0.1\x1b[2J\nforged line", kKey, true},
-                      Answer{"HostName", "console.lan", kKey, true},
-                      Answer{"Unspecified", "0.0.0.0", kKey, true},
-                      Answer{"UnspecifiedV6", "::", kKey, true},
-                      Answer{"Broadcast", "255.255.255.255", kKey, true},
-                      Answer{"Multicast", "224.0.0.251", kKey, true},
-                      Answer{"MulticastV6", "ff02::1", kKey, true},
+                      Answer{"HostName", "console.lan", kKey, true}, Answer{"Unspecified", "0.0.0.0", kKey, true},
+                      Answer{"UnspecifiedV6", "::", kKey, true}, Answer{"Broadcast", "255.255.255.255", kKey, true},
+                      Answer{"Multicast", "224.0.0.251", kKey, true}, Answer{"MulticastV6", "ff02::1", kKey, true},
                       Answer{"MappedBroadcast", "::ffff:255.255.255.255", kKey, true},
-                      Answer{"ShortKey", "127.0.0.1", "AAAA", true},
-                      Answer{"Loopback", "127.0.0.1", kKey, false}),
+                      Answer{"ShortKey", "127.0.0.1", "AAAA", true}, Answer{"Loopback", "127.0.0.1", kKey, false}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace

@@ -2,7 +2,6 @@
 // whatever the umask, and a data folder of mode 0777 was used without a word. The stored list's
 // format is fixed (its pass phrase ships with the app), so the modes are what protect it.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -17,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 unsigned ModeOf(const fs::path& p_path) {
-  struct stat info{};
+  struct stat info {};
   if (::stat(p_path.c_str(), &info) != 0) return 0;
   return static_cast<unsigned>(info.st_mode & 07777);
 }

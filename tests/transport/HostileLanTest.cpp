@@ -32,8 +32,7 @@ constexpr std::int64_t kFloodTicks = 637006032000000000LL;  // 2019-08-05T12:00:
 // Passes real traffic through unchanged and adds what the test forges.
 class ForgingHook final : public Net::IDatagramHook {
  public:
-  void Push(const Net::NetEndPoint& p_endpoint, const std::uint8_t* p_data, std::size_t p_size,
-            std::int64_t) override {
+  void Push(const Net::NetEndPoint& p_endpoint, const std::uint8_t* p_data, std::size_t p_size, std::int64_t) override {
     std::lock_guard lock(mutex_);
     queue_.push_back({p_endpoint, ByteArray(p_data, p_data + p_size)});
   }
@@ -98,9 +97,8 @@ class HostileLanTest : public LinkTest {
     client->RegisterVerifierForCode("K", Envelope());
     client->Connect("127.0.0.1", port, "K");
     client->Manager()->SetDatagramHooks(nullptr, clientHook);
-    ASSERT_TRUE(PumpUntil([&] {
-      return client->IsConnected() && client->EncryptorCount() == 1 && server->EncryptorCount() == 1;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return client->IsConnected() && client->EncryptorCount() == 1 && server->EncryptorCount() == 1; }));
   }
   PeerPtr ServerPeer() { return server->ConnectedPeers().front(); }
   PeerPtr ClientPeer() { return client->ConnectedPeers().front(); }
@@ -181,12 +179,11 @@ TEST_P(ConnectFloodTest, AThousandRequestsWriteAtMostAFewLines) {
   EXPECT_EQ(serverHeard.connectedCodes.size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Floods, ConnectFloodTest,
-    ::testing::Values(FloodCase{"WrongCodes", true, false, "wrong Connexion code"},
-                      FloodCase{"MalformedKeysChecked", true, true, "wrong Connexion code"},
-                      FloodCase{"MalformedKeysAtACodeControl", false, true, "NetDataReader"}),
-    [](const auto& p_info) { return std::string(p_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Floods, ConnectFloodTest,
+                         ::testing::Values(FloodCase{"WrongCodes", true, false, "wrong Connexion code"},
+                                           FloodCase{"MalformedKeysChecked", true, true, "wrong Connexion code"},
+                                           FloodCase{"MalformedKeysAtACodeControl", false, true, "NetDataReader"}),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(HostileLanTest, ForgedFragmentsThatFailToOpenWriteAtMostAFewLines) {
   // Fragments cannot be checked before reassembly: each forged one is opened, and refused.
@@ -199,8 +196,8 @@ TEST_F(HostileLanTest, ForgedFragmentsThatFailToOpenWriteAtMostAFewLines) {
     Net::Wire::WriteU16(forged.data() + 1, static_cast<std::uint16_t>(sequence));
     forged[3] = 2;
     Net::Wire::WriteU16(forged.data() + 4, static_cast<std::uint16_t>(sequence));  // fragment id
-    Net::Wire::WriteU16(forged.data() + 6, 0);                                      // part
-    Net::Wire::WriteU16(forged.data() + 8, 1);                                      // of one
+    Net::Wire::WriteU16(forged.data() + 6, 0);                                     // part
+    Net::Wire::WriteU16(forged.data() + 8, 1);                                     // of one
     clientHook->Forge(console, std::move(forged));
   }
   ASSERT_TRUE(PumpUntil([&] { return clientHook->Idle(); }));
