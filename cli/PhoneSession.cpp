@@ -101,8 +101,8 @@ void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_
   ConsoleSelectionController::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
   if (p_pairing.Result) {
-    Say("connecting to " + Engine::PrintableText(p_pairing.Result->gameLocalIp) + ":" +
-        std::to_string(config_->Port) + " as a " + std::string(ConsoleSelectionController::Name(p_console)) + " phone");
+    Say("connecting to " + Engine::PrintableText(p_pairing.Result->gameLocalIp) + ":" + std::to_string(config_->Port) +
+        " as a " + std::string(ConsoleSelectionController::Name(p_console)) + " phone");
   }
   NetworkController::ConnectToConsole(p_pairing);
   // A pairing the game client refused (its address or keys): the link is down at once.

@@ -67,8 +67,9 @@ std::string FlagSecretsWarning(SecretFields p_fields) {
   const bool given = (p_fields.code && !p_fields.code->empty()) || (p_fields.encKey && !p_fields.encKey->empty()) ||
                      (p_fields.authKey && !p_fields.authKey->empty());
   if (!given) return {};
-  return std::string("a code or key given as a flag can be read by every user of this machine (ps); use --keys-file "
-                     "(mode 0600) or ") +
+  return std::string(
+             "a code or key given as a flag can be read by every user of this machine (ps); use --keys-file "
+             "(mode 0600) or ") +
          kCodeVariable + ", " + kEncKeyVariable + " and " + kAuthKeyVariable + " in the environment";
 }
 

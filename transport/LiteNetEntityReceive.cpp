@@ -117,8 +117,9 @@ void LiteNetEntity::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& 
       const auto position = static_cast<int>(p_reader.Position());
       opened = found->second->DecryptTo(packet, position, static_cast<int>(packet.size()) - position, _openedMessage);
     } catch (const std::exception& e) {
-      receiveLog_.Error("OnNetworkReceive.DecryptException",
-                        std::string("[LiteNetEntity] OnNetworkReceive IDecryptor.Decrypt throw an Exception: ") + e.what());
+      receiveLog_.Error(
+          "OnNetworkReceive.DecryptException",
+          std::string("[LiteNetEntity] OnNetworkReceive IDecryptor.Decrypt throw an Exception: ") + e.what());
     }
     if (!opened) {
       receiveLog_.Warning("OnNetworkReceive.Refused", "[LiteNetEntity] received or failed to decrypt incoming datas");

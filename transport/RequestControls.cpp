@@ -14,9 +14,9 @@ bool AuthorizedCodeRequestControl::Accept(Net::NetManager& p_manager, Net::Conne
     return key.GetString() == _code;  // ordinal and case-sensitive
   } catch (const std::exception& e) {
     // A stranger's malformed key: one line per interval, however many arrive.
-    Engine::LogLimiter::Shared().Error("AuthorizedCodeRequestControl.Exception",
-                                       std::string("[AuthorizedCodeRequestControl] unreadable connection key: ") +
-                                           e.what());
+    Engine::LogLimiter::Shared().Error(
+        "AuthorizedCodeRequestControl.Exception",
+        std::string("[AuthorizedCodeRequestControl] unreadable connection key: ") + e.what());
     return false;
   }
 }

@@ -1,5 +1,4 @@
 #include "platform/engine/Log.h"
-#include "platform/engine/PrintableText.h"
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
@@ -12,6 +11,8 @@
 #include <cstdio>
 #include <mutex>
 #include <vector>
+
+#include "platform/engine/PrintableText.h"
 
 namespace Engine {
 namespace {
@@ -96,8 +97,7 @@ bool Log::WriteToFile(const std::filesystem::path& p_file, std::size_t p_maxByte
     handlers.after_open = [](const spdlog::filename_t&, std::FILE* p_opened) {
       if (p_opened != nullptr) ::fchmod(::fileno(p_opened), 0600);
     };
-    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep, false,
-                                                                  handlers);
+    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep, false, handlers);
   } catch (const std::exception& e) {
     Warning("The log file " + p_file.string() + " cannot be opened: " + e.what());
     return false;

@@ -55,7 +55,7 @@ namespace {
 // with the app), so the folder's and the file's modes are what keep other users out.
 void WarnIfOthersCanReach(const std::filesystem::path& p_dir) {
   static std::set<std::string> warned;
-  struct stat info{};
+  struct stat info {};
   if (::stat(p_dir.c_str(), &info) != 0 || (info.st_mode & 077) == 0) return;
   if (!warned.insert(p_dir.string()).second) return;
   char mode[8];

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <map>
 #include <system_error>
@@ -241,9 +241,9 @@ class SqlitePrefsStore final : public PrefsStore {
       state_ = State::Unreadable;
       cache_ = Salvage();
       Log::Error("PlayerPrefs: cannot read " + Quoted(file_) + " (" + failure->reason + "); " +
-                 (cache_.empty() ? std::string("starting with empty preferences")
-                                 : "kept the " + std::to_string(cache_.size()) +
-                                       " entries that could still be read one by one"));
+                 (cache_.empty()
+                      ? std::string("starting with empty preferences")
+                      : "kept the " + std::to_string(cache_.size()) + " entries that could still be read one by one"));
       return;
     }
     state_ = State::MemoryOnly;

@@ -277,8 +277,8 @@ std::shared_ptr<NetPeer> NetHost::AcceptLocked(ConnectionRequest& p_request) {
     record->pendingRequest.reset();
     Close(*record, DisconnectReason::RemoteClose);
     RemoveRecord(endpoint);
-    record = CreateRecord(endpoint, ConnectionState::AwaitingDecision, p_request.connectTime_,
-                          p_request.connectionNumber_);
+    record =
+        CreateRecord(endpoint, ConnectionState::AwaitingDecision, p_request.connectTime_, p_request.connectionNumber_);
     record->pendingRequest = std::move(keep);
     p_request.record_ = record;
   }

@@ -11,10 +11,10 @@
 
 #include "platform/net/Channel.h"
 #include "platform/net/FragmentAssembler.h"
-#include "platform/net/PacketQueue.h"
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetEndPoint.h"
 #include "platform/net/NetPacket.h"
+#include "platform/net/PacketQueue.h"
 
 namespace Net {
 

@@ -20,7 +20,7 @@ class RefusedRequests {
     std::int64_t connectTime = 0;       // T of the refused attempt
     std::uint8_t connectionNumber = 0;  // N the refusal carried
     std::int64_t refusedAtUs = 0;
-    std::size_t dataHash = 0;  // of the refused request's connection data
+    std::size_t dataHash = 0;          // of the refused request's connection data
     std::vector<std::uint8_t> answer;  // the Disconnect sent, repeated for the client's repeats
   };
 
