@@ -92,6 +92,7 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
               << phone.repeatedFrames << " repeated frames";
     if (!phone.calibrationSaved.empty()) std::cout << ", CALIBRATION_SAVED " << phone.calibrationSaved.back();
     if (phone.toneChecked) std::cout << ", " << phone.toneDiscontinuities << " tone discontinuities";
+    if (phone.implausibleAcks > 0) std::cout << ", " << phone.implausibleAcks << " implausible acks";
     std::cout << "\n";
   }
   std::cout << std::flush;

@@ -101,10 +101,17 @@ void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_
   ConsoleSelectionController::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
   if (p_pairing.Result) {
-    Say("connecting to " + p_pairing.Result->gameLocalIp + ":" + std::to_string(config_->Port) + " as a " +
-        std::string(ConsoleSelectionController::Name(p_console)) + " phone");
+    Say("connecting to " + Engine::PrintableText(p_pairing.Result->gameLocalIp) + ":" + std::to_string(config_->Port) +
+        " as a " + std::string(ConsoleSelectionController::Name(p_console)) + " phone");
   }
   NetworkController::ConnectToConsole(p_pairing);
+  // A pairing the game client refused (its address or keys): the link is down at once.
+  if (game && game->Link() == Haldor::Network::Client::LiteNetGameClient::LinkProgress::Down &&
+      !game->LinkDownReason().empty()) {
+    stats_.linkDown = true;
+    stats_.linkDownReason = game->LinkDownReason();
+    Say("link down: " + stats_.linkDownReason);
+  }
 }
 
 void PhoneSession::Disconnect() { NetworkController::Disconnect(); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 
 namespace Cli {
@@ -62,8 +63,23 @@ bool ReadKeysFile(const std::string& p_path, std::map<std::string, std::string>&
 
 }  // namespace
 
+std::string FlagSecretsWarning(SecretFields p_fields) {
+  const bool given = (p_fields.code && !p_fields.code->empty()) || (p_fields.encKey && !p_fields.encKey->empty()) ||
+                     (p_fields.authKey && !p_fields.authKey->empty());
+  if (!given) return {};
+  return std::string(
+             "a code or key given as a flag can be read by every user of this machine (ps); use --keys-file "
+             "(mode 0600) or ") +
+         kCodeVariable + ", " + kEncKeyVariable + " and " + kAuthKeyVariable + " in the environment";
+}
+
 bool FillSecrets(const std::string& p_keysFile, SecretFields p_fields, std::string* p_error,
                  std::vector<std::string>* p_sources) {
+  static bool warned = false;  // once per run, however many calls
+  if (const std::string warning = FlagSecretsWarning(p_fields); !warning.empty() && !warned) {
+    warned = true;
+    std::cerr << "companion: warning: " << warning << std::endl;
+  }
   std::map<std::string, std::string> file;
   if (!p_keysFile.empty() && !ReadKeysFile(p_keysFile, file, p_error)) return false;
   const auto fill = [&](std::string* p_field, const char* p_name) {

@@ -19,6 +19,10 @@ struct SecretFields {
   std::string* authKey;
 };
 
+// The warning for fields that already hold a value (given as flags), or empty. FillSecrets
+// writes it to the standard error once per run.
+std::string FlagSecretsWarning(SecretFields p_fields);
+
 // Fills the empty fields from p_keysFile (when not empty), then from the environment. False with
 // the reason in p_error when the file is missing, is not a regular file, is not the user's, can
 // be read or written by others (mode stricter than 0600 required), or has a line that is not

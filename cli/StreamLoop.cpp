@@ -72,8 +72,15 @@ StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, Con
   const double start = p_runtime.clock().Now();
   double nextStatus = start + 1.0;
   StreamEnd end;
+  auto noteForgeries = [&] {
+    if (!p_phone.transport || p_phone.transport->ConnectedPeers().empty()) return;
+    const Net::NetStatistics link = p_phone.transport->ConnectedPeers().front()->Statistics();
+    end.implausibleAcks = std::max(end.implausibleAcks, link.ImplausibleAcks);
+    end.gateRefused = std::max(end.gateRefused, link.GateRefused);
+  };
   p_runtime.Run([&] {
     const double now = p_runtime.clock().Now();
+    noteForgeries();
     if (p_phone.stats().linkDown) {
       end.why = p_phone.stats().linkDownReason;
       end.linkDown = true;
@@ -127,6 +134,11 @@ void PrintSummary(ConsoleLines& p_lines, const PhoneSession& p_phone, const Stre
                (stats.samplesDropped > 0 ? ", " + std::to_string(stats.samplesDropped) + " samples dropped (the link refused their frames)"
                                          : std::string()) +
                (dropped > 0 ? ", " + std::to_string(dropped) + " dropped from the backlog" : std::string()));
+  // Acks are not sealed: these only show that someone forges them, not what they cost.
+  if (p_end.implausibleAcks > 0 || p_end.gateRefused > 0) {
+    p_lines.Line("forged traffic: " + std::to_string(p_end.implausibleAcks) + " implausible acks, " +
+                 std::to_string(p_end.gateRefused) + " messages refused by their tag before delivery");
+  }
 }
 
 }  // namespace Cli

@@ -5,6 +5,7 @@
 // disconnect and the summary.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ class ConsoleLines {
 struct StreamEnd {
   std::string why;       // "the console closed the link", "SIGTERM", "--seconds 3 are up"
   bool linkDown = false; // the link went down by itself
+  // Signs of forged traffic on the link, as last seen before it closed.
+  std::uint64_t implausibleAcks = 0;
+  std::uint64_t gateRefused = 0;
 };
 
 // Runs the runtime's frames. p_seconds 0: no time limit. p_serviceUsed: the pairing service's

@@ -6,6 +6,7 @@
 #include "audio/AudioData.h"
 #include "link/AudioFrame.h"
 #include "link/Calibration.h"
+#include "link/GameAddress.h"
 #include "link/LiteNetNetMessageFloat.h"
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Constants.h"
@@ -13,6 +14,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 #include "transport/AES256AuthEncryptor.h"
@@ -28,6 +30,7 @@ std::logic_error NotImplemented(const char* p_what) {
 }  // namespace
 
 void LiteNetGameClient::OnDestroy() {
+  StoreCalibration(true);
   if (subscribed_) Unsubscribe();
 }
 
@@ -53,16 +56,25 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
     return;
   }
   const auto& result = *p_response.Result;
-  // The keys are checked before anything changes: bad Base64 leaves the client as it was
-  // instead of claiming a connection that nothing stands behind.
+  // The answer is checked before anything changes: a pairing that cannot work leaves the client
+  // down with the reason, instead of claiming a connection that nothing stands behind.
+  auto refuse = [this](const std::string& p_why) {
+    Engine::Log::Error("LiteNetGameClient.ConnectToConsole: " + p_why + "; not connecting");
+    link_ = LinkProgress::Down;
+    linkDownReason_ = p_why;
+  };
+  if (const std::string problem = GameAddressProblem(result.gameLocalIp); !problem.empty()) return refuse(problem);
+  if (result.code.size() > kLargestConnectionCode) {
+    return refuse("the connection code of " + std::to_string(result.code.size()) +
+                  " bytes is too long for one connect request (at most " + std::to_string(kLargestConnectionCode) +
+                  " bytes)");
+  }
   std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> encryptor;
   if (ConsoleSelection::SelectedConsole() == ::Console::XB1) {
     auto encKey = Crypto::Base64Decode(result.encKey);
     auto authKey = Crypto::Base64Decode(result.authKey);
     if (!encKey || !authKey || encKey->size() != 32 || authKey->size() != 32) {
-      Engine::Log::Error(
-          "LiteNetGameClient.ConnectToConsole: the pairing's keys are not two 256-bit Base64 keys; not connecting");
-      return;
+      return refuse("the pairing's keys are not two 256-bit Base64 keys");
     }
     encryptor = std::make_shared<Haldor::LiteNetNetworking::AES256AuthEncryptor>(std::move(*encKey), std::move(*authKey));
   }
@@ -75,7 +87,7 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
   sealed_ = encryptor != nullptr;
   link_ = LinkProgress::Connecting;
   linkDownReason_.clear();
-  Engine::Log::Info("[CLIENT] link connecting to " + result.gameLocalIp + ":" +
+  Engine::Log::Info("[CLIENT] link connecting to " + Engine::PrintableText(result.gameLocalIp) + ":" +
                     std::to_string(_liteNetClientConfig->Port));
   transport->Connect(result.gameLocalIp, _liteNetClientConfig->Port, result.code);
   pairedConsole.Host(result.gameLocalIp);
@@ -86,6 +98,8 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
 void LiteNetGameClient::RegisterEncryptorForCode(const std::string& p_code,
                                                  std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor) {
   if (!p_encryptor || ConsoleSelection::SelectedConsole() != ::Console::XB1) return;
+  // The library checks each message's tag before it takes a sequence number.
+  if (auto* transport = client.Get()) transport->RegisterVerifierForCode(p_code, p_encryptor);
   _encryptorsByCode[p_code] = std::move(p_encryptor);
 }
 
@@ -110,6 +124,7 @@ void LiteNetGameClient::Unsubscribe() {
 }
 
 void LiteNetGameClient::Disconnect() {
+  StoreCalibration(true);
   ConnectionState(LinkState::Initialized);
   if (link_ != LinkProgress::Down) {
     link_ = LinkProgress::Down;

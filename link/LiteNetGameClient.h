@@ -6,12 +6,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/AudioBacklog.h"
 #include "link/INetworkController.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/LogLimiter.h"
 #include "transport/IEncryptor.h"
 #include "transport/LiteNetClient.h"
 
@@ -44,6 +46,15 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
 
   void Awake() override { instance = this; }
   void OnDestroy() override;
+  // Stores a calibration the console sent that is still waiting (at most one store a second).
+  void Update() override;
+  void OnApplicationQuit() override { StoreCalibration(true); }
+  // The calibration CALIBRATION_SAVED reports: the newest the console sent, stored or not yet.
+  float CalibrationToSend() const;
+  // The calibration stores so far (each one a synchronous commit of the preferences store).
+  int CalibrationStores() const { return calibrationStores_; }
+  // Messages from the console dropped because their type is unknown or their payload unreadable.
+  std::int64_t UnexpectedMessages() const { return unexpectedMessages_; }
 
   // --- INetworkController ---
   Engine::Event<IConsole*>& OnPresenceUpdated() override { return onPresenceUpdated_; }
@@ -108,6 +119,9 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   // a connection is asked for. Connecting until the transport reports the console's peer, Up
   // until it goes, then Down with the reason.
   enum class LinkProgress { Down, Connecting, Up };
+  // The longest connection code that fits one connect request at the smallest MTU (508 bytes:
+  // 13 of header, 4 of the string's length, the code).
+  static constexpr std::size_t kLargestConnectionCode = 508 - 13 - 4;
   LinkProgress Link() const { return link_; }
   // Why the link last went down ("the console refused the connection code"); empty before.
   const std::string& LinkDownReason() const { return linkDownReason_; }
@@ -156,6 +170,15 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   int lossyCallsLeft_ = 0;        // calls until a link without new resends counts as clean again
   LinkProgress link_ = LinkProgress::Down;
   std::string linkDownReason_;
+  // A console may send CALIBRATION_NEW thousands of times a second; each store is a commit.
+  void NoteCalibration(float p_value);
+  void StoreCalibration(bool p_now);
+  static constexpr double kCalibrationStoreInterval = 1.0;
+  std::optional<float> pendingCalibration_;
+  double lastCalibrationStoreAt_ = -1e9;
+  int calibrationStores_ = 0;
+  std::int64_t unexpectedMessages_ = 0;
+  Engine::LogLimiter receiveLog_;  // lines the console's (or a forger's) messages cause
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

@@ -1,13 +1,14 @@
 // What the game client reads from the console and what it sends: commands in, pause state,
 // calibration and microphone frames out.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "audio/AudioData.h"
 #include "link/AudioFrame.h"
 #include "link/Calibration.h"
-#include "link/LiteNetGameClient.h"
 #include "link/LinkDownReason.h"
+#include "link/LiteNetGameClient.h"
 #include "link/LiteNetNetMessageAssign.h"
 #include "link/LiteNetNetMessageFloat.h"
 #include "link/NetworkController.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PrintableText.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Time.h"
 
 namespace Haldor::Network::Client {
 
@@ -22,6 +24,7 @@ using Haldor::LiteNetNetworking::PeerPtr;
 
 void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
   Engine::Log::Info("OnPeerDisconnected");
+  StoreCalibration(true);
   if (p_peer) {
     const auto* transport = client.Get();
     linkDownReason_ = transport && transport->LastDisconnect() ? Haldor::Network::Client::LinkDownReason(*transport->LastDisconnect())
@@ -32,27 +35,55 @@ void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
   }
 }
 
+void LiteNetGameClient::NoteCalibration(float p_value) {
+  // A first value is always kept; later ones only when positive, and only when they change.
+  const bool known = pendingCalibration_ || Engine::PlayerPrefs::HasKey(Calibration::PrefsKey);
+  if (known && !(p_value > 0)) return;
+  const float current =
+      pendingCalibration_ ? *pendingCalibration_ : Engine::PlayerPrefs::GetFloat(Calibration::PrefsKey, 0.0f);
+  if (known && current == p_value) return;
+  pendingCalibration_ = p_value;
+  StoreCalibration(false);
+}
+
+void LiteNetGameClient::StoreCalibration(bool p_now) {
+  if (!pendingCalibration_) return;
+  const double now = Engine::Time::RealtimeSinceStartupAsDouble();
+  if (!p_now && now - lastCalibrationStoreAt_ < kCalibrationStoreInterval) return;
+  Engine::PlayerPrefs::SetFloat(Calibration::PrefsKey, *pendingCalibration_);
+  pendingCalibration_.reset();
+  lastCalibrationStoreAt_ = now;
+  ++calibrationStores_;
+}
+
+float LiteNetGameClient::CalibrationToSend() const {
+  return pendingCalibration_ ? Calibration::ValueToSend(*pendingCalibration_) : Calibration::StoredValueToSend();
+}
+
+void LiteNetGameClient::Update() { StoreCalibration(false); }
+
 void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& p_reader) {
   (void)p_peer;
   try {
     const std::uint8_t type = p_reader.GetByte();
     switch (type) {
       case TypeByte(NetworkMessageType::MIC_ON):
-        Engine::Log::Info("[CLIENT]OnNetworkReceive MIC ON");
+        receiveLog_.Info("[CLIENT]OnNetworkReceive.MicOn", "[CLIENT]OnNetworkReceive MIC ON");
         if (!onMicrophoneOnReceived_.Empty()) onMicrophoneOnReceived_.Invoke();
         break;
       case TypeByte(NetworkMessageType::MIC_OFF):
-        Engine::Log::Info("[CLIENT]OnNetworkReceive MIC OFF");
+        receiveLog_.Info("[CLIENT]OnNetworkReceive.MicOff", "[CLIENT]OnNetworkReceive MIC OFF");
         if (!onMicrophoneOffReceived_.Empty()) onMicrophoneOffReceived_.Invoke();
         break;
       case TypeByte(NetworkMessageType::ASSIGN): {
         Haldor::LiteNetNetworking::LiteNetNetMessageAssign assign;
         assign.Deserialize(p_reader);
-        Engine::Log::Info("[CLIENT]OnNetworkReceive ASSIGN " + Engine::PrintableText(assign.AssignString) + " " +
-                          assign.AssignColor.ToString());
+        receiveLog_.Info("[CLIENT]OnNetworkReceive.Assign", "[CLIENT]OnNetworkReceive ASSIGN " +
+                                                                Engine::PrintableText(assign.AssignString) + " " +
+                                                                assign.AssignColor.ToString());
         if (!onAssignMessage_.Empty()) onAssignMessage_.Invoke(assign.AssignString, assign.AssignColor);
         if (!assign.AssignString.empty()) {
-          const auto bytes = Calibration::Bytes(Calibration::StoredValueToSend());
+          const auto bytes = Calibration::Bytes(CalibrationToSend());
           if (CanSend()) client->Send(TypeByte(NetworkMessageType::CALIBRATION_SAVED), bytes);
         }
         break;
@@ -60,18 +91,23 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
       case TypeByte(NetworkMessageType::CALIBRATION_NEW): {
         Haldor::LiteNetNetworking::LiteNetNetMessageFloat message;
         message.Deserialize(p_reader);
-        const float value = message.FloatValue;
-        // A first value is always kept; later ones only when positive.
-        if (!Engine::PlayerPrefs::HasKey(Calibration::PrefsKey) || value > 0) {
-          Engine::PlayerPrefs::SetFloat(Calibration::PrefsKey, value);
-        }
+        NoteCalibration(message.FloatValue);
         break;
       }
-      default:
+      default: {
+        // A type outside the link's set (a flipped IV bit changes the type byte unseen by the
+        // tag): dropped and counted.
+        ++unexpectedMessages_;
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X", type);
+        receiveLog_.Warning("[CLIENT]OnNetworkReceive.UnknownType",
+                            std::string("[CLIENT]OnNetworkReceive dropped a message of unknown type ") + text);
         break;
+      }
     }
   } catch (const std::exception& e) {
-    Engine::Log::Exception(e);
+    ++unexpectedMessages_;
+    receiveLog_.Error("[CLIENT]OnNetworkReceive.Exception", std::string("[CLIENT]OnNetworkReceive ") + e.what());
   }
 }
 

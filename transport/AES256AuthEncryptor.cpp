@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include <array>
+#include <memory>
 
 namespace Haldor::LiteNetNetworking {
 
@@ -44,6 +45,14 @@ bool AES256AuthEncryptor::DecryptTo(ByteSpan p_data, int p_startIndex, int p_siz
   if (!message) return false;
   MakeKeyedContexts();
   return AESThenHMAC::OpenWith(*cryptKey_, *authKey_, *message, 0, p_plain);
+}
+
+IEncryptor::Verifier AES256AuthEncryptor::MakeVerifier() const {
+  if (m_authenticationKey.size() != AESThenHMAC::kKeySize) return {};
+  auto key = std::make_shared<Crypto::HmacSha256Key>(m_authenticationKey);
+  return [key](const std::uint8_t* p_data, std::size_t p_size) {
+    return AESThenHMAC::TagMatches(*key, ByteSpan(p_data, p_size));
+  };
 }
 
 }  // namespace Haldor::LiteNetNetworking

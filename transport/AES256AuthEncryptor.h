@@ -22,6 +22,8 @@ class AES256AuthEncryptor final : public IEncryptor {
   std::size_t SealedSize(std::size_t p_plainSize) const override { return AESThenHMAC::SealedSize(p_plainSize); }
   void EncryptTo(ByteSpan p_plain, std::span<std::uint8_t> p_out) override;
   bool DecryptTo(ByteSpan p_data, int p_startIndex, int p_size, ByteArray& p_plain) override;
+  // Checks the tag with an HMAC context of its own (it runs on the net library's thread).
+  Verifier MakeVerifier() const override;
   std::string Name() const override { return "AES256AuthEncryptor"; }
 
  private:

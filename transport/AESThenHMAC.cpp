@@ -147,6 +147,15 @@ bool AESThenHMAC::OpenWith(Crypto::Aes256CbcKey& p_cryptKey, Crypto::HmacSha256K
   return true;
 }
 
+bool AESThenHMAC::TagMatches(const Crypto::HmacSha256Key& p_authKey, ByteSpan p_message) {
+  // IV, at least one block of ciphertext, tag; the ciphertext is whole blocks.
+  if (p_message.size() < kIvSize + 16 + kTagSize || (p_message.size() - kIvSize - kTagSize) % 16 != 0) return false;
+  const ByteSpan cipher = p_message.subspan(kIvSize, p_message.size() - kIvSize - kTagSize);
+  std::array<std::uint8_t, kTagSize> calcTag{};
+  p_authKey.Compute(cipher, calcTag);
+  return Crypto::ConstantTimeEquals(calcTag, p_message.last(kTagSize));
+}
+
 bool AESThenHMAC::OpenTo(ByteSpan p_encryptedMessage, int p_startIndex, int p_length, ByteSpan p_cryptKey,
                          ByteSpan p_authKey, int p_nonSecretPayloadLength, ByteArray& p_plain) {
   const auto message = Locate(p_encryptedMessage, p_startIndex, p_length, p_cryptKey.size(), p_authKey.size(),

@@ -71,6 +71,9 @@ class AESThenHMAC {
   // tag throws.
   static bool OpenWith(Crypto::Aes256CbcKey& p_cryptKey, Crypto::HmacSha256Key& p_authKey, ByteSpan p_message,
                        int p_nonSecretPayloadLength, ByteArray& p_plain);
+  // Whether a whole sealed message (no non-secret payload) has a plausible size and a tag that
+  // matches its ciphertext; nothing is decrypted.
+  static bool TagMatches(const Crypto::HmacSha256Key& p_authKey, ByteSpan p_message);
   // A fresh IV for one message.
   static void NextIv(std::span<std::uint8_t, kIvSize> p_iv);
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,12 @@ class IEncryptor {
   virtual void EncryptTo(ByteSpan p_plain, std::span<std::uint8_t> p_out) = 0;
   // The plaintext into p_plain (resized, capacity kept); false when refused.
   virtual bool DecryptTo(ByteSpan p_data, int p_startIndex, int p_size, ByteArray& p_plain) = 0;
+
+  // A verify-only check of a sealed message's bytes (no decryption), with state of its own: the
+  // net library runs it on its own thread, before a message takes a sequence number. Empty when
+  // this encryptor has no such check.
+  using Verifier = std::function<bool(const std::uint8_t*, std::size_t)>;
+  virtual Verifier MakeVerifier() const { return {}; }
 
   // The class name, for log lines.
   virtual std::string Name() const = 0;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 #include "platform/net/NetManager.h"
 
 namespace Haldor::LiteNetNetworking {
@@ -18,7 +19,7 @@ void LiteNetClient::Connect(const std::string& p_ip, int p_port, const std::stri
   }
   try {
     const auto endpoint = Net::NetEndPoint::Parse(p_ip, p_port);
-    if (!endpoint) throw std::invalid_argument("An invalid IP address was specified: " + p_ip);
+    if (!endpoint) throw std::invalid_argument("An invalid IP address was specified: " + Engine::PrintableText(p_ip));
     RegisterCode(*endpoint, p_code);
     manager_->Connect(endpoint->Address(), endpoint->Port(), p_code);
   } catch (const std::exception& e) {

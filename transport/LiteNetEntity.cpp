@@ -40,6 +40,35 @@ void LiteNetEntity::ConfigureEntity(const LiteNetEntityConfig& p_config) {
   for (const auto& control : p_config.ConnexionRequestControl) {
     if (control) _requestControl.push_back(control.Get());
   }
+  keyRefusalsLogged_ = 0;
+  PublishAcceptedKeys();
+}
+
+void LiteNetEntity::PublishAcceptedKeys() {
+  if (!manager_) return;
+  if (!_acceptIncomingConnections) {
+    manager_->AcceptedKeys(std::vector<std::string>{});
+  } else if (_checkConnectionCodes) {
+    manager_->AcceptedKeys(std::vector<std::string>(_acceptedCodes.begin(), _acceptedCodes.end()));
+  } else {
+    manager_->AcceptedKeys(std::nullopt);
+  }
+}
+
+void LiteNetEntity::LogKeyRefusals() {
+  if (!manager_) return;
+  const std::uint64_t refused = manager_->KeyRefusals();
+  if (refused <= keyRefusalsLogged_) {
+    keyRefusalsLogged_ = refused;  // a restarted manager counts from 0
+    return;
+  }
+  const std::uint64_t fresh = refused - keyRefusalsLogged_;
+  keyRefusalsLogged_ = refused;
+  // One line per kind and interval under a flood; the limiter adds the count of the others.
+  const char* line = _acceptIncomingConnections
+                         ? "[LiteNetEntity].OnConnectionRequest rejected, wrong Connexion code."
+                         : "[LiteNetEntity].OnConnectionRequest rejected, Entity don't accept incoming connexions.";
+  for (std::uint64_t i = 0; i < fresh; ++i) keyRefusalLog_.Info("OnConnectionRequest.KeyRefused", line);
 }
 
 void LiteNetEntity::Stop() {
@@ -52,6 +81,7 @@ void LiteNetEntity::Stop() {
   _requestControl.clear();
   _encryptors.clear();
   _acceptedRequestCodes.clear();
+  _verifiersByCode.clear();
   UpdatePeerLists();
 }
 
@@ -93,6 +123,7 @@ void LiteNetEntity::Update() {
   polling_ = false;
   retiredManager_.reset();
   LogSuppressedRefusals();
+  LogKeyRefusals();
 }
 
 void LiteNetEntity::OnEnable() {
@@ -111,12 +142,14 @@ void LiteNetEntity::AddCode(const std::optional<std::string>& p_code, const char
   if (!p_code || _acceptedCodes.count(*p_code) > 0) return;
   Log(p_line);
   _acceptedCodes.insert(*p_code);
+  PublishAcceptedKeys();
 }
 
 void LiteNetEntity::SetAutorizedConnectionCode(const std::optional<std::string>& p_code, bool p_clearOnConnection) {
   _clearAcceptedCodesOnSuccessfulConnection = p_clearOnConnection;
   _acceptedCodes.clear();
   AddCode(p_code, "[LiteNetEntity].SetAutorizedConnectionCode");
+  PublishAcceptedKeys();
 }
 
 void LiteNetEntity::SetAutorizedConnectionCode(const std::vector<std::optional<std::string>>& p_codes,
@@ -124,6 +157,7 @@ void LiteNetEntity::SetAutorizedConnectionCode(const std::vector<std::optional<s
   _clearAcceptedCodesOnSuccessfulConnection = p_clearOnConnection;
   _acceptedCodes.clear();
   for (const auto& code : p_codes) AddCode(code, "[LiteNetEntity].SetAutorizedConnectionCode");
+  PublishAcceptedKeys();
 }
 
 void LiteNetEntity::AddAutorizedConnectionCode(const std::optional<std::string>& p_code, bool p_clearOnConnection) {
@@ -140,16 +174,30 @@ void LiteNetEntity::AddAutorizedConnectionCode(const std::vector<std::optional<s
 void LiteNetEntity::ClearAutorizedConnectionCode() {
   Log("[LiteNetEntity].ClearAutorizedConnectionCode");
   _acceptedCodes.clear();
+  PublishAcceptedKeys();
 }
 
 void LiteNetEntity::ClearAutorizedConnectionCode(const std::string& p_code) {
-  if (_acceptedCodes.erase(p_code) > 0) Log("[LiteNetEntity].ClearAutorizedConnectionCode");
+  if (_acceptedCodes.erase(p_code) == 0) return;
+  Log("[LiteNetEntity].ClearAutorizedConnectionCode");
+  PublishAcceptedKeys();
 }
 
 void LiteNetEntity::RegisterCode(const Net::NetEndPoint& p_endpoint, const std::optional<std::string>& p_code) {
   Log("[LiteNetEntity].RegisterCode");
   if (!p_code) return;
   _acceptedRequestCodes[p_endpoint] = *p_code;
+  if (auto verifier = _verifiersByCode.find(*p_code); verifier != _verifiersByCode.end() && manager_) {
+    manager_->SetMessageGate(p_endpoint, verifier->second);
+  }
+}
+
+void LiteNetEntity::RegisterVerifierForCode(const std::string& p_code, const std::shared_ptr<IEncryptor>& p_encryptor) {
+  if (!p_encryptor) return;
+  IEncryptor::Verifier verifier = p_encryptor->MakeVerifier();
+  if (!verifier) return;
+  Log("[LiteNetEntity].RegisterVerifierForCode " + p_encryptor->Name());
+  _verifiersByCode[p_code] = std::move(verifier);
 }
 
 // --- controls and encryptors ---

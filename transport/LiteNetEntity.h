@@ -18,6 +18,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogLimiter.h"
 #include "platform/net/NetDataReader.h"
 #include "platform/net/NetDataWriter.h"
 #include "platform/net/NetDebug.h"
@@ -104,6 +105,10 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   // The control must outlive its registration (data assets live as long as the runtime).
   void RegisterRequestControl(IRequestControl* p_requestControl);
   void UnregisterRequestControl(IRequestControl* p_requestControl);
+  // The keys of a code, registered before its peer connects: every endpoint that registers the
+  // code (RegisterCode) gets the encryptor's verify-only check in the library, so a message whose
+  // tag fails is dropped before it takes a sequence number. Stop forgets them.
+  void RegisterVerifierForCode(const std::string& p_code, const std::shared_ptr<IEncryptor>& p_encryptor);
   void RegisterEncryptorForPeer(const PeerPtr& p_peer, std::shared_ptr<IEncryptor> p_encryptor);
   void UnregisterEncryptorForPeer(const PeerPtr& p_peer);
   bool HasEncryptor(const PeerPtr& p_peer) const { return p_peer && _encryptors.count(p_peer) > 0; }
@@ -150,6 +155,11 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
 
  private:
   void AddCode(const std::optional<std::string>& p_code, const char* p_line);
+  // Hands the library the keys it checks as requests arrive: none at all when the entity
+  // accepts no incoming connection, the accepted codes when it checks them, else no check.
+  void PublishAcceptedKeys();
+  // Requests the library refused on arrival, written through the limiter (from Update).
+  void LogKeyRefusals();
   void RetireManager();
   bool WriteFramed(const PeerPtr& p_peer, std::uint8_t p_msgType, std::span<const std::uint8_t> p_bytes);
   // The count of refusals that were not written, once per period (from Update).
@@ -168,6 +178,11 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   std::map<PeerPtr, std::shared_ptr<IEncryptor>> _encryptors;
   std::set<std::string> _acceptedCodes;
   std::map<Net::NetEndPoint, std::string> _acceptedRequestCodes;
+  std::map<std::string, IEncryptor::Verifier> _verifiersByCode;
+  std::uint64_t keyRefusalsLogged_ = 0;
+  // Lines a remote peer can cause, one per kind and interval under a flood.
+  Engine::LogLimiter keyRefusalLog_;
+  Engine::LogLimiter receiveLog_;
   std::vector<PeerPtr> _peers;
   std::vector<PeerPtr> _connectedPeers;
   NetLogHandler _netLogger;

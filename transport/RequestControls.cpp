@@ -1,6 +1,7 @@
 #include "transport/RequestControls.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogLimiter.h"
 #include "platform/net/ConnectionRequest.h"
 #include "platform/net/NetManager.h"
 
@@ -12,7 +13,10 @@ bool AuthorizedCodeRequestControl::Accept(Net::NetManager& p_manager, Net::Conne
     Net::NetDataReader key = p_request.Data();
     return key.GetString() == _code;  // ordinal and case-sensitive
   } catch (const std::exception& e) {
-    Engine::Log::Exception(e);
+    // A stranger's malformed key: one line per interval, however many arrive.
+    Engine::LogLimiter::Shared().Error(
+        "AuthorizedCodeRequestControl.Exception",
+        std::string("[AuthorizedCodeRequestControl] unreadable connection key: ") + e.what());
     return false;
   }
 }

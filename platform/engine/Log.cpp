@@ -5,11 +5,14 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <vector>
+
+#include "platform/engine/PrintableText.h"
 
 namespace Engine {
 namespace {
@@ -88,7 +91,13 @@ void RemoveFileSink() {
 bool Log::WriteToFile(const std::filesystem::path& p_file, std::size_t p_maxBytes, std::size_t p_keep) {
   std::shared_ptr<spdlog::sinks::sink> sink;
   try {
-    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep);
+    // A log may hold what strangers sent and where the user's console is: the user's alone,
+    // whatever the umask, and so is every file a rotation opens.
+    spdlog::file_event_handlers handlers;
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* p_opened) {
+      if (p_opened != nullptr) ::fchmod(::fileno(p_opened), 0600);
+    };
+    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep, false, handlers);
   } catch (const std::exception& e) {
     Warning("The log file " + p_file.string() + " cannot be opened: " + e.what());
     return false;
@@ -122,7 +131,8 @@ void Log::Warning(std::string_view p_message) { Write(spdlog::level::warn, p_mes
 void Log::Error(std::string_view p_message) { Write(spdlog::level::err, p_message); }
 
 void Log::Exception(const std::exception& p_exception) {
-  Write(spdlog::level::critical, std::string("Exception: ") + p_exception.what());
+  // An exception's text may quote outside bytes (a parser's "last read" of a pairing answer).
+  Write(spdlog::level::critical, "Exception: " + PrintableText(p_exception.what(), 400));
 }
 
 void Log::Exception(std::exception_ptr p_exception) {

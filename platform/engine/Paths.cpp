@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -48,9 +50,28 @@ std::filesystem::path ChooseDir() {
 
 }  // namespace
 
+namespace {
+// Said once per folder and process: the stored pairings' format is fixed (its pass phrase ships
+// with the app), so the folder's and the file's modes are what keep other users out.
+void WarnIfOthersCanReach(const std::filesystem::path& p_dir) {
+  static std::set<std::string> warned;
+  struct stat info {};
+  if (::stat(p_dir.c_str(), &info) != 0 || (info.st_mode & 077) == 0) return;
+  if (!warned.insert(p_dir.string()).second) return;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+  Log::Warning("Paths: other users can read or write the folder \"" + p_dir.string() + "\" (mode " + mode +
+               "), which holds the stored pairings and logs; make it yours alone: chmod 700 \"" + p_dir.string() +
+               "\"");
+}
+}  // namespace
+
 bool EnsurePrivateDir(const std::filesystem::path& p_dir) {
   std::error_code error;
-  if (std::filesystem::is_directory(p_dir, error)) return true;
+  if (std::filesystem::is_directory(p_dir, error)) {
+    WarnIfOthersCanReach(p_dir);
+    return true;
+  }
   // The stored pairings and keys live here: new folders are the user's alone.
   const mode_t previous = ::umask(077);
   std::filesystem::create_directories(p_dir, error);

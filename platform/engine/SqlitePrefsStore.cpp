@@ -5,11 +5,14 @@
 // write then moves it aside to "<file>.corrupt" and starts anew. Any other file it cannot use
 // (locked by another program past the busy time-out, not our layout, not a file at all, not
 // readable) is reported and left as it is: the session keeps its preferences in memory.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <map>
 #include <system_error>
@@ -165,6 +168,10 @@ class SqlitePrefsStore final : public PrefsStore {
   void Set(const std::string& p_key, const PrefValue& p_value) override {
     cache_.insert_or_assign(p_key, p_value);
     if (!OpenForWriting()) return;
+    Write(p_key, p_value);
+  }
+
+  bool Write(const std::string& p_key, const PrefValue& p_value) {
     sqlite3_stmt* statement = upsert_.get();
     BindText(statement, 1, p_key);
     sqlite3_bind_int(statement, 2, static_cast<int>(p_value.index()));
@@ -175,7 +182,7 @@ class SqlitePrefsStore final : public PrefsStore {
     } else {
       BindText(statement, 3, std::get<std::string>(p_value));
     }
-    Run(statement);
+    return Run(statement);
   }
 
   void Delete(const std::string& p_key) override {
@@ -223,12 +230,20 @@ class SqlitePrefsStore final : public PrefsStore {
         failure = Load(SQLITE_OPEN_READWRITE);
       }
     }
-    if (!failure) return;
+    if (!failure) {
+      if (fs::file_size(file_, error) == 0 && !error) {
+        Log::Info("PlayerPrefs: " + Quoted(file_) + " is empty (0 bytes); starting with no preferences");
+      }
+      return;
+    }
     cache_.clear();
     if (IsDamaged(*failure)) {
       state_ = State::Unreadable;
-      Log::Error("PlayerPrefs: cannot read " + Quoted(file_) + " (" + failure->reason +
-                 "); starting with empty preferences");
+      cache_ = Salvage();
+      Log::Error("PlayerPrefs: cannot read " + Quoted(file_) + " (" + failure->reason + "); " +
+                 (cache_.empty()
+                      ? std::string("starting with empty preferences")
+                      : "kept the " + std::to_string(cache_.size()) + " entries that could still be read one by one"));
       return;
     }
     state_ = State::MemoryOnly;
@@ -237,6 +252,33 @@ class SqlitePrefsStore final : public PrefsStore {
                                  : "cannot read " + Quoted(file_) + " (" + failure->reason + ")";
     Log::Error("PlayerPrefs: " + what +
                "; the file is left as it is and preferences are kept in memory for this session only");
+  }
+
+  // The rows of a damaged file that can still be read, each looked up by its row id on its own
+  // (a scan stops at the first damaged page; a lookup only needs the pages on its own path).
+  // SQLite's recovery extension is not in every build, so this is done by hand.
+  std::map<std::string, PrefValue> Salvage() const {
+    std::map<std::string, PrefValue> rows;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const Db db(raw);
+    if (rc != SQLITE_OK) return rows;
+    Statement one = Prepare(db.get(), "SELECT key, type, value FROM prefs WHERE rowid = ?");
+    if (!one) return rows;
+    // Row ids grow with every replacement: probe past the largest one a scan could still see.
+    sqlite3_int64 largest = 0;
+    if (Statement ids = Prepare(db.get(), "SELECT rowid FROM prefs")) {
+      while (sqlite3_step(ids.get()) == SQLITE_ROW) largest = std::max(largest, sqlite3_column_int64(ids.get(), 0));
+    }
+    constexpr sqlite3_int64 kProbeBeyond = 4096;
+    for (sqlite3_int64 rowid = 1; rowid <= largest + kProbeBeyond; ++rowid) {
+      sqlite3_reset(one.get());
+      sqlite3_bind_int64(one.get(), 1, rowid);
+      if (sqlite3_step(one.get()) != SQLITE_ROW || sqlite3_column_type(one.get(), 0) != SQLITE_TEXT) continue;
+      auto decoded = Decode(one.get());
+      if (auto* value = std::get_if<PrefValue>(&decoded)) rows.insert_or_assign(ColumnText(one.get(), 0), *value);
+    }
+    return rows;
   }
 
   std::optional<Failure> Load(int p_openFlags) {
@@ -279,10 +321,18 @@ class SqlitePrefsStore final : public PrefsStore {
   bool OpenForWriting() {
     if (db_) return true;
     if (state_ == State::MemoryOnly) return false;
-    if (state_ == State::Unreadable && !MoveAside()) return false;
+    const bool replacing = state_ == State::Unreadable;
+    if (replacing && !MoveAside()) return false;
     std::error_code error;
-    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), error);
+    if (file_.has_parent_path() && !fs::is_directory(file_.parent_path(), error)) {
+      const mode_t previous = ::umask(077);  // a new folder is the user's alone
+      fs::create_directories(file_.parent_path(), error);
+      ::umask(previous);
+    }
     if (error) return Fail("cannot create its folder: " + error.message());
+    // The stored pairings live here: a new file is the user's alone whatever the umask (SQLite
+    // gives its journal the same mode).
+    if (const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
 
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -297,6 +347,16 @@ class SqlitePrefsStore final : public PrefsStore {
     }
     if (!upsert_ || !delete_ || !deleteAll_) return Fail(LastFailure(db_.get()).reason);
     state_ = State::Ready;
+    // What was saved from the damaged file goes into the new one, in one transaction.
+    if (replacing && !cache_.empty()) {
+      sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr);
+      for (const auto& [key, value] : cache_) {
+        if (!Write(key, value)) return false;
+      }
+      if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Fail(LastFailure(db_.get()).reason);
+      }
+    }
     return true;
   }
 
@@ -327,12 +387,13 @@ class SqlitePrefsStore final : public PrefsStore {
                       nullptr);
   }
 
-  void Run(sqlite3_stmt* p_statement) {
+  bool Run(sqlite3_stmt* p_statement) {
     const int rc = sqlite3_step(p_statement);
     const std::string reason = rc == SQLITE_DONE ? std::string() : LastFailure(db_.get()).reason;
     sqlite3_reset(p_statement);
     sqlite3_clear_bindings(p_statement);
-    if (rc != SQLITE_DONE) Fail(reason);
+    if (rc != SQLITE_DONE) return Fail(reason);
+    return true;
   }
 
   bool Fail(const std::string& p_reason) {

@@ -22,6 +22,10 @@ class ChannelHost {
   // False while the application's receive queue is full: data must then be dropped unacknowledged.
   virtual bool CanAcceptData() const = 0;
   virtual PacketPool& Pool() = 0;
+  // The smallest round trip measured on the link, in microseconds; 0 before the first one.
+  virtual std::int64_t SmallestRoundTripUs() const { return 0; }
+  // The host's clock as the current operation read it, in microseconds.
+  virtual std::int64_t NowUs() const { return 0; }
 };
 
 class Channel {

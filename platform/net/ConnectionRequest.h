@@ -51,6 +51,7 @@ class ConnectionRequest : public std::enable_shared_from_this<ConnectionRequest>
   std::weak_ptr<PeerRecord> record_;
   std::weak_ptr<HostLink> link_;
   bool decided_ = false;  // guarded by the link's mutex
+  bool replaces_ = false;  // a newer attempt from a connected peer's endpoint: the peer stays until it is accepted
 };
 
 }  // namespace Net

@@ -95,6 +95,20 @@ class NetHost {
   NetConfig Config() const;
   void Config(const NetConfig& p_config);
   const std::shared_ptr<HostLink>& Link() const { return link_; }
+  // The connection keys a request must carry to be considered at all, checked as it arrives on
+  // the library's thread: a request whose data does not start with one of these strings is
+  // refused there, never takes an undecided slot and never touches an existing record (a forged
+  // request cannot replace a connected peer). Empty: every request is refused. Unset (the
+  // default): every request goes to the application, as the protocol has it.
+  void AcceptedKeys(std::optional<std::vector<std::string>> p_keys);
+  // Requests refused on arrival by their key, since the host was made.
+  std::uint64_t KeyRefusals() const;
+  // A verify-only check that the application installs for an endpoint (before it connects, or
+  // as it accepts): it gets the payload of every unfragmented message from that peer, before
+  // the message takes a sequence number or is acknowledged, and false drops the message. It runs
+  // on the library's thread, under the host's lock; null removes it.
+  using MessageGate = std::function<bool(const std::uint8_t*, std::size_t)>;
+  void SetMessageGate(const NetEndPoint& p_endpoint, MessageGate p_gate);
   // Set before the host is used.
   void SetSendMany(SendManyFunction p_sendMany) { sendMany_ = std::move(p_sendMany); }
 
@@ -162,6 +176,9 @@ class NetHost {
   void HandleConnectAccept(const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
   void HandleDisconnect(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
   void HandlePeerNotFound(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
+  bool KeyAccepted(const std::uint8_t* p_data, std::size_t p_size) const;
+  void RefuseOnArrival(const NetEndPoint& p_from, std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
+                       std::size_t p_dataHash, bool p_hasRecord);
   void NewIncomingRecord(const NetEndPoint& p_from, std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
                          const std::uint8_t* p_data, std::size_t p_size);
   void RaiseRequest(PeerRecord& p_record, ConnectionRequestType p_type, std::int64_t p_connectTime,
@@ -198,6 +215,9 @@ class NetHost {
   std::unordered_map<NetEndPoint, RecordPtr> records_;
   std::list<RecordPtr> recordOrder_;  // oldest first, for FirstPeer
   RefusedRequests refusals_;
+  std::optional<std::vector<std::string>> acceptedKeys_;
+  std::uint64_t keyRefusals_ = 0;
+  std::unordered_map<NetEndPoint, MessageGate> gates_;
   int nextPeerId_ = 0;
 
   std::vector<NetEvent> events_;

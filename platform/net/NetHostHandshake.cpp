@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
+#include <string_view>
 
 #include "platform/net/NetHost.h"
 #include "platform/net/PeerRecord.h"
@@ -33,6 +35,7 @@ NetHost::RecordPtr NetHost::CreateRecord(const NetEndPoint& p_endpoint, Connecti
   handle->record_ = record;
   records_[p_endpoint] = record;
   recordOrder_.push_back(record);
+  if (auto gate = gates_.find(p_endpoint); gate != gates_.end()) record->messageGate = gate->second;
   return record;
 }
 
@@ -103,10 +106,20 @@ void NetHost::HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t
   const std::int64_t time = Wire::ReadI64(p_data + 5);
   const std::uint8_t* data = p_data + kConnectRequestHeaderSize;
   const std::size_t size = p_size - kConnectRequestHeaderSize;
+  const std::size_t dataHash =
+      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size));
+  // The key is checked before the request may change anything. This departs on purpose from the
+  // protocol's decision table, where a request with a larger T closes a connected record at once:
+  // anyone on the LAN can forge the peer's address, and one such datagram would drop the peer. A
+  // genuine peer sees the same packets either way (its own requests carry the right key).
+  if (!KeyAccepted(data, size)) return RefuseOnArrival(p_from, time, number, dataHash, p_record != nullptr);
   if (!p_record) {
     if (const RefusedRequests::Entry* refused = refusals_.Find(p_from)) {
-      if (time < refused->connectTime) return;  // older than the refused attempt
-      if (time == refused->connectTime) {
+      // Only a repeat of the refused attempt (the same data) is held to its T: a refusal must not
+      // shadow a later request that carries other data, such as the right code.
+      const bool repeat = refused->dataHash == dataHash;
+      if (repeat && time < refused->connectTime) return;  // older than the refused attempt
+      if (repeat && time == refused->connectTime) {
         // The client repeats an attempt that was refused (our answer was lost): the same answer
         // again, instead of a retransmission timer per refusal.
         SendDatagram(p_from, refused->answer.data(), refused->answer.size());
@@ -149,9 +162,22 @@ void NetHost::HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t
       if (time == record.connectTime) {
         SendConnectAccept(record);  // the client lost our accept
       } else if (time > record.connectTime) {
-        Close(record, DisconnectReason::RemoteClose);
-        RemoveRecord(p_from);
-        NewIncomingRecord(p_from, time, nextNumber, data, size);
+        if (acceptedKeys_) {
+          // The key passed the check above: a genuine new attempt of the peer.
+          Close(record, DisconnectReason::RemoteClose);
+          RemoveRecord(p_from);
+          NewIncomingRecord(p_from, time, nextNumber, data, size);
+          return;
+        }
+        // Without a key check here the application decides, and the connected record stays
+        // until it accepts (see the note on the key check above).
+        if (time == record.refusedReplacementTime) {
+          SendDatagram(p_from, record.refusedReplacementAnswer.data(), record.refusedReplacementAnswer.size());
+          return;
+        }
+        if (record.pendingRequest && !record.pendingRequest->decided_) return;  // one decision at a time
+        RaiseRequest(record, ConnectionRequestType::Incoming, time, nextNumber, data, size);
+        record.pendingRequest->replaces_ = true;
       }
       return;
     case ConnectionState::ShuttingDown:
@@ -162,6 +188,58 @@ void NetHost::HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t
         NewIncomingRecord(p_from, time, nextNumber, data, size);
       }
       return;
+  }
+}
+
+bool NetHost::KeyAccepted(const std::uint8_t* p_data, std::size_t p_size) const {
+  if (!acceptedKeys_) return true;
+  // One string: an i32 byte count, then the bytes; a count of 0 or less reads as "".
+  std::string_view key;
+  if (p_size < 4) return false;
+  const std::int32_t length = Wire::ReadI32(p_data);
+  if (length > 0) {
+    if (static_cast<std::size_t>(length) > p_size - 4) return false;
+    key = std::string_view(reinterpret_cast<const char*>(p_data + 4), static_cast<std::size_t>(length));
+  }
+  return std::find(acceptedKeys_->begin(), acceptedKeys_->end(), key) != acceptedKeys_->end();
+}
+
+void NetHost::RefuseOnArrival(const NetEndPoint& p_from, std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
+                              std::size_t p_dataHash, bool p_hasRecord) {
+  if (!p_hasRecord) {
+    const RefusedRequests::Entry* refused = refusals_.Find(p_from);
+    if (refused != nullptr && refused->dataHash == p_dataHash && refused->connectTime == p_connectTime) {
+      SendDatagram(p_from, refused->answer.data(), refused->answer.size());  // a repeat: counted once
+      return;
+    }
+  }
+  ++keyRefusals_;
+  // The same answer as a refusal by the application: a Disconnect with the request's T and N.
+  // A connected peer whose address was forged ignores it (its T differs).
+  std::vector<std::uint8_t> answer(kDisconnectHeaderSize, 0);
+  answer[0] = WithConnectionNumber(Disconnect, p_connectionNumber);
+  Wire::WriteI64(answer.data() + 1, p_connectTime);
+  SendDatagram(p_from, answer.data(), answer.size());
+  if (!p_hasRecord) refusals_.Add(p_from, p_connectTime, p_connectionNumber, nowUs_, answer, p_dataHash);
+}
+
+void NetHost::AcceptedKeys(std::optional<std::vector<std::string>> p_keys) {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  acceptedKeys_ = std::move(p_keys);
+}
+
+std::uint64_t NetHost::KeyRefusals() const {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  return keyRefusals_;
+}
+
+void NetHost::SetMessageGate(const NetEndPoint& p_endpoint, MessageGate p_gate) {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  if (PeerRecord* record = Find(p_endpoint)) record->messageGate = p_gate;
+  if (p_gate) {
+    gates_[p_endpoint] = std::move(p_gate);
+  } else {
+    gates_.erase(p_endpoint);
   }
 }
 
@@ -192,6 +270,18 @@ std::shared_ptr<NetPeer> NetHost::AcceptLocked(ConnectionRequest& p_request) {
   p_request.decided_ = true;
   RecordPtr record = p_request.record_.lock();
   if (!record || record->pendingRequest.get() != &p_request) return nullptr;
+  if (p_request.replaces_ && record->State() == ConnectionState::Connected) {
+    // The newer attempt is accepted: only now does it replace the connected record.
+    const NetEndPoint endpoint = record->EndPoint();
+    std::shared_ptr<ConnectionRequest> keep = record->pendingRequest;
+    record->pendingRequest.reset();
+    Close(*record, DisconnectReason::RemoteClose);
+    RemoveRecord(endpoint);
+    record =
+        CreateRecord(endpoint, ConnectionState::AwaitingDecision, p_request.connectTime_, p_request.connectionNumber_);
+    record->pendingRequest = std::move(keep);
+    p_request.record_ = record;
+  }
   const ConnectionState state = record->State();
   if (state != ConnectionState::AwaitingDecision && state != ConnectionState::Connecting) return nullptr;
   record->connectTime = p_request.connectTime_;
@@ -217,6 +307,18 @@ void NetHost::RejectLocked(ConnectionRequest& p_request, const std::uint8_t* p_d
   p_request.decided_ = true;
   RecordPtr record = p_request.record_.lock();
   if (!record || record->pendingRequest.get() != &p_request) return;
+  if (p_request.replaces_ && record->State() == ConnectionState::Connected) {
+    // A refused attempt to replace a connected peer leaves the peer as it was; the answer carries
+    // the refused attempt's T and N, which the connected peer ignores.
+    record->pendingRequest.reset();
+    record->refusedReplacementTime = p_request.connectTime_;
+    std::vector<std::uint8_t>& answer = record->refusedReplacementAnswer;
+    answer.assign(kDisconnectHeaderSize, 0);
+    answer[0] = WithConnectionNumber(Disconnect, p_request.connectionNumber_);
+    Wire::WriteI64(answer.data() + 1, p_request.connectTime_);
+    SendDatagram(record->EndPoint(), answer.data(), answer.size());
+    return;
+  }
   record->connectTime = p_request.connectTime_;
   record->connectionNumber = p_request.connectionNumber_;
   record->pendingRequest.reset();
@@ -226,7 +328,10 @@ void NetHost::RejectLocked(ConnectionRequest& p_request, const std::uint8_t* p_d
   // request until it hears the answer; each repeat is answered from the table.
   BuildDisconnect(*record, p_data, p_size);
   SendDatagram(record->EndPoint(), record->disconnectPacket.data(), record->disconnectPacket.size());
-  refusals_.Add(record->EndPoint(), record->connectTime, record->connectionNumber, nowUs_, record->disconnectPacket);
+  const std::size_t dataHash = std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(p_request.data_.data()), p_request.data_.size()));
+  refusals_.Add(record->EndPoint(), record->connectTime, record->connectionNumber, nowUs_, record->disconnectPacket,
+                dataHash);
   RemoveRecord(record->EndPoint());
 }
 

@@ -214,6 +214,22 @@ void NetManager::SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing,
   core_->simulated.store(outgoing_ || incoming_, std::memory_order_release);
 }
 
+void NetManager::AcceptedKeys(std::optional<std::vector<std::string>> p_keys) {
+  acceptedKeys_ = std::move(p_keys);
+  if (core_) core_->host->AcceptedKeys(acceptedKeys_);
+}
+
+std::uint64_t NetManager::KeyRefusals() const { return core_ ? core_->host->KeyRefusals() : 0; }
+
+void NetManager::SetMessageGate(const NetEndPoint& p_endpoint, MessageGate p_gate) {
+  if (p_gate) {
+    gates_[p_endpoint] = p_gate;
+  } else {
+    gates_.erase(p_endpoint);
+  }
+  if (core_) core_->host->SetMessageGate(p_endpoint, std::move(p_gate));
+}
+
 bool NetManager::Start() { return Start(0); }
 
 bool NetManager::Start(int p_port) {
@@ -236,6 +252,8 @@ bool NetManager::Start(int p_port) {
         return raw->Send(p_to, p_data, p_size);
       },
       [] { return SteadyMicros(); }, NetHost::UtcTicksAtZero(start));
+  core->host->AcceptedKeys(acceptedKeys_);
+  for (const auto& [endpoint, gate] : gates_) core->host->SetMessageGate(endpoint, gate);
   core->host->SetSendMany([raw](const NetEndPoint& p_to, NetHost::DatagramView* p_views, std::size_t p_count) {
     raw->SendMany(p_to, p_views, p_count);
   });

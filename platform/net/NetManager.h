@@ -5,7 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +54,21 @@ class NetManager {
   // once (what those still held is lost).
   void SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing, std::shared_ptr<IDatagramHook> p_incoming);
 
+  // The connection keys an incoming request must carry, checked on the library's thread as the
+  // request arrives (a wrong key is refused there and never reaches PollEvents or an existing
+  // peer); empty refuses every request; unset (the default) hands every request to the listener.
+  // Kept across Stop and Start.
+  void AcceptedKeys(std::optional<std::vector<std::string>> p_keys);
+  // Requests refused on arrival by their key since the manager started.
+  std::uint64_t KeyRefusals() const;
+  // A verify-only check over the payload of every unfragmented message from p_endpoint, run on
+  // the library's thread before the message takes a sequence number or is acknowledged: false
+  // drops it as if it never arrived. The one exception to "the library never calls application
+  // code": the check must not touch anything the main thread uses (it keeps its own state).
+  // Install it before connecting; null removes it. Kept until removed or the manager is destroyed.
+  using MessageGate = std::function<bool(const std::uint8_t*, std::size_t)>;
+  void SetMessageGate(const NetEndPoint& p_endpoint, MessageGate p_gate);
+
   // Ephemeral port, or the given one. False when already running or the socket cannot be opened.
   bool Start();
   bool Start(int p_port);
@@ -88,6 +107,8 @@ class NetManager {
   NetConfig config_;
   std::shared_ptr<IDatagramHook> outgoing_;
   std::shared_ptr<IDatagramHook> incoming_;
+  std::optional<std::vector<std::string>> acceptedKeys_;
+  std::map<NetEndPoint, MessageGate> gates_;
   std::shared_ptr<Core> core_;  // PollEvents keeps it alive if a callback stops or destroys us
 };
 

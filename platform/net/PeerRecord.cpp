@@ -114,6 +114,14 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
     case Pong: HandlePong(p_data); return;
     case Channeled: {
       if (!DeliversData()) return;  // not acknowledged: the remote repeats it once we are connected
+      // A message whose tag fails changes no channel state: no sequence taken, no ack. A forged
+      // sweep of sequence numbers would otherwise drag the ordered channel ahead of the real
+      // sender. Fragments cannot be checked before reassembly and pass as before.
+      if (messageGate && !IsFragmented(p_data[0]) &&
+          !messageGate(p_data + kChanneledHeaderSize, p_size - kChanneledHeaderSize)) {
+        ++gateRefused_;
+        return;
+      }
       Channel* channel = GetOrCreateChannel(p_data[3], true);
       if (channel == nullptr) return;
       channel->ProcessData(p_data, p_size, *this);
@@ -132,6 +140,10 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
     case Unreliable:
       // No sender fragments Unreliable packets; the flag would make the fields overlap.
       if (IsFragmented(p_data[0]) || !DeliversData() || !CanAcceptData()) return;
+      if (messageGate && !messageGate(p_data + 1, p_size - 1)) {
+        ++gateRefused_;
+        return;
+      }
       host_.QueueReceive(*this, p_data + 1, p_size - 1, DeliveryMethod::Unreliable);
       return;
     case MtuCheck:
@@ -269,6 +281,7 @@ void PeerRecord::SendAlone(const std::uint8_t* p_data, std::size_t p_size) {
 NetStatistics PeerRecord::Statistics() const {
   NetStatistics statistics;
   statistics.DatagramsSent = datagramsSent_;
+  statistics.GateRefused = gateRefused_;
   for (const Channel* channel : channelOrder_) channel->AddStatistics(statistics);
   return statistics;
 }
@@ -307,7 +320,9 @@ void PeerRecord::HandlePing(const std::uint8_t* p_data) {
 void PeerRecord::HandlePong(const std::uint8_t* p_data) {
   if (!pingPending_ || Wire::ReadU16(p_data + 1) != pingSequence_ || state_ != ConnectionState::Connected) return;
   pingPending_ = false;
-  const auto elapsedMs = static_cast<int>((Now() - pingSentUs_) / 1000);
+  const std::int64_t elapsedUs = Now() - pingSentUs_;
+  if (elapsedUs > 0 && (smallestRttUs_ == 0 || elapsedUs < smallestRttUs_)) smallestRttUs_ = elapsedUs;
+  const auto elapsedMs = static_cast<int>(elapsedUs / 1000);
   AddRoundTripSample(elapsedMs);
   host_.QueueLatency(*this, elapsedMs / 2);
 }

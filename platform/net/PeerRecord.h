@@ -5,15 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/net/Channel.h"
 #include "platform/net/FragmentAssembler.h"
-#include "platform/net/PacketQueue.h"
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetEndPoint.h"
 #include "platform/net/NetPacket.h"
+#include "platform/net/PacketQueue.h"
 
 namespace Net {
 
@@ -59,6 +60,11 @@ class PeerRecord final : public ChannelHost {
   void Deliver(const std::uint8_t* p_packet, std::size_t p_size, DeliveryMethod p_method) override;
   bool CanAcceptData() const override;
   PacketPool& Pool() override;
+  std::int64_t SmallestRoundTripUs() const override { return smallestRttUs_; }
+  std::int64_t NowUs() const override { return Now(); }
+
+  // The application's verify-only check of an unfragmented message (see NetHost::SetMessageGate).
+  std::function<bool(const std::uint8_t*, std::size_t)> messageGate;
 
   // Connection identity and handshake state, driven by NetHost.
   std::int64_t connectTime = 0;        // T
@@ -72,6 +78,8 @@ class PeerRecord final : public ChannelHost {
   std::int64_t shutdownTimerUs = 0;
   std::int64_t lastDisconnectEchoUs = -1;
   std::shared_ptr<ConnectionRequest> pendingRequest;
+  std::int64_t refusedReplacementTime = -1;  // T of the last refused request to replace this connection
+  std::vector<std::uint8_t> refusedReplacementAnswer;
   bool visible = false;        // the application knows this peer (it connected out, or accepted)
   // Received channel traffic since the last flush. Acks go out at once on a quiet link; under a
   // stream they are batched (every few packets or a fraction of a millisecond).
@@ -120,6 +128,8 @@ class PeerRecord final : public ChannelHost {
   int rttCount_ = 0;
   int rttAverage_ = 0;
   bool hasRttSample_ = false;
+  std::int64_t smallestRttUs_ = 0;  // from answered pings only
+  std::uint64_t gateRefused_ = 0;
 
   // MTU discovery.
   int mtuIndex_ = 0;

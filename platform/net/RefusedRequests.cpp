@@ -9,7 +9,7 @@ const RefusedRequests::Entry* RefusedRequests::Find(const NetEndPoint& p_endpoin
 }
 
 void RefusedRequests::Add(const NetEndPoint& p_endpoint, std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
-                          std::int64_t p_nowUs, const std::vector<std::uint8_t>& p_answer) {
+                          std::int64_t p_nowUs, const std::vector<std::uint8_t>& p_answer, std::size_t p_dataHash) {
   Remove(p_endpoint);
   while (index_.size() >= capacity_) {
     index_.erase(order_.front().endpoint);
@@ -22,6 +22,7 @@ void RefusedRequests::Add(const NetEndPoint& p_endpoint, std::int64_t p_connectT
   entry.connectTime = p_connectTime;
   entry.connectionNumber = p_connectionNumber;
   entry.refusedAtUs = p_nowUs;
+  entry.dataHash = p_dataHash;
   entry.answer.assign(p_answer.begin(), p_answer.end());
   index_[p_endpoint] = std::prev(order_.end());
 }

@@ -20,6 +20,7 @@ class RefusedRequests {
     std::int64_t connectTime = 0;       // T of the refused attempt
     std::uint8_t connectionNumber = 0;  // N the refusal carried
     std::int64_t refusedAtUs = 0;
+    std::size_t dataHash = 0;          // of the refused request's connection data
     std::vector<std::uint8_t> answer;  // the Disconnect sent, repeated for the client's repeats
   };
 
@@ -28,7 +29,7 @@ class RefusedRequests {
   const Entry* Find(const NetEndPoint& p_endpoint) const;
   // Replaces any entry of the endpoint; the oldest entry makes room when the table is full.
   void Add(const NetEndPoint& p_endpoint, std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
-           std::int64_t p_nowUs, const std::vector<std::uint8_t>& p_answer);
+           std::int64_t p_nowUs, const std::vector<std::uint8_t>& p_answer, std::size_t p_dataHash = 0);
   void Remove(const NetEndPoint& p_endpoint);
   // Forgets refusals older than p_maxAgeUs.
   void Expire(std::int64_t p_nowUs, std::int64_t p_maxAgeUs);

@@ -84,13 +84,23 @@ void ReliableChannel::ProcessAck(const std::uint8_t* p_packet, std::size_t p_siz
   const int distance = RelativeSequence(localWindowStart_, windowStart);
   if (distance < 0 || distance >= kWindowSize) return;  // stale
 
+  // An ack that no genuine receiver sends is counted (acks are not sealed: a forger on the LAN
+  // can release packets in flight, and nothing in the protocol tells its ack from a real one).
+  bool implausible = false;
+  const std::int64_t earliestUs = p_host.SmallestRoundTripUs() / 4;
+  const std::int64_t nowUs = p_host.NowUs();
   for (int s = localWindowStart_; s != localSequence_; s = (s + 1) % kMaxSequence) {
     if (RelativeSequence(s, windowStart) >= kWindowSize) break;
     const int index = s % kWindowSize;
     if ((p_packet[4 + index / 8] & (1u << (index % 8))) == 0) continue;
-    if (s == localWindowStart_) localWindowStart_ = (localWindowStart_ + 1) % kMaxSequence;
     Slot& slot = pending_[static_cast<std::size_t>(index)];
+    if (slot.packet && !slot.sent) {
+      implausible = true;  // never transmitted: kept until a real ack
+      continue;
+    }
+    if (s == localWindowStart_) localWindowStart_ = (localWindowStart_ + 1) % kMaxSequence;
     if (slot.packet) {
+      if (earliestUs > 0 && nowUs - slot.firstSentUs < earliestUs) implausible = true;
       p_host.Pool().Recycle(std::move(slot.packet));
       ++statistics_.ReliableAcknowledged;
       NoteAcknowledged(slot.sentOrder);
@@ -98,6 +108,15 @@ void ReliableChannel::ProcessAck(const std::uint8_t* p_packet, std::size_t p_siz
     slot.sent = false;
     slot.fastResend = false;
   }
+  // Bits for sequences at or after the next one to send: nothing was sent there yet.
+  for (int s = localSequence_; RelativeSequence(s, windowStart) < kWindowSize; s = (s + 1) % kMaxSequence) {
+    const int index = s % kWindowSize;
+    if ((p_packet[4 + index / 8] & (1u << (index % 8))) != 0) {
+      implausible = true;
+      break;
+    }
+  }
+  if (implausible) ++statistics_.ImplausibleAcks;
   if (fastResend_) MarkGapsForFastResend(p_packet, windowStart);
 }
 
@@ -126,6 +145,7 @@ void ReliableChannel::AddStatistics(NetStatistics& p_statistics) const {
   p_statistics.ReliableResent += statistics_.ReliableResent;
   p_statistics.ReliableFastResent += statistics_.ReliableFastResent;
   p_statistics.ReliableAcknowledged += statistics_.ReliableAcknowledged;
+  p_statistics.ImplausibleAcks += statistics_.ImplausibleAcks;
   p_statistics.WindowInUse = std::max(p_statistics.WindowInUse, RelativeSequence(localSequence_, localWindowStart_));
   p_statistics.QueuedPackets += static_cast<int>(queue_.size());
 }

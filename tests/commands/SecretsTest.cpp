@@ -127,4 +127,25 @@ TEST_F(Secrets, TheCommandRefusesAnOpenKeysFileWithExitStatus2) {
   EXPECT_NE(run.output.find("chmod 600"), std::string::npos) << run.output;
 }
 
+// Fault: a code given as a flag (visible in the process list) was taken without a word.
+TEST_F(Secrets, AFlagGivenSecretIsWarnedAboutOnceAndPointsToTheSaferWays) {
+  code = "given-as-a-flag";
+  const std::string warning = Cli::FlagSecretsWarning(Fields());
+  EXPECT_NE(warning.find("--keys-file"), std::string::npos) << warning;
+  EXPECT_NE(warning.find(Cli::kCodeVariable), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("given-as-a-flag"), std::string::npos) << warning;
+  code.clear();
+  EXPECT_TRUE(Cli::FlagSecretsWarning(Fields()).empty());
+
+  Testing::Process stream({"--data", (dir / "data").string(), "stream", "--host", "127.0.0.1", "--port", "9",
+                           "--platform", "XB1", "--code", "FLAGCODE1"},
+                          dir / "stream.txt");
+  EXPECT_EQ(stream.Wait(10s), 2) << stream.Output();  // no keys: a usage error, after the warning
+  const std::string output = stream.Output();
+  const auto first = output.find("given as a flag can be read by every user");
+  ASSERT_NE(first, std::string::npos) << output;
+  EXPECT_EQ(output.find("given as a flag", first + 1), std::string::npos) << output;
+  EXPECT_EQ(output.find("FLAGCODE1"), std::string::npos) << output;
+}
+
 }  // namespace

@@ -479,6 +479,38 @@ TEST_P(UnreadablePrefsFileTest, OneErrorThenEmptyUntouchedAndMovedAsideByTheFirs
   EXPECT_EQ(Problems(reopened), 0) << reopened.Dump();
 }
 
+// A damaged page of the store discarded the whole store, though SQLite could still read the
+// pairing's row: the rows that can be read one by one are kept, and written to the new file when
+// the damaged one is moved aside.
+TEST_F(SqlitePrefsTest, ADamagedPageLosesOnlyTheRowsOnIt) {
+  std::string sql = std::string(kOurTable) + "INSERT INTO prefs VALUES('pairing', 2, 'kept');";
+  for (int i = 0; i < 300; ++i) {
+    sql += "INSERT INTO prefs VALUES('filler" + std::to_string(i) + "', 2, '" + std::string(100, 'x') + "');";
+  }
+  Exec(file_, sql);
+  std::string bytes = ReadBytes(file_);
+  ASSERT_GT(bytes.size(), 5 * 4096u);
+  const std::size_t lastPage = bytes.size() - 4096;  // a leaf of the newest fillers
+  bytes.replace(lastPage, 8, std::string(8, '\xff'));
+  WriteBytes(file_, bytes);
+
+  OpenFile(file_);
+  EXPECT_EQ(log_.Count(LogLevel::Error, "damaged"), 1) << log_.Dump();
+  ExpectValue("pairing", "kept");
+  PlayerPrefs::SetString("theme", "dark");
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.db.corrupt"));
+  OpenFile(file_);
+  ExpectValue("pairing", "kept");
+  ExpectValue("theme", "dark");
+}
+
+TEST_F(SqlitePrefsTest, AZeroByteFileIsSaidToBeEmpty) {
+  WriteBytes(file_, "");
+  OpenFile(file_);
+  EXPECT_EQ(log_.Count(LogLevel::Info, "is empty (0 bytes)"), 1) << log_.Dump();
+  EXPECT_EQ(Problems(log_), 0) << log_.Dump();
+}
+
 // --- The user's data folder ------------------------------------------------------------------------
 
 TEST(PrefsUserDataDirTest, FollowsTheEnvironmentAndIsCreated) {

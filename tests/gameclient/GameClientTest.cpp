@@ -186,6 +186,50 @@ TEST_F(GameClient, ACalibrationOfMinusOneIsStoredWhenNothingIs) {
   EXPECT_EQ(Engine::PlayerPrefs::GetFloat("Calibration", 9), -1.0f);
 }
 
+// A console flooding CALIBRATION_NEW made every message a synchronous commit of the store
+// (thousands a second), and the audio stalled behind them. The value is now stored when it
+// changes, at most once a second, and the last one when the link ends; the answer to an ASSIGN
+// still carries the newest value at once.
+TEST_F(GameClient, ACalibrationFloodIsStoredAtMostOnceASecondAndTheLastOneAtTheEnd) {
+  Connect(::Console::PS4);
+  constexpr int kMessages = 2000;
+  for (int i = 1; i <= kMessages; ++i) {
+    LiteNetNetMessageFloat calibration(static_cast<float>(i) / 10000.0f);
+    ConsoleSends(NetworkMessageType::CALIBRATION_NEW, &calibration);
+  }
+  LiteNetNetMessageAssign player("P1", Color{1, 0, 0, 1});
+  ConsoleSends(NetworkMessageType::ASSIGN, &player);
+  ASSERT_TRUE(PumpUntil([&] { return serverHeard.messages.size() == 1; }, 20.0));
+  Net::NetDataWriter expected;
+  expected.Put(TypeByte(NetworkMessageType::CALIBRATION_SAVED));
+  expected.Put(static_cast<float>(kMessages) / 10000.0f);
+  EXPECT_EQ(serverHeard.messages.front(), ByteArray(expected.Data(), expected.Data() + expected.Length()));
+  EXPECT_LE(game->CalibrationStores(), 3);
+
+  // The same value again changes nothing; the link's end stores the last one.
+  const int stores = game->CalibrationStores();
+  game->Disconnect();
+  EXPECT_EQ(Engine::PlayerPrefs::GetFloat("Calibration", 9), static_cast<float>(kMessages) / 10000.0f);
+  EXPECT_LE(game->CalibrationStores(), stores + 1);
+}
+
+// Messages of a type outside the link's set (on a sealed link, an IV bit flipped by a forger
+// changes the type byte without the tag noticing) were dropped without a trace; a flood of them
+// must not write a line each either.
+TEST_F(GameClient, MessagesOfAnUnknownTypeAreDroppedCountedAndLoggedAFewTimes) {
+  Connect(::Console::PS4);
+  Engine::LogCapture log;
+  std::vector<std::string> assigned;
+  game->OnAssignMessage() += [&](const std::string& p_label, const Color&) { assigned.push_back(p_label); };
+  for (int i = 0; i < 500; ++i) ASSERT_TRUE(server->Send(console, 0x7A));
+  LiteNetNetMessageAssign player("", Color{});
+  ConsoleSends(NetworkMessageType::ASSIGN, &player);
+  ASSERT_TRUE(PumpUntil([&] { return assigned.size() == 1; }, 20.0));
+  EXPECT_EQ(game->UnexpectedMessages(), 500);
+  EXPECT_GE(log.Count(Engine::LogLevel::Warning, "unknown type 0x7A"), 1);
+  EXPECT_LE(log.Count(Engine::LogLevel::Warning, "unknown type"), 2);
+}
+
 TEST_F(GameClient, PendingSamplesGoAsFramesOf2048AndTheRest) {
   AudioData early = Pending(300);
   game->SendAudioData(early);  // no transport connected yet: nothing leaves, nothing is lost

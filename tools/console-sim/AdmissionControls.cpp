@@ -14,6 +14,13 @@ bool CountingControl::Accept(Net::NetManager& p_manager, Net::ConnectionRequest&
   return false;
 }
 
+void CountingControl::NoteRefusals(int p_count, double p_now) {
+  for (int i = 0; i < p_count; ++i) {
+    ++refused_;
+    if (log_.Note(p_now) && say_) say_("a phone was refused: " + reason_);
+  }
+}
+
 void CountingControl::Tick(double p_now) {
   const int count = log_.TakeSuppressed(p_now);
   if (count == 0 || !say_) return;

@@ -24,6 +24,8 @@ class CountingControl final : public Haldor::LiteNetNetworking::IRequestControl 
   bool Accept(Net::NetManager& p_manager, Net::ConnectionRequest& p_request) override;
   std::string ToString() const override { return inner_->ToString(); }
   int Refused() const { return refused_; }
+  // Refusals made before the control was asked (the library refuses wrong codes as they arrive).
+  void NoteRefusals(int p_count, double p_now);
   // Once a frame: the count of refusals not said, when one is due.
   void Tick(double p_now);
 

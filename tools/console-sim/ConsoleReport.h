@@ -34,6 +34,9 @@ struct PhoneReport {
   int resumes = 0;
   int otherMessages = 0;      // type bytes the console does not expect from a phone
   int malformedMessages = 0;  // an empty message, or CALIBRATION_SAVED without its float
+  // Signs of forged traffic on the link (acks are not sealed; see docs/security.md).
+  std::uint64_t implausibleAcks = 0;
+  std::uint64_t gateRefused = 0;  // messages whose tag failed before they took a sequence number
 
   int frames = 0;
   std::int64_t samples = 0;

@@ -1,5 +1,6 @@
 // The simulator's per-frame work and the messages of the link: what it sends each phone on the
 // schedule, and what it makes of what the phones send.
+#include <algorithm>
 #include <cstdio>
 
 #include "link/AudioFrame.h"
@@ -39,10 +40,20 @@ void ConsoleSimulator::Tick() {
     return;
   }
   if (state_ != State::Listening) return;
+  if (codeControl_ && server_ && server_->Manager()) {
+    const std::uint64_t refused = server_->Manager()->KeyRefusals();
+    if (refused > keyRefusalsSeen_) codeControl_->NoteRefusals(static_cast<int>(refused - keyRefusalsSeen_), now);
+    keyRefusalsSeen_ = refused;
+  }
   if (codeControl_) codeControl_->Tick(now);
   if (seatControl_) seatControl_->Tick(now);
   for (auto& session : sessions_) {
     if (!session->Connected()) continue;
+    if (session->peer) {
+      const Net::NetStatistics link = session->peer->Statistics();
+      session->implausibleAcks = std::max(session->implausibleAcks, link.ImplausibleAcks);
+      session->gateRefused = std::max(session->gateRefused, link.GateRefused);
+    }
     RunSchedule(*session, now);
     ReportProgress(*session, now);
   }

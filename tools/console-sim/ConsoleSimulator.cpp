@@ -208,6 +208,12 @@ void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t
   server->RegisterRequestControl(codeControl_.get());
   server->RegisterRequestControl(seatControl_.get());
   server->SetAutorizedConnectionCode(code_, false);
+  // The tag of every unfragmented message from a phone with the code is checked before it
+  // takes a sequence number.
+  if (IsSealed(options_.platform)) {
+    server->RegisterVerifierForCode(code_, std::make_shared<AES256AuthEncryptor>(encKey_, authKey_));
+  }
+  keyRefusalsSeen_ = 0;
   state_ = State::Listening;
   Say("admitting phones that carry the connection code");
 }

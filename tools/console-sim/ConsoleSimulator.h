@@ -134,6 +134,7 @@ class ConsoleSimulator {
   std::unique_ptr<SimConsoleConnector> connector_;
   std::unique_ptr<CountingControl> codeControl_;
   std::unique_ptr<CountingControl> seatControl_;
+  std::uint64_t keyRefusalsSeen_ = 0;  // wrong codes the library refused on arrival
   int boundPort_ = 0;
 
   std::vector<std::unique_ptr<Session>> sessions_;
