@@ -36,6 +36,12 @@ void StartLogFile() {
 }  // namespace
 
 int RunApp(const RunOptions& p_options) {
+  // The screens past the console selection link with the console picked there.
+  if (p_options.console.empty() && (p_options.scene == "PinScene" || p_options.scene == "GameSelectionScene" ||
+                                    p_options.scene == "InGameScene")) {
+    return Fail(kUsageError, "--scene " + p_options.scene + " needs --console, the console picked before it",
+                "companion run --scene " + p_options.scene + " --console XB1");
+  }
   OverrideSettings(p_options);
   StartLogFile();
   Devices::InstallForDesktop(COMPANION_VOICE_FILE);
