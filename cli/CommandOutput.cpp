@@ -23,6 +23,12 @@ std::string Stamp() {
   return text;
 }
 
+std::string WithArticle(std::string_view p_name) {
+  // Read letter by letter, "XB1" starts with a vowel's sound ("ex").
+  const bool vowel = !p_name.empty() && std::string_view("AEIOUXaeiou").find(p_name.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(p_name);
+}
+
 void SetVerbose(bool p_verbose) {
   Engine::Log::SetConsoleLevel(p_verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
 }

@@ -20,6 +20,9 @@ int Fail(int p_status, std::string_view p_message, std::string_view p_hint = {})
 // every line a command prints (the engine's log lines carry the same).
 std::string Stamp();
 
+// "an XB1", "a PS4", "a Switch": a console's name with the article it is read with.
+std::string WithArticle(std::string_view p_name);
+
 // The engine's info lines go to the console only when verbose; warnings and errors always do.
 void SetVerbose(bool p_verbose);
 

@@ -11,6 +11,7 @@
 #include "screens/ConsoleSelectionController.h"
 #include "cli/AppStorage.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "cli/PhoneSession.h"
 #include "cli/ServiceProbe.h"
@@ -134,7 +135,7 @@ int RunPhone(const PhoneOptions& p_options) {
     if (!ConsoleSelectionController::ArePlatformCompatible(consoleName, answer->Result->platform)) {
       const std::string platform = answer->Result->platform.empty() ? std::string("XB1")
                                                                     : Engine::PrintableText(answer->Result->platform);
-      return Fail("the PIN belongs to a " + platform + " console, not a " + consoleName +
+      return Fail("the PIN belongs to " + WithArticle(platform) + " console, not " + WithArticle(consoleName) +
                   ": pick that console with --console");
     }
     lines.Step("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
@@ -143,7 +144,9 @@ int RunPhone(const PhoneOptions& p_options) {
   } else {
     std::string why;
     pairing = CompatibleStoredPairing(*console, &why);
-    if (!pairing) return Fail(why + " for a " + consoleName + " console: pair with --pin, the PIN the console shows");
+    if (!pairing) {
+      return Fail(why + " for " + WithArticle(consoleName) + " console: pair with --pin, the PIN the console shows");
+    }
     lines.Step("reconnecting with the stored pairing");
   }
 
@@ -166,6 +169,7 @@ int RunPhone(const PhoneOptions& p_options) {
 
   const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);
   PrintSummary(lines, phone, end);
+  if (end.linkLost) return Fail("the link with the console was lost: " + end.why);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/StoredPairing.h"
 
 #include "app/ConsoleSelection.h"
+#include "cli/CommandOutput.h"
 #include "screens/ConsoleSelectionController.h"
 #include "pairing/ConnectorComponent.h"
 #include "platform/engine/Log.h"
@@ -27,9 +28,9 @@ std::optional<Haldor::Companion::CompanionConnectResponse> CompatibleStoredPairi
   if (items.empty() || !items.front().Result) return why("no readable stored pairing");
   const auto& first = items.front();
   if (!ConsoleSelectionController::ArePlatformCompatible(ConsoleSelection::Name(p_console), first.Result->platform)) {
-    return why("the stored pairing is for a " + (first.Result->platform.empty() ? std::string("XB1")
-                                                                                  : first.Result->platform) +
-               " console, not a " + std::string(ConsoleSelection::Name(p_console)));
+    return why("the stored pairing is for " +
+               WithArticle(first.Result->platform.empty() ? std::string("XB1") : first.Result->platform) +
+               " console, not " + WithArticle(ConsoleSelection::Name(p_console)));
   }
   Engine::Log::Info("Paired infos found ");  // never the pairing's code
   return first;

@@ -18,6 +18,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogLimiter.h"
 #include "platform/net/NetDataReader.h"
 #include "platform/net/NetDataWriter.h"
 #include "platform/net/NetDebug.h"
@@ -168,6 +169,8 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   std::map<PeerPtr, std::shared_ptr<IEncryptor>> _encryptors;
   std::set<std::string> _acceptedCodes;
   std::map<Net::NetEndPoint, std::string> _acceptedRequestCodes;
+  // Lines a remote peer can cause, one per kind and interval under a flood.
+  Engine::LogLimiter receiveLog_;
   std::vector<PeerPtr> _peers;
   std::vector<PeerPtr> _connectedPeers;
   NetLogHandler _netLogger;

@@ -108,7 +108,7 @@ void LiteNetEntity::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& 
       return;
     }
     if (!p_reader.RawData() || p_reader.Position() >= p_reader.RawDataSize()) {
-      Engine::Log::Warning("[LiteNetEntity] Gniehhhh? ");
+      receiveLog_.Warning("OnNetworkReceive.Empty", "[LiteNetEntity] Gniehhhh? ");
       return;
     }
     bool opened = false;
@@ -117,18 +117,19 @@ void LiteNetEntity::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& 
       const auto position = static_cast<int>(p_reader.Position());
       opened = found->second->DecryptTo(packet, position, static_cast<int>(packet.size()) - position, _openedMessage);
     } catch (const std::exception& e) {
-      Engine::Log::Error(std::string("[LiteNetEntity] OnNetworkReceive IDecryptor.Decrypt throw an Exception: ") +
-                         e.what());
+      receiveLog_.Error("OnNetworkReceive.DecryptException",
+                        std::string("[LiteNetEntity] OnNetworkReceive IDecryptor.Decrypt throw an Exception: ") + e.what());
     }
     if (!opened) {
-      Engine::Log::Warning("[LiteNetEntity] received or failed to decrypt incoming datas");
+      receiveLog_.Warning("OnNetworkReceive.Refused", "[LiteNetEntity] received or failed to decrypt incoming datas");
       return;
     }
     _tempDataReader.Clear();
     _tempDataReader.SetSource(_openedMessage.data(), _openedMessage.size());
     FireOnReceive(p_peer, _tempDataReader);
   } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("[LiteNetEntity] OnNetworkReceive throw an Exception: ") + e.what());
+    receiveLog_.Error("OnNetworkReceive.Exception",
+                      std::string("[LiteNetEntity] OnNetworkReceive throw an Exception: ") + e.what());
   }
 }
 

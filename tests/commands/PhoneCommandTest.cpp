@@ -150,7 +150,7 @@ TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
   ASSERT_EQ(pin.size(), 4u) << console->Output();
   const auto refused = Testing::Run(Phone("XB1", {"--pin", pin}), dir / "refused.txt", 20s);
   EXPECT_EQ(refused.status, 1) << refused.output;
-  EXPECT_NE(refused.output.find("companion: error: the PIN belongs to a PS4 console, not a XB1"), std::string::npos)
+  EXPECT_NE(refused.output.find("companion: error: the PIN belongs to a PS4 console, not an XB1"), std::string::npos)
       << refused.output;
   EXPECT_EQ(refused.output.find("link up"), std::string::npos) << refused.output;
   const auto none = Testing::Run(Phone("XB1", {"--seconds", "1"}), dir / "none.txt", 20s);
