@@ -158,18 +158,28 @@ int RunPhone(const PhoneOptions& p_options) {
                                                             : std::string("the link did not come up");
     phone.Disconnect();
     if (pairingWithPin) return Fail("the console did not accept the link (" + reason + ")");
-    // The selection screens' rule: a stored pairing that fails is deleted, and the next try pairs afresh.
-    ForgetPairings();
-    return Fail("the stored pairing did not connect (" + reason + "); it was deleted: pair again with --pin");
+    // A console that is off or elsewhere says nothing about the pairing: it stays, and a new
+    // PIN pairing of its family replaces it.
+    return Fail("the stored pairing did not connect (" + reason +
+                "); it is kept: is the game running? To pair anew, give --pin with the PIN the console shows");
   }
+  std::string notKept;
   if (pairingWithPin) {
-    StorePairing(*pairing);
-    lines.Step("the pairing is stored: next time, run without --pin");
+    notKept = StorePairing(*pairing);
+    if (notKept.empty()) {
+      lines.Step("the pairing is stored: next time, run without --pin");
+    } else {
+      lines.Step("the pairing was not kept (" + notKept + "); this run still uses it");
+    }
   }
 
   const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);
   PrintSummary(lines, phone, end);
   if (end.linkLost) return Fail("the link with the console was lost: " + end.why);
+  if (!notKept.empty()) {
+    return Cli::Fail(kFailed, "the pairing was not kept: " + notKept,
+                     "the data folder (--data, else the storage.data_dir setting) must be writable");
+  }
   return 0;
 }
 

@@ -113,9 +113,10 @@ TEST_F(PhoneCommand, PairsByPinStreamsAndReconnectsWithTheStoredPairing) {
       << paired.output;
 }
 
-// Fault pinned: the phone side had no command that takes a PIN; the stored pairing's rule (a
-// failed reconnection deletes it and asks for a new pairing) was never exercised.
-TEST_F(PhoneCommand, AStoredPairingThatNoLongerWorksIsDeletedAndThePhoneSaysToPairAgain) {
+// Fault pinned: a stored pairing whose reconnection failed was deleted (a console that was off
+// cost the user the pairing), and a store that could not be written still said "the pairing is
+// stored" and exited 0.
+TEST_F(PhoneCommand, AStoredPairingThatFailsIsKeptUntilANewPairingOfItsFamilyReplacesIt) {
   auto console = StartConsole("PS4", "0", "first");
   ASSERT_EQ(pin.size(), 4u) << console->Output();
   const auto paired = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "paired.txt", 20s);
@@ -127,22 +128,37 @@ TEST_F(PhoneCommand, AStoredPairingThatNoLongerWorksIsDeletedAndThePhoneSaysToPa
   const std::string samePort = port;
   console = StartConsole("PS4", samePort, "second");
   ASSERT_EQ(port, samePort) << console->Output();
-  const auto failed = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / "failed.txt", 20s);
-  EXPECT_EQ(failed.status, 1) << failed.output;
-  EXPECT_NE(failed.output.find("companion: error: the stored pairing did not connect (link down: the console "
-                               "refused the connection code); it was deleted: pair again with --pin"),
-            std::string::npos)
-      << failed.output;
+  for (const char* attempt : {"failed.txt", "again.txt"}) {
+    const auto failed = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / attempt, 20s);
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_NE(failed.output.find("companion: error: the stored pairing did not connect (link down: the console "
+                                 "refused the connection code); it is kept"),
+              std::string::npos)
+        << failed.output;
+  }
 
-  const auto none = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / "none.txt", 20s);
-  EXPECT_EQ(none.status, 1) << none.output;
-  EXPECT_NE(none.output.find("companion: error: no stored pairing for a PS5 console: pair with --pin"),
-            std::string::npos)
-      << none.output;
-
-  // Pairing again with the new PIN works and is kept.
+  // Pairing again with the new PIN replaces it: the next run reconnects without a PIN.
   const auto repaired = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "repaired.txt", 20s);
   EXPECT_EQ(repaired.status, 0) << repaired.output;
+  const auto reconnected = Testing::Run(Phone("PS4", {"--seconds", "0.5"}), dir / "reconnected.txt", 20s);
+  EXPECT_EQ(reconnected.status, 0) << reconnected.output;
+  EXPECT_NE(reconnected.output.find("link up"), std::string::npos) << reconnected.output;
+
+  // A store that cannot be written: the link still serves this run, the phone says the pairing
+  // was not kept and why, and exits 1. (A PIN pairs once: a console of its own.)
+  console->Signal(SIGTERM);
+  ASSERT_EQ(console->Wait(10s), 0);
+  console = StartConsole("PS4", "0", "third");
+  ASSERT_EQ(pin.size(), 4u) << console->Output();
+  std::filesystem::remove_all(dir / "phone");
+  std::filesystem::create_directories(dir / "phone" / "preferences.sqlite3");
+  const auto unkept = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "unkept.txt", 20s);
+  EXPECT_EQ(unkept.status, 1) << unkept.output;
+  EXPECT_NE(unkept.output.find("link up"), std::string::npos) << unkept.output;
+  EXPECT_EQ(unkept.output.find("the pairing is stored"), std::string::npos) << unkept.output;
+  EXPECT_NE(unkept.output.find("companion: error: the pairing was not kept: cannot use"), std::string::npos)
+      << unkept.output;
+  EXPECT_NE(unkept.output.find("it is a directory"), std::string::npos) << unkept.output;
 }
 
 TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
