@@ -2,7 +2,7 @@
 // pairing service, checks that the pairing fits the picked console, connects, keeps the pairing
 // (encrypted, in the preferences store) once the link is up, follows the console's commands and
 // streams the microphone. Without --pin it reconnects with the stored pairing; when that link
-// does not come up the stored pairings are deleted and it says to pair again.
+// does not come up the pairing is kept (a new PIN pairing of its family replaces it).
 #pragma once
 
 #include <string>
