@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/CommandLog.h"
 #include "platform/engine/Log.h"
 
 namespace Cli {
@@ -14,6 +15,11 @@ void PrintError(std::string_view p_message, std::string_view p_hint) {
 
 int Fail(int p_status, std::string_view p_message, std::string_view p_hint) {
   PrintError(p_message, p_hint);
+  static bool logNamed = false;
+  if (p_status == kFailed && !logNamed && !CommandLogFile().empty()) {
+    std::cerr << "companion: log: " << CommandLogFile().string() << std::endl;
+    logNamed = true;
+  }
   return p_status;
 }
 

@@ -13,7 +13,8 @@ enum ExitStatus : int { kSucceeded = 0, kFailed = 1, kUsageError = 2 };
 
 // "companion: error: <message>" on stderr, then "companion: hint: <hint>" when there is one.
 void PrintError(std::string_view p_message, std::string_view p_hint = {});
-// PrintError, then p_status: `return Fail(kFailed, "...")`.
+// PrintError, then p_status: `return Fail(kFailed, "...")`. A failed job also names the
+// command's log file ("companion: log: PATH"), once.
 int Fail(int p_status, std::string_view p_message, std::string_view p_hint = {});
 
 // "[   1.25 s] ": the wall-clock seconds since the command started, the one time format of

@@ -138,7 +138,8 @@ void DescribeDemoPhone(CommandLine& p_line, DemoPhoneOptions& p_options) {
       .Text("--out", p_options.out, "Where the capture goes")
       .Required()
       .Number("--seconds", p_options.seconds, 0.5, 3600.0, "About how long the song lasts")
-      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock");
+      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock")
+      .Whole("--number", p_options.number, 1, 64, "Which of the demo's phones (its log: demo-phone-N.log)");
 }
 
 }  // namespace Cli

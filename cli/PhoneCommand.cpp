@@ -37,15 +37,9 @@ using Haldor::Companion::CompanionErrors;
 constexpr double kPairingSeconds = 30;
 constexpr double kLinkSeconds = 30;
 
-int Fail(const std::string& p_line) {
-  std::cerr << "companion: error: " << p_line << "\n";
-  return 1;
-}
+int Fail(const std::string& p_line) { return Cli::Fail(kFailed, p_line); }
 
-int Usage(const std::string& p_line) {
-  std::cerr << "companion: error: " << p_line << "\n";
-  return 2;
-}
+int Usage(const std::string& p_line) { return Cli::Fail(kUsageError, p_line); }
 
 // The console of a name in any case ("xb1", "Switch"); only the four LAN consoles.
 std::optional<::Console> PickConsole(std::string p_name) {

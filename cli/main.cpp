@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/CommandLog.h"
 #include "cli/CommandOutput.h"
 #include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
@@ -148,6 +149,11 @@ int main(int argc, char** argv) {
   if (help->parsed()) return PrintHelp(app, helpTopic);
 
   Cli::SetVerbose(shared.verbose);
+  // The long-running commands each keep a log of their own (the demo's phones one each).
+  for (const char* name : {"run", "demo", "pairing-service", "stream", "console", "phone"}) {
+    if (app.got_subcommand(name)) Cli::StartCommandLog(name);
+  }
+  if (app.got_subcommand("demo-phone")) Cli::StartCommandLog("demo-phone-" + std::to_string(demoPhone.number));
   Engine::TempFolders::RemoveStaleFolders();
   Engine::Settings::LoadFile(shared.settingsFile.empty() ? Engine::Settings::DefaultPath()
                                                          : std::filesystem::path(shared.settingsFile));
@@ -155,7 +161,10 @@ int main(int argc, char** argv) {
   demo.verbose = shared.verbose;
   phone.verbose = shared.verbose;
   for (const Command& command : commands) {
-    if (command.parser->parsed()) return command.run();
+    if (!command.parser->parsed()) continue;
+    const int status = command.run();
+    Cli::StopCommandLog();
+    return status;
   }
   return Cli::kSucceeded;
 }

@@ -5,6 +5,7 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -88,7 +89,11 @@ void RemoveFileSink() {
 bool Log::WriteToFile(const std::filesystem::path& p_file, std::size_t p_maxBytes, std::size_t p_keep) {
   std::shared_ptr<spdlog::sinks::sink> sink;
   try {
-    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep);
+    // A log names addresses and what went wrong: each file, the rotated ones too, is the user's alone.
+    spdlog::file_event_handlers handlers;
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* p_stream) { ::fchmod(::fileno(p_stream), 0600); };
+    sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(p_file.string(), p_maxBytes, p_keep, false,
+                                                                   handlers);
   } catch (const std::exception& e) {
     Warning("The log file " + p_file.string() + " cannot be opened: " + e.what());
     return false;
