@@ -128,6 +128,7 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   options.encKey = p_options.encKey;
   options.authKey = p_options.authKey;
   options.titleId = p_options.titleId;
+  options.pinLifetime = p_options.pinLifetime;
   options.localIp = p_options.localIp == "auto" ? std::string() : p_options.localIp;
   options.schedule.assignAfter = p_options.assignAfter;
   options.schedule.micOnAfter = p_options.micOnAfter;
@@ -152,12 +153,13 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
 
   std::optional<InterruptGuard> interrupt(std::in_place);
   const double end = runtime.clock().Now() + p_options.seconds;
-  bool pinShown = false;
+  int pinsShown = 0;
   runtime.Run([&] {
-    if (!pinShown && simulator.Pin()) {
-      // The console's screen: the one place the PIN is shown, for the user to type on the phone.
+    if (simulator.Pin() && simulator.PinsIssued() > pinsShown) {
+      // The console's screen: the one place the PIN is shown, for the user to type on the phone
+      // (again when a lapsed one is renewed).
       std::cout << Stamp() << "PIN to type on the phone: " << *simulator.Pin() << std::endl;
-      pinShown = true;
+      pinsShown = simulator.PinsIssued();
     }
     if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) return false;
     if (InterruptGuard::Received()) return false;
@@ -196,6 +198,8 @@ void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
             "host:port of the pairing service to register with (default: the pairing.host setting)")
       .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)")
       .Text("--title-id", p_options.titleId, "Title posted with the registration")
+      .Number("--pin-lifetime", p_options.pinLifetime, 1.0, 86400.0,
+              "Seconds the pairing service's PINs last (its --pin-lifetime); an unused one is then renewed")
       .Address("--local-ip", p_options.localIp, "Address phones are sent to; auto: this machine's", true)
       .Text("--code", p_options.code, "Connection code (instead of registering with a service)")
       .Text("--enc-key", p_options.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)")

@@ -15,6 +15,7 @@ struct ConsoleOptions {
   std::string service;
   std::string caFile;
   std::string titleId = "CONSOLESIM";  // --title-id: posted with the registration
+  double pinLifetime = 300;            // --pin-lifetime: how long the service's PINs last
   std::string localIp = "127.0.0.1";   // --local-ip: the address phones are sent to; "auto": this machine's
   // Code mode: --code, and for XB1 --enc-key / --auth-key (Base64 of 32 bytes each).
   std::string code;

@@ -39,6 +39,12 @@ void ConsoleSimulator::Tick() {
     return;
   }
   if (state_ != State::Listening) return;
+  if (renewing_ && now > registrationDeadline_) {
+    Fail("no answer from the pairing service within " + FloatText(static_cast<float>(options_.registrationTimeout)) +
+         " s");
+    return;
+  }
+  RenewLapsedPin(now);
   if (codeControl_) codeControl_->Tick(now);
   if (seatControl_) seatControl_->Tick(now);
   for (auto& session : sessions_) {
@@ -46,6 +52,17 @@ void ConsoleSimulator::Tick() {
     RunSchedule(*session, now);
     ReportProgress(*session, now);
   }
+}
+
+void ConsoleSimulator::RenewLapsedPin(double p_now) {
+  if (!pin_ || renewing_ || !connector_ || p_now < pinIssuedAt_ + options_.pinLifetime) return;
+  if (sessions_.size() != sessionsAtPin_) return;  // a phone used it: the pairing stands
+  pin_.reset();
+  renewing_ = true;
+  registrationDeadline_ = p_now + options_.registrationTimeout;
+  Say("the PIN lapsed after " + FloatText(static_cast<float>(options_.pinLifetime)) +
+      " s unused; asking the pairing service for a new one");
+  Register();
 }
 
 void ConsoleSimulator::RunSchedule(Session& p_session, double p_now) {
