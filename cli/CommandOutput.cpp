@@ -35,7 +35,14 @@ std::string WithArticle(std::string_view p_name) {
   return (vowel ? "an " : "a ") + std::string(p_name);
 }
 
+namespace {
+bool g_verbose = false;
+}  // namespace
+
+bool IsVerbose() { return g_verbose; }
+
 void SetVerbose(bool p_verbose) {
+  g_verbose = p_verbose;
   Engine::Log::SetConsoleLevel(p_verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
 }
 

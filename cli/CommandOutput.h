@@ -26,5 +26,7 @@ std::string WithArticle(std::string_view p_name);
 
 // The engine's info lines go to the console only when verbose; warnings and errors always do.
 void SetVerbose(bool p_verbose);
+// What the command line asked for (--verbose).
+bool IsVerbose();
 
 }  // namespace Cli

@@ -14,9 +14,11 @@
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "cli/Secrets.h"
+#include "cli/ServiceFailure.h"
 #include "cli/ServiceProbe.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
@@ -154,7 +156,15 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   std::optional<InterruptGuard> interrupt(std::in_place);
   const double end = runtime.clock().Now() + p_options.seconds;
   int pinsShown = 0;
+  // Until the service has answered, libcurl's own words go to the log only: a failure is
+  // explained below.
+  bool quiet = p_options.code.empty() && !IsVerbose();
+  if (quiet) Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
   runtime.Run([&] {
+    if (quiet && simulator.CurrentState() != ConsoleSim::ConsoleSimulator::State::Registering) {
+      SetVerbose(IsVerbose());
+      quiet = false;
+    }
     if (simulator.Pin() && simulator.PinsIssued() > pinsShown) {
       // The console's screen: the one place the PIN is shown, for the user to type on the phone
       // (again when a lapsed one is renewed).
@@ -166,16 +176,14 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
     return p_options.seconds <= 0 || runtime.clock().Now() < end;
   });
   interrupt.reset();
+  SetVerbose(IsVerbose());
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
     simulator.Stop();
     const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
-    if (p_options.code.empty() && !AcceptsConnections(host, 1500)) {
-      // Nothing answered at all: say where we looked and how to get a service there.
-      return Fail(kFailed,
-                  "could not reach the pairing service at https://" + host + " (nothing accepts connections there)",
-                  "start one with: companion pairing-service --port PORT --cert-dir DIR; then give --service "
-                  "127.0.0.1:PORT --ca-file DIR/ca.pem (or the pairing.host and pairing.ca_file settings)");
+    if (p_options.code.empty() && (!simulator.ServiceFailureText().empty() || !AcceptsConnections(host, 1500))) {
+      const ServiceFailure failure = ExplainServiceFailure(simulator.ServiceFailureText(), host);
+      return Fail(kFailed, failure.message, failure.hint);
     }
     return Fail(kFailed, simulator.FailureReason());
   }

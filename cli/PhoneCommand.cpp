@@ -14,7 +14,7 @@
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "cli/PhoneSession.h"
-#include "cli/ServiceProbe.h"
+#include "cli/ServiceFailure.h"
 #include "cli/StoredPairing.h"
 #include "cli/StreamLoop.h"
 #include "pairing/CompanionErrors.h"
@@ -65,18 +65,15 @@ bool RunUntil(Engine::Runtime& p_runtime, const std::function<bool()>& p_done, d
   return p_done();
 }
 
-std::string ServiceFailure(CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+// Why the pairing did not give a pairing: {message, hint}.
+ServiceFailure PairingFailure(CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
   const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
-  if (p_error == CompanionErrors::UnknownError && !AcceptsConnections(host, 1500)) {
-    return "could not reach the pairing service at https://" + host +
-           " (nothing accepts connections there); set pairing.host, or give --service HOST:PORT";
-  }
   if (p_error != CompanionErrors::NoError) {
-    return "pairing failed: the pairing service at https://" + host + " answered " +
-           std::string(Haldor::Companion::ToString(p_error));
+    const auto* pairing = ::Connector::Instance() ? ::Connector::Instance()->AppConnector() : nullptr;
+    return ExplainServiceFailure(pairing ? pairing->LastFailure() : std::string(), host);
   }
-  if (!p_response || !p_response->success) return "the pairing service refused the PIN (mistyped, or it expired)";
-  return "the pairing service's answer carries no pairing";
+  if (!p_response || !p_response->success) return {"the pairing service refused the PIN (mistyped, or it expired)", {}};
+  return {"the pairing service's answer carries no pairing", {}};
 }
 
 }  // namespace
@@ -109,6 +106,8 @@ int RunPhone(const PhoneOptions& p_options) {
   const bool pairingWithPin = !p_options.pin.empty();
   if (pairingWithPin) {
     lines.Step("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
+    // libcurl's own words go to the log; the terminal gets the explanation below.
+    if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
     bool answered = false;
     CompanionErrors error = CompanionErrors::NoError;
     std::optional<CompanionConnectResponse> answer;
@@ -118,12 +117,15 @@ int RunPhone(const PhoneOptions& p_options) {
           error = p_error;
           answer = p_response;
         });
-    if (!RunUntil(runtime, [&] { return answered; }, kPairingSeconds)) {
+    const bool gotAnswer = RunUntil(runtime, [&] { return answered; }, kPairingSeconds);
+    SetVerbose(p_options.verbose);
+    if (!gotAnswer) {
       return InterruptGuard::Received() ? Fail(std::string("pairing stopped by ") + InterruptGuard::Received())
                                         : Fail("the pairing service gave no answer");
     }
     if (error != CompanionErrors::NoError || !answer || !answer->success || !answer->Result) {
-      return Fail(ServiceFailure(error, answer));
+      const ServiceFailure failure = PairingFailure(error, answer);
+      return Cli::Fail(kFailed, failure.message, failure.hint);
     }
     // The PIN screen's check: the pairing must be for the picked console's family.
     if (!ConsoleSelectionController::ArePlatformCompatible(consoleName, answer->Result->platform)) {

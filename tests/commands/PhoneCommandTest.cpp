@@ -193,6 +193,63 @@ TEST_F(PhoneCommand, APairingThatFailsSaysWhyAndStoresNothing) {
                FileText(dir / "phone" / "preferences.sqlite3").find("HaldorCompanionPairingInfos") != std::string::npos);
 }
 
+struct ServiceFault {
+  const char* name;
+  std::vector<std::string> service;  // the pairing service's flags
+  bool trusted;                      // the phone gets --ca-file
+  const char* said;                  // the error line, after "companion: error: "
+  const char* hint;                  // a piece of the hint
+};
+
+void PrintTo(const ServiceFault& p_fault, std::ostream* p_out) { *p_out << p_fault.name; }
+
+class PairingServiceFault : public ::testing::TestWithParam<ServiceFault> {};
+
+// Fault pinned: a pairing service the phone could not use printed libcurl's own line ("SSL
+// certificate problem: ...") and then "answered UnknownError", whatever the cause.
+TEST_P(PairingServiceFault, IsToldInOneLineWithWhatToDo) {
+  const ServiceFault& fault = GetParam();
+  Testing::TempDir dir;
+  std::vector<std::string> serviceArgs{"pairing-service", "--port", "0", "--cert-dir", (dir / "ca").string()};
+  serviceArgs.insert(serviceArgs.end(), fault.service.begin(), fault.service.end());
+  Testing::Process service(serviceArgs, dir / "service.txt");
+  const auto address = service.WaitFor("pairing service on https://([0-9.:]+)", 10s);
+  ASSERT_TRUE(address) << service.Output();
+  {
+    std::ofstream settings(dir / "settings.toml");
+    settings << "[pairing]\ntimeout = 1\n";
+  }
+  std::vector<std::string> args{"--settings", (dir / "settings.toml").string(), "--data", (dir / "phone").string(),
+                                "phone", "--console", "XB1", "--pin", "1234", "--service", *address};
+  if (fault.trusted) args.insert(args.end(), {"--ca-file", (dir / "ca" / "ca.pem").string()});
+  const auto run = Testing::Run(args, dir / "phone.txt", 20s);
+  EXPECT_EQ(run.status, 1) << run.output;
+  std::string said = fault.said;
+  said.replace(said.find("ADDRESS"), 7, *address);
+  EXPECT_NE(run.output.find("companion: error: " + said + "\ncompanion: hint: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(fault.hint), std::string::npos) << run.output;
+  // libcurl's words are in the log, not on the terminal.
+  EXPECT_EQ(run.output.find("SSL"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("UnknownError"), std::string::npos) << run.output;
+  EXPECT_NE(FileText(dir / "state" / "companion" / "logs" / "phone.log").find("[error]"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PairingServiceFault,
+    ::testing::Values(
+        ServiceFault{"Untrusted", {}, false, "the pairing service's certificate at https://ADDRESS is not trusted",
+                     "pass --ca-file"},
+        ServiceFault{"SelfSigned", {"--certificate", "self-signed"}, true,
+                     "the pairing service's certificate at https://ADDRESS is not trusted", "pairing.ca_file"},
+        ServiceFault{"WrongHost", {"--certificate", "wrong-host"}, true,
+                     "the pairing service's certificate is for another host name than ADDRESS", "--service"},
+        ServiceFault{"Expired", {"--certificate", "expired"}, true,
+                     "the pairing service's certificate at https://ADDRESS has expired (or is not valid yet)",
+                     "current certificate"},
+        ServiceFault{"Timeout", {"--fault", "no-answer"}, true,
+                     "the pairing service at https://ADDRESS did not answer in time", "pairing.timeout"}),
+    [](const auto& p_info) { return std::string(p_info.param.name); });
+
 // Fault pinned: Ctrl-C or SIGTERM killed `stream` and `phone` on the spot: no summary, and the
 // console noticed only after 5 s of silence.
 TEST_F(PhoneCommand, SigtermEndsThePhoneAndTheStreamCleanlyWithTheirSummary) {

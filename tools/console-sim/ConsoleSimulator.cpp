@@ -189,6 +189,8 @@ bool ConsoleSimulator::Start(std::string* p_error) {
   return true;
 }
 
+std::string ConsoleSimulator::ServiceFailureText() const { return connector_ ? connector_->LastFailure() : std::string(); }
+
 void ConsoleSimulator::Register() {
   connector_->Register(
       [this](Haldor::Companion::CompanionErrors p_outcome,

@@ -68,6 +68,8 @@ class ConsoleSimulator {
 
   State CurrentState() const { return state_; }
   const std::string& FailureReason() const { return failure_; }
+  // The failure text of the last request to the pairing service that failed; empty when none did.
+  std::string ServiceFailureText() const;
   // The PIN to type on the phone, once the pairing service has answered; a PIN that lapses
   // unused is asked anew, and PinsIssued() counts them.
   const std::optional<std::string>& Pin() const { return pin_; }
