@@ -47,6 +47,9 @@ class Connector {
   // user; empty until one fails. May carry the server's reason phrase: print it escaped.
   const std::string& LastFailure() const { return lastFailure_; }
   void LastFailure(std::string p_failure) { lastFailure_ = std::move(p_failure); }
+  // The last failure got no answer from the service at all (no HTTP status: unreachable, TLS
+  // refused, timed out), as opposed to an answer that was an error.
+  bool LastFailureGotNoAnswer() const;
 
   virtual void RegisterPersister(std::shared_ptr<IPersister> p_persister);
   virtual void UnregisterPersister();
