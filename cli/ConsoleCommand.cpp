@@ -55,7 +55,6 @@ std::vector<std::string> CheckOptions(const ConsoleOptions& p_options) {
   std::vector<std::string> errors;
   const auto add = [&](const std::string& p_line) { errors.push_back(p_line); };
   if (!ConsoleSim::ParsePlatform(p_options.platform)) add("--platform must be XB1, PS4, PS5 or Switch");
-  if (p_options.out.empty()) add("--out is required: the folder for the WAV files and report.json");
   if (p_options.port < 0 || p_options.port > 65535) add("--port must be 0..65535");
   if (!(p_options.seconds >= 0)) add("--seconds must be 0 or more");
   if (p_options.maxPhones < 1) add("--max-phones must be 1 or more");
@@ -192,9 +191,11 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   const double drain = runtime.clock().Now() + 0.3;
   runtime.Run([&] { return runtime.clock().Now() < drain; });
   simulator.Stop();
-  if (!simulator.WriteReport(p_options.out, &error)) return Fail(kFailed, error);
+  // Without --out, the last run's recordings stay in the data folder, as the demo's do.
+  const std::filesystem::path out = p_options.out.empty() ? DataDir() / "console" / "last-run" : std::filesystem::path(p_options.out);
+  if (!simulator.WriteReport(out, &error)) return Fail(kFailed, error);
   PrintSummary(simulator.Report());
-  std::cout << "report: " << (std::filesystem::path(p_options.out) / "report.json").string() << std::endl;
+  std::cout << "report: " << (out / "report.json").string() << std::endl;
   return kSucceeded;
 }
 
@@ -215,8 +216,8 @@ void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
       .Text("--keys-file", p_options.keysFile,
             "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)")
       .Number("--seconds", p_options.seconds, 0.0, 86400.0, "Stop after this long; 0 runs until Ctrl-C")
-      .Text("--out", p_options.out, "Folder for phone-N.wav and report.json")
-      .Required()
+      .Text("--out", p_options.out,
+            "Folder for phone-N.wav and report.json (default: console/last-run in the data folder)")
       .Number("--assign-after", p_options.assignAfter, 0.0, 3600.0, "Seconds after a phone connects to send ASSIGN")
       .Number("--mic-on-after", p_options.micOnAfter, 0.0, 3600.0, "Seconds after a phone connects to send MIC_ON")
       .Number("--mic-off-after", p_options.micOffAfter, -1e9, 1e9,

@@ -26,7 +26,7 @@ struct ConsoleOptions {
   // are taken from there only in code mode.
   std::string keysFile;
   double seconds = 0;  // --seconds: stop after this long; 0 runs until Ctrl-C
-  std::string out;     // --out: the folder for phone-N.wav and report.json (required)
+  std::string out;     // --out: the folder for phone-N.wav and report.json; empty: console/last-run in the data folder
   // The schedule, in seconds after each phone connects.
   double assignAfter = 0.2;   // --assign-after
   double micOnAfter = 0.5;    // --mic-on-after

@@ -79,7 +79,7 @@ PhoneSession::PhoneSession(int p_consolePort) {
       [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         stats_.assignments.push_back(p_label);
         Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
-            p_color.ToString());
+            p_color.Hex());
       });
 }
 

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "companion: error: no link with the console at 127.0.0.1:9"},
         // console
-        Row{"ConsoleWithoutOut", {"console"}, 2, "companion: error: --out is required"},
+        Row{"ConsoleWithoutOut", {"console", "--port", "0", "--platform", "PS4", "--code", "C", "--seconds", "0.2"},
+            0, ""},
         Row{"ConsoleLocalIpNotAnAddress",
             {"console", "--out", "{dir}/out", "--local-ip", "my-pc"},
             2,

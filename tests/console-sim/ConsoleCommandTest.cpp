@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, BadFlagTest,
     ::testing::Values(
         BadFlag{"UnknownPlatform", [](auto& o) { o.platform = "XBOX"; }, "--platform must be"},
-        BadFlag{"NoOut", [](auto& o) { o.out.clear(); }, "--out is required"},
         BadFlag{"ServiceAndCode", [](auto& o) { o.service = "127.0.0.1:8443"; }, "either --service or --code"},
         BadFlag{"KeysWithoutCode",
                 [](auto& o) {

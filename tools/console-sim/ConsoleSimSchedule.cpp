@@ -29,6 +29,13 @@ std::string FloatText(float p_value) {
   return text;
 }
 
+// A measured time to the tenth of a second: "1.0", not "1.0088".
+std::string Tenths(double p_seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", p_seconds);
+  return text;
+}
+
 }  // namespace
 
 void ConsoleSimulator::Tick() {
@@ -85,7 +92,7 @@ void ConsoleSimulator::SendAssign(Session& p_session, double p_now) {
   // Not connected any more: the disconnection event follows; nothing is marked as sent.
   if (!server->Send(p_session.peer, TypeByte(NetworkMessageType::ASSIGN), &assign)) return;
   p_session.assignSentAt = p_now;
-  Say(PhoneName(p_session.number) + ": ASSIGN \"" + p_session.look.label + "\" " + p_session.look.color.ToString() +
+  Say(PhoneName(p_session.number) + ": ASSIGN \"" + p_session.look.label + "\" " + p_session.look.color.Hex() +
       " sent");
   const std::optional<float> calibration = options_.schedule.calibration;
   if (!calibration) return;
@@ -128,7 +135,7 @@ void ConsoleSimulator::ReportProgress(Session& p_session, double p_now) {
   if (frames != p_session.framesAtLastProgress) {
     Say(PhoneName(p_session.number) + ": " + std::to_string(frames - p_session.framesAtLastProgress) + " frames, " +
         std::to_string(samples - p_session.samplesAtLastProgress) + " samples in the last " +
-        FloatText(static_cast<float>(p_now - p_session.lastProgressAt)) + " s (" + std::to_string(frames) +
+        Tenths(p_now - p_session.lastProgressAt) + " s (" + std::to_string(frames) +
         " frames, " + std::to_string(samples) + " samples in all)");
   }
   p_session.lastProgressAt = p_now;
