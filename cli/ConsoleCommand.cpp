@@ -180,7 +180,9 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
     simulator.Stop();
     const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
-    if (p_options.code.empty() && (!simulator.ServiceFailureText().empty() || !AcceptsConnections(host, 1500))) {
+    // A registration that got no usable answer (unreachable, TLS, time-out): explained with a hint.
+    const bool unanswered = simulator.FailureReason().starts_with("the registration with the pairing service failed");
+    if (p_options.code.empty() && (unanswered || !AcceptsConnections(host, 1500))) {
       const ServiceFailure failure = ExplainServiceFailure(simulator.ServiceFailureText(), host);
       return Fail(kFailed, failure.message, failure.hint);
     }

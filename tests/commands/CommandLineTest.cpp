@@ -259,6 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             "companion: error: --language: KLINGON is not a language of the app: ENGLISH, FRENCH, GERMAN, ITALIAN, "
             "SPANISH, POLISH, JAPANESE, SIMPLIFIED CHINESE, TRADITIONAL CHINESE"},
+        // A screen past the console selection links with the console picked there.
+        Row{"RunPinSceneWithoutConsole",
+            {"run", "--headless", "--scene", "PinScene"},
+            2,
+            "companion: error: --scene PinScene needs --console, the console picked before it"},
         Row{"RunHeadlessForASecond", {"run", "--headless", "--seconds", "0.5", "--mic", "tone"}, 0, ""},
         Row{"ScreenshotWithoutScene", {"screenshot", "{dir}/x.png"}, 2, "companion: error: --scene is required"},
         Row{"ScreenshotWithoutFile",
