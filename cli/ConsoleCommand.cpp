@@ -194,7 +194,8 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   runtime.Run([&] { return runtime.clock().Now() < drain; });
   simulator.Stop();
   // Without --out, the last run's recordings stay in the data folder, as the demo's do.
-  const std::filesystem::path out = p_options.out.empty() ? DataDir() / "console" / "last-run" : std::filesystem::path(p_options.out);
+  const std::filesystem::path out =
+      p_options.out.empty() ? DataDir() / "console" / "last-run" : std::filesystem::path(p_options.out);
   if (!simulator.WriteReport(out, &error)) return Fail(kFailed, error);
   PrintSummary(simulator.Report());
   std::cout << "report: " << (out / "report.json").string() << std::endl;

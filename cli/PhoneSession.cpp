@@ -145,7 +145,8 @@ void PhoneSession::MarkSent() {
   // What waits in the game client's backlog, or was dropped from it, has not left yet.
   const long long waiting = game ? game->BacklogSamples() + game->BacklogDroppedSamples() : 0;
   const AckMark mark{peer->Statistics().ReliableSent, stats_.samplesSent - waiting};
-  if (marksCount_ > 0 && marks_[(marksStart_ + marksCount_ - 1) % marks_.size()].samplesLeft == mark.samplesLeft) return;
+  const std::size_t last = (marksStart_ + marksCount_ + marks_.size() - 1) % marks_.size();
+  if (marksCount_ > 0 && marks_[last].samplesLeft == mark.samplesLeft) return;
   if (marksCount_ == marks_.size()) {
     marksStart_ = (marksStart_ + 1) % marks_.size();
     --marksCount_;

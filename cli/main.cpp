@@ -136,7 +136,8 @@ std::string ParserMessage(const CLI::App& p_app, const CLI::Error& p_error, cons
     }
     return "a command is required";
   }
-  for (const char* extras : {"The following arguments were not expected: ", "The following argument was not expected: "}) {
+  for (const char* extras :
+       {"The following arguments were not expected: ", "The following argument was not expected: "}) {
     if (text.starts_with(extras)) {
       return (p_command ? "companion " + p_command->get_name() : std::string("companion")) + " does not take " +
              text.substr(std::string_view(extras).size()) + " (each value follows the option it belongs to)";

@@ -345,7 +345,9 @@ class SqlitePrefsStore final : public PrefsStore {
   std::optional<std::string> AccessProblem() const {
     std::error_code missing;
     if (fs::exists(file_, missing)) {
-      if (::access(file_.c_str(), W_OK) != 0) return "the file is not writable: " + std::generic_category().message(errno);
+      if (::access(file_.c_str(), W_OK) != 0) {
+        return "the file is not writable: " + std::generic_category().message(errno);
+      }
     }
     const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {

@@ -91,7 +91,8 @@ TEST_P(LinkDown, IsPrintedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Reasons, LinkDown,
     ::testing::Values(Failure{"WrongCode", "WRONGCODE", true, 0, "the console refused the connection code", 1},
-                      Failure{"NoConsole", kCode, false, 0, "no answer from 127\\.0\\.0\\.1:[0-9]+ after 10 attempts", 1},
+                      Failure{"NoConsole", kCode, false, 0,
+                              "no answer from 127\\.0\\.0\\.1:[0-9]+ after 10 attempts", 1},
                       Failure{"ConsoleCloses", kCode, true, SIGTERM, "the console closed the link", 0},
                       Failure{"Silence", kCode, true, SIGSTOP, "timed out after 5 s of silence", 1}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
@@ -139,7 +140,8 @@ TEST(WrongKey, LogsTheFirstFailureInFullAndExitsOne) {
   ASSERT_TRUE(port) << console.Output();
   const auto run = Testing::Run({"--data", (dir / "phone").string(), "stream", "--host", "127.0.0.1", "--port", *port,
                                  "--platform", "XB1", "--code", kCode, "--enc-key",
-                                 "Q0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0M=", "--auth-key", authKey, "--seconds", "2"},
+                                 "Q0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0M=", "--auth-key", authKey, "--seconds",
+                                 "2"},
                                 dir / "phone.txt", 15s);
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("companion: error: no message of the console could be opened"), std::string::npos)

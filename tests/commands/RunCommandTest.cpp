@@ -1,6 +1,7 @@
 // `companion run` as a user starts it: headless, ended by a signal, its log in a rotated file of
-// the user's log folder while the terminal stays quiet (and every long-running command's log); and in a real window on a virtual X display,
-// driven by X input events and looked at through the display's own picture.
+// the user's log folder while the terminal stays quiet (every long-running command keeps one);
+// and in a real window on a virtual X display, driven by X input events and looked at through
+// the display's own picture.
 #include <gtest/gtest.h>
 
 #include <signal.h>

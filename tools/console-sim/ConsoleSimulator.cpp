@@ -189,7 +189,9 @@ bool ConsoleSimulator::Start(std::string* p_error) {
   return true;
 }
 
-std::string ConsoleSimulator::ServiceFailureText() const { return connector_ ? connector_->LastFailure() : std::string(); }
+std::string ConsoleSimulator::ServiceFailureText() const {
+  return connector_ ? connector_->LastFailure() : std::string();
+}
 
 void ConsoleSimulator::Register() {
   connector_->Register(
