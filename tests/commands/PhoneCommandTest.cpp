@@ -161,6 +161,27 @@ TEST_F(PhoneCommand, AStoredPairingThatFailsIsKeptUntilANewPairingOfItsFamilyRep
   EXPECT_NE(unkept.output.find("it is a directory"), std::string::npos) << unkept.output;
 }
 
+// One pairing is kept per family: pairing a PS4 console does not cost the XB1 pairing.
+TEST_F(PhoneCommand, EachFamilyKeepsItsOwnPairing) {
+  auto xbox = StartConsole("XB1", "0", "xbox");
+  const std::string xboxPin = pin, xboxPort = port;
+  auto playstation = StartConsole("PS4", "0", "playstation");
+  const std::string playstationPin = pin, playstationPort = port;
+  ASSERT_EQ(xboxPin.size(), 4u) << xbox->Output();
+  ASSERT_EQ(playstationPin.size(), 4u) << playstation->Output();
+  port = xboxPort;
+  ASSERT_EQ(Testing::Run(Phone("XB1", {"--pin", xboxPin, "--seconds", "0.3"}), dir / "x1.txt", 20s).status, 0);
+  port = playstationPort;
+  ASSERT_EQ(Testing::Run(Phone("PS4", {"--pin", playstationPin, "--seconds", "0.3"}), dir / "p1.txt", 20s).status, 0);
+  for (const auto& [console, consolePort] : {std::pair{"XB1", xboxPort}, std::pair{"PS5", playstationPort}}) {
+    port = consolePort;
+    const auto again = Testing::Run(Phone(console, {"--seconds", "0.3"}), dir / (std::string(console) + ".txt"), 20s);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("reconnecting with the stored pairing"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("link up"), std::string::npos) << again.output;
+  }
+}
+
 TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
   auto console = StartConsole("PS4", "0", "out");
   ASSERT_EQ(pin.size(), 4u) << console->Output();
