@@ -216,9 +216,11 @@ bool AppSession::Frame() {
   if (!impl.sceneOpened) {
     impl.sceneOpened = true;
     if (!impl.options.scene.empty() && impl.options.scene != ScenesController::SplashScene) {
-      // The screens after the console selection show the console picked there.
+      // The screens after the console selection show the console picked there, and link
+      // through the client the selection chose for it.
       if (const auto console = ConsoleSelection::FromName(impl.options.console)) {
         ConsoleSelectionController::SelectedConsole(*console);
+        Haldor::Network::Client::NetworkController::ChooseConsole(*console);
       }
       ScenesController::LoadScene(impl.options.scene);
     }

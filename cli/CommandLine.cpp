@@ -169,7 +169,8 @@ CommandLine& CommandLine::Flag(const std::string& p_name, bool& p_value, const s
 }
 
 CommandLine& CommandLine::Required() {
-  if (last_) last_->required();
+  // A value that must be given has no default to show ("--port INT=0 REQUIRED" read as one).
+  if (last_) last_->required()->default_str("");
   return *this;
 }
 

@@ -14,9 +14,11 @@
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "cli/Secrets.h"
+#include "cli/ServiceFailure.h"
 #include "cli/ServiceProbe.h"
 #include "pairing/Constants.h"
 #include "platform/crypto/Base64.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
@@ -53,7 +55,6 @@ std::vector<std::string> CheckOptions(const ConsoleOptions& p_options) {
   std::vector<std::string> errors;
   const auto add = [&](const std::string& p_line) { errors.push_back(p_line); };
   if (!ConsoleSim::ParsePlatform(p_options.platform)) add("--platform must be XB1, PS4, PS5 or Switch");
-  if (p_options.out.empty()) add("--out is required: the folder for the WAV files and report.json");
   if (p_options.port < 0 || p_options.port > 65535) add("--port must be 0..65535");
   if (!(p_options.seconds >= 0)) add("--seconds must be 0 or more");
   if (p_options.maxPhones < 1) add("--max-phones must be 1 or more");
@@ -129,6 +130,7 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   options.encKey = p_options.encKey;
   options.authKey = p_options.authKey;
   options.titleId = p_options.titleId;
+  options.pinLifetime = p_options.pinLifetime;
   options.localIp = p_options.localIp == "auto" ? std::string() : p_options.localIp;
   options.schedule.assignAfter = p_options.assignAfter;
   options.schedule.micOnAfter = p_options.micOnAfter;
@@ -153,28 +155,37 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
 
   std::optional<InterruptGuard> interrupt(std::in_place);
   const double end = runtime.clock().Now() + p_options.seconds;
-  bool pinShown = false;
+  int pinsShown = 0;
+  // Until the service has answered, libcurl's own words go to the log only: a failure is
+  // explained below.
+  bool quiet = p_options.code.empty() && !IsVerbose();
+  if (quiet) Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
   runtime.Run([&] {
-    if (!pinShown && simulator.Pin()) {
-      // The console's screen: the one place the PIN is shown, for the user to type on the phone.
+    if (quiet && simulator.CurrentState() != ConsoleSim::ConsoleSimulator::State::Registering) {
+      SetVerbose(IsVerbose());
+      quiet = false;
+    }
+    if (simulator.Pin() && simulator.PinsIssued() > pinsShown) {
+      // The console's screen: the one place the PIN is shown, for the user to type on the phone
+      // (again when a lapsed one is renewed).
       std::cout << Stamp() << "PIN to type on the phone: " << *simulator.Pin() << std::endl;
-      pinShown = true;
+      pinsShown = simulator.PinsIssued();
     }
     if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) return false;
     if (InterruptGuard::Received()) return false;
     return p_options.seconds <= 0 || runtime.clock().Now() < end;
   });
   interrupt.reset();
+  SetVerbose(IsVerbose());
 
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
     simulator.Stop();
     const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
-    if (p_options.code.empty() && !AcceptsConnections(host, 1500)) {
-      // Nothing answered at all: say where we looked and how to get a service there.
-      return Fail(kFailed,
-                  "could not reach the pairing service at https://" + host + " (nothing accepts connections there)",
-                  "start one with: companion pairing-service --port PORT --cert-dir DIR; then give --service "
-                  "127.0.0.1:PORT --ca-file DIR/ca.pem (or the pairing.host and pairing.ca_file settings)");
+    // A registration that got no usable answer (unreachable, TLS, time-out): explained with a hint.
+    const bool unanswered = simulator.FailureReason().starts_with("the registration with the pairing service failed");
+    if (p_options.code.empty() && (unanswered || !AcceptsConnections(host, 1500))) {
+      const ServiceFailure failure = ExplainServiceFailure(simulator.ServiceFailureText(), host);
+      return Fail(kFailed, failure.message, failure.hint);
     }
     return Fail(kFailed, simulator.FailureReason());
   }
@@ -183,9 +194,12 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   const double drain = runtime.clock().Now() + 0.3;
   runtime.Run([&] { return runtime.clock().Now() < drain; });
   simulator.Stop();
-  if (!simulator.WriteReport(p_options.out, &error)) return Fail(kFailed, error);
+  // Without --out, the last run's recordings stay in the data folder, as the demo's do.
+  const std::filesystem::path out =
+      p_options.out.empty() ? DataDir() / "console" / "last-run" : std::filesystem::path(p_options.out);
+  if (!simulator.WriteReport(out, &error)) return Fail(kFailed, error);
   PrintSummary(simulator.Report());
-  std::cout << "report: " << (std::filesystem::path(p_options.out) / "report.json").string() << std::endl;
+  std::cout << "report: " << (out / "report.json").string() << std::endl;
   return kSucceeded;
 }
 
@@ -197,6 +211,8 @@ void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
             "host:port of the pairing service to register with (default: the pairing.host setting)")
       .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)")
       .Text("--title-id", p_options.titleId, "Title posted with the registration")
+      .Number("--pin-lifetime", p_options.pinLifetime, 1.0, 86400.0,
+              "Seconds the pairing service's PINs last (its --pin-lifetime); an unused one is then renewed")
       .Address("--local-ip", p_options.localIp, "Address phones are sent to; auto: this machine's", true)
       .Text("--code", p_options.code, "Connection code (instead of registering with a service)")
       .Text("--enc-key", p_options.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)")
@@ -204,8 +220,8 @@ void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
       .Text("--keys-file", p_options.keysFile,
             "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)")
       .Number("--seconds", p_options.seconds, 0.0, 86400.0, "Stop after this long; 0 runs until Ctrl-C")
-      .Text("--out", p_options.out, "Folder for phone-N.wav and report.json")
-      .Required()
+      .Text("--out", p_options.out,
+            "Folder for phone-N.wav and report.json (default: console/last-run in the data folder)")
       .Number("--assign-after", p_options.assignAfter, 0.0, 3600.0, "Seconds after a phone connects to send ASSIGN")
       .Number("--mic-on-after", p_options.micOnAfter, 0.0, 3600.0, "Seconds after a phone connects to send MIC_ON")
       .Number("--mic-off-after", p_options.micOffAfter, -1e9, 1e9,

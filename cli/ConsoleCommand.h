@@ -15,6 +15,7 @@ struct ConsoleOptions {
   std::string service;
   std::string caFile;
   std::string titleId = "CONSOLESIM";  // --title-id: posted with the registration
+  double pinLifetime = 300;            // --pin-lifetime: how long the service's PINs last
   std::string localIp = "127.0.0.1";   // --local-ip: the address phones are sent to; "auto": this machine's
   // Code mode: --code, and for XB1 --enc-key / --auth-key (Base64 of 32 bytes each).
   std::string code;
@@ -25,7 +26,7 @@ struct ConsoleOptions {
   // are taken from there only in code mode.
   std::string keysFile;
   double seconds = 0;  // --seconds: stop after this long; 0 runs until Ctrl-C
-  std::string out;     // --out: the folder for phone-N.wav and report.json (required)
+  std::string out;     // --out: the folder for phone-N.wav and report.json; empty: console/last-run in the data folder
   // The schedule, in seconds after each phone connects.
   double assignAfter = 0.2;   // --assign-after
   double micOnAfter = 0.5;    // --mic-on-after

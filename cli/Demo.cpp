@@ -120,7 +120,8 @@ void DescribeDemo(CommandLine& p_line, DemoOptions& p_options) {
   p_line.Summary("The app end to end on loopback: pairing service, console simulator and the app through its screens")
       .Number("--seconds", p_options.seconds, 0.5, 3600.0, "Seconds of streaming")
       .Console("--platform", p_options.platform, "The simulated console: XB1 (sealed link), PS4, PS5 or Switch")
-      .Text("--out", p_options.out, "Folder for the console's recording and report (default: not kept)")
+      .Text("--out", p_options.out,
+            "Folder for the pictures, the console's recording and report (default: demo/last-run in the data folder)")
       .Checked(
           "--mic", p_options.mic, "file:PATH (a WAV file the phone sings; default: the bundled voice), tone or default",
           [](std::string& p_value) {

@@ -16,6 +16,7 @@
 #include "pairing/Base64.h"
 #include "pairing/Responses.h"
 #include "platform/devices/DeviceSettings.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
 namespace Cli {
@@ -101,7 +102,9 @@ int RunDemoPhone(const DemoPhoneOptions& p_options) {
     // As the pairing service answers: the result's JSON as Base64 text, decoded.
     response.result = Haldor::Companion::Base64::Base64Utf8Convert(pairing.ToJson().Dump());
     response.Result = pairing;
-    StorePairing(response);
+    if (const std::string problem = StorePairing(response); !problem.empty()) {
+      Engine::Log::Warning("the pairing was not kept: " + problem);
+    }
   }
   const std::string scene = ThroughTheScreens(flow, app, *platform, result, [&]() -> std::optional<std::string> {
     if (p_options.pin.empty()) return std::nullopt;
@@ -135,7 +138,8 @@ void DescribeDemoPhone(CommandLine& p_line, DemoPhoneOptions& p_options) {
       .Text("--out", p_options.out, "Where the capture goes")
       .Required()
       .Number("--seconds", p_options.seconds, 0.5, 3600.0, "About how long the song lasts")
-      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock");
+      .Flag("--fast", p_options.fast, "Run app time ahead of the wall clock")
+      .Whole("--number", p_options.number, 1, 64, "Which of the demo's phones (its log: demo-phone-N.log)");
 }
 
 }  // namespace Cli

@@ -122,7 +122,7 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
     std::vector<std::string> args = {"--data", p_phone.folder.string(), "demo-phone", "--service", service.Address(),
                                      "--ca-file", service.CaFile().string(), "--port", std::to_string(console.Port()),
                                      "--platform", p_options.platform, "--out", p_phone.folder.string(), "--seconds",
-                                     std::to_string(p_options.seconds)};
+                                     std::to_string(p_options.seconds), "--number", std::to_string(p_phone.number)};
     args.insert(args.end(), p_pairing.begin(), p_pairing.end());
     if (p_options.fast) args.push_back("--fast");
     p_phone.process = std::make_unique<ChildProcess>(args, p_phone.folder.parent_path() /
@@ -174,31 +174,44 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
       everyMatch = false;
     }
   }
+  // One numbering: the phones as the demo started them. The console numbers its connections in
+  // the order they came, which is no phone's number.
+  std::vector<std::string> lines(phones.size());
   for (const ConsoleSim::PhoneReport& heard : report.phones) {
     const std::vector<std::int16_t>* recording = console.Samples(heard.number);
     Phone* singer = nullptr;
     for (Phone& phone : phones) {
       if (!phone.matched && recording && !phone.captured.empty() && *recording == phone.captured) singer = &phone;
     }
+    std::string line = std::to_string(heard.frames) + " frames, " + std::to_string(heard.samples) +
+                       " samples reached the console, " +
+                       std::to_string(heard.repeatedFrames + heard.malformedFrames + heard.framesBeforeMicOn) +
+                       " gaps or duplicates; ";
+    if (!singer) {
+      std::cout << "a recording that no phone captured: " << line << "mismatch\n";
+      everyMatch = false;
+      continue;
+    }
+    singer->matched = true;
     std::vector<double> latencies;
-    if (singer) {
-      singer->matched = true;
-      for (const auto& arrival : heard.arrivals) {
-        const double reached = CaptureTap::ReachedAt(singer->timeline, arrival.firstSample);
-        if (reached > 0 && arrival.steadySeconds >= reached) latencies.push_back(arrival.steadySeconds - reached);
-      }
+    for (const auto& arrival : heard.arrivals) {
+      const double reached = CaptureTap::ReachedAt(singer->timeline, arrival.firstSample);
+      if (reached > 0 && arrival.steadySeconds >= reached) latencies.push_back(arrival.steadySeconds - reached);
     }
-    std::cout << "console's phone " << heard.number << ": " << heard.frames << " frames, " << heard.samples
-              << " samples, " << (heard.repeatedFrames + heard.malformedFrames + heard.framesBeforeMicOn)
-              << " gaps or duplicates; "
-              << (singer ? "match with phone " + std::to_string(singer->number) + "'s capture"
-                         : std::string("mismatch: no phone captured this"));
+    line += "the recording matches its capture";
     if (!latencies.empty()) {
-      std::cout << "; latency p50 " << Milliseconds(Percentile(latencies, 50)) << ", p99 "
-                << Milliseconds(Percentile(latencies, 99));
+      line += "; latency p50 " + Milliseconds(Percentile(latencies, 50)) + ", p99 " +
+              Milliseconds(Percentile(latencies, 99));
     }
-    std::cout << "\n";
-    everyMatch = everyMatch && singer;
+    lines[static_cast<std::size_t>(singer->number - 1)] = line;
+  }
+  for (const Phone& phone : phones) {
+    if (!lines[static_cast<std::size_t>(phone.number - 1)].empty()) {
+      std::cout << "phone " << phone.number << ": " << lines[static_cast<std::size_t>(phone.number - 1)] << "\n";
+    } else if (phone.process->Status() == 0 && !phone.captured.empty()) {
+      std::cout << "phone " << phone.number << ": the console has no recording of its capture\n";
+      everyMatch = false;
+    }
   }
   if (std::string error; console.WriteReport(out, &error)) {
     std::cout << "recordings and report: " << out.string() << "\n";

@@ -20,11 +20,15 @@ void Press(const std::string& p_key) {
 }  // namespace
 
 void KeyboardKeypad::Update() {
-  for (int digit = 0; digit <= 9; ++digit) {
-    const auto key = static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha0) + digit);
-    if (Engine::Input::GetKeyDown(key)) Press("Key" + std::to_string(digit));
+  // In the order the keys came: digits typed faster than the frame rate keep their order.
+  for (const Engine::KeyCode key : Engine::Input::KeysPressedThisFrame()) {
+    const int digit = static_cast<int>(key) - static_cast<int>(Engine::KeyCode::Alpha0);
+    if (digit >= 0 && digit <= 9) {
+      Press("Key" + std::to_string(digit));
+    } else if (key == Engine::KeyCode::Backspace) {
+      Press("EraseKey");
+    }
   }
-  if (Engine::Input::GetKeyDown(Engine::KeyCode::Backspace)) Press("EraseKey");
 }
 
 }  // namespace Cli

@@ -176,8 +176,7 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
         say("the kept console could not start again (" + error + ")");
       }
       if (!result.reconnected) {
-        say("the stored pairing did not link up: it is deleted and the phone pairs again");
-        ForgetPairings();
+        say("the stored pairing did not link up: the phone pairs again, and the new pairing replaces it");
         if (phone) phone->ForgetLink();
         console.reset();
       }
@@ -224,7 +223,9 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
     // Kept once the game has accepted the link, as the PIN screen does.
     pump.Until([&] { return phone->stats().linkUp || phone->stats().linkDown; }, 60);
     if (phone->stats().linkUp && registrations) {
-      StorePairing(*pairing);
+      if (const std::string problem = StorePairing(*pairing); !problem.empty()) {
+        say("the pairing was not kept: " + problem);
+      }
       if (const auto admitted = console->Admitted()) {
         registrations->Save({std::string(ConsoleSim::PlatformName(p_options.platform)), console->Port(),
                              admitted->code, admitted->encKey, admitted->authKey});

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Foreground.h"
+#include "platform/engine/Settings.h"
 #include "tools/pairing-service/PairingService.h"
 
 namespace Cli {
@@ -45,9 +46,14 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   PairingService::Service service(std::move(options));
   std::string error;
   if (!service.Start(&error)) return Fail(kFailed, "the pairing service did not start: " + error);
+  // What points the app at this service: a block to paste into the settings file.
   std::cout << "certificate authority: " << service.CaFile().string() << "\n"
-            << "settings for the app: pairing.host = \"" << service.Address() << "\", pairing.ca_file = \""
-            << service.CaFile().string() << "\"\n"
+            << "for the app, the settings pairing.host and pairing.ca_file: paste into "
+            << Engine::Settings::DefaultPath().string() << " (or pass --service "
+            << service.Address() << " --ca-file " << service.CaFile().string() << "):\n\n"
+            << "[pairing]\n"
+            << "host = \"" << service.Address() << "\"\n"
+            << "ca_file = \"" << service.CaFile().string() << "\"\n\n"
             << "fault mode: " << PairingService::FaultName(*fault)
             << ", certificate: " << PairingService::CertificateFlawName(*flaw) << std::endl;
 

@@ -11,9 +11,10 @@
 #include "screens/ConsoleSelectionController.h"
 #include "cli/AppStorage.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
 #include "cli/PhoneSession.h"
-#include "cli/ServiceProbe.h"
+#include "cli/ServiceFailure.h"
 #include "cli/StoredPairing.h"
 #include "cli/StreamLoop.h"
 #include "pairing/CompanionErrors.h"
@@ -36,15 +37,9 @@ using Haldor::Companion::CompanionErrors;
 constexpr double kPairingSeconds = 30;
 constexpr double kLinkSeconds = 30;
 
-int Fail(const std::string& p_line) {
-  std::cerr << "companion: error: " << p_line << "\n";
-  return 1;
-}
+int Fail(const std::string& p_line) { return Cli::Fail(kFailed, p_line); }
 
-int Usage(const std::string& p_line) {
-  std::cerr << "companion: error: " << p_line << "\n";
-  return 2;
-}
+int Usage(const std::string& p_line) { return Cli::Fail(kUsageError, p_line); }
 
 // The console of a name in any case ("xb1", "Switch"); only the four LAN consoles.
 std::optional<::Console> PickConsole(std::string p_name) {
@@ -70,18 +65,15 @@ bool RunUntil(Engine::Runtime& p_runtime, const std::function<bool()>& p_done, d
   return p_done();
 }
 
-std::string ServiceFailure(CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+// Why the pairing did not give a pairing: {message, hint}.
+ServiceFailure PairingFailure(CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
   const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
-  if (p_error == CompanionErrors::UnknownError && !AcceptsConnections(host, 1500)) {
-    return "could not reach the pairing service at https://" + host +
-           " (nothing accepts connections there); set pairing.host, or give --service HOST:PORT";
-  }
   if (p_error != CompanionErrors::NoError) {
-    return "pairing failed: the pairing service at https://" + host + " answered " +
-           std::string(Haldor::Companion::ToString(p_error));
+    const auto* pairing = ::Connector::Instance() ? ::Connector::Instance()->AppConnector() : nullptr;
+    return ExplainServiceFailure(pairing ? pairing->LastFailure() : std::string(), host);
   }
-  if (!p_response || !p_response->success) return "the pairing service refused the PIN (mistyped, or it expired)";
-  return "the pairing service's answer carries no pairing";
+  if (!p_response || !p_response->success) return {"the pairing service refused the PIN (mistyped, or it expired)", {}};
+  return {"the pairing service's answer carries no pairing", {}};
 }
 
 }  // namespace
@@ -114,6 +106,8 @@ int RunPhone(const PhoneOptions& p_options) {
   const bool pairingWithPin = !p_options.pin.empty();
   if (pairingWithPin) {
     lines.Step("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
+    // libcurl's own words go to the log; the terminal gets the explanation below.
+    if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
     bool answered = false;
     CompanionErrors error = CompanionErrors::NoError;
     std::optional<CompanionConnectResponse> answer;
@@ -123,18 +117,21 @@ int RunPhone(const PhoneOptions& p_options) {
           error = p_error;
           answer = p_response;
         });
-    if (!RunUntil(runtime, [&] { return answered; }, kPairingSeconds)) {
+    const bool gotAnswer = RunUntil(runtime, [&] { return answered; }, kPairingSeconds);
+    SetVerbose(p_options.verbose);
+    if (!gotAnswer) {
       return InterruptGuard::Received() ? Fail(std::string("pairing stopped by ") + InterruptGuard::Received())
                                         : Fail("the pairing service gave no answer");
     }
     if (error != CompanionErrors::NoError || !answer || !answer->success || !answer->Result) {
-      return Fail(ServiceFailure(error, answer));
+      const ServiceFailure failure = PairingFailure(error, answer);
+      return Cli::Fail(kFailed, failure.message, failure.hint);
     }
     // The PIN screen's check: the pairing must be for the picked console's family.
     if (!ConsoleSelectionController::ArePlatformCompatible(consoleName, answer->Result->platform)) {
       const std::string platform = answer->Result->platform.empty() ? std::string("XB1")
                                                                     : Engine::PrintableText(answer->Result->platform);
-      return Fail("the PIN belongs to a " + platform + " console, not a " + consoleName +
+      return Fail("the PIN belongs to " + WithArticle(platform) + " console, not " + WithArticle(consoleName) +
                   ": pick that console with --console");
     }
     lines.Step("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
@@ -143,7 +140,9 @@ int RunPhone(const PhoneOptions& p_options) {
   } else {
     std::string why;
     pairing = CompatibleStoredPairing(*console, &why);
-    if (!pairing) return Fail(why + " for a " + consoleName + " console: pair with --pin, the PIN the console shows");
+    if (!pairing) {
+      return Fail(why + " for " + WithArticle(consoleName) + " console: pair with --pin, the PIN the console shows");
+    }
     lines.Step("reconnecting with the stored pairing");
   }
 
@@ -155,17 +154,28 @@ int RunPhone(const PhoneOptions& p_options) {
                                                             : std::string("the link did not come up");
     phone.Disconnect();
     if (pairingWithPin) return Fail("the console did not accept the link (" + reason + ")");
-    // The selection screens' rule: a stored pairing that fails is deleted, and the next try pairs afresh.
-    ForgetPairings();
-    return Fail("the stored pairing did not connect (" + reason + "); it was deleted: pair again with --pin");
+    // A console that is off or elsewhere says nothing about the pairing: it stays, and a new
+    // PIN pairing of its family replaces it.
+    return Fail("the stored pairing did not connect (" + reason +
+                "); it is kept: is the game running? To pair anew, give --pin with the PIN the console shows");
   }
+  std::string notKept;
   if (pairingWithPin) {
-    StorePairing(*pairing);
-    lines.Step("the pairing is stored: next time, run without --pin");
+    notKept = StorePairing(*pairing);
+    if (notKept.empty()) {
+      lines.Step("the pairing is stored: next time, run without --pin");
+    } else {
+      lines.Step("the pairing was not kept (" + notKept + "); this run still uses it");
+    }
   }
 
   const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);
   PrintSummary(lines, phone, end);
+  if (end.linkLost) return Fail("the link with the console was lost: " + end.why);
+  if (!notKept.empty()) {
+    return Cli::Fail(kFailed, "the pairing was not kept: " + notKept,
+                     "the data folder (--data, else the storage.data_dir setting) must be writable");
+  }
   return 0;
 }
 

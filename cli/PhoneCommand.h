@@ -2,7 +2,7 @@
 // pairing service, checks that the pairing fits the picked console, connects, keeps the pairing
 // (encrypted, in the preferences store) once the link is up, follows the console's commands and
 // streams the microphone. Without --pin it reconnects with the stored pairing; when that link
-// does not come up the stored pairings are deleted and it says to pair again.
+// does not come up the pairing is kept (a new PIN pairing of its family replaces it).
 #pragma once
 
 #include <string>
@@ -25,8 +25,9 @@ struct PhoneOptions {
 // The command's summary and options, declared on its command line.
 void DescribePhone(CommandLine& p_line, PhoneOptions& p_options);
 
-// 0 once the link came up and the stream ended (the console, the time or Ctrl-C / SIGTERM);
-// 1 when pairing or the link failed; 2 for bad options.
+// 0 once the link came up and the stream ended (the console closed it, the time or Ctrl-C /
+// SIGTERM); 1 when pairing or the link failed, the link was lost mid-stream, or a new pairing
+// could not be kept; 2 for bad options.
 int RunPhone(const PhoneOptions& p_options);
 
 }  // namespace Cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/CommandOutput.h"
 #include "screens/ConsoleSelectionController.h"
 #include "link/LinkDownReason.h"
 #include "link/NetworkController.h"
@@ -13,6 +14,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Microphone.h"
 #include "platform/engine/PrintableText.h"
+#include "platform/net/NetManager.h"
+#include "platform/net/NetPeer.h"
 
 namespace Cli {
 
@@ -51,10 +54,14 @@ PhoneSession::PhoneSession(int p_consolePort) {
     stats_.linkUp = true;
     Say("link up with " + p_peer->EndPoint().ToString());
   };
+  transport->OnReceive += [this](const Haldor::LiteNetNetworking::PeerPtr&, Net::NetDataReader&) {
+    ++stats_.messagesReceived;
+  };
   transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
     stats_.linkDown = true;
     const auto& cause = transport->LastDisconnect();
     stats_.linkDownReason = cause ? Haldor::Network::Client::LinkDownReason(*cause) : std::string("the link ended");
+    stats_.consoleClosed = cause && cause->Reason == Net::DisconnectReason::RemoteClose;
     Say("link down: " + stats_.linkDownReason);
   };
   micOn_ = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [this] {
@@ -72,7 +79,7 @@ PhoneSession::PhoneSession(int p_consolePort) {
       [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         stats_.assignments.push_back(p_label);
         Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
-            p_color.ToString());
+            p_color.Hex());
       });
 }
 
@@ -102,7 +109,7 @@ void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_
   NetworkController::ChooseConsole(p_console);
   if (p_pairing.Result) {
     Say("connecting to " + Engine::PrintableText(p_pairing.Result->gameLocalIp) + ":" + std::to_string(config_->Port) +
-        " as a " + std::string(ConsoleSelectionController::Name(p_console)) + " phone");
+        " as " + WithArticle(ConsoleSelectionController::Name(p_console)) + " phone");
   }
   NetworkController::ConnectToConsole(p_pairing);
   // A pairing the game client refused (its address or keys): the link is down at once.
@@ -128,6 +135,42 @@ void PhoneSession::ForgetLink() {
   stats_.linkUp = false;
   stats_.linkDown = false;
   stats_.linkDownReason.clear();
+  stats_.consoleClosed = false;
+  marksStart_ = marksCount_ = 0;
+}
+
+namespace {
+std::shared_ptr<Net::NetPeer> ConsolePeer(Haldor::LiteNetNetworking::LiteNetClient* p_transport) {
+  Net::NetManager* manager = p_transport ? p_transport->Manager() : nullptr;
+  return manager ? manager->FirstPeer() : nullptr;
+}
+}  // namespace
+
+void PhoneSession::MarkSent() {
+  const auto peer = ConsolePeer(transport);
+  if (!peer) return;
+  // What waits in the game client's backlog, or was dropped from it, has not left yet.
+  const long long waiting = game ? game->BacklogSamples() + game->BacklogDroppedSamples() : 0;
+  const AckMark mark{peer->Statistics().ReliableSent, stats_.samplesSent - waiting};
+  const std::size_t last = (marksStart_ + marksCount_ + marks_.size() - 1) % marks_.size();
+  if (marksCount_ > 0 && marks_[last].samplesLeft == mark.samplesLeft) return;
+  if (marksCount_ == marks_.size()) {
+    marksStart_ = (marksStart_ + 1) % marks_.size();
+    --marksCount_;
+  }
+  marks_[(marksStart_ + marksCount_) % marks_.size()] = mark;
+  ++marksCount_;
+}
+
+void PhoneSession::CountAcknowledged() {
+  const auto peer = ConsolePeer(transport);
+  if (!peer) return;
+  const std::uint64_t acknowledged = peer->Statistics().ReliableAcknowledged;
+  while (marksCount_ > 0 && marks_[marksStart_].reliableSent <= acknowledged) {
+    stats_.samplesAcknowledged = std::max(stats_.samplesAcknowledged, marks_[marksStart_].samplesLeft);
+    marksStart_ = (marksStart_ + 1) % marks_.size();
+    --marksCount_;
+  }
 }
 
 void PhoneSession::OnSamples(AudioData& p_samples) {
@@ -142,6 +185,7 @@ void PhoneSession::OnSamples(AudioData& p_samples) {
   if (keepSent_) KeepSent(p_samples, sent);
   stats_.samplesSent += sent;
   if (!game) stats_.framesSent += (sent + 2047) / 2048;  // every frame but the last of a call is full
+  MarkSent();
 }
 
 void PhoneSession::KeepSentSamples(double p_seconds) {

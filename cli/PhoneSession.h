@@ -3,6 +3,7 @@
 // MIC_OFF, every batch of samples handed to the link). Used by `companion stream` and the demo.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,12 +32,17 @@ class PhoneSession {
     long long framesSent = 0;
     long long samplesSent = 0;
     long long samplesDropped = 0;  // never sent: cut past nbSampleMax, or wrapped over in the capture's ring
+    // Of the samples handed over, those whose frames the console acknowledged (as far as the
+    // link's acknowledgements tell; a link lost mid-stream leaves the rest unconfirmed).
+    long long samplesAcknowledged = 0;
     int micOn = 0;
     int micOff = 0;
     std::vector<std::string> assignments;
     bool linkUp = false;
     bool linkDown = false;
     std::string linkDownReason;  // "the console refused the connection code", ...
+    long long messagesReceived = 0;  // messages from the console the phone could read (opened, on XB1)
+    bool consoleClosed = false;  // the link went down because the console ended it (the song's end)
   };
 
   // Builds the phone's objects in the current runtime; p_consolePort is the game's LAN port.
@@ -55,6 +61,9 @@ class PhoneSession {
   void ConsolePort(int p_port);
   // Clears linkUp and linkDown before another Connect.
   void ForgetLink();
+  // Reads the link's acknowledgements into stats().samplesAcknowledged; once a frame, while
+  // the link is up (they are gone with it).
+  void CountAcknowledged();
 
   const Stats& stats() const { return stats_; }
   // Keeps a copy of every sample handed to the link, as the link carries it (after the capture's
@@ -74,6 +83,18 @@ class PhoneSession {
   void Say(const std::string& p_line) const;
   void OnSamples(AudioData& p_samples);
   void KeepSent(const AudioData& p_samples, int p_count);
+
+  // The link's reliable packets sent once the samples up to samplesLeft had left: when that
+  // many are acknowledged, so are those samples. A ring of fixed size (no allocation per batch);
+  // when full, the oldest mark goes and the count only lags.
+  struct AckMark {
+    std::uint64_t reliableSent = 0;
+    long long samplesLeft = 0;
+  };
+  void MarkSent();
+  std::array<AckMark, 512> marks_{};
+  std::size_t marksStart_ = 0;
+  std::size_t marksCount_ = 0;
 
   Haldor::LiteNetNetworking::LiteNetClientConfig* config_ = nullptr;
   Stats stats_;

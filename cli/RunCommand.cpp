@@ -25,19 +25,16 @@ void OverrideSettings(const RunOptions& p_options) {
   if (p_options.port > 0) Engine::Settings::SetInt("link.port", p_options.port);
 }
 
-void StartLogFile() {
-  const std::filesystem::path folder = DataDir() / kLogFolder;
-  if (!Engine::Paths::EnsurePrivateDir(folder)) return;
-  if (Engine::Log::WriteToFile(folder / kLogFile, kLogFileBytes, kLogFilesKept)) {
-    Engine::Log::Info("Companion starts; this log is " + (folder / kLogFile).string());
-  }
-}
-
 }  // namespace
 
 int RunApp(const RunOptions& p_options) {
+  // The screens past the console selection link with the console picked there.
+  if (p_options.console.empty() && (p_options.scene == "PinScene" || p_options.scene == "GameSelectionScene" ||
+                                    p_options.scene == "InGameScene")) {
+    return Fail(kUsageError, "--scene " + p_options.scene + " needs --console, the console picked before it",
+                "companion run --scene " + p_options.scene + " --console XB1");
+  }
   OverrideSettings(p_options);
-  StartLogFile();
   Devices::InstallForDesktop(COMPANION_VOICE_FILE);
 
   AppOptions options;
@@ -85,7 +82,6 @@ int RunApp(const RunOptions& p_options) {
   Engine::Log::Info("The app ends: " + why);
   session->Disconnect();
   session.reset();
-  Engine::Log::StopWritingToFile();
   return kSucceeded;
 }
 

@@ -1,6 +1,6 @@
 // `companion run`: the app itself, from "SplashScene", in a portrait, resizable window when a
 // display exists (headless otherwise or with --headless), with this machine's microphone and
-// sound output when it has them. Its log goes to a rotated file in the user's data folder.
+// sound output when it has them. Its log goes to run.log in the user's log folder (cli/CommandLog.h).
 #pragma once
 
 #include <string>
@@ -26,11 +26,5 @@ void DescribeRun(CommandLine& p_line, RunOptions& p_options);
 // 0 when the app ended as asked (window closed, Ctrl-C, SIGTERM, the app quit, --seconds); 1 when
 // it could not start.
 int RunApp(const RunOptions& p_options);
-
-// The log file of the app in a data folder, and how much of it is kept.
-inline constexpr const char* kLogFolder = "logs";
-inline constexpr const char* kLogFile = "companion.log";
-inline constexpr std::size_t kLogFileBytes = 1024 * 1024;
-inline constexpr std::size_t kLogFilesKept = 3;
 
 }  // namespace Cli

@@ -167,7 +167,8 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   // generation for PS4 and Switch, the PIN screen unless the stored pairing links up.
   const std::string scene = ThroughTheScreens(flow, app, p_options.platform, result, [&]() -> std::optional<std::string> {
     if (!console->Pin()) {
-      // The stored pairing did not link up (the app deleted it): the console registers anew.
+      // The stored pairing did not link up: the console registers anew, and the new pairing
+      // replaces the stored one.
       console->Stop();
       registrations.Forget();
       console = std::make_unique<ConsoleSim::ConsoleSimulator>(simOptions);

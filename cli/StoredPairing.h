@@ -1,6 +1,8 @@
-// The phone's stored pairing as the console selection uses it: the first stored pairing is
-// tried when its platform fits the picked console; a pairing is stored once its link came up;
-// a stored pairing whose link fails to come up deletes every stored pairing.
+// The phone's stored pairings as the console selection uses them: one per console family (the
+// XB1 one; the PS4, PS5 and Switch one). The stored pairing of the picked console's family is
+// tried; a pairing is stored once its link came up, in place of its family's. A reconnection
+// that fails never deletes one: a console that is off or on another network says nothing about
+// the pairing, and the next PIN pairing replaces it.
 #pragma once
 
 #include <optional>
@@ -11,13 +13,13 @@
 
 namespace Cli {
 
-// The first stored pairing when there is one and it fits p_console; else none, with the reason
-// in p_why ("no stored pairing", "the stored pairing is for a PS4 console").
+// The stored pairing that fits p_console; else none, with the reason in p_why ("no stored
+// pairing", "the stored pairing is for a PS4 console").
 std::optional<Haldor::Companion::CompanionConnectResponse> CompatibleStoredPairing(::Console p_console,
                                                                                    std::string* p_why);
-// Makes p_pairing the only stored pairing (encrypted, in the preferences store).
-void StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing);
-// Deletes every stored pairing.
-void ForgetPairings();
+// Stores p_pairing (encrypted, in the preferences store) in place of the stored pairing of its
+// family; the other family's stays. Empty when it is kept; else why not ("cannot write
+// \"/home/.../preferences.sqlite3\" (its folder ... is not writable: Permission denied)").
+std::string StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing);
 
 }  // namespace Cli

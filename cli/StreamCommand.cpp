@@ -82,6 +82,11 @@ int RunStream(const StreamOptions& p_givenOptions) {
                              (end.linkDown && !end.why.empty() ? ": " + end.why : std::string()),
                 "check the address, the port and the code of the pairing");
   }
+  if (end.linkLost) return Fail(kFailed, "the link with the console was lost: " + end.why);
+  if (p_options.platform == "XB1" && stats.messagesReceived == 0) {
+    return Fail(kFailed, "no message of the console could be opened",
+                "--enc-key and --auth-key must be the keys of the console's pairing");
+  }
   return kSucceeded;
 }
 

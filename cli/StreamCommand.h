@@ -25,8 +25,9 @@ struct StreamOptions {
 // The command's summary and options, declared on its command line.
 void DescribeStream(CommandLine& p_line, StreamOptions& p_options);
 
-// 0 after the console disconnected or the time ran out; 1 when the link never came up or the
-// microphone cannot be used; 2 for bad options (with a line saying which).
+// 0 after the console closed the link or the time ran out; 1 when the link never came up, was
+// lost mid-stream, carried nothing that could be opened (XB1 keys that are not the console's)
+// or the microphone cannot be used; 2 for bad options (with a line saying which).
 int RunStream(const StreamOptions& p_options);
 
 }  // namespace Cli

@@ -81,9 +81,11 @@ StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, Con
   p_runtime.Run([&] {
     const double now = p_runtime.clock().Now();
     noteForgeries();
+    p_phone.CountAcknowledged();
     if (p_phone.stats().linkDown) {
       end.why = p_phone.stats().linkDownReason;
       end.linkDown = true;
+      end.linkLost = !p_phone.stats().consoleClosed;
       return false;
     }
     if (const char* signal = InterruptGuard::Received()) {
@@ -116,6 +118,13 @@ StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, Con
   p_lines.Finish();
   // A clean end: the console is told, rather than left to notice 5 s of silence.
   if (!p_phone.stats().linkDown) {
+    // The acknowledgements of the last frames are a round trip away.
+    const double settle = p_runtime.clock().Now() + 0.5;
+    p_runtime.Run([&] {
+      p_phone.CountAcknowledged();
+      const auto& stats = p_phone.stats();
+      return !stats.linkDown && stats.samplesAcknowledged < stats.samplesSent && p_runtime.clock().Now() < settle;
+    });
     p_phone.Disconnect();
     const double drain = p_runtime.clock().Now() + 0.2;
     p_runtime.Run([&] { return p_runtime.clock().Now() < drain; });
@@ -130,7 +139,7 @@ void PrintSummary(ConsoleLines& p_lines, const PhoneSession& p_phone, const Stre
                ", MIC_OFF: " + std::to_string(stats.micOff));
   const long long dropped = p_phone.game ? p_phone.game->BacklogDroppedSamples() : 0;
   p_lines.Line("sent " + std::to_string(stats.framesSent) + " frames, " + std::to_string(stats.samplesSent) +
-               " samples" +
+               " samples; the console acknowledged " + std::to_string(stats.samplesAcknowledged) + " samples" +
                (stats.samplesDropped > 0 ? ", " + std::to_string(stats.samplesDropped) + " samples dropped (the link refused their frames)"
                                          : std::string()) +
                (dropped > 0 ? ", " + std::to_string(dropped) + " dropped from the backlog" : std::string()));

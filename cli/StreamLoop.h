@@ -49,6 +49,7 @@ class ConsoleLines {
 struct StreamEnd {
   std::string why;       // "the console closed the link", "SIGTERM", "--seconds 3 are up"
   bool linkDown = false; // the link went down by itself
+  bool linkLost = false; // ... and not because the console ended it: the job failed
   // Signs of forged traffic on the link, as last seen before it closed.
   std::uint64_t implausibleAcks = 0;
   std::uint64_t gateRefused = 0;
@@ -59,7 +60,8 @@ struct StreamEnd {
 StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, ConsoleLines& p_lines, double p_seconds,
                           bool p_serviceUsed);
 
-// The summary lines after the stream: how it ended, the console's commands, what was sent.
+// The summary lines after the stream: how it ended, the console's commands, what was handed to
+// the link and what the console acknowledged of it.
 void PrintSummary(ConsoleLines& p_lines, const PhoneSession& p_phone, const StreamEnd& p_end);
 
 }  // namespace Cli

@@ -4,14 +4,19 @@
 // 2 with "companion: error: ..." on stderr (the parser's own errors too), a job that fails exits
 // 1, and the engine's info lines stay off the console unless --verbose.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/CommandLog.h"
 #include "cli/CommandOutput.h"
 #include "cli/ConsoleCommand.h"
 #include "cli/Demo.h"
@@ -48,17 +53,101 @@ Command Add(CLI::App& p_app, const char* p_name, Options& p_options, void (*p_de
   CLI::App* parser = p_app.add_subcommand(p_name);
   Cli::CommandLine line(*parser);
   p_describe(line, p_options);
+  parser->footer(
+      "Every command also takes --settings FILE (the settings file), --data DIR (the folder of the stored "
+      "pairing and preferences) and --verbose (the engine's info lines too), before or after its name.");
   return Command{parser, [&p_options, p_run] { return p_run(p_options); }};
 }
 
-// The parser's message as one of ours: lower case first, as every other error line.
-std::string ParserMessage(const CLI::App& p_app, const CLI::Error& p_error) {
+// Edits (insert, delete, replace a letter) from one word to the other.
+std::size_t Distance(std::string_view p_a, std::string_view p_b) {
+  std::vector<std::size_t> row(p_b.size() + 1);
+  for (std::size_t j = 0; j <= p_b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= p_a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= p_b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (p_a[i - 1] == p_b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[p_b.size()];
+}
+
+// The name a typo most likely meant: within two edits, or the one name it begins; else empty.
+std::string Closest(std::string_view p_word, const std::vector<std::string>& p_names) {
+  std::string best;
+  std::size_t bestDistance = 3;
+  for (const std::string& name : p_names) {
+    const std::size_t distance = name.starts_with(p_word) && p_word.size() >= 3 ? 1 : Distance(p_word, name);
+    if (distance < bestDistance) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> CommandNames(const CLI::App& p_app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : p_app.get_subcommands({})) {
+    if (!command->get_group().empty()) names.push_back(command->get_name());
+  }
+  return names;
+}
+
+// "--name" of every option p_command takes, the shared ones too.
+std::vector<std::string> OptionNames(const CLI::App& p_app, const CLI::App* p_command) {
+  std::vector<std::string> names{"--help", "--version"};
+  for (const CLI::App* owner : {&p_app, p_command}) {
+    if (!owner) continue;
+    for (const CLI::Option* option : owner->get_options()) {
+      for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+  }
+  return names;
+}
+
+// A flag of the command line that no option has ("--consle"), with the hint of the one meant.
+std::optional<std::pair<std::string, std::string>> UnknownFlag(const CLI::App& p_app, const CLI::App* p_command,
+                                                               int p_argc, char** p_argv) {
+  const std::vector<std::string> known = OptionNames(p_app, p_command);
+  for (int i = 1; i < p_argc; ++i) {
+    std::string word = p_argv[i];
+    if (!word.starts_with("--") || word == "--") continue;
+    word = word.substr(0, word.find('='));
+    if (std::find(known.begin(), known.end(), word) != known.end()) continue;
+    const std::string where = p_command ? "companion " + p_command->get_name() : std::string("companion");
+    const std::string meant = Closest(word, known);
+    return std::pair{word + " is not an option of " + where,
+                     meant.empty() ? where + " --help lists its options" : "did you mean " + meant + "?"};
+  }
+  return std::nullopt;
+}
+
+// The parser's message as one of ours: lower case first, as every other error line, and in the
+// words the other lines use ("the following arguments were not expected" is not one of them).
+std::string ParserMessage(const CLI::App& p_app, const CLI::Error& p_error, const CLI::App* p_command) {
   std::string text = p_error.what();
   if (text == "A subcommand is required") {
     for (const std::string& word : p_app.remaining()) {
       if (!word.starts_with("-")) return "there is no command \"" + word + "\"";
     }
     return "a command is required";
+  }
+  for (const char* extras :
+       {"The following arguments were not expected: ", "The following argument was not expected: "}) {
+    if (text.starts_with(extras)) {
+      return (p_command ? "companion " + p_command->get_name() : std::string("companion")) + " does not take " +
+             text.substr(std::string_view(extras).size()) + " (each value follows the option it belongs to)";
+    }
+  }
+  // "--console: 1 required TEXT:XB1|PS4|PS5|Switch missing"
+  if (const auto at = text.find(": 1 required "); at != std::string::npos && text.ends_with(" missing")) {
+    std::string kind = text.substr(at + 13, text.size() - at - 13 - 8);
+    if (const auto colon = kind.find(':'); colon != std::string::npos) kind = kind.substr(colon + 1);
+    return text.substr(0, at) + " needs a value: " + kind;
   }
   if (!text.empty() && !text.starts_with("--")) {
     text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
@@ -87,7 +176,9 @@ int PrintHelp(const CLI::App& p_app, const std::string& p_topic) {
       return Cli::kSucceeded;
     }
   }
-  return Cli::Fail(Cli::kUsageError, "there is no command \"" + p_topic + "\"", "companion help lists the commands");
+  const std::string meant = Closest(p_topic, CommandNames(p_app));
+  return Cli::Fail(Cli::kUsageError, "there is no command \"" + p_topic + "\"",
+                   meant.empty() ? "companion help lists the commands" : "did you mean companion help " + meant + "?");
 }
 
 }  // namespace
@@ -141,13 +232,29 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     const CLI::App* command = CommandBeingParsed(app);
     const std::string name = command ? command->get_name() : std::string();
-    const std::string hint = name.empty() || name == "help" ? "companion help lists the commands"
-                                                            : "companion help " + name + " lists its options";
-    return Cli::Fail(Cli::kUsageError, ParserMessage(app, e), hint);
+    // A mistyped flag first: what the parser says about it ("--console is required") misleads.
+    if (const auto unknown = UnknownFlag(app, command, argc, argv)) {
+      return Cli::Fail(Cli::kUsageError, unknown->first, unknown->second);
+    }
+    std::string hint = name.empty() || name == "help" ? "companion help lists the commands"
+                                                      : "companion help " + name + " lists its options";
+    const std::string message = ParserMessage(app, e, command);
+    if (message.starts_with("there is no command ")) {
+      const std::string word = message.substr(21, message.size() - 22);
+      if (const std::string meant = Closest(word, CommandNames(app)); !meant.empty()) {
+        hint = "did you mean companion " + meant + "?";
+      }
+    }
+    return Cli::Fail(Cli::kUsageError, message, hint);
   }
   if (help->parsed()) return PrintHelp(app, helpTopic);
 
   Cli::SetVerbose(shared.verbose);
+  // The long-running commands each keep a log of their own (the demo's phones one each).
+  for (const char* name : {"run", "demo", "pairing-service", "stream", "console", "phone"}) {
+    if (app.got_subcommand(name)) Cli::StartCommandLog(name);
+  }
+  if (app.got_subcommand("demo-phone")) Cli::StartCommandLog("demo-phone-" + std::to_string(demoPhone.number));
   Engine::TempFolders::RemoveStaleFolders();
   Engine::Settings::LoadFile(shared.settingsFile.empty() ? Engine::Settings::DefaultPath()
                                                          : std::filesystem::path(shared.settingsFile));
@@ -155,7 +262,10 @@ int main(int argc, char** argv) {
   demo.verbose = shared.verbose;
   phone.verbose = shared.verbose;
   for (const Command& command : commands) {
-    if (command.parser->parsed()) return command.run();
+    if (!command.parser->parsed()) continue;
+    const int status = command.run();
+    Cli::StopCommandLog();
+    return status;
   }
   return Cli::kSucceeded;
 }

@@ -1,8 +1,18 @@
 #include "link/LiteNetNetMessageAssign.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace Haldor::LiteNetNetworking {
+
+std::string Color::Hex() const {
+  const auto channel = [](float p_value) {
+    return static_cast<int>(std::lround(std::clamp(std::isfinite(p_value) ? p_value : 0.0f, 0.0f, 1.0f) * 255.0f));
+  };
+  return fmt::format("#{:02X}{:02X}{:02X}", channel(r), channel(g), channel(b));
+}
 
 std::string Color::ToString() const { return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", r, g, b, a); }
 

@@ -16,6 +16,8 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
   // "RGBA(1.000, 0.500, 0.000, 1.000)".
   std::string ToString() const;
+  // "#FF8000", as people write colours (the alpha left out).
+  std::string Hex() const;
 };
 
 class LiteNetNetMessageAssign final : public BaseLiteNetHaldorMessage {

@@ -24,6 +24,14 @@ void Connector::Ping(PingCallback p_callback) {
   request->SendAsync();
 }
 
+bool Connector::LastFailureGotNoAnswer() const {
+  // An answer's failure text is "<status> <reason phrase>".
+  const bool status = lastFailure_.size() > 3 && lastFailure_[0] >= '1' && lastFailure_[0] <= '5' &&
+                      lastFailure_[1] >= '0' && lastFailure_[1] <= '9' && lastFailure_[2] >= '0' &&
+                      lastFailure_[2] <= '9' && lastFailure_[3] == ' ';
+  return !lastFailure_.empty() && !status;
+}
+
 void Connector::RegisterPersister(std::shared_ptr<IPersister> p_persister) {
   LogLine("[Connector].RegisterPersister");
   pairingLocalPersister_ = std::move(p_persister);

@@ -42,6 +42,14 @@ class Connector {
   void Ping(PingCallback p_callback);
   // True once this client has sent the service a request of its own (not a ping).
   bool ServiceUsed() const { return serviceUsed_; }
+  // The failure text of this client's last request that failed (the transport's description,
+  // "SSL certificate problem: ...", or the HTTP status), for a caller that explains it to the
+  // user; empty until one fails. May carry the server's reason phrase: print it escaped.
+  const std::string& LastFailure() const { return lastFailure_; }
+  void LastFailure(std::string p_failure) { lastFailure_ = std::move(p_failure); }
+  // The last failure got no answer from the service at all (no HTTP status: unreachable, TLS
+  // refused, timed out), as opposed to an answer that was an error.
+  bool LastFailureGotNoAnswer() const;
 
   virtual void RegisterPersister(std::shared_ptr<IPersister> p_persister);
   virtual void UnregisterPersister();
@@ -82,6 +90,7 @@ class Connector {
   std::string m_pingURL;
   Engine::Ref<Engine::Behaviour> m_coroutineHolder;
   bool serviceUsed_ = false;
+  std::string lastFailure_;
 
  private:
   template <class T>

@@ -74,6 +74,7 @@ void WebRequestBase::HandleResponseInternal(const std::string& p_error, const st
   CompanionErrors error = CompanionErrors::NoError;
   if (!p_error.empty()) {
     ReportFailure(p_error);
+    if (m_connector) m_connector->LastFailure(p_error);
     if (p_error == HaldorCompanionErrors::MAINTENANCE_ERROR)
       error = CompanionErrors::Maintenance;
     else if (p_error == HaldorCompanionErrors::BAD_PARAMETER_ERROR)

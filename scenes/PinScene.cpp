@@ -98,6 +98,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
   controller->titleLocTerm = "PIN_TITLE";
   controller->wifiLocTerm = "PIN_WIFI_TITLE";
   controller->invalidPinLocTerm = "PIN_INVALID";
+  controller->serviceUnreachableLocTerm = "PIN_ERROR_SERVICE_UNREACHABLE";
   Engine::Text* title = Ui::Title(screen.content, controller->titleLocTerm);
   Ui::PreferredSize(title->rectTransform(), kThreeTitleLines);
   controller->titleText = Ui::TermOf(title);

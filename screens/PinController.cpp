@@ -81,7 +81,9 @@ void PinController::ValidatePin() {
 
 void PinController::CodeSentResponse(CompanionErrors error, const std::optional<CompanionConnectResponse>& response) {
   if (error != CompanionErrors::NoError) {
-    ShowError(ErrorTerm(error));
+    const bool unreachable = error == CompanionErrors::UnknownError && appConnector &&
+                             appConnector->LastFailureGotNoAnswer() && !serviceUnreachableLocTerm.empty();
+    ShowError(unreachable ? serviceUnreachableLocTerm : ErrorTerm(error));
     return;
   }
   if (!response || !response->success) {

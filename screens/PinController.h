@@ -49,6 +49,8 @@ class PinController : public Engine::Behaviour {
   std::string titleLocTerm;
   std::string wifiLocTerm;
   std::string invalidPinLocTerm;
+  // Shown when the pairing service could not be reached at all (not the game, not the Wi-Fi).
+  std::string serviceUnreachableLocTerm;
   // A term for every outcome: NoError stands for a pairing of another platform family.
   PinCodeErrorDictionary codeErrors;
   Engine::Ref<Engine::Image> console;

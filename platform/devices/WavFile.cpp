@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string_view>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -17,6 +19,17 @@ struct FileCloser {
   void operator()(SNDFILE* p_file) const { sf_close(p_file); }
 };
 using SndFile = std::unique_ptr<SNDFILE, FileCloser>;
+
+// "RIFF" (or RF64, BW64), a size, "WAVE". Anything else never reaches the library: its MPEG
+// decoder would try it and write its own notes to the terminal ("Duh...").
+bool HasWavHeader(const std::filesystem::path& p_file) {
+  std::ifstream in(p_file, std::ios::binary);
+  char header[12] = {};
+  if (!in.read(header, sizeof header)) return false;
+  const std::string_view text(header, sizeof header);
+  const std::string_view container = text.substr(0, 4);
+  return (container == "RIFF" || container == "RF64" || container == "BW64") && text.substr(8, 4) == "WAVE";
+}
 
 }  // namespace
 
@@ -54,6 +67,7 @@ std::string WavFileProblem(const std::filesystem::path& p_file) {
   std::error_code error;
   if (!std::filesystem::exists(p_file, error)) return "no such file";
   if (!std::filesystem::is_regular_file(p_file, error)) return "not a file";
+  if (!HasWavHeader(p_file)) return "not a WAV file";
   SF_INFO info{};
   SndFile file(sf_open(p_file.string().c_str(), SFM_READ, &info));
   if (!file) return "not a WAV file";

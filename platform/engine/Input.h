@@ -2,6 +2,8 @@
 // (the SDL window, tests) report changes; they take effect at the start of the next frame.
 #pragma once
 
+#include <vector>
+
 namespace Engine {
 
 enum class KeyCode {
@@ -25,6 +27,9 @@ class Input {
   static bool GetKeyDown(KeyCode p_key);
   static bool GetKeyUp(KeyCode p_key);
   static bool anyKeyDown();
+  // The keys that went down this frame, in the order they went down (a key pressed twice
+  // between two frames is there twice): typed text keeps its order however fast it comes.
+  static const std::vector<KeyCode>& KeysPressedThisFrame();
 
   // Backend side: a key went down or up since the last frame.
   static void ReportKey(KeyCode p_key, bool p_down);

@@ -90,6 +90,12 @@ std::filesystem::path UserDataDir() {
   return dir;
 }
 
+std::filesystem::path UserLogDir() {
+  const std::filesystem::path state = FromEnvironment("XDG_STATE_HOME");
+  if (!state.empty() && state.is_absolute()) return state / "companion" / "logs";
+  return HomeDir() / ".local" / "state" / "companion" / "logs";
+}
+
 void OverrideUserDataDir(const std::filesystem::path& p_dir) { Override() = p_dir; }
 
 }  // namespace Engine::Paths

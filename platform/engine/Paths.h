@@ -14,6 +14,10 @@ inline constexpr const char* kDataDirSetting = "storage.data_dir";
 // still returned.
 std::filesystem::path UserDataDir();
 
+// The folder of the logs: $XDG_STATE_HOME/companion/logs, else
+// $HOME/.local/state/companion/logs, whatever the data folder is. Not created here.
+std::filesystem::path UserLogDir();
+
 // The command line's choice; an empty path removes it.
 void OverrideUserDataDir(const std::filesystem::path& p_dir);
 

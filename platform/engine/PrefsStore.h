@@ -23,6 +23,9 @@ class PrefsStore {
   virtual void DeleteAll() = 0;
   // Every write is already durable when it returns; Save only flushes what a backend buffers.
   virtual void Save() = 0;
+  // Why writes stay in memory ("cannot write ...: Permission denied"); empty while they reach
+  // the store's file (or the store keeps nothing by design).
+  virtual std::string WriteProblem() const { return {}; }
 };
 
 // Lives and dies with the process; what a test or a headless run uses.

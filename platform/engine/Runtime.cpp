@@ -175,12 +175,16 @@ void Runtime::BeginFrame() {
   auto& input = *input_;
   input.down.fill(false);
   input.up.fill(false);
+  input.pressed.clear();
   while (!input.pending.empty()) {
     auto [key, isDown] = input.pending.front();
     input.pending.pop_front();
     const auto index = static_cast<std::size_t>(key);
     if (index >= InputState::kKeys) continue;
-    if (isDown && !input.held[index]) input.down[index] = input.held[index] = true;
+    if (isDown && !input.held[index]) {
+      input.down[index] = input.held[index] = true;
+      input.pressed.push_back(key);
+    }
     if (!isDown && input.held[index]) {
       input.up[index] = true;
       input.held[index] = false;

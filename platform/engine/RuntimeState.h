@@ -39,6 +39,7 @@ struct Runtime::InputState {
   std::array<bool, kKeys> held{};
   std::array<bool, kKeys> down{};
   std::array<bool, kKeys> up{};
+  std::vector<KeyCode> pressed;  // this frame's key downs, in order
   std::deque<std::pair<KeyCode, bool>> pending;
 };
 

@@ -49,6 +49,11 @@ bool Input::anyKeyDown() {
   }
   return false;
 }
+const std::vector<KeyCode>& Input::KeysPressedThisFrame() {
+  static const std::vector<KeyCode> kNone;
+  Runtime* runtime = Rt();
+  return runtime ? runtime->input().pressed : kNone;
+}
 void Input::ReportKey(KeyCode p_key, bool p_down) {
   if (Runtime* runtime = Rt()) runtime->input().pending.emplace_back(p_key, p_down);
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <limits>
@@ -203,6 +204,8 @@ class SqlitePrefsStore final : public PrefsStore {
   // Each write has already been committed with a full sync.
   void Save() override {}
 
+  std::string WriteProblem() const override { return writeProblem_; }
+
  private:
   enum class State {
     NoTable,     // no file yet, or a valid database without our table: created by the first write
@@ -247,6 +250,7 @@ class SqlitePrefsStore final : public PrefsStore {
       return;
     }
     state_ = State::MemoryOnly;
+    writeProblem_ = "cannot use " + Quoted(file_) + " (" + failure->reason + ")";
     const std::string what = IsLocked(*failure)
                                  ? Quoted(file_) + " is locked by another program (" + failure->reason + ")"
                                  : "cannot read " + Quoted(file_) + " (" + failure->reason + ")";
@@ -338,7 +342,7 @@ class SqlitePrefsStore final : public PrefsStore {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(file_.c_str(), &raw, flags, nullptr);
     db_.reset(raw);
-    if (rc != SQLITE_OK) return Fail(LastFailure(raw).reason);
+    if (rc != SQLITE_OK) return Fail(AccessProblem().value_or(LastFailure(raw).reason));
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
     if (sqlite3_exec(db_.get(), kSetup, nullptr, nullptr, nullptr) == SQLITE_OK) {
       upsert_ = Prepare(db_.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)");
@@ -396,7 +400,24 @@ class SqlitePrefsStore final : public PrefsStore {
     return true;
   }
 
+  // SQLite tells the last system error of its attempts: a new file in a folder we may not write
+  // to reads as "No such file or directory" (its read-only retry). Asked first-hand instead.
+  std::optional<std::string> AccessProblem() const {
+    std::error_code missing;
+    if (fs::exists(file_, missing)) {
+      if (::access(file_.c_str(), W_OK) != 0) {
+        return "the file is not writable: " + std::generic_category().message(errno);
+      }
+    }
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      return "its folder " + Quoted(folder) + " is not writable: " + std::generic_category().message(errno);
+    }
+    return std::nullopt;
+  }
+
   bool Fail(const std::string& p_reason) {
+    writeProblem_ = "cannot write " + Quoted(file_) + " (" + p_reason + ")";
     Log::Error("PlayerPrefs: cannot write " + Quoted(file_) + " (" + p_reason +
                "); changes are kept in memory for this session only");
     state_ = State::MemoryOnly;
@@ -409,6 +430,7 @@ class SqlitePrefsStore final : public PrefsStore {
 
   fs::path file_;
   State state_ = State::NoTable;
+  std::string writeProblem_;
   std::map<std::string, PrefValue> cache_;
   Db db_;  // the writable connection, opened by the first write
   Statement upsert_;

@@ -39,6 +39,11 @@ KeyCode KeyFor(SDL_Keycode p_key) {
   if (p_key >= SDLK_0 && p_key <= SDLK_9) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (p_key - SDLK_0));
   }
+  // The numeric keypad's digits type digits too (SDL numbers them 1 ... 9, then 0).
+  if (p_key >= SDLK_KP_1 && p_key <= SDLK_KP_9) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (p_key - SDLK_KP_1));
+  }
+  if (p_key == SDLK_KP_0) return KeyCode::Alpha0;
   return KeyCode::None;
 }
 

@@ -48,6 +48,7 @@ class AppWindow : public ::testing::Test {
     options.dataDir = dir / "data";
     options.language = Engine::SystemLanguage::English;
     options.window = true;
+    Adjust(options);
     app = std::make_unique<Cli::AppSession>(options);
     ASSERT_TRUE(app->Start(error)) << error;
     ASSERT_TRUE(app->windowed());
@@ -65,11 +66,18 @@ class AppWindow : public ::testing::Test {
     game->_liteNetClientConfig->Port = console->Port();
   }
 
+  // A fixture's own start of the app (a first scene).
+  virtual void Adjust(Cli::AppOptions& p_options) { (void)p_options; }
+
   void TearDown() override {
     if (console) console->Stop();
     app.reset();
     console.reset();
     Engine::Settings::Clear();
+    // The app's statics outlive a test: the next one starts as a first start.
+    ConsoleSelectionController::SelectedConsole(::Console::None);
+    ScenesController::CurrentScene(std::nullopt);
+    ScenesController::PreviousScene(std::nullopt);
   }
 
   // Frames until p_done, at most p_seconds of wall time.
@@ -98,6 +106,15 @@ class AppWindow : public ::testing::Test {
       event.type = type;
       event.key.keysym.sym = p_key;
       Push(event);
+    }
+  }
+  // The keys of p_digits, all queued before the next frame, as a fast typist's arrive; the
+  // numeric keypad's keys when p_keypad.
+  static void Type(const std::string& p_digits, bool p_keypad) {
+    for (const char digit : p_digits) {
+      const SDL_Keycode main = static_cast<SDL_Keycode>(digit);
+      const SDL_Keycode pad = digit == '0' ? SDLK_KP_0 : static_cast<SDL_Keycode>(SDLK_KP_1 + (digit - '1'));
+      Key(p_keypad ? pad : main);
     }
   }
   static void Focus(bool p_gained) {
@@ -181,6 +198,23 @@ TEST_F(AppWindow, ClicksAndTypedDigitsReachTheRightKeysAndPair) {
   EXPECT_TRUE(Phone()->disconnectedAt.has_value());
 }
 
+// Fault pinned: the keypad scanned 0-9 once per frame, so digits typed between two frames came
+// out in digit order (8 7 6 typed, 6 7 8 entered), and the numeric keypad typed nothing.
+TEST_F(AppWindow, DigitsTypedFasterThanTheFramesKeepTheirOrderOnBothKeypads) {
+  OpenThePinScreen();
+  ASSERT_NE(Pin(), nullptr);
+  Type("876", false);
+  Frames(2);
+  EXPECT_EQ(Typed(), "876");
+  for (int i = 0; i < 3; ++i) Key(SDLK_BACKSPACE);
+  Frames(2);
+  ASSERT_EQ(Typed(), "");
+  Type("9", true);
+  Type("10", true);
+  Frames(2);
+  EXPECT_EQ(Typed(), "910");
+}
+
 TEST_F(AppWindow, TheWindowsFocusPausesTheSingerAndTheSliderDisconnectsOnlyAtItsEnd) {
   OpenThePinScreen();
   for (const char digit : *console->Pin()) ASSERT_TRUE(Click(std::string("Key") + digit));
@@ -220,6 +254,26 @@ TEST_F(AppWindow, TheWindowsFocusPausesTheSingerAndTheSliderDisconnectsOnlyAtIts
   // Off the in-game screen the system's sleep rule is back, and with it the screen saver.
   Frames(2);
   EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+}
+
+// The PIN screen opened as the first scene, for an XB1 phone.
+class AppWindowFromThePinScreen : public AppWindow {
+ protected:
+  void Adjust(Cli::AppOptions& p_options) override {
+    p_options.scene = ScenesController::PinScene;
+    p_options.console = "XB1";
+  }
+};
+
+// Fault pinned: `run --scene PinScene --console XB1` could not pair ("the pairing starts no
+// link"): the console was shown as picked, but the link's client for it was never chosen.
+TEST_F(AppWindowFromThePinScreen, PairsAndReachesTheInGameScreen) {
+  ASSERT_TRUE(InScene(ScenesController::PinScene));
+  Frames(20);
+  ASSERT_NE(Pin(), nullptr);
+  Type(*console->Pin(), false);
+  ASSERT_TRUE(InScene(ScenesController::InGameScene, 20)) << app->ActiveScene();
+  EXPECT_TRUE(Until([&] { return Phone() && Phone()->sealed; }));
 }
 
 }  // namespace

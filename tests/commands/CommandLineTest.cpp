@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"DemoUnknownFlag",
             {"demo", "--loud"},
             2,
-            "companion: error: the following argument was not expected: --loud"},
+            "companion: error: --loud is not an option of companion demo"},
         Row{"DemoMissingMicFile",
             {"demo", "--mic", "file:{dir}/none.wav"},
             2,
@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "companion: error: no link with the console at 127.0.0.1:9"},
         // console
-        Row{"ConsoleWithoutOut", {"console"}, 2, "companion: error: --out is required"},
+        Row{"ConsoleWithoutOut", {"console", "--port", "0", "--platform", "PS4", "--code", "C", "--seconds", "0.2"},
+            0, ""},
         Row{"ConsoleLocalIpNotAnAddress",
             {"console", "--out", "{dir}/out", "--local-ip", "my-pc"},
             2,
@@ -258,6 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             "companion: error: --language: KLINGON is not a language of the app: ENGLISH, FRENCH, GERMAN, ITALIAN, "
             "SPANISH, POLISH, JAPANESE, SIMPLIFIED CHINESE, TRADITIONAL CHINESE"},
+        // A screen past the console selection links with the console picked there.
+        Row{"RunPinSceneWithoutConsole",
+            {"run", "--headless", "--scene", "PinScene"},
+            2,
+            "companion: error: --scene PinScene needs --console, the console picked before it"},
         Row{"RunHeadlessForASecond", {"run", "--headless", "--seconds", "0.5", "--mic", "tone"}, 0, ""},
         Row{"ScreenshotWithoutScene", {"screenshot", "{dir}/x.png"}, 2, "companion: error: --scene is required"},
         Row{"ScreenshotWithoutFile",
@@ -285,6 +291,92 @@ INSTANTIATE_TEST_SUITE_P(
             {"screenshot", "--scene", "PinScene", "--size", "270x480", "{text}/pin.png"},
             1,
             "companion: error: cannot write {text}/pin.png"}),
+    [](const auto& p_info) { return std::string(p_info.param.name); });
+
+struct Lines {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> said;     // pieces of the output, each somewhere in it
+  std::vector<std::string> unsaid;   // pieces that must not be in it
+};
+
+void PrintTo(const Lines& p_lines, std::ostream* p_out) { *p_out << p_lines.name; }
+
+class UserLines : public ::testing::TestWithParam<Lines> {};
+
+// Faults pinned: help and the README disagreed (no shared options in a command's help, a
+// required option shown with a default, "not kept" for a demo folder that is kept), a mistyped
+// flag or command got no hint ("--consle" answered "--console is required"), the parser's own
+// sentences reached the user, libmpg123 wrote "Duh..." for a non-WAV file, "a XB1 phone".
+TEST_P(UserLines, SayWhatHelpsAndNothingElse) {
+  Testing::TempDir dir;
+  std::ofstream(dir / "noise.mp3", std::ios::binary) << std::string("\xff\xfb\x90\x00 not a sound at all, but close");
+  std::vector<std::string> args;
+  for (const auto& arg : GetParam().args) args.push_back(Expand(arg, dir));
+  const Testing::Finished ran = RunCompanion(args, dir);
+  ASSERT_TRUE(ran.status.has_value()) << ran.output;
+  EXPECT_EQ(*ran.status, GetParam().status) << ran.output;
+  for (const std::string& piece : GetParam().said) EXPECT_NE(ran.output.find(piece), std::string::npos) << piece;
+  for (const std::string& piece : GetParam().unsaid) EXPECT_EQ(ran.output.find(piece), std::string::npos) << piece;
+  if (::testing::Test::HasFailure()) std::cerr << ran.output;
+}
+
+const std::string kKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Companion, UserLines,
+    ::testing::Values(
+        Lines{"MisspelledCommand", {"phon"}, 2, {"companion: hint: did you mean companion phone?"}, {}},
+        Lines{"MisspelledHelpTopic", {"help", "consle"}, 2, {"did you mean companion help console?"}, {}},
+        Lines{"MisspelledFlag",
+              {"phone", "--consle", "XB1"},
+              2,
+              {"companion: error: --consle is not an option of companion phone\ncompanion: hint: did you mean "
+               "--console?"},
+              {"is required"}},
+        Lines{"MisspelledFlagAfterAValue",
+              {"phone", "--console", "XB1", "1234", "--pni"},
+              2,
+              {"--pni is not an option of companion phone", "did you mean --pin?"},
+              {"were not expected"}},
+        Lines{"StrayValue",
+              {"phone", "--console", "XB1", "1234"},
+              2,
+              {"companion: error: companion phone does not take 1234"},
+              {"not expected"}},
+        Lines{"ValueMissing",
+              {"phone", "--console"},
+              2,
+              {"--console needs a value: XB1|PS4|PS5|Switch"},
+              {"1 required"}},
+        Lines{"CommandHelpNamesTheSharedOptions",
+              {"help", "run"},
+              0,
+              {"--settings FILE", "--data DIR", "--verbose"},
+              {}},
+        Lines{"RequiredOptionsShowNoDefault",
+              {"stream", "--help"},
+              0,
+              {"--port INT:INTEGER REQUIRED"},
+              {"=0 REQUIRED"}},
+        Lines{"DemoOutIsKept", {"help", "demo"}, 0, {"demo/last-run"}, {"not kept"}},
+        Lines{"PairingServicePrintsABlockToPaste",
+              {"pairing-service", "--port", "0", "--seconds", "0.2"},
+              0,
+              {"\n[pairing]\nhost = \"127.0.0.1:", "\nca_file = \""},
+              {}},
+        Lines{"NonWavMicrophoneWithoutDecoderNoise",
+              {"phone", "--console", "XB1", "--mic", "file:{dir}/noise.mp3"},
+              2,
+              {"not a WAV file"},
+              {"Duh", "Note:", "mpg123"}},
+        Lines{"AnXb1Phone",
+              {"stream", "--host", "127.0.0.1", "--port", "1", "--platform", "XB1", "--code", "C", "--enc-key", kKey,
+               "--auth-key", kKey, "--seconds", "0.3"},
+              1,
+              {"as an XB1 phone"},
+              {"a XB1"}}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST(CommandLineVersion, PrintsTheVersionAndTheRevisionOfTheGeneratedBuildInfo) {

@@ -114,18 +114,22 @@ TEST(DemoScreens, SeveralPhonesEachAnAppProcessSingToOneConsole) {
   EXPECT_TRUE(Says(ran.output, "typing the PIN on the keypad")) << ran.output;
   EXPECT_TRUE(Says(ran.output, "phone 3: [")) << ran.output;
   EXPECT_TRUE(Says(ran.output, "the stored pairing linked up: no PIN")) << ran.output;
-  // Every recording is exactly one phone's capture.
-  for (const char* phone : {"console's phone 1: ", "console's phone 2: ", "console's phone 3: "}) {
-    const auto at = ran.output.find(phone);
-    ASSERT_NE(at, std::string::npos) << ran.output;
-    EXPECT_NE(ran.output.substr(at, ran.output.find('\n', at) - at).find("match with phone"), std::string::npos)
+  // Every recording is exactly one phone's capture, each phone told by the number it started with.
+  for (const char* phone : {"phone 1", "phone 2", "phone 3"}) {
+    EXPECT_TRUE(std::regex_search(ran.output, std::regex(std::string("\n") + phone +
+                                                         ": [0-9]+ frames, [0-9]+ samples reached the console, .*"
+                                                         "the recording matches its capture")))
         << ran.output;
   }
+  EXPECT_EQ(ran.output.find("console's phone"), std::string::npos) << ran.output;
   EXPECT_TRUE(Says(ran.output, "every phone: match\n")) << ran.output;
-  // Each phone's own store, in the demo's folder.
+  // Each phone's own store, in the demo's folder; the demo's log and each phone's own.
   for (const char* phone : {"phone-1", "phone-2", "phone-3"}) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "companion" / "demo" / "phones" / phone / "preferences.sqlite3"))
         << phone;
+  }
+  for (const char* log : {"demo.log", "demo-phone-1.log", "demo-phone-2.log", "demo-phone-3.log"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "state" / "companion" / "logs" / log)) << log;
   }
 }
 

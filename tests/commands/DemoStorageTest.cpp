@@ -38,8 +38,8 @@ TEST(DemoStorage, ThePairingMadeByOneDemoIsFoundByTheNext) {
   EXPECT_FALSE(std::filesystem::exists(data / "preferences.sqlite3"));
 }
 
-// A kept console that cannot come back (its port is taken) registers anew: the stored pairing
-// that no longer fits is deleted, the phone pairs with a PIN, and the new pairing is kept.
+// A kept console that cannot come back (its port is taken) registers anew: the phone pairs with a
+// PIN, and the new pairing replaces the stored one.
 TEST(DemoStorage, AKeptConsoleThatCannotComeBackPairsAnew) {
   Testing::TempDir data;
   const std::vector<std::string> args{"--data", data.path().string(), "demo", "--seconds", "1", "--fast",

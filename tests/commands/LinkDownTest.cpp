@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <regex>
 
 #include "tests/commands/Process.h"
 #include "tests/support/TestRuntime.h"
@@ -37,6 +38,7 @@ struct Failure {
   bool console;       // a console runs
   int signal;         // sent to the console once the link is up; 0: none
   const char* reason; // what follows "link down: "
+  int status;         // the phone's exit status
 };
 
 void PrintTo(const Failure& p_failure, std::ostream* p_out) { *p_out << p_failure.name; }
@@ -71,7 +73,7 @@ TEST_P(LinkDown, IsPrintedWithItsReason) {
   const auto said = phone.WaitFor(expected, 9s);
   EXPECT_TRUE(said) << phone.Output();
   if (failure.signal == SIGSTOP) console->Signal(SIGKILL);
-  EXPECT_TRUE(phone.Wait(5s).has_value()) << phone.Output();
+  EXPECT_EQ(phone.Wait(5s), failure.status) << phone.Output();
   // The order the link went through: asked for, then (when it came) up, then down.
   const std::string output = phone.Output();
   const auto connecting = output.find("connecting to");
@@ -88,11 +90,70 @@ TEST_P(LinkDown, IsPrintedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, LinkDown,
-    ::testing::Values(Failure{"WrongCode", "WRONGCODE", true, 0, "the console refused the connection code"},
-                      Failure{"NoConsole", kCode, false, 0, "no answer from 127\\.0\\.0\\.1:[0-9]+ after 10 attempts"},
-                      Failure{"ConsoleCloses", kCode, true, SIGTERM, "the console closed the link"},
-                      Failure{"Silence", kCode, true, SIGSTOP, "timed out after 5 s of silence"}),
+    ::testing::Values(Failure{"WrongCode", "WRONGCODE", true, 0, "the console refused the connection code", 1},
+                      Failure{"NoConsole", kCode, false, 0,
+                              "no answer from 127\\.0\\.0\\.1:[0-9]+ after 10 attempts", 1},
+                      Failure{"ConsoleCloses", kCode, true, SIGTERM, "the console closed the link", 0},
+                      Failure{"Silence", kCode, true, SIGSTOP, "timed out after 5 s of silence", 1}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
+
+// Fault pinned: a console that went silent mid-stream (killed) ended the phone with status 0 and a
+// summary that counted the audio handed to the library as sent; the console had it or not.
+TEST(LinkLostMidStream, ExitsOneWithTheReasonAndTellsWhatTheConsoleAcknowledged) {
+  Testing::TempDir dir;
+  Testing::Process console({"--data", (dir / "console").string(), "console", "--platform", "PS4", "--port", "0",
+                            "--code", kCode, "--out", (dir / "out").string(), "--seconds", "20"},
+                           dir / "console.txt");
+  const auto port = console.WaitFor("listening on port ([0-9]+)", 5s);
+  ASSERT_TRUE(port) << console.Output();
+  Testing::Process phone({"--data", (dir / "phone").string(), "stream", "--host", "127.0.0.1", "--port", *port,
+                          "--platform", "PS4", "--code", kCode, "--mic", "tone", "--seconds", "15"},
+                         dir / "phone.txt");
+  ASSERT_TRUE(phone.WaitFor("MIC_ON", 5s)) << phone.Output();
+  ASSERT_TRUE(phone.WaitFor("level .* [1-9][0-9]* samples", 5s)) << phone.Output();
+  console.Signal(SIGSTOP);
+  EXPECT_EQ(phone.Wait(12s), 1) << phone.Output();
+  console.Signal(SIGKILL);
+  const std::string output = phone.Output();
+  EXPECT_NE(output.find("companion: error: the link with the console was lost: timed out after 5 s of silence"),
+            std::string::npos)
+      << output;
+  // Handed over and acknowledged: the console stopped acknowledging 5 s before the end.
+  const std::regex summary("sent [0-9]+ frames, ([0-9]+) samples; the console acknowledged ([0-9]+) samples");
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(output, counts, summary)) << output;
+  EXPECT_GT(std::stoll(counts[2]), 0);
+  EXPECT_LT(std::stoll(counts[2]), std::stoll(counts[1]));
+}
+
+// Fault pinned: a stream whose encryption key is not the console's wrote "Padding is invalid"
+// for every message of the console and exited 0 though it had opened none.
+TEST(WrongKey, LogsTheFirstFailureInFullAndExitsOne) {
+  Testing::TempDir dir;
+  const std::string authKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
+  Testing::Process console({"--data", (dir / "console").string(), "console", "--platform", "XB1", "--port", "0",
+                            "--code", kCode, "--enc-key", "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=",
+                            "--auth-key", authKey, "--out", (dir / "out").string(), "--seconds", "20",
+                            "--mic-on-after", "0.1", "--mic-off-after", "0.2"},
+                           dir / "console.txt");
+  const auto port = console.WaitFor("listening on port ([0-9]+)", 5s);
+  ASSERT_TRUE(port) << console.Output();
+  const auto run = Testing::Run({"--data", (dir / "phone").string(), "stream", "--host", "127.0.0.1", "--port", *port,
+                                 "--platform", "XB1", "--code", kCode, "--enc-key",
+                                 "Q0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0M=", "--auth-key", authKey, "--seconds",
+                                 "2"},
+                                dir / "phone.txt", 15s);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("companion: error: no message of the console could be opened"), std::string::npos)
+      << run.output;
+  // The console's ASSIGN, CALIBRATION_NEW, MIC_ON and MIC_OFF each fail; one line says so in full.
+  std::size_t lines = 0;
+  for (std::size_t at = run.output.find("Padding is invalid"); at != std::string::npos;
+       at = run.output.find("Padding is invalid", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u) << run.output;
+}
 
 // Fault: with no pairing service running, the console said "the pairing service answered
 // UnknownError" though nothing had answered.

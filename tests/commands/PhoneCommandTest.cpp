@@ -113,9 +113,10 @@ TEST_F(PhoneCommand, PairsByPinStreamsAndReconnectsWithTheStoredPairing) {
       << paired.output;
 }
 
-// Fault pinned: the phone side had no command that takes a PIN; the stored pairing's rule (a
-// failed reconnection deletes it and asks for a new pairing) was never exercised.
-TEST_F(PhoneCommand, AStoredPairingThatNoLongerWorksIsDeletedAndThePhoneSaysToPairAgain) {
+// Fault pinned: a stored pairing whose reconnection failed was deleted (a console that was off
+// cost the user the pairing), and a store that could not be written still said "the pairing is
+// stored" and exited 0.
+TEST_F(PhoneCommand, AStoredPairingThatFailsIsKeptUntilANewPairingOfItsFamilyReplacesIt) {
   auto console = StartConsole("PS4", "0", "first");
   ASSERT_EQ(pin.size(), 4u) << console->Output();
   const auto paired = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "paired.txt", 20s);
@@ -127,22 +128,58 @@ TEST_F(PhoneCommand, AStoredPairingThatNoLongerWorksIsDeletedAndThePhoneSaysToPa
   const std::string samePort = port;
   console = StartConsole("PS4", samePort, "second");
   ASSERT_EQ(port, samePort) << console->Output();
-  const auto failed = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / "failed.txt", 20s);
-  EXPECT_EQ(failed.status, 1) << failed.output;
-  EXPECT_NE(failed.output.find("companion: error: the stored pairing did not connect (link down: the console "
-                               "refused the connection code); it was deleted: pair again with --pin"),
-            std::string::npos)
-      << failed.output;
+  for (const char* attempt : {"failed.txt", "again.txt"}) {
+    const auto failed = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / attempt, 20s);
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_NE(failed.output.find("companion: error: the stored pairing did not connect (link down: the console "
+                                 "refused the connection code); it is kept"),
+              std::string::npos)
+        << failed.output;
+  }
 
-  const auto none = Testing::Run(Phone("PS5", {"--seconds", "1"}), dir / "none.txt", 20s);
-  EXPECT_EQ(none.status, 1) << none.output;
-  EXPECT_NE(none.output.find("companion: error: no stored pairing for a PS5 console: pair with --pin"),
-            std::string::npos)
-      << none.output;
-
-  // Pairing again with the new PIN works and is kept.
+  // Pairing again with the new PIN replaces it: the next run reconnects without a PIN.
   const auto repaired = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "repaired.txt", 20s);
   EXPECT_EQ(repaired.status, 0) << repaired.output;
+  const auto reconnected = Testing::Run(Phone("PS4", {"--seconds", "0.5"}), dir / "reconnected.txt", 20s);
+  EXPECT_EQ(reconnected.status, 0) << reconnected.output;
+  EXPECT_NE(reconnected.output.find("link up"), std::string::npos) << reconnected.output;
+
+  // A store that cannot be written: the link still serves this run, the phone says the pairing
+  // was not kept and why, and exits 1. (A PIN pairs once: a console of its own.)
+  console->Signal(SIGTERM);
+  ASSERT_EQ(console->Wait(10s), 0);
+  console = StartConsole("PS4", "0", "third");
+  ASSERT_EQ(pin.size(), 4u) << console->Output();
+  std::filesystem::remove_all(dir / "phone");
+  std::filesystem::create_directories(dir / "phone" / "preferences.sqlite3");
+  const auto unkept = Testing::Run(Phone("PS5", {"--pin", pin, "--seconds", "0.5"}), dir / "unkept.txt", 20s);
+  EXPECT_EQ(unkept.status, 1) << unkept.output;
+  EXPECT_NE(unkept.output.find("link up"), std::string::npos) << unkept.output;
+  EXPECT_EQ(unkept.output.find("the pairing is stored"), std::string::npos) << unkept.output;
+  EXPECT_NE(unkept.output.find("companion: error: the pairing was not kept: cannot use"), std::string::npos)
+      << unkept.output;
+  EXPECT_NE(unkept.output.find("it is a directory"), std::string::npos) << unkept.output;
+}
+
+// One pairing is kept per family: pairing a PS4 console does not cost the XB1 pairing.
+TEST_F(PhoneCommand, EachFamilyKeepsItsOwnPairing) {
+  auto xbox = StartConsole("XB1", "0", "xbox");
+  const std::string xboxPin = pin, xboxPort = port;
+  auto playstation = StartConsole("PS4", "0", "playstation");
+  const std::string playstationPin = pin, playstationPort = port;
+  ASSERT_EQ(xboxPin.size(), 4u) << xbox->Output();
+  ASSERT_EQ(playstationPin.size(), 4u) << playstation->Output();
+  port = xboxPort;
+  ASSERT_EQ(Testing::Run(Phone("XB1", {"--pin", xboxPin, "--seconds", "0.3"}), dir / "x1.txt", 20s).status, 0);
+  port = playstationPort;
+  ASSERT_EQ(Testing::Run(Phone("PS4", {"--pin", playstationPin, "--seconds", "0.3"}), dir / "p1.txt", 20s).status, 0);
+  for (const auto& [console, consolePort] : {std::pair{"XB1", xboxPort}, std::pair{"PS5", playstationPort}}) {
+    port = consolePort;
+    const auto again = Testing::Run(Phone(console, {"--seconds", "0.3"}), dir / (std::string(console) + ".txt"), 20s);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("reconnecting with the stored pairing"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("link up"), std::string::npos) << again.output;
+  }
 }
 
 TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
@@ -150,7 +187,7 @@ TEST_F(PhoneCommand, APinOfAnotherPlatformFamilyIsRefusedAndNothingIsStored) {
   ASSERT_EQ(pin.size(), 4u) << console->Output();
   const auto refused = Testing::Run(Phone("XB1", {"--pin", pin}), dir / "refused.txt", 20s);
   EXPECT_EQ(refused.status, 1) << refused.output;
-  EXPECT_NE(refused.output.find("companion: error: the PIN belongs to a PS4 console, not a XB1"), std::string::npos)
+  EXPECT_NE(refused.output.find("companion: error: the PIN belongs to a PS4 console, not an XB1"), std::string::npos)
       << refused.output;
   EXPECT_EQ(refused.output.find("link up"), std::string::npos) << refused.output;
   const auto none = Testing::Run(Phone("XB1", {"--seconds", "1"}), dir / "none.txt", 20s);
@@ -176,6 +213,63 @@ TEST_F(PhoneCommand, APairingThatFailsSaysWhyAndStoresNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "phone" / "preferences.sqlite3") &&
                FileText(dir / "phone" / "preferences.sqlite3").find("HaldorCompanionPairingInfos") != std::string::npos);
 }
+
+struct ServiceFault {
+  const char* name;
+  std::vector<std::string> service;  // the pairing service's flags
+  bool trusted;                      // the phone gets --ca-file
+  const char* said;                  // the error line, after "companion: error: "
+  const char* hint;                  // a piece of the hint
+};
+
+void PrintTo(const ServiceFault& p_fault, std::ostream* p_out) { *p_out << p_fault.name; }
+
+class PairingServiceFault : public ::testing::TestWithParam<ServiceFault> {};
+
+// Fault pinned: a pairing service the phone could not use printed libcurl's own line ("SSL
+// certificate problem: ...") and then "answered UnknownError", whatever the cause.
+TEST_P(PairingServiceFault, IsToldInOneLineWithWhatToDo) {
+  const ServiceFault& fault = GetParam();
+  Testing::TempDir dir;
+  std::vector<std::string> serviceArgs{"pairing-service", "--port", "0", "--cert-dir", (dir / "ca").string()};
+  serviceArgs.insert(serviceArgs.end(), fault.service.begin(), fault.service.end());
+  Testing::Process service(serviceArgs, dir / "service.txt");
+  const auto address = service.WaitFor("pairing service on https://([0-9.:]+)", 10s);
+  ASSERT_TRUE(address) << service.Output();
+  {
+    std::ofstream settings(dir / "settings.toml");
+    settings << "[pairing]\ntimeout = 1\n";
+  }
+  std::vector<std::string> args{"--settings", (dir / "settings.toml").string(), "--data", (dir / "phone").string(),
+                                "phone", "--console", "XB1", "--pin", "1234", "--service", *address};
+  if (fault.trusted) args.insert(args.end(), {"--ca-file", (dir / "ca" / "ca.pem").string()});
+  const auto run = Testing::Run(args, dir / "phone.txt", 20s);
+  EXPECT_EQ(run.status, 1) << run.output;
+  std::string said = fault.said;
+  said.replace(said.find("ADDRESS"), 7, *address);
+  EXPECT_NE(run.output.find("companion: error: " + said + "\ncompanion: hint: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(fault.hint), std::string::npos) << run.output;
+  // libcurl's words are in the log, not on the terminal.
+  EXPECT_EQ(run.output.find("SSL"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("UnknownError"), std::string::npos) << run.output;
+  EXPECT_NE(FileText(dir / "state" / "companion" / "logs" / "phone.log").find("[error]"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PairingServiceFault,
+    ::testing::Values(
+        ServiceFault{"Untrusted", {}, false, "the pairing service's certificate at https://ADDRESS is not trusted",
+                     "pass --ca-file"},
+        ServiceFault{"SelfSigned", {"--certificate", "self-signed"}, true,
+                     "the pairing service's certificate at https://ADDRESS is not trusted", "pairing.ca_file"},
+        ServiceFault{"WrongHost", {"--certificate", "wrong-host"}, true,
+                     "the pairing service's certificate is for another host name than ADDRESS", "--service"},
+        ServiceFault{"Expired", {"--certificate", "expired"}, true,
+                     "the pairing service's certificate at https://ADDRESS has expired (or is not valid yet)",
+                     "current certificate"},
+        ServiceFault{"Timeout", {"--fault", "no-answer"}, true,
+                     "the pairing service at https://ADDRESS did not answer in time", "pairing.timeout"}),
+    [](const auto& p_info) { return std::string(p_info.param.name); });
 
 // Fault pinned: Ctrl-C or SIGTERM killed `stream` and `phone` on the spot: no summary, and the
 // console noticed only after 5 s of silence.

@@ -36,6 +36,8 @@ Process::Process(OnTerminal, std::vector<std::string> p_args, const std::filesys
 void Process::Start(std::vector<std::string> p_args, std::vector<std::string> p_env, bool p_terminal) {
   // The given entries first: getenv finds the first of a name, so they win over inherited ones.
   std::vector<std::string> env = std::move(p_env);
+  // The commands' logs go beside the test's files, never into the real home.
+  env.push_back("XDG_STATE_HOME=" + std::filesystem::absolute(output_).parent_path().string() + "/state");
   for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
   if (program_.find('/') == std::string::npos) {
     if (const auto found = FindProgram(program_)) program_ = found->string();

@@ -17,7 +17,8 @@ namespace Testing {
 class Process {
  public:
   // Starts COMPANION_EXECUTABLE with p_args; p_env entries ("NAME=value") are added to the
-  // environment, over inherited ones of the same name.
+  // environment, over inherited ones of the same name. XDG_STATE_HOME, unless given, is the
+  // folder "state" beside p_outputFile: the commands' logs stay in the test's folder.
   Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
           std::vector<std::string> p_env = {});
   // Another program than the companion executable (a path, or a name looked up on $PATH).

@@ -1,6 +1,7 @@
 // `companion run` as a user starts it: headless, ended by a signal, its log in a rotated file of
-// the data folder while the terminal stays quiet; and in a real window on a virtual X display,
-// driven by X input events and looked at through the display's own picture.
+// the user's log folder while the terminal stays quiet (every long-running command keeps one);
+// and in a real window on a virtual X display, driven by X input events and looked at through
+// the display's own picture.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,19 +28,23 @@ std::string FileText(const std::filesystem::path& p_file) {
   return text.str();
 }
 
-// A home of the test's own: no user settings, no user data.
+// A home of the test's own: no user settings, no user data, no user logs.
 std::vector<std::string> Home(const Testing::TempDir& p_dir) {
   return {"HOME=" + p_dir.path().string(), "XDG_CONFIG_HOME=" + (p_dir / "config").string(),
-          "XDG_DATA_HOME=" + (p_dir / "data").string(), "TMPDIR=" + p_dir.path().string(), "COMPANION_CONFIG=",
-          "COMPANION_DATA_DIR="};
+          "XDG_DATA_HOME=" + (p_dir / "data").string(), "XDG_STATE_HOME=" + (p_dir / "state").string(),
+          "TMPDIR=" + p_dir.path().string(), "COMPANION_CONFIG=", "COMPANION_DATA_DIR="};
 }
 
-TEST(RunCommand, EndsCleanlyOnASignalAndKeepsItsLogInTheDataFolder) {
+std::filesystem::perms Mode(const std::filesystem::path& p_path) {
+  return std::filesystem::status(p_path).permissions() & std::filesystem::perms::mask;
+}
+
+TEST(RunCommand, EndsCleanlyOnASignalAndKeepsItsLogInTheUsersLogFolder) {
   for (const int signal : {SIGTERM, SIGINT}) {
     Testing::TempDir dir;
-    Testing::Process app({"--data", (dir / "data").string(), "run", "--headless", "--mic", "tone"},
+    Testing::Process app({"--data", (dir / "elsewhere").string(), "run", "--headless", "--mic", "tone"},
                          dir / "output.txt", Home(dir));
-    const std::filesystem::path log = dir / "data" / "logs" / "companion.log";
+    const std::filesystem::path log = dir / "state" / "companion" / "logs" / "run.log";
     // The log's first lines are written before the first frame.
     for (int i = 0; i < 200 && FileText(log).find("The app runs headless") == std::string::npos; ++i) {
       std::this_thread::sleep_for(20ms);
@@ -55,8 +60,56 @@ TEST(RunCommand, EndsCleanlyOnASignalAndKeepsItsLogInTheDataFolder) {
         << logText;
     // The terminal gets warnings and errors only.
     EXPECT_EQ(app.Output().find("[info]"), std::string::npos) << app.Output();
+    // The user's alone, and never in the data folder --data named.
+    EXPECT_EQ(Mode(log), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Mode(log.parent_path()), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "logs"));
   }
 }
+
+struct LoggedCommand {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+};
+
+void PrintTo(const LoggedCommand& p_command, std::ostream* p_out) { *p_out << p_command.name; }
+
+class CommandLog : public ::testing::TestWithParam<LoggedCommand> {};
+
+// Fault pinned: only `run` kept a log (in the data folder), though the troubleshooting pointed
+// to "the log" for every command: each long-running one writes <command>.log in the user's log
+// folder, and a failure names it.
+TEST_P(CommandLog, EachLongRunningCommandKeepsItsOwnAndAFailureNamesIt) {
+  const LoggedCommand& command = GetParam();
+  Testing::TempDir dir;
+  std::vector<std::string> args{"--data", (dir / "data").string()};
+  for (const std::string& arg : command.args) args.push_back(arg == "{dir}" ? dir.path().string() : arg);
+  const Testing::Finished ran = Testing::Run(args, dir / "output.txt", 30s, Home(dir));
+  EXPECT_EQ(ran.status, command.status) << ran.output;
+  const std::filesystem::path log = dir / "state" / "companion" / "logs" / (std::string(command.name) + ".log");
+  EXPECT_NE(FileText(log).find(std::string("companion ") + command.name + " starts"), std::string::npos)
+      << ran.output;
+  EXPECT_EQ(Mode(log), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(ran.output.find("companion: log: " + log.string()) != std::string::npos, command.status == 1)
+      << ran.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandLog,
+    ::testing::Values(LoggedCommand{"phone", {"phone", "--console", "XB1"}, 1},
+                      LoggedCommand{"stream",
+                                    {"stream", "--host", "127.0.0.1", "--port", "1", "--platform", "PS4", "--code",
+                                     "CODE", "--seconds", "0.5"},
+                                    1},
+                      LoggedCommand{"console", {"console", "--port", "0", "--code", "CODE", "--platform", "PS4",
+                                                "--seconds", "0.3", "--out", "{dir}"}, 0},
+                      LoggedCommand{"pairing-service", {"pairing-service", "--port", "0", "--seconds", "0.3"}, 0}),
+    [](const auto& p_info) {
+      std::string name = p_info.param.name;
+      std::erase(name, '-');
+      return name;
+    });
 
 TEST(RunCommand, VerboseAlsoPrintsTheInfoLines) {
   Testing::TempDir dir;

@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, BadFlagTest,
     ::testing::Values(
         BadFlag{"UnknownPlatform", [](auto& o) { o.platform = "XBOX"; }, "--platform must be"},
-        BadFlag{"NoOut", [](auto& o) { o.out.clear(); }, "--out is required"},
         BadFlag{"ServiceAndCode", [](auto& o) { o.service = "127.0.0.1:8443"; }, "either --service or --code"},
         BadFlag{"KeysWithoutCode",
                 [](auto& o) {
@@ -153,6 +152,29 @@ TEST_F(ConsoleCommandTest, AServiceModeRunShowsThePinIssuedByTheService) {
   EXPECT_EQ(Report()["admission"], "pairing-service");
   // The PIN is shown once, on the console's "screen".
   EXPECT_EQ(out.find("PIN to type"), out.rfind("PIN to type"));
+}
+
+// Fault pinned: the console kept showing its PIN after the service had let it lapse, so a user
+// typed a PIN that could no longer pair.
+TEST_F(ConsoleCommandTest, AnUnusedPinThatLapsesIsRenewedAndShownAgain) {
+  PairingService::ServiceOptions serviceOptions;
+  serviceOptions.pinLifetimeSeconds = 1;
+  PairingService::Service service(serviceOptions);
+  std::string error;
+  ASSERT_TRUE(service.Start(&error)) << error;
+  auto options = Quick();
+  options.code.clear();
+  options.service = service.Address();
+  options.caFile = service.CaFile().string();
+  options.pinLifetime = 1;
+  options.seconds = 1.6;
+  ASSERT_EQ(Run(options), 0) << err << out;
+  EXPECT_NE(out.find("the PIN lapsed after 1 s unused; asking the pairing service for a new one"), std::string::npos)
+      << out;
+  const auto lapsed = out.find("the PIN lapsed");
+  const auto renewed = out.find("PIN to type on the phone: ", lapsed);
+  EXPECT_NE(renewed, std::string::npos) << out;
+  EXPECT_LT(out.find("PIN to type on the phone: "), lapsed) << out;
 }
 
 TEST_F(ConsoleCommandTest, AFailingServiceEndsTheRunWithExitCode1) {

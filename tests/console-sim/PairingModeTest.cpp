@@ -143,6 +143,30 @@ TEST_F(PairingModeTest, AWrongCodeIsRefusedOnceRegistered) {
   EXPECT_EQ(sim->Report().refusedWrongCode, 1);
 }
 
+// Fault pinned: a PIN that had lapsed on the service stayed the console's PIN: nobody could pair.
+TEST_F(PairingModeTest, ALapsedPinIsRenewedAndTheNewOneLeadsThePhoneToTheConsole) {
+  auto options = ServiceOptions(Platform::XB1);
+  options.pinLifetime = 0.3;
+  StartSim(options);
+  ASSERT_TRUE(PumpUntil([&] { return sim->Pin().has_value(); }, 10.0)) << sim->FailureReason();
+  const std::string lapsed = *sim->Pin();
+  service.AdvanceClock(301);  // the service's own clock: the PIN has lapsed there
+  ASSERT_TRUE(PumpUntil([&] { return sim->PinsIssued() == 2 && sim->Pin().has_value(); }, 10.0))
+      << sim->FailureReason();
+  EXPECT_EQ(sim->CurrentState(), ConsoleSimulator::State::Listening);
+  const auto old = Redeem(lapsed);
+  EXPECT_TRUE(old && !old->success);
+  const auto answer = Redeem(*sim->Pin());
+  ASSERT_TRUE(answer && answer->success && answer->Result);
+  auto& phone = NewPhone();
+  phone.Connect(sim->Port(), answer->Result->code,
+                Keys{*Crypto::Base64Decode(answer->Result->encKey), *Crypto::Base64Decode(answer->Result->authKey)});
+  ASSERT_TRUE(PumpUntil([&] { return phone.Heard(NetworkMessageType::MIC_ON); }));
+  // A PIN that a phone used is not renewed: its pairing stands.
+  PumpUntil([] { return false; }, 0.6);
+  EXPECT_EQ(sim->PinsIssued(), 2);
+}
+
 TEST_F(PairingModeTest, AConsoleThatRestartsCanBePairedAgain) {
   StartSim(ServiceOptions(Platform::XB1));
   ASSERT_TRUE(PumpUntil([&] { return sim->Pin().has_value(); }, 10.0)) << sim->FailureReason();

@@ -638,6 +638,34 @@ TEST_P(LockedPrefsFileTest, IsNotMovedAsideAndItsPairingsSurvive) {
   ExpectValue("theme", std::nullopt);
 }
 
+// Fault pinned: a new file in a folder the user may not write to was reported as "No such file or
+// directory" (SQLite's last attempt opens it read-only), and nothing told the caller writes were lost.
+TEST(ReadOnlyPrefsFileTest, AFolderItMayNotWriteToIsNamedAsTheCause) {
+  const Testing::TempDir dir;
+  const fs::path folder = dir / "data";
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const int status = InChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    const LogCapture log;
+    const auto store = Engine::MakeSqlitePrefsStore(folder / "prefs.db");
+    if (!store->WriteProblem().empty()) ::_exit(13);
+    store->Set("pairing", std::string("stored pairing"));
+    const std::string problem = store->WriteProblem();
+    const bool named = log.Count(LogLevel::Error, "Permission denied") == 1 &&
+                       log.Count(LogLevel::Error, "No such file") == 0 &&
+                       problem.find("Permission denied") != std::string::npos;
+    if (!named) std::cerr << log.Dump() << problem << "\n";
+    ::_exit(named ? 0 : 11);
+  });
+  fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "cannot switch to an unprivileged user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "11: the cause was not named, 13: a problem before any write";
+}
+
 // The read-only file keeps its clear message: one error naming the file and why, values kept in
 // memory, the file unchanged.
 TEST(ReadOnlyPrefsFileTest, WritesStayInMemoryWithOneClearError) {

@@ -290,12 +290,25 @@ TEST_F(PinScreen, LooksFinishedTypingWithAnErrorAndWithoutWifi) {
   Pictures("pin-error");
 }
 
+// Fault pinned: a pairing service that could not be reached showed "Could not reach the game.
+// Check that your phone is on the console's Wi-Fi", though the Wi-Fi was fine.
+TEST_F(PinScreen, AServiceThatCannotBeReachedSaysSoNotToCheckTheWifi) {
+  OpenFor(Console::XB1);
+  service.Stop();
+  ASSERT_TRUE(TypeOnKeypad("1234"));
+  ASSERT_TRUE(AnswerShown());
+  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_SERVICE_UNREACHABLE");
+  Advance(1.1);
+  EXPECT_EQ(Typed(), "");
+  EXPECT_FALSE(KeypadLocked());
+}
+
 // Every line the screen can show under the boxes fits in every shipped language.
 TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
   OpenFor(Console::XB1);
-  std::vector<std::string> terms{Screen()->invalidPinLocTerm};
+  std::vector<std::string> terms{Screen()->invalidPinLocTerm, Screen()->serviceUnreachableLocTerm};
   for (const auto& [outcome, term] : Screen()->codeErrors) terms.push_back(term);
-  ASSERT_EQ(terms.size(), 6u);  // a term for every outcome, and the rejected code's
+  ASSERT_EQ(terms.size(), 7u);  // a term for every outcome, the rejected code's and the unreachable service's
   for (const std::string& term : terms) {
     Screen()->ShowError(term);
     for (const std::string& language : Localization::LocalizationManager::GetAllLanguages()) {

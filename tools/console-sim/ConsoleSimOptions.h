@@ -55,6 +55,8 @@ struct ConsoleSimOptions {
   std::string titleId = "CONSOLESIM";
   std::string localIp = "127.0.0.1";  // the address the phone is told to connect to
   double registrationTimeout = 30;    // seconds without an answer before giving up
+  // How long the service's PINs last (its --pin-lifetime): an unused PIN that lapses is renewed.
+  double pinLifetime = 300;
 
   Schedule schedule;
   std::vector<PlayerLook> players;  // seat looks; missing seats get the defaults

@@ -30,6 +30,13 @@ std::string FloatText(float p_value) {
   return text;
 }
 
+// A measured time to the tenth of a second: "1.0", not "1.0088".
+std::string Tenths(double p_seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", p_seconds);
+  return text;
+}
+
 }  // namespace
 
 void ConsoleSimulator::Tick() {
@@ -45,6 +52,12 @@ void ConsoleSimulator::Tick() {
     if (refused > keyRefusalsSeen_) codeControl_->NoteRefusals(static_cast<int>(refused - keyRefusalsSeen_), now);
     keyRefusalsSeen_ = refused;
   }
+  if (renewing_ && now > registrationDeadline_) {
+    Fail("no answer from the pairing service within " + FloatText(static_cast<float>(options_.registrationTimeout)) +
+         " s");
+    return;
+  }
+  RenewLapsedPin(now);
   if (codeControl_) codeControl_->Tick(now);
   if (seatControl_) seatControl_->Tick(now);
   for (auto& session : sessions_) {
@@ -57,6 +70,17 @@ void ConsoleSimulator::Tick() {
     RunSchedule(*session, now);
     ReportProgress(*session, now);
   }
+}
+
+void ConsoleSimulator::RenewLapsedPin(double p_now) {
+  if (!pin_ || renewing_ || !connector_ || p_now < pinIssuedAt_ + options_.pinLifetime) return;
+  if (sessions_.size() != sessionsAtPin_) return;  // a phone used it: the pairing stands
+  pin_.reset();
+  renewing_ = true;
+  registrationDeadline_ = p_now + options_.registrationTimeout;
+  Say("the PIN lapsed after " + FloatText(static_cast<float>(options_.pinLifetime)) +
+      " s unused; asking the pairing service for a new one");
+  Register();
 }
 
 void ConsoleSimulator::RunSchedule(Session& p_session, double p_now) {
@@ -79,7 +103,7 @@ void ConsoleSimulator::SendAssign(Session& p_session, double p_now) {
   // Not connected any more: the disconnection event follows; nothing is marked as sent.
   if (!server->Send(p_session.peer, TypeByte(NetworkMessageType::ASSIGN), &assign)) return;
   p_session.assignSentAt = p_now;
-  Say(PhoneName(p_session.number) + ": ASSIGN \"" + p_session.look.label + "\" " + p_session.look.color.ToString() +
+  Say(PhoneName(p_session.number) + ": ASSIGN \"" + p_session.look.label + "\" " + p_session.look.color.Hex() +
       " sent");
   const std::optional<float> calibration = options_.schedule.calibration;
   if (!calibration) return;
@@ -122,7 +146,7 @@ void ConsoleSimulator::ReportProgress(Session& p_session, double p_now) {
   if (frames != p_session.framesAtLastProgress) {
     Say(PhoneName(p_session.number) + ": " + std::to_string(frames - p_session.framesAtLastProgress) + " frames, " +
         std::to_string(samples - p_session.samplesAtLastProgress) + " samples in the last " +
-        FloatText(static_cast<float>(p_now - p_session.lastProgressAt)) + " s (" + std::to_string(frames) +
+        Tenths(p_now - p_session.lastProgressAt) + " s (" + std::to_string(frames) +
         " frames, " + std::to_string(samples) + " samples in all)");
   }
   p_session.lastProgressAt = p_now;

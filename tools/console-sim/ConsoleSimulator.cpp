@@ -184,11 +184,19 @@ bool ConsoleSimulator::Start(std::string* p_error) {
   connector_ = std::make_unique<SimConsoleConnector>(driver_.Get(), options_.titleId,
                                                      std::string(PlatformName(options_.platform)), localIp);
   Say("registering with the pairing service at " + connector_->GetServerEndpoint());
+  Register();
+  if (state_ == State::Failed) return Fails(p_error, failure_);  // the request could not even start
+  return true;
+}
+
+std::string ConsoleSimulator::ServiceFailureText() const {
+  return connector_ ? connector_->LastFailure() : std::string();
+}
+
+void ConsoleSimulator::Register() {
   connector_->Register(
       [this](Haldor::Companion::CompanionErrors p_outcome,
              const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response) { OnRegistered(p_outcome, p_response); });
-  if (state_ == State::Failed) return Fails(p_error, failure_);  // the request could not even start
-  return true;
 }
 
 void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t> p_encKey,
@@ -198,6 +206,9 @@ void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t
   code_ = p_code;
   encKey_ = std::move(p_encKey);
   authKey_ = std::move(p_authKey);
+  // A renewed PIN comes with a new code: the old one's controls go first.
+  if (codeControl_) server->UnregisterRequestControl(codeControl_.get());
+  if (seatControl_) server->UnregisterRequestControl(seatControl_.get());
   // The code first, so that a stranger is reported as such even when every seat is taken.
   auto say = [this](const std::string& p_line) { Say(p_line); };
   codeControl_ = std::make_unique<CountingControl>(std::make_unique<AuthorizedCodeRequestControl>(code_),
@@ -220,7 +231,8 @@ void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t
 
 void ConsoleSimulator::OnRegistered(Haldor::Companion::CompanionErrors p_error,
                                     const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response) {
-  if (state_ != State::Registering) return;
+  if (state_ != State::Registering && !renewing_) return;
+  renewing_ = false;
   using Haldor::Companion::CompanionErrors;
   if (p_error == CompanionErrors::UnknownError) {
     // Unreachable, a TLS failure, a time-out or an HTTP error: the error line above says which.
@@ -246,6 +258,9 @@ void ConsoleSimulator::OnRegistered(Haldor::Companion::CompanionErrors p_error,
     authKey = std::move(*auth);
   }
   pin_ = pin;
+  ++pinsIssued_;
+  pinIssuedAt_ = Now();
+  sessionsAtPin_ = sessions_.size();
   Say("registered with the pairing service; the PIN is ready");
   Admit(p_response->Result->code, std::move(encKey), std::move(authKey));
 }

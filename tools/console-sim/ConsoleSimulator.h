@@ -68,8 +68,12 @@ class ConsoleSimulator {
 
   State CurrentState() const { return state_; }
   const std::string& FailureReason() const { return failure_; }
-  // The PIN to type on the phone, once the pairing service has answered.
+  // The failure text of the last request to the pairing service that failed; empty when none did.
+  std::string ServiceFailureText() const;
+  // The PIN to type on the phone, once the pairing service has answered; a PIN that lapses
+  // unused is asked anew, and PinsIssued() counts them.
   const std::optional<std::string>& Pin() const { return pin_; }
+  int PinsIssued() const { return pinsIssued_; }
   // The port it listens on (the bound one when the options asked for any port); 0 before Start.
   int Port() const;
   int ConnectedPhones() const;
@@ -102,6 +106,9 @@ class ConsoleSimulator {
   void OnRegistered(Haldor::Companion::CompanionErrors p_error,
                     const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response);
   void Fail(std::string p_reason);
+  void Register();
+  // An unused PIN that lapsed: the service is asked for another while phones stay admitted.
+  void RenewLapsedPin(double p_now);
 
   void OnConnectedPeer(const std::shared_ptr<Net::NetPeer>& p_peer, const std::optional<std::string>& p_code);
   void OnDisconnectedPeer(const std::shared_ptr<Net::NetPeer>& p_peer);
@@ -122,6 +129,10 @@ class ConsoleSimulator {
   State state_ = State::Idle;
   std::string failure_;
   std::optional<std::string> pin_;
+  int pinsIssued_ = 0;
+  double pinIssuedAt_ = 0;
+  std::size_t sessionsAtPin_ = 0;  // phones seen when the PIN came: one more has used it
+  bool renewing_ = false;
   std::string code_;
   std::vector<std::uint8_t> encKey_;
   std::vector<std::uint8_t> authKey_;
