@@ -94,6 +94,12 @@ void NetManager::Core::Run() {
     const unsigned ready = socket.Wait(wakeAt - now);
     if (!running.load(std::memory_order_acquire)) break;
 
+    if ((ready & NetSocket::kIPv4Error) != 0) {
+      NetEndPoint destinations[kPerBatch];
+      int errors[kPerBatch];
+      const int count = socket.ReadErrors(destinations, errors, kPerBatch);
+      for (int i = 0; i < count; ++i) host->ReportUnreachable(destinations[i], errors[i]);
+    }
     for (unsigned which : {NetSocket::kIPv4, NetSocket::kIPv6}) {
       if ((ready & which) == 0) continue;
       for (int batch = 0; batch < kReceiveBatches; ++batch) {
