@@ -89,7 +89,8 @@ TEST_P(LinkDown, IsPrintedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Reasons, LinkDown,
     ::testing::Values(Failure{"WrongCode", "WRONGCODE", true, 0, "the console refused the connection code"},
-                      Failure{"NoConsole", kCode, false, 0, "no answer from 127\\.0\\.0\\.1:[0-9]+ after 10 attempts"},
+                      Failure{"NoConsole", kCode, false, 0,
+                              "the console at 127\\.0\\.0\\.1 answers, but nothing listens on port [0-9]+"},
                       Failure{"ConsoleCloses", kCode, true, SIGTERM, "the console closed the link"},
                       Failure{"Silence", kCode, true, SIGSTOP, "timed out after 5 s of silence"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
