@@ -28,12 +28,13 @@ lan_exec() {
   ip netns exec "$(lan_ns "$host")" "$@"
 }
 
-# Exits with the skip status, one line saying why, when this machine cannot make namespaces.
+# lan_require [TOOL...]: exits with the skip status, one line saying why, when this machine cannot
+# make namespaces or lacks a tool.
 lan_require() {
   local missing=()
-  for tool in ip nft; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
+  for tool in ip nft "$@"; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
   if [ ${#missing[@]} -gt 0 ]; then
-    echo "skipped: the test network needs ${missing[*]} (Debian iproute2, nftables)"
+    echo "skipped: the test network needs ${missing[*]} (Debian iproute2, nftables, vde2)"
     exit $LAN_SKIP
   fi
   if [ "$(id -u)" -ne 0 ] || ! ip netns add "$LAN_ID-probe" 2>/dev/null; then
@@ -53,15 +54,36 @@ lan_link() {
   ip -n "$(lan_ns "$host")" link set eth0 up
 }
 
+# lan_link_delayed HOST ADDRESS/PREFIX DELAY: the host's eth0 reaches the bridge through Debian's
+# vde2 instead of a veth pair: a tap and a hub switch on each side, and a wirefilter between
+# them that delays each frame by DELAY ms ("40+20": 20 to 60 ms), each way.
+lan_link_delayed() {
+  local host=$1 address=$2 delay=$3 dir="/tmp/$LAN_ID-vde"
+  mkdir -p "$dir"
+  lan_exec bridge vde_switch --hub -s "$dir/bridge-$host" -t "p-$host" --daemon -p "$dir/bridge-$host.pid" || return 1
+  lan_exec "$host" vde_switch --hub -s "$dir/$host" -t eth0 --daemon -p "$dir/$host.pid" || return 1
+  lan_exec bridge wirefilter -v "$dir/$host:$dir/bridge-$host" -d "$delay" --daemon -p "$dir/wirefilter-$host.pid" ||
+    return 1
+  for _ in $(seq 50); do ip -n "$(lan_ns "$host")" link show eth0 >/dev/null 2>&1 && break; sleep 0.02; done
+  ip -n "$(lan_ns bridge)" link set "p-$host" mtu 1500 master br0 up
+  ip -n "$(lan_ns "$host")" link set eth0 mtu 1500 up
+  ip -n "$(lan_ns "$host")" addr add "$address" dev eth0
+}
+
+# lan_up [PHONE_DELAY]: the LAN; with PHONE_DELAY ("40+20") the phone's hop is delayed (vde2).
 lan_up() {
-  local ns
+  local ns phone_delay=${1:-}
   for ns in bridge "${LAN_HOSTS[@]}"; do
     ip netns add "$(lan_ns "$ns")"
     ip -n "$(lan_ns "$ns")" link set lo up
   done
   ip -n "$(lan_ns bridge)" link add br0 type bridge
   ip -n "$(lan_ns bridge)" link set br0 up
-  lan_link phone "$LAN_PHONE/24"
+  if [ -n "$phone_delay" ]; then
+    lan_link_delayed phone "$LAN_PHONE/24" "$phone_delay" || return 1
+  else
+    lan_link phone "$LAN_PHONE/24"
+  fi
   lan_link console "$LAN_CONSOLE/24"
   lan_link service "$LAN_SERVICE/24"
   lan_link router "$LAN_ROUTER/24"
@@ -99,6 +121,7 @@ lan_down() {
     [ -n "$pids" ] && kill -9 $pids 2>/dev/null
     ip netns del "$(lan_ns "$ns")" 2>/dev/null
   done
+  rm -rf "/tmp/$LAN_ID-vde"
   return 0
 }
 

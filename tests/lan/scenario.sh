@@ -3,11 +3,15 @@
 # phone run as the user runs them, each on its own host.
 #   scenario.sh COMPANION RECORDING_CHECK NAME [ARG]
 #   sing XB1|PS4           pair by PIN through the screens and sing 10 s; the recording matches
-#   loss PERCENT           the same with that loss each way between phone and console
+#   loss PERCENT [DELAY]   the same with that loss each way between phone and console (and
+#                          the delay below); at least 99 % of the audio within 300 ms
+#   delay MS+JITTER        the same with the phone's hop delayed each way (vde2: "40+20" is
+#                          20 to 60 ms)
 #   isolation              client isolation: the PIN pairs, the link does not come up, and why
 #   other-subnet           the console on the router's other subnet, its answers never come back
 #   port-closed reject|drop  a firewall on the console rejects (ICMP) or drops the game's port
-#   network-change         the phone's interface goes down mid-song and comes back
+#   network-change [address]  the phone's interface goes down mid-song and comes back (or its
+#                          address changes); the stored pairing then reconnects without a PIN
 # Exits 0 when the scenario holds, 1 when it does not, 77 (skipped, one line) where this machine
 # cannot make network namespaces.
 set -uo pipefail
@@ -15,10 +19,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lan.sh"
 
 companion=$1 check=$2 name=$3 arg=${4:-}
-lan_require
+# The delay scenario (and the loss one when given a delay) delays the phone's hop each way.
+delay=
+[ "$name" = delay ] && delay=$arg
+[ "$name" = loss ] && delay=${5:-}
+if [ -n "$delay" ]; then lan_require vde_switch wirefilter; else lan_require; fi
 work=$(mktemp -d)
 trap 'lan_down; rm -rf "$work"' EXIT
-lan_up || { echo "the test network could not be made"; exit 1; }
+lan_up $delay || { echo "the test network could not be made"; exit 1; }
 
 PORT=9050
 SERVICE=$LAN_SERVICE:8443
@@ -110,9 +118,12 @@ $(grep -Eo "link down: .*" "$work/phone.txt" | head -n 1)"
 
 case "$name" in
   sing) sing "$arg" ;;
+  delay) sing XB1 300 99 ;;
   loss)
     lan_loss "$arg"
     sing XB1 300 99
+    lan_exec bridge nft list table bridge faults | grep -Eo "iifname \"p-[a-z]+\" .*counter packets [0-9]+" |
+      sed 's/ numgen.*counter packets/ dropped/'
     ;;
   isolation)
     lan_isolate
@@ -140,9 +151,17 @@ case "$name" in
   network-change)
     start_service
     start_console console XB1
-    # Mid-song the phone's Wi-Fi goes away for 2 s; the song ends with the link.
-    (sleep 3; ip -n "$(lan_ns phone)" link set eth0 down; sleep 2; ip -n "$(lan_ns phone)" link set eth0 up
-     ip -n "$(lan_ns phone)" route add default via "$LAN_ROUTER" 2>/dev/null) &
+    # Mid-song the phone's Wi-Fi goes away for 2 s, or hands it a new address; the song ends
+    # with the link.
+    if [ "$arg" = address ]; then
+      lan_exec phone sysctl -qw net.ipv4.conf.eth0.promote_secondaries=1
+      (sleep 3; ip -n "$(lan_ns phone)" addr add "$LAN_NET.11/24" dev eth0
+       ip -n "$(lan_ns phone)" addr del "$LAN_PHONE/24" dev eth0
+       ip -n "$(lan_ns phone)" route add default via "$LAN_ROUTER" 2>/dev/null) &
+    else
+      (sleep 3; ip -n "$(lan_ns phone)" link set eth0 down; sleep 2; ip -n "$(lan_ns phone)" link set eth0 up
+       ip -n "$(lan_ns phone)" route add default via "$LAN_ROUTER" 2>/dev/null) &
+    fi
     outage=$!
     phone --console XB1 --pin "$PIN" --seconds 20
     wait "$outage"
@@ -157,6 +176,7 @@ $(grep -Eo "link down: .*" "$work/phone.txt" | head -n 1)"
     [ "$STATUS" -eq 0 ] || fail "the reconnection ended with status $STATUS"
     expect "$work/phone.txt" "reconnecting with the stored pairing" "the stored pairing is used"
     expect "$work/phone.txt" "link up with $LAN_CONSOLE:$PORT" "the stored pairing reconnects"
+    cat "$work/phone.txt"
     ;;
   *)
     echo "unknown scenario: $name"
