@@ -3,7 +3,8 @@
 // sample for sample, and how long each frame took from the phone's capture to the console.
 //   lan_recording_check CAPTURE_DIR CONSOLE_DIR [WITHIN_MS MIN_PERCENT]
 // Prints one line of figures; exits 0 when the recording matches (and, when given, at least
-// MIN_PERCENT of the audio arrived within WITHIN_MS), 1 otherwise.
+// MIN_PERCENT of the audio arrived within WITHIN_MS), 1 otherwise. With WITHIN_MS the recording
+// may miss up to that much of the capture's end: still on its way when the console stopped.
 #include <sndfile.h>
 
 #include <cstdio>
@@ -51,14 +52,19 @@ int main(int p_count, char** p_args) {
     std::cout << "no recording in " << consoleDir << "\n";
     return 1;
   }
-  const Cli::RecordingComparison comparison = Cli::CompareRecording(recorded, captured);
+  const double limit = p_count == 5 ? std::stod(p_args[3]) / 1000 : 0.3;
+  std::vector<std::int16_t> expected = captured;
+  const auto inFlight = static_cast<std::size_t>(limit * 48000);
+  if (p_count == 5 && recorded.size() < captured.size() && captured.size() - recorded.size() <= inFlight) {
+    expected.resize(recorded.size());
+  }
+  const Cli::RecordingComparison comparison = Cli::CompareRecording(recorded, expected);
 
   // The latency of each frame's first sample, weighted by the frame's samples.
   std::ifstream reportFile(consoleDir + "/report.json");
   const auto report = nlohmann::json::parse(reportFile, nullptr, false);
   std::vector<double> latencies;
   long long within = 0, timed = 0;
-  const double limit = p_count == 5 ? std::stod(p_args[3]) / 1000 : 0.3;
   if (!report.is_discarded() && report.contains("phones") && !report["phones"].empty()) {
     for (const auto& arrival : report["phones"][0]["arrivals"]) {
       const double reached = Cli::CaptureTap::ReachedAt(timeline, arrival["firstSample"].get<std::int64_t>());

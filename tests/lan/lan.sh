@@ -62,7 +62,9 @@ lan_link_delayed() {
   mkdir -p "$dir"
   lan_exec bridge vde_switch --hub -s "$dir/bridge-$host" -t "p-$host" --daemon -p "$dir/bridge-$host.pid" || return 1
   lan_exec "$host" vde_switch --hub -s "$dir/$host" -t eth0 --daemon -p "$dir/$host.pid" || return 1
-  lan_exec bridge wirefilter -v "$dir/$host:$dir/bridge-$host" -d "$delay" --daemon -p "$dir/wirefilter-$host.pid" ||
+  # -N: each frame's delay is its own, as on the air; without it wirefilter releases its queue in
+  # order, and one slow frame holds back the ones behind it (the link then starves).
+  lan_exec bridge wirefilter -v "$dir/$host:$dir/bridge-$host" -N -d "$delay" --daemon -p "$dir/wirefilter-$host.pid" ||
     return 1
   for _ in $(seq 50); do ip -n "$(lan_ns "$host")" link show eth0 >/dev/null 2>&1 && break; sleep 0.02; done
   ip -n "$(lan_ns bridge)" link set "p-$host" mtu 1500 master br0 up
