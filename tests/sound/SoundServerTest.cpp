@@ -36,7 +36,9 @@ class SoundServer : public ::testing::Test {
     socket_ = dir.path() / "native";
     env = {"HOME=" + dir.path().string(), "XDG_RUNTIME_DIR=" + dir.path().string(),
            "PULSE_SERVER=unix:" + socket_.string(), "PULSE_SINK=companion_sink", "PULSE_SOURCE=companion_mic",
-           "SDL_AUDIODRIVER=pulseaudio"};
+           "SDL_AUDIODRIVER=pulseaudio",
+           // Under the sanitizers: libpulse's own allocation kept until exit is not the app's leak.
+           "LSAN_OPTIONS=suppressions=" COMPANION_LSAN_SUPPRESSIONS};
     server = std::make_unique<Testing::Process>(
         Testing::Process::Program{"pulseaudio"},
         std::vector<std::string>{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
