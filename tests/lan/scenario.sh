@@ -10,8 +10,9 @@
 #   isolation              client isolation: the PIN pairs, the link does not come up, and why
 #   other-subnet           the console on the router's other subnet, its answers never come back
 #   port-closed reject|drop  a firewall on the console rejects (ICMP) or drops the game's port
-#   network-change [address]  the phone's interface goes down mid-song and comes back (or its
-#                          address changes); the stored pairing then reconnects without a PIN
+#   network-change [address|screens]  the phone's interface goes down mid-song and comes back
+#                          (or its address changes; or the app runs through its screens, which
+#                          must follow the link); the stored pairing then reconnects without a PIN
 # Exits 0 when the scenario holds, 1 when it does not, 77 (skipped, one line) where this machine
 # cannot make network namespaces.
 set -uo pipefail
@@ -151,32 +152,57 @@ case "$name" in
   network-change)
     start_service
     start_console console XB1
-    # Mid-song the phone's Wi-Fi goes away for 2 s, or hands it a new address; the song ends
-    # with the link.
-    if [ "$arg" = address ]; then
-      lan_exec phone sysctl -qw net.ipv4.conf.eth0.promote_secondaries=1
-      (sleep 3; ip -n "$(lan_ns phone)" addr add "$LAN_NET.11/24" dev eth0
-       ip -n "$(lan_ns phone)" addr del "$LAN_PHONE/24" dev eth0
-       ip -n "$(lan_ns phone)" route add default via "$LAN_ROUTER" 2>/dev/null) &
+    # Mid-song (3 s into it) the phone's Wi-Fi goes away for 2 s, or hands it a new address; the
+    # song ends with the link.
+    outage() {
+      local ns
+      ns=$(lan_ns phone)
+      sleep 3
+      if [ "$arg" = address ]; then
+        lan_exec phone sysctl -qw net.ipv4.conf.eth0.promote_secondaries=1
+        ip -n "$ns" addr add "$LAN_NET.11/24" dev eth0
+        ip -n "$ns" addr del "$LAN_PHONE/24" dev eth0
+      else
+        ip -n "$ns" link set eth0 down
+        sleep 2
+        ip -n "$ns" link set eth0 up
+      fi
+      ip -n "$ns" route add default via "$LAN_ROUTER" 2>/dev/null
+      return 0
+    }
+    if [ "$arg" = screens ]; then
+      # The app through its screens: the in-game screen must follow the link away.
+      lan_exec phone "$companion" --data "$work/phone" demo-phone --service "$SERVICE" --ca-file "$CA" --port $PORT \
+        --platform XB1 --pin "$PIN" --out "$work/capture" --seconds 20 >"$work/phone.txt" 2>&1 &
+      app=$!
+      for _ in $(seq 300); do grep -q "MIC_ON: singing" "$work/phone.txt" && break; sleep 0.1; done
+      outage
+      for _ in $(seq 100); do
+        sed -n '/screen: InGameScene/,$p' "$work/phone.txt" | grep -v InGameScene | grep -q "screen: " && break
+        sleep 0.1
+      done
+      kill "$app" 2>/dev/null
+      wait "$app" 2>/dev/null
+      expect "$work/phone.txt" "MIC_ON: singing" "the song starts"
+      sed -n '/screen: InGameScene/,$p' "$work/phone.txt" | grep -v InGameScene >"$work/after.txt"
+      expect "$work/after.txt" "screen: " "the in-game screen follows the link away"
+      grep -E "screen: |MIC_ON" "$work/phone.txt" | tail -n 3
     else
-      (sleep 3; ip -n "$(lan_ns phone)" link set eth0 down; sleep 2; ip -n "$(lan_ns phone)" link set eth0 up
-       ip -n "$(lan_ns phone)" route add default via "$LAN_ROUTER" 2>/dev/null) &
-    fi
-    outage=$!
-    phone --console XB1 --pin "$PIN" --seconds 20
-    wait "$outage"
-    cat "$work/phone.txt"
-    expect "$work/phone.txt" "link up with $LAN_CONSOLE:$PORT" "the first link comes up"
-    expect "$work/phone.txt" "link down: " "the phone says the link went down"
-    echo "link down $(seconds_between "$work/phone.txt" "MIC_ON" "link down") s after MIC_ON: \
+      outage &
+      away=$!
+      phone --console XB1 --pin "$PIN" --seconds 20
+      wait "$away"
+      expect "$work/phone.txt" "link up with $LAN_CONSOLE:$PORT" "the first link comes up"
+      expect "$work/phone.txt" "link down: " "the phone says the link went down"
+      echo "link down $(seconds_between "$work/phone.txt" "MIC_ON" "link down") s after MIC_ON: \
 $(grep -Eo "link down: .*" "$work/phone.txt" | head -n 1)"
+    fi
     # The stored pairing survives the drop: the next attempt needs no PIN.
     : >"$work/phone.txt"
     phone --console XB1 --seconds 2
     [ "$STATUS" -eq 0 ] || fail "the reconnection ended with status $STATUS"
     expect "$work/phone.txt" "reconnecting with the stored pairing" "the stored pairing is used"
     expect "$work/phone.txt" "link up with $LAN_CONSOLE:$PORT" "the stored pairing reconnects"
-    cat "$work/phone.txt"
     ;;
   *)
     echo "unknown scenario: $name"
