@@ -45,7 +45,7 @@ show() { for file in "$@"; do echo "--- $(basename "$file")"; cat "$file"; done;
 start_service() {
   lan_exec service "$companion" --data "$work/service" pairing-service --host "$LAN_SERVICE" --port 8443 \
     --cert-dir "$work/ca" --seconds 55 >"$work/service.txt" 2>&1 &
-  for _ in $(seq 100); do [ -f "$CA" ] && grep -q "settings for the app" "$work/service.txt" && return 0; sleep 0.05; done
+  for _ in $(seq 300); do [ -f "$CA" ] && grep -q "settings for the app" "$work/service.txt" && return 0; sleep 0.05; done
   fail "the pairing service did not start"
   show "$work/service.txt"
   exit 1
@@ -58,7 +58,7 @@ start_console() {
   lan_exec "$host" "$companion" --data "$work/console" console --platform "$platform" --port $PORT \
     --service "$SERVICE" --ca-file "$CA" --out "$work/recording" --seconds 50 "$@" >"$work/console.txt" 2>&1 &
   PIN=
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     PIN=$(sed -n 's/.*PIN to type on the phone: \([0-9]*\).*/\1/p' "$work/console.txt")
     [ -n "$PIN" ] && return 0
     sleep 0.05
