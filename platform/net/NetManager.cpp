@@ -106,9 +106,11 @@ void NetManager::Core::Run() {
         int error = 0;
         const int count = socket.ReceiveMany(which, buffers.data(), kStride, kPerBatch, lengths, senders, error);
         if (count == 0) {
-          // Nothing waiting, or an error a later datagram does not depend on.
+          // Nothing waiting, or an error a later datagram does not depend on (an ICMP error
+          // about an earlier datagram: the error queue says whose, above).
           if (error != EAGAIN && error != EINTR && error != ECONNREFUSED && error != ECONNRESET &&
-              error != EMSGSIZE && error != ETIMEDOUT) {
+              error != EMSGSIZE && error != ETIMEDOUT && error != EHOSTUNREACH && error != ENETUNREACH &&
+              error != EHOSTDOWN) {
             host->ReportError(nullptr, error);
           }
           break;

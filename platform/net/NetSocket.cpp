@@ -129,7 +129,7 @@ int NetSocket::SendTo(const NetEndPoint& p_to, const std::uint8_t* p_data, std::
     if (errno == EINTR) continue;
     // With IP_RECVERR an ICMP error about an earlier datagram (to any peer) fails the next send
     // once: that send is tried again, and only an error that repeats belongs to it.
-    if (!retried && (errno == ECONNREFUSED || errno == EHOSTUNREACH || errno == ENETUNREACH)) {
+    if (!retried && (errno == ECONNREFUSED || errno == EHOSTUNREACH || errno == ENETUNREACH || errno == EMSGSIZE)) {
       retried = true;
       continue;
     }
