@@ -92,6 +92,11 @@ LinkDownDiagnosis DiagnoseLinkDown(const Haldor::LiteNetNetworking::DisconnectCa
                       ": the game is not waiting for phones (open its microphone menu), or a firewall closes the port";
     return diagnosis;
   }
+  if (p_cause.Reason == DisconnectReason::Timeout) {
+    // Silence after the link was up: the phone cannot tell its own network from the game's end.
+    diagnosis.Words += ": this phone's network changed or dropped, or the game ended without a word";
+    return diagnosis;
+  }
   if (p_cause.Reason != DisconnectReason::ConnectionFailed && p_cause.Reason != DisconnectReason::HostUnreachable) {
     return diagnosis;
   }

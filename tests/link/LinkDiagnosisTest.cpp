@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
              "phones"},
         Case{"CodeRefused", R::Rejected, 0, "192.168.1.50", kHomeWifi, LinkDownKind::CodeRefused,
              "LINKDOWN_CODE_REFUSED", "the console refused the connection code"},
-        // A drop after the link was up says what happened and adds no guess.
+        // Silence after the link was up: both causes, no screen term of its own.
         Case{"DroppedMidSong", R::Timeout, 0, "192.168.1.50", kHomeWifi, LinkDownKind::Other, "",
-             "timed out after"}),
+             "of silence: this phone's network changed or dropped, or the game ended"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST(PhonesNetworks, AnAddressIsOnAnInterfacesNetworkByItsPrefix) {
