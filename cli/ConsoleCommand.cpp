@@ -77,7 +77,7 @@ std::vector<std::string> CheckOptions(const ConsoleOptions& p_options) {
     add("--ca-file " + p_options.caFile + " is not a file");
   }
   if (p_options.code.empty() && p_options.titleId.empty()) add("--title-id must not be empty");
-  if (p_options.localIp != "auto" && !IsAddress(p_options.localIp)) {
+  if (!p_options.localIp.empty() && p_options.localIp != "auto" && !IsAddress(p_options.localIp)) {
     add("--local-ip: " + p_options.localIp + " is not a numeric IP address (or auto)");
   }
   return errors;
@@ -131,7 +131,7 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   options.authKey = p_options.authKey;
   options.titleId = p_options.titleId;
   options.pinLifetime = p_options.pinLifetime;
-  options.localIp = p_options.localIp == "auto" ? std::string() : p_options.localIp;
+  options.localIp = p_options.localIp;
   options.schedule.assignAfter = p_options.assignAfter;
   options.schedule.micOnAfter = p_options.micOnAfter;
   if (p_options.micOffAfter >= 0) options.schedule.micOffAfter = p_options.micOffAfter;
@@ -213,7 +213,7 @@ void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
       .Text("--title-id", p_options.titleId, "Title posted with the registration")
       .Number("--pin-lifetime", p_options.pinLifetime, 1.0, 86400.0,
               "Seconds the pairing service's PINs last (its --pin-lifetime); an unused one is then renewed")
-      .Address("--local-ip", p_options.localIp, "Address phones are sent to; auto: this machine's", true)
+      .Address("--local-ip", p_options.localIp, "Address phones are sent to (default: this machine's on the way to the pairing service; auto: its last IPv4 address)", true)
       .Text("--code", p_options.code, "Connection code (instead of registering with a service)")
       .Text("--enc-key", p_options.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)")
       .Text("--auth-key", p_options.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)")

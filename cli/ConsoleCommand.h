@@ -16,7 +16,9 @@ struct ConsoleOptions {
   std::string caFile;
   std::string titleId = "CONSOLESIM";  // --title-id: posted with the registration
   double pinLifetime = 300;            // --pin-lifetime: how long the service's PINs last
-  std::string localIp = "127.0.0.1";   // --local-ip: the address phones are sent to; "auto": this machine's
+  // --local-ip: the address phones are sent to; empty: the address of the interface that reaches
+  // the pairing service; "auto": the last IPv4 address of this machine's listing.
+  std::string localIp;
   // Code mode: --code, and for XB1 --enc-key / --auth-key (Base64 of 32 bytes each).
   std::string code;
   std::string encKey;

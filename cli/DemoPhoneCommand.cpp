@@ -5,6 +5,7 @@
 
 #include "cli/AppSession.h"
 #include "cli/AppStorage.h"
+#include "app/ScenesController.h"
 #include "cli/CaptureTap.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
@@ -113,8 +114,14 @@ int RunDemoPhone(const DemoPhoneOptions& p_options) {
   if (scene.empty()) return Fail(kFailed, result.failure);
   if (!flow.Until([&] { return micOn > 0; }, kMicOnSeconds)) return Fail(kFailed, "the console never switched the microphone on");
   flow.Say("MIC_ON: singing");
-  if (!flow.Until([&] { return micOff > 0; }, p_options.seconds + kLinkSeconds)) {
+  // The in-game screen follows the link: when it drops mid-song the app leaves the screen.
+  const auto leftTheSong = [&] { return app.ActiveScene() != ScenesController::InGameScene; };
+  if (!flow.Until([&] { return micOff > 0 || leftTheSong(); }, p_options.seconds + kLinkSeconds)) {
     return Fail(kFailed, "the console never switched the microphone off");
+  }
+  if (micOff == 0) {
+    flow.Say("screen: " + app.ActiveScene());
+    return Fail(kFailed, "the link went down mid-song: the app went back to " + app.ActiveScene());
   }
   flow.Settle(0.2);
   tap.Collect();

@@ -6,6 +6,7 @@
 #include "cli/CommandOutput.h"
 #include "screens/ConsoleSelectionController.h"
 #include "link/LinkDownReason.h"
+#include "pairing/IPManager.h"
 #include "link/NetworkController.h"
 #include "pairing/Responses.h"
 #include "platform/devices/DeviceSettings.h"
@@ -60,7 +61,8 @@ PhoneSession::PhoneSession(int p_consolePort) {
   transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
     stats_.linkDown = true;
     const auto& cause = transport->LastDisconnect();
-    stats_.linkDownReason = cause ? Haldor::Network::Client::LinkDownReason(*cause) : std::string("the link ended");
+    stats_.linkDownReason = cause ? Haldor::Network::Client::DiagnoseLinkDown(*cause, Engine::ListNetworkInterfaces()).Words
+                                  : std::string("the link ended");
     stats_.consoleClosed = cause && cause->Reason == Net::DisconnectReason::RemoteClose;
     Say("link down: " + stats_.linkDownReason);
   };
@@ -104,12 +106,22 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
   return true;
 }
 
+namespace {
+
+// The phone's own address as the pairing layer reports it.
+std::string PhoneAddress() {
+  const std::string address = Haldor::Companion::IPManager::GetIP(Haldor::Companion::IPManager::ADDRESSFAM::IPv4);
+  return address.empty() ? std::string("no IPv4 address") : address;
+}
+
+}  // namespace
+
 void PhoneSession::Connect(const Haldor::Companion::CompanionConnectResponse& p_pairing, ::Console p_console) {
   ConsoleSelectionController::SelectedConsole(p_console);
   NetworkController::ChooseConsole(p_console);
   if (p_pairing.Result) {
     Say("connecting to " + Engine::PrintableText(p_pairing.Result->gameLocalIp) + ":" + std::to_string(config_->Port) +
-        " as " + WithArticle(ConsoleSelectionController::Name(p_console)) + " phone");
+        " as " + WithArticle(ConsoleSelectionController::Name(p_console)) + " phone from " + PhoneAddress());
   }
   NetworkController::ConnectToConsole(p_pairing);
   // A pairing the game client refused (its address or keys): the link is down at once.

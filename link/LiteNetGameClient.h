@@ -125,6 +125,8 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   LinkProgress Link() const { return link_; }
   // Why the link last went down ("the console refused the connection code"); empty before.
   const std::string& LinkDownReason() const { return linkDownReason_; }
+  // The screen's term for why the last link went down; empty when there is nothing to add.
+  const std::string& LinkDownTerm() const { return linkDownTerm_; }
 
   void RegisterEncryptorForCode(const std::string& p_code,
                                 std::shared_ptr<Haldor::LiteNetNetworking::IEncryptor> p_encryptor);
@@ -179,6 +181,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   int calibrationStores_ = 0;
   std::int64_t unexpectedMessages_ = 0;
   Engine::LogLimiter receiveLog_;  // lines the console's (or a forger's) messages cause
+  std::string linkDownTerm_;
 
   Engine::Event<IConsole*> onPresenceUpdated_;
   Engine::Event<> onDiscoveryCompleted_;

@@ -27,8 +27,13 @@ void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
   StoreCalibration(true);
   if (p_peer) {
     const auto* transport = client.Get();
-    linkDownReason_ = transport && transport->LastDisconnect() ? Haldor::Network::Client::LinkDownReason(*transport->LastDisconnect())
-                                                                 : std::string("the link ended");
+    linkDownReason_ = "the link ended";
+    linkDownTerm_.clear();
+    if (transport && transport->LastDisconnect()) {
+      auto diagnosis = DiagnoseLinkDown(*transport->LastDisconnect(), Engine::ListNetworkInterfaces());
+      linkDownReason_ = std::move(diagnosis.Words);
+      linkDownTerm_ = std::move(diagnosis.Term);
+    }
     link_ = LinkProgress::Down;
     Engine::Log::Info("[CLIENT] link down: " + linkDownReason_);
     NetworkController::Disconnect();

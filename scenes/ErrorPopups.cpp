@@ -114,6 +114,10 @@ Haldor::Error::ErrorPopup* BuildErrorPopup(Engine::RectTransform* p_parent, Erro
   error->Title.mTerm = content.title;
   error->Content.mTerm = content.content;
   error->ContentSteam.mTerm = content.contentSteam;
+  if (p_type == ErrorType::NoMicrophoneAuthorization) {
+    error->TitleNoDevice.mTerm = "ERROR_NO_MICROPHONE_DEVICE_TITLE";
+    error->ContentNoDevice.mTerm = "ERROR_NO_MICROPHONE_DEVICE_CONTENT";
+  }
   error->Icon = Theme::IconSprite(content.icon);
   return error;
 }

@@ -2,6 +2,7 @@
 
 #include "app/ConsoleSelection.h"
 #include "audio/AudioManager.h"
+#include "platform/engine/Microphone.h"
 
 namespace Haldor::Error {
 
@@ -29,9 +30,13 @@ void ErrorPopup::OnLanguageChanged() {
 
 void ErrorPopup::Apply() {
   if (!Popup) return;
-  Popup->Title.Text(Title.ToString());
+  // The error types' values are fixed: a phone with no microphone at all shares the refused
+  // permission's popup, with words of its own.
+  const bool noDevice = Type == ErrorType::NoMicrophoneAuthorization && !ContentNoDevice.mTerm.empty() &&
+                        Engine::Microphone::devices().empty();
+  Popup->Title.Text((noDevice ? TitleNoDevice : Title).ToString());
   const bool steam = ConsoleSelection::SelectedConsole() == ::Console::Steam;
-  Popup->Content.Text((steam ? ContentSteam : Content).ToString());
+  Popup->Content.Text((noDevice ? ContentNoDevice : steam ? ContentSteam : Content).ToString());
   Popup->Icon.Sprite(Icon.Get());
   Popup->OnClick(Engine::Delegate<void()>(static_cast<ErrorBaseClass*>(this), &ErrorBaseClass::Close));
 }

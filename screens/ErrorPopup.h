@@ -29,6 +29,9 @@ class ErrorPopup : public ErrorBaseClass {
   Localization::LocalizedString Title;
   Localization::LocalizedString Content;
   Localization::LocalizedString ContentSteam;
+  // The microphone popup when the phone lists no capture device at all (not a refusal).
+  Localization::LocalizedString TitleNoDevice;
+  Localization::LocalizedString ContentNoDevice;
   Engine::Ref<Engine::Sprite> Icon;
 
  private:

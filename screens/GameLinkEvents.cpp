@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "link/LinkDownReason.h"
 #include "link/LiteNetGameClient.h"
 #include "platform/engine/Log.h"
 
@@ -27,4 +28,10 @@ void GameLinkEvents::Stop() {
     transport->OnDisconnectedPeer -= disconnected_;
   }
   transport_.Reset();
+}
+
+std::string GameLinkEvents::LinkDownTerm() const {
+  const auto* transport = transport_.Get();
+  if (!transport || !transport->LastDisconnect()) return {};
+  return Haldor::Network::Client::DiagnoseLinkDown(*transport->LastDisconnect(), Engine::ListNetworkInterfaces()).Term;
 }

@@ -3,6 +3,7 @@
 // subscriber lists with it, so nothing is touched then.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Object.h"
@@ -22,6 +23,9 @@ class GameLinkEvents {
   // there is none. Following again replaces the earlier subscription.
   void Follow(Connected p_connected, Disconnected p_disconnected, std::string_view p_screen);
   void Stop();
+  // The term that says why the followed link last went down (the phone's diagnosis, from inside
+  // a disconnected handler); empty when the diagnosis adds nothing to the screen's own term.
+  std::string LinkDownTerm() const;
 
  private:
   Engine::Ref<Haldor::LiteNetNetworking::LiteNetClient> transport_;

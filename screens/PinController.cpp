@@ -168,7 +168,9 @@ void PinController::Client_OnConnectedPeer(const PeerPtr& p_peer, const std::opt
 void PinController::Client_OnDisconnectedPeer(const PeerPtr& p_peer) {
   (void)p_peer;
   Engine::Log::Info("PinController.Client_OnDisconnectedPeer");
-  ShowError(ErrorTerm(CompanionErrors::UnknownError));
+  // What the phone could tell about the failure, when it can tell more than "could not reach".
+  const std::string why = link_.LinkDownTerm();
+  ShowError(why.empty() ? ErrorTerm(CompanionErrors::UnknownError) : why);
 }
 
 void PinController::LateUpdate() {

@@ -15,6 +15,7 @@ struct NetworkInterface {
   bool up = false;
   bool running = false;
   bool loopback = false;
+  int prefixLength = -1; // bits of the network part (24 for 255.255.255.0); -1 when unknown
 };
 
 // One entry per IPv4/IPv6 address of every interface; never throws (empty plus one error line
@@ -25,6 +26,14 @@ std::vector<NetworkInterface> ListNetworkInterfaces();
 // not a cellular modem's ("rmnet*", "wwan*", "ccmni*", "pdp_ip*", "v4-rmnet*"); carrier when only
 // modems do; otherwise not reachable. Link-local (fe80::/10, 169.254/16), loopback and
 // all-zero addresses do not count.
+// The address of this machine's interface that the routing table uses toward p_host (a numeric
+// address or a name): 127.0.0.1 for a service on loopback. A UDP socket is connected and asked
+// for its own address: nothing is sent. Empty, with the reason in p_error, when there is no route.
+std::string LocalAddressToward(const std::string& p_host, std::string* p_error = nullptr);
+
+// Whether p_address lies in the network of p_interface (same family, same first prefixLength bits).
+bool IsOnNetworkOf(const NetworkInterface& p_interface, const std::string& p_address);
+
 NetworkReachability ReachabilityFromInterfaces(const std::vector<NetworkInterface>& p_interfaces);
 
 }  // namespace Engine

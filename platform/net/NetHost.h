@@ -81,6 +81,10 @@ class NetHost {
   void PollEvents(INetEventListener& p_listener);
   // A socket error outside any send (receive side); p_from may be null.
   void ReportError(const NetEndPoint* p_from, int p_error);
+  // An ICMP error about a datagram sent to p_to. A peer still connecting to a closed port
+  // (ECONNREFUSED, twice: a game may be opening it just then) fails with that error; a
+  // connected link goes by its own time-out, and other errors are left to the connect attempts.
+  void ReportUnreachable(const NetEndPoint& p_to, int p_error);
   // UnconnectedMessage (8) or Broadcast (14) with a payload, sent at once (without the lock).
   bool SendUnconnected(const NetEndPoint& p_to, std::uint8_t p_property, const std::uint8_t* p_data, std::size_t p_size);
   void Log(NetLogLevel p_level, std::string p_text);

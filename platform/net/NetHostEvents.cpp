@@ -1,5 +1,7 @@
 // The protocol core's event queue: what the library's threads leave for PollEvents, the pooled
 // message buffers, log lines and the rate-limited notice about dropped datagrams.
+#include <cerrno>
+
 #include "platform/net/NetDebug.h"
 #include "platform/net/NetHost.h"
 #include "platform/net/PeerRecord.h"
@@ -80,6 +82,15 @@ void NetHost::ReportError(const NetEndPoint* p_from, int p_error) {
   if (p_from != nullptr) event.endpoint = *p_from;
   event.socketError = p_error;
   PushEvent(std::move(event));
+}
+
+void NetHost::ReportUnreachable(const NetEndPoint& p_to, int p_error) {
+  Scope scope(*this);
+  const auto found = records_.find(p_to);
+  if (found == records_.end() || !found->second) return;
+  PeerRecord& record = *found->second;
+  if (record.State() != ConnectionState::Connecting || p_error != ECONNREFUSED) return;
+  if (++record.portUnreachable >= 2) Close(record, DisconnectReason::ConnectionFailed, nullptr, 0, ECONNREFUSED);
 }
 
 void NetHost::PushEvent(NetEvent&& p_event) {

@@ -94,15 +94,23 @@ void NetManager::Core::Run() {
     const unsigned ready = socket.Wait(wakeAt - now);
     if (!running.load(std::memory_order_acquire)) break;
 
+    if ((ready & NetSocket::kIPv4Error) != 0) {
+      NetEndPoint destinations[kPerBatch];
+      int errors[kPerBatch];
+      const int count = socket.ReadErrors(destinations, errors, kPerBatch);
+      for (int i = 0; i < count; ++i) host->ReportUnreachable(destinations[i], errors[i]);
+    }
     for (unsigned which : {NetSocket::kIPv4, NetSocket::kIPv6}) {
       if ((ready & which) == 0) continue;
       for (int batch = 0; batch < kReceiveBatches; ++batch) {
         int error = 0;
         const int count = socket.ReceiveMany(which, buffers.data(), kStride, kPerBatch, lengths, senders, error);
         if (count == 0) {
-          // Nothing waiting, or an error a later datagram does not depend on.
+          // Nothing waiting, or an error a later datagram does not depend on (an ICMP error
+          // about an earlier datagram: the error queue says whose, above).
           if (error != EAGAIN && error != EINTR && error != ECONNREFUSED && error != ECONNRESET &&
-              error != EMSGSIZE && error != ETIMEDOUT) {
+              error != EMSGSIZE && error != ETIMEDOUT && error != EHOSTUNREACH && error != ENETUNREACH &&
+              error != EHOSTDOWN) {
             host->ReportError(nullptr, error);
           }
           break;

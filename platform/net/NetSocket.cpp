@@ -2,6 +2,9 @@
 #include "platform/net/NetSocket.h"
 
 #include <arpa/inet.h>
+#ifdef __linux__
+#include <linux/errqueue.h>
+#endif
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -68,6 +71,9 @@ int NetSocket::Open(int p_port) {
   setsockopt(ipv4_, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
   const int ttl = 255;
   setsockopt(ipv4_, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
+#ifdef IP_RECVERR
+  setsockopt(ipv4_, IPPROTO_IP, IP_RECVERR, &yes, sizeof yes);
+#endif
 #ifdef IP_MTU_DISCOVER
   const int dontFragment = IP_PMTUDISC_DO;
   setsockopt(ipv4_, IPPROTO_IP, IP_MTU_DISCOVER, &dontFragment, sizeof dontFragment);
@@ -116,10 +122,17 @@ int NetSocket::SendTo(const NetEndPoint& p_to, const std::uint8_t* p_data, std::
   if (!ToSockAddr(p_to, address, length)) return EINVAL;
   const int fd = address.ss_family == AF_INET6 ? ipv6_ : ipv4_;
   if (fd < 0) return EAFNOSUPPORT;
+  bool retried = false;
   for (;;) {
     const ssize_t sent = sendto(fd, p_data, p_size, 0, reinterpret_cast<const sockaddr*>(&address), length);
     if (sent >= 0) return 0;
     if (errno == EINTR) continue;
+    // With IP_RECVERR an ICMP error about an earlier datagram (to any peer) fails the next send
+    // once: that send is tried again, and only an error that repeats belongs to it.
+    if (!retried && (errno == ECONNREFUSED || errno == EHOSTUNREACH || errno == ENETUNREACH || errno == EMSGSIZE)) {
+      retried = true;
+      continue;
+    }
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) {
       // The send buffer is full: wait for room briefly rather than lose the datagram.
       pollfd writable{fd, POLLOUT, 0};
@@ -151,6 +164,7 @@ unsigned NetSocket::Wait(std::int64_t p_timeoutUs) const {
   unsigned ready = 0;
   // Errors count as readable: the receive call then reports them.
   if (slot[0] >= 0 && fds[slot[0]].revents != 0) ready |= kIPv4;
+  if (slot[0] >= 0 && (fds[slot[0]].revents & POLLERR) != 0) ready |= kIPv4Error;
   if (slot[1] >= 0 && fds[slot[1]].revents != 0) ready |= kIPv6;
   return ready;
 }
@@ -197,6 +211,40 @@ void NetSocket::Wake() const {
   if (wakeWrite_ < 0) return;
   const std::uint8_t byte = 1;
   [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);
+}
+
+int NetSocket::ReadErrors(NetEndPoint* p_destinations, int* p_errors, int p_max) {
+  int count = 0;
+#if defined(__linux__) && defined(IP_RECVERR)
+  while (ipv4_ >= 0 && count < p_max) {
+    sockaddr_storage destination{};
+    std::uint8_t original[64];
+    iovec part{original, sizeof original};
+    alignas(cmsghdr) std::uint8_t control[512];
+    msghdr message{};
+    message.msg_name = &destination;
+    message.msg_namelen = sizeof destination;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(ipv4_, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+      if (header->cmsg_level != IPPROTO_IP || header->cmsg_type != IP_RECVERR) continue;
+      sock_extended_err error{};
+      std::memcpy(&error, CMSG_DATA(header), sizeof error);
+      if (error.ee_origin != SO_EE_ORIGIN_ICMP || destination.ss_family != AF_INET) continue;
+      ToEndPoint(&destination, message.msg_namelen, p_destinations[count]);
+      p_errors[count++] = static_cast<int>(error.ee_errno);
+      break;
+    }
+  }
+#else
+  (void)p_destinations;
+  (void)p_errors;
+  (void)p_max;
+#endif
+  return count;
 }
 
 long NetSocket::Receive(unsigned p_which, std::uint8_t* p_buffer, std::size_t p_capacity, NetEndPoint& p_from,

@@ -30,8 +30,9 @@ class NetSocket {
                 std::size_t p_count, int* p_errors) const;
   static constexpr unsigned kIPv4 = 1;
   static constexpr unsigned kIPv6 = 2;
+  static constexpr unsigned kIPv4Error = 4;  // the IPv4 socket holds ICMP errors (ReadErrors)
   // Blocks until a datagram or a wake-up arrives, or p_timeoutUs passes; returns which sockets
-  // have datagrams waiting (kIPv4 | kIPv6).
+  // have datagrams waiting (kIPv4 | kIPv6), and kIPv4Error.
   unsigned Wait(std::int64_t p_timeoutUs) const;
   void Wake() const;
   // Up to p_max waiting datagrams of that socket, into buffers p_stride bytes apart; returns how
@@ -40,6 +41,10 @@ class NetSocket {
                   NetEndPoint* p_from, int& p_error);
   // One waiting datagram of that socket: its full length (which may exceed p_capacity; the rest
   // is cut), or -1 with p_error set (EAGAIN when nothing is waiting).
+  // The ICMP errors queued on the IPv4 socket (it asks for them with IP_RECVERR: an unconnected
+  // socket hears of a closed port no other way): at most p_max, each the destination of the
+  // datagram that caused it and its errno (ECONNREFUSED for a closed port). Returns how many.
+  int ReadErrors(NetEndPoint* p_destinations, int* p_errors, int p_max);
   long Receive(unsigned p_socket, std::uint8_t* p_buffer, std::size_t p_capacity, NetEndPoint& p_from, int& p_error);
 
  private:

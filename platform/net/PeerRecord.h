@@ -72,6 +72,7 @@ class PeerRecord final : public ChannelHost {
   std::int64_t idleUs = 0;
   std::int64_t connectTimerUs = 0;
   int connectAttempts = 0;
+  int portUnreachable = 0;  // ICMP port-unreachable answers while connecting
   std::vector<std::uint8_t> connectRequestPacket;
   std::array<std::uint8_t, Protocol::kConnectAcceptSize> acceptPacket{};
   std::vector<std::uint8_t> disconnectPacket;  // while ShuttingDown, and kept after a close

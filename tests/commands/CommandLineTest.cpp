@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"stream", "--host", "127.0.0.1", "--port", "9", "--code", "C", "--platform", "ps5", "--mic", "none",
              "--seconds", "1"},
             1,
-            "companion: error: no link with the console at 127.0.0.1:9"},
+            "companion: error: no link with the console at 127.0.0.1:9: the console at 127.0.0.1 answers, but nothing "
+            "listens on port 9: the game is not waiting for phones (open its microphone menu), or a firewall closes "
+            "the port"},
         // console
         Row{"ConsoleWithoutOut", {"console", "--port", "0", "--platform", "PS4", "--code", "C", "--seconds", "0.2"},
             0, ""},

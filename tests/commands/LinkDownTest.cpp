@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     Reasons, LinkDown,
     ::testing::Values(Failure{"WrongCode", "WRONGCODE", true, 0, "the console refused the connection code", 1},
                       Failure{"NoConsole", kCode, false, 0,
-                              "no answer from 127\\.0\\.0\\.1:[0-9]+ after 10 attempts", 1},
+                              "the console at 127\\.0\\.0\\.1 answers, but nothing listens on port [0-9]+", 1},
                       Failure{"ConsoleCloses", kCode, true, SIGTERM, "the console closed the link", 0},
                       Failure{"Silence", kCode, true, SIGSTOP, "timed out after 5 s of silence", 1}),
     [](const auto& p_info) { return std::string(p_info.param.name); });

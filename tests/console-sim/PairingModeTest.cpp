@@ -3,6 +3,8 @@
 // keys the service issued.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pairing/Base64.h"
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Constants.h"
@@ -120,6 +122,21 @@ TEST_P(PairedPhoneTest, ThePinLeadsThePhoneToTheConsole) {
 INSTANTIATE_TEST_SUITE_P(Platforms, PairedPhoneTest,
                          ::testing::Values(PairedCase{Platform::XB1, true}, PairedCase{Platform::PS5, false}),
                          [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param.platform)); });
+
+// Fault pinned: the console sent phones to 127.0.0.1 unless told an address, so a phone on
+// another host was sent to itself. With no address given it registers the one of the interface
+// that reaches the service (loopback here), and says which.
+TEST_F(PairingModeTest, WithoutAnAddressTheConsoleRegistersTheOneOnTheWayToTheService) {
+  auto options = ServiceOptions(Platform::PS4);
+  options.localIp.clear();
+  StartSim(options);
+  ASSERT_TRUE(PumpUntil([&] { return sim->Pin().has_value(); }, 10.0)) << sim->FailureReason();
+  const auto escaped = PairingService::PercentDecode(service.Seen("/consoleconnect").body);
+  ASSERT_TRUE(escaped.has_value());
+  EXPECT_TRUE(Haldor::Companion::Base64::Base64Utf8Decode(*escaped).ends_with("&localIp=127.0.0.1"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "phones will be sent to 127.0.0.1:" + std::to_string(sim->Port())),
+            lines.end());
+}
 
 TEST_F(PairingModeTest, NobodyIsAdmittedWhileTheRegistrationIsUnanswered) {
   service.SetFault(PairingService::Fault::EmptyBody);  // the answer never comes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/net/NetPacket.h"
 #include "tests/net/NetTestSupport.h"
@@ -335,6 +336,40 @@ TEST(HandshakeTest, SimultaneousConnectEndsInOneConnection) {
   EXPECT_EQ(pair.server->listener.received[0].bytes, ping);
   EXPECT_TRUE(pair.client->listener.disconnected.empty());
   EXPECT_TRUE(pair.server->listener.disconnected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Fault pinned: the socket heard no ICMP errors (unconnected, without IP_RECVERR), so a closed
+// port on the console looked like silence and the phone said "no answer" 5.6 s later. Two
+// port-unreachable answers end the attempt with the error; one (a game still opening its port)
+// does not, nor does any for a link that is up.
+TEST(HandshakeTest, AClosedPortEndsTheConnectAttemptWithItsError) {
+  Pair pair;
+  pair.server->online = false;
+  pair.Connect();
+  pair.network.Run(100);
+  pair.client->host->ReportUnreachable(pair.serverAddress, ECONNREFUSED);
+  pair.client->host->ReportUnreachable(pair.serverAddress, EHOSTUNREACH);  // left to the attempts
+  pair.network.Run(100);
+  EXPECT_TRUE(pair.client->listener.disconnected.empty());
+  pair.client->host->ReportUnreachable(pair.serverAddress, ECONNREFUSED);
+  ASSERT_TRUE(pair.network.RunUntil([&] { return !pair.client->listener.disconnected.empty(); }, 100));
+  EXPECT_EQ(pair.client->listener.disconnected[0].reason, Net::DisconnectReason::ConnectionFailed);
+  EXPECT_EQ(pair.client->listener.disconnected[0].socketError, ECONNREFUSED);
+  EXPECT_LT(pair.network.NowUs(), 1'000'000);
+}
+
+TEST(HandshakeTest, AnIcmpErrorForALinkThatIsUpChangesNothing) {
+  Pair pair;
+  pair.ConnectAndWait();
+  for (int i = 0; i < 3; ++i) pair.client->host->ReportUnreachable(pair.serverAddress, ECONNREFUSED);
+  pair.client->host->ReportUnreachable(Net::NetEndPoint("10.0.0.9", 9050), ECONNREFUSED);  // no such peer
+  pair.network.Run(500);
+  EXPECT_TRUE(pair.client->listener.disconnected.empty());
+  EXPECT_EQ(pair.client->host->ConnectedPeersCount(), 1);
 }
 
 }  // namespace

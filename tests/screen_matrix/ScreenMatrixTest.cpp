@@ -14,7 +14,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -23,6 +29,8 @@
 #include "pairing/ConnectorComponent.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Text.h"
+#include "scenes/SplashScene.h"
+#include "transport/LiteNetEntityConfig.h"
 #include "scenes/Theme.h"
 #include "screens/InGameController.h"
 #include "screens/TutosController.h"
@@ -118,8 +126,31 @@ int CarouselPage() {
   return carousel ? carousel->CurrentScreen() : -1;
 }
 
+// A UDP port that takes datagrams and never answers: a console that is there but silent. (A
+// closed port is refused at once by its ICMP answer, and the screen would not stay connecting.)
+struct SilentPort {
+  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  int port = 0;
+  SilentPort() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      port = ntohs(address.sin_port);
+    }
+  }
+  ~SilentPort() {
+    if (fd >= 0) ::close(fd);
+  }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+};
+
 class ScreenMatrix : public ::testing::TestWithParam<State> {
  protected:
+  std::optional<SilentPort> silent_;  // declared before the app, so it outlives its link
   bool On(const std::string& p_scene) {
     if (!app.WaitForScene(p_scene, 10)) return false;
     app.Seconds(0.3);  // past the fade and the state changes
@@ -136,8 +167,12 @@ class ScreenMatrix : public ::testing::TestWithParam<State> {
         return CarouselPage() == 1;
       case State::ConsoleSelection: app.SkipSplash(); return On(S::ConsoleSelectionScene);
       case State::ConsoleConnecting: {
-        // A stored pairing of a console that is not there: the screen waits, connecting.
+        // A stored pairing of a console that stays silent: the screen waits, connecting.
         app.SkipSplash();
+        silent_.emplace();
+        auto* config = Scenes::ConsoleLinkConfig();
+        if (silent_->port == 0 || config == nullptr) return false;
+        config->Port = silent_->port;
         const auto console = Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::XB1);
         ::Connector::Instance()->AppConnector()->LocalPersist(Testing::PairingFor(console));
         if (!On(S::ConsoleSelectionScene) || !app.Click("XB1Button")) return false;

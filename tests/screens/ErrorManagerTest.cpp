@@ -47,6 +47,8 @@ class ErrorQueue : public ::testing::Test {
     auto silent = std::make_unique<Devices::SilentAudioOutput>();
     output = silent.get();
     Engine::AudioOutput::Install(std::move(silent));
+    // A microphone that refuses: the microphone popup asks for the permission.
+    Engine::Microphone::Install(std::make_unique<Devices::NoMicrophone>(true));
 
     Engine::SceneManager::RegisterScene("FirstScene", [this](Engine::Scene&) {
       Scenes::Ui::Screen("Splash");
@@ -75,6 +77,7 @@ class ErrorQueue : public ::testing::Test {
   }
   ~ErrorQueue() override {
     Engine::AudioOutput::Install(nullptr);
+    Engine::Microphone::Install(nullptr);
     ConsoleSelection::SelectedConsole(Console::None);
     LocalizationManager::Reset();
   }
@@ -299,6 +302,8 @@ TEST_F(ErrorPopupPictures, EveryErrorTypeHasAPopupThatFitsInEveryShot) {
     const char* language;
   };
   const Shot shots[] = {{1080, 1920, "ENGLISH"}, {1080, 1920, "GERMAN"}, {1080, 1920, "JAPANESE"}, {720, 1280, "ENGLISH"}};
+  // A phone whose microphone refuses (the permission popup; a phone with none has its own words).
+  Engine::Microphone::Install(std::make_unique<Devices::NoMicrophone>(true));
   ErrorManager* manager = ErrorManager::Instance();
   for (const ErrorType type : {ErrorType::WifiOff, ErrorType::NoRessource, ErrorType::NoGame, ErrorType::BadSignal,
                                ErrorType::NoMicrophoneAuthorization}) {
@@ -323,6 +328,7 @@ TEST_F(ErrorPopupPictures, EveryErrorTypeHasAPopupThatFitsInEveryShot) {
     shown->Close();
     rt.Frames(3, 0.1);
   }
+  Engine::Microphone::Install(nullptr);
 
   // The Steam body is the longest: it fits too.
   ConsoleSelection::SelectedConsole(Console::Steam);
@@ -336,6 +342,32 @@ TEST_F(ErrorPopupPictures, EveryErrorTypeHasAPopupThatFitsInEveryShot) {
     shown->Close();
     rt.Frames(3, 0.1);
   }
+}
+
+// Fault pinned: a machine with no capture device at all (SDL lists none for a bare monitor
+// source) was told to grant the microphone permission, which it cannot fix.
+TEST_F(ErrorPopupPictures, TheMicrophonePopupTellsANoDeviceFromARefusal) {
+  struct Case {
+    bool refuse;
+    const char* title;
+  };
+  for (const Case& given : {Case{true, "ERROR_NO_MICROPHONE_TITLE"}, Case{false, "ERROR_NO_MICROPHONE_DEVICE_TITLE"}}) {
+    SCOPED_TRACE(given.title);
+    Engine::Microphone::Install(std::make_unique<Devices::NoMicrophone>(given.refuse));
+    ErrorBaseClass* shown = ErrorManager::Instance()->ThrowError(ErrorType::NoMicrophoneAuthorization);
+    ASSERT_NE(shown, nullptr);
+    rt.Frames(3, 0.1);
+    auto* popup = dynamic_cast<ErrorPopup*>(shown);
+    ASSERT_NE(popup, nullptr);
+    for (const char* language : {"ENGLISH", "GERMAN", "JAPANESE"}) {
+      LocalizationManager::CurrentLanguage(language);
+      EXPECT_EQ(popup->Popup->Title.Text(), LocalizationManager::GetTranslation(given.title)) << language;
+      EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, language)), ::testing::IsEmpty()) << language;
+    }
+    shown->Close();
+    rt.Frames(3, 0.1);
+  }
+  Engine::Microphone::Install(nullptr);
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(PinScreen, ALinkThatNeverComesUpAfterAGoodPairingShowsTheUnknownErrorAndStoresNothing) {
+// Fault pinned: every link that did not come up showed "could not reach the game, check the
+// Wi-Fi", also when the console had answered and refused the code (a restarted game).
+TEST_F(PinScreen, ALinkThatNeverComesUpAfterAGoodPairingSaysWhyAndStoresNothing) {
   StartConsole(Platform::PS4);
   OpenFor(Console::PS4);
   // The service pairs a game the console on that port does not know: it refuses the link.
@@ -195,7 +197,7 @@ TEST_F(PinScreen, ALinkThatNeverComesUpAfterAGoodPairingShowsTheUnknownErrorAndS
   ASSERT_TRUE(PumpUntil([&] { return Screen()->waitForConnection; }));
   EXPECT_TRUE(KeypadLocked());
   ASSERT_TRUE(PumpUntil([&] { return ErrorShown(); }));
-  EXPECT_EQ(ErrorTerm(), "PIN_ERROR_UNKNOWN");
+  EXPECT_EQ(ErrorTerm(), "LINKDOWN_CODE_REFUSED");
   EXPECT_TRUE(log.Contains("PinController.Client_OnDisconnectedPeer"));
   Advance(1.1);
   EXPECT_EQ(Typed(), "");
@@ -309,6 +311,10 @@ TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
   std::vector<std::string> terms{Screen()->invalidPinLocTerm, Screen()->serviceUnreachableLocTerm};
   for (const auto& [outcome, term] : Screen()->codeErrors) terms.push_back(term);
   ASSERT_EQ(terms.size(), 7u);  // a term for every outcome, the rejected code's and the unreachable service's
+  // and the reasons a link does not come up
+  for (const char* term : {"LINKDOWN_CODE_REFUSED", "LINKDOWN_PORT_CLOSED", "LINKDOWN_OTHER_NETWORK", "LINKDOWN_NO_ANSWER"}) {
+    terms.push_back(term);
+  }
   for (const std::string& term : terms) {
     Screen()->ShowError(term);
     for (const std::string& language : Localization::LocalizationManager::GetAllLanguages()) {

@@ -53,7 +53,10 @@ struct ConsoleSimOptions {
   std::string authKey;
   // Pairing-service mode: what the registration posts.
   std::string titleId = "CONSOLESIM";
-  std::string localIp = "127.0.0.1";  // the address the phone is told to connect to
+  // The address the phone is told to connect to. Empty: this machine's address on the interface
+  // that reaches the pairing service (127.0.0.1 when the service is on loopback); "auto": the
+  // last IPv4 address of the machine's listing.
+  std::string localIp = "127.0.0.1";
   double registrationTimeout = 30;    // seconds without an answer before giving up
   // How long the service's PINs last (its --pin-lifetime): an unused PIN that lapses is renewed.
   double pinLifetime = 300;

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "link/AudioFrame.h"
+#include "pairing/Constants.h"
 #include "pairing/IPManager.h"
 #include "pairing/Responses.h"
 #include "pairing/WebRequests.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NetworkInterfaces.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/net/NetManager.h"
@@ -41,6 +43,14 @@ std::optional<std::vector<std::uint8_t>> DecodeKey(const std::string& p_base64) 
   auto key = Crypto::Base64Decode(p_base64);
   if (!key || key->size() != kKeyBytes) return std::nullopt;
   return key;
+}
+
+// The host of "host:port", "[v6]:port" or a bare host.
+std::string ServiceHost(const std::string& p_service) {
+  if (p_service.starts_with('[')) return p_service.substr(1, p_service.find(']') - 1);
+  const auto colon = p_service.rfind(':');
+  if (colon == std::string::npos || p_service.find(':') != colon) return p_service;
+  return p_service.substr(0, colon);
 }
 
 bool Fails(std::string* p_error, std::string p_reason) {
@@ -180,7 +190,17 @@ bool ConsoleSimulator::Start(std::string* p_error) {
   state_ = State::Registering;
   registrationDeadline_ = Now() + options_.registrationTimeout;
   std::string localIp = options_.localIp;
-  if (localIp.empty()) localIp = Haldor::Companion::IPManager::GetIP(Haldor::Companion::IPManager::ADDRESSFAM::IPv4);
+  if (localIp == "auto") {
+    localIp = Haldor::Companion::IPManager::GetIP(Haldor::Companion::IPManager::ADDRESSFAM::IPv4);
+  } else if (localIp.empty()) {
+    std::string why;
+    localIp = Engine::LocalAddressToward(ServiceHost(Haldor::Companion::Constants::SERVER_ADRESS()), &why);
+    if (localIp.empty()) {
+      Fail("no address of this machine reaches the pairing service (" + why + "); give --local-ip");
+      return Fails(p_error, failure_);
+    }
+  }
+  Say("phones will be sent to " + localIp + ":" + std::to_string(boundPort_));
   connector_ = std::make_unique<SimConsoleConnector>(driver_.Get(), options_.titleId,
                                                      std::string(PlatformName(options_.platform)), localIp);
   Say("registering with the pairing service at " + connector_->GetServerEndpoint());

@@ -206,7 +206,8 @@ void Service::Impl::ConsoleConnect(const httplib::Request& p_request, httplib::R
   result.SetString("encKey", issued->encKey).SetString("authKey", issued->authKey);
   p_response.set_content(Answer(true, PinMessage(issued->pin), Crypto::Base64Encode(result.Dump())), kJson);
   Log("registered a game of title " + Engine::PrintableText(game.titleId) + " on " +
-      Engine::PrintableText(game.platform));
+      Engine::PrintableText(game.platform) + " from " + p_request.remote_addr + " at " +
+      Engine::PrintableText(game.localIp));
 }
 
 void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib::Response& p_response) {
@@ -228,8 +229,8 @@ void Service::Impl::CompanionConnect(const httplib::Request& p_request, httplib:
   result.SetString("platform", issued->game.platform).SetString("titleId", issued->game.titleId);
   result.SetString("version", issued->game.clientVersion);
   p_response.set_content(Answer(true, "paired", Crypto::Base64Encode(result.Dump())), kJson);
-  Log("paired a companion (" + Engine::PrintableText(Field(*form, "platform")) + ") with title " +
-      Engine::PrintableText(issued->game.titleId));
+  Log("paired a companion (" + Engine::PrintableText(Field(*form, "platform")) + ") from " + p_request.remote_addr +
+      " with title " + Engine::PrintableText(issued->game.titleId));
 }
 
 void Service::Impl::Route(const httplib::Request& p_request, httplib::Response& p_response,

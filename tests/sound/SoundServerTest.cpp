@@ -1,0 +1,144 @@
+// The microphone path from a real sound server to the console: PulseAudio runs without hardware
+// with a null sink and a capture source over the sink's monitor (SDL lists no capture device
+// for a bare monitor). A 440 Hz sine played into the sink is what `companion stream --mic
+// default` captures through SDL; the console's recording must carry it without a break. The
+// server's own clock may run slow on a loaded machine: the check reads the content, not the rate.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <thread>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/devices/WavFile.h"
+#include "tests/commands/Process.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double kToneHz = 440;
+constexpr int kRate = 48000;
+
+class SoundServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Testing::FindProgram("pulseaudio") || !Testing::FindProgram("paplay")) {
+      GTEST_SKIP() << "skipped: PulseAudio is not installed (Debian pulseaudio, pulseaudio-utils)";
+    }
+    socket_ = dir.path() / "native";
+    env = {"HOME=" + dir.path().string(), "XDG_RUNTIME_DIR=" + dir.path().string(),
+           "PULSE_SERVER=unix:" + socket_.string(), "PULSE_SINK=companion_sink", "PULSE_SOURCE=companion_mic",
+           "SDL_AUDIODRIVER=pulseaudio",
+           // Under the sanitizers: libpulse's own allocation kept until exit is not the app's leak.
+           "LSAN_OPTIONS=suppressions=" COMPANION_LSAN_SUPPRESSIONS};
+    server = std::make_unique<Testing::Process>(
+        Testing::Process::Program{"pulseaudio"},
+        std::vector<std::string>{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                 "--disable-shm=yes", "--log-target=stderr",
+                                 "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string(),
+                                 "-L", "module-null-sink sink_name=companion_sink rate=48000 channels=1 format=s16le",
+                                 "-L", "module-remap-source source_name=companion_mic master=companion_sink.monitor "
+                                       "channels=1 master_channel_map=mono channel_map=mono"},
+        dir / "pulseaudio.txt", env);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket_); ++i) std::this_thread::sleep_for(50ms);
+    if (!std::filesystem::exists(socket_)) {
+      GTEST_SKIP() << "skipped: PulseAudio cannot start here: " << server->Output();
+    }
+  }
+  void TearDown() override {
+    if (server) {
+      server->Signal(SIGTERM);
+      server->Wait(5s);
+    }
+  }
+
+  Testing::TempDir dir;
+  std::filesystem::path socket_;
+  std::vector<std::string> env;
+  std::unique_ptr<Testing::Process> server;
+};
+
+TEST_F(SoundServer, ASinePlayedIntoTheSinkReachesTheConsoleWhole) {
+  std::vector<float> sine(static_cast<std::size_t>(kRate) * 30);
+  for (std::size_t i = 0; i < sine.size(); ++i) {
+    sine[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * kToneHz * static_cast<double>(i) / kRate));
+  }
+  ASSERT_TRUE(Devices::WriteMonoPcm16(dir / "sine.wav", sine, kRate));
+  Testing::Process player(Testing::Process::Program{"paplay"}, {"-d", "companion_sink", (dir / "sine.wav").string()},
+                          dir / "paplay.txt", env);
+  std::this_thread::sleep_for(500ms);
+
+  Testing::Process console({"--data", (dir / "console").string(), "console", "--platform", "PS4", "--port", "0",
+                            "--code", "SOUNDTEST", "--out", (dir / "recording").string(), "--tone-hz", "440",
+                            "--seconds", "8"},
+                           dir / "console.txt", env);
+  const auto port = console.WaitFor("listening on port ([0-9]+)", 10s);
+  ASSERT_TRUE(port) << console.Output();
+  const auto phone = Testing::Run({"--data", (dir / "phone").string(), "stream", "--host", "127.0.0.1", "--port", *port,
+                                   "--platform", "PS4", "--code", "SOUNDTEST", "--mic", "default", "--seconds", "6"},
+                                  dir / "phone.txt", 20s, env);
+  EXPECT_EQ(phone.status, 0) << phone.output;
+  ASSERT_EQ(console.Wait(20s), 0) << console.Output();
+
+  Devices::MonoSound recording;
+  ASSERT_TRUE(Devices::ReadMono(dir / "recording" / "phone-1.wav", recording)) << console.Output();
+  // At least 3 s of audio, whatever pace the server kept.
+  ASSERT_GE(recording.samples.size(), static_cast<std::size_t>(3 * kRate)) << console.Output();
+  // The content: loud, and a sine of 440 Hz by its zero crossings over the middle seconds.
+  const std::size_t from = recording.samples.size() / 4, to = recording.samples.size() * 3 / 4;
+  double energy = 0;
+  int crossings = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    energy += static_cast<double>(recording.samples[i]) * recording.samples[i];
+    if ((recording.samples[i - 1] < 0) != (recording.samples[i] < 0)) ++crossings;
+  }
+  const double rms = std::sqrt(energy / static_cast<double>(to - from));
+  const double hz = crossings / 2.0 / (static_cast<double>(to - from) / kRate);
+  EXPECT_GT(rms, 0.05) << "the recording is near silence";
+  EXPECT_NEAR(hz, kToneHz, 5) << "the recording is not the 440 Hz tone";
+  // The console's in-band check: no sample missing or repeated inside the stream.
+  EXPECT_NE(console.Output().find(", 0 tone discontinuities"), std::string::npos) << console.Output();
+}
+
+// The interface sounds through the server: the app started off any network opens the Wi-Fi
+// popup, whose failure sound must reach the sink (its monitor is recorded meanwhile).
+TEST_F(SoundServer, TheFailureSoundReachesTheSink) {
+  if (::geteuid() != 0 || !Testing::FindProgram("unshare") || !Testing::FindProgram("parec")) {
+    GTEST_SKIP() << "skipped: needs root and unshare to start the app off any network";
+  }
+  const auto monitor = dir / "monitor.raw";
+  Testing::Process recorder(Testing::Process::Program{"sh"},
+                            {"-c", "exec parec -d companion_sink.monitor --raw --format=s16le --rate=48000 "
+                                   "--channels=1 > '" + monitor.string() + "'"},
+                            dir / "parec.txt", env);
+  std::this_thread::sleep_for(300ms);
+  const auto app = Testing::Run(Testing::Process::Program{"unshare"},
+                                {"-n", COMPANION_EXECUTABLE, "--data", (dir / "app").string(), "run", "--headless",
+                                 "--seconds", "4"},
+                                dir / "app.txt", 20s, env);
+  EXPECT_EQ(app.status, 0) << app.output;
+  std::this_thread::sleep_for(300ms);
+  recorder.Signal(SIGTERM);
+  recorder.Wait(5s);
+
+  std::ifstream in(monitor, std::ios::binary);
+  int peak = 0;
+  long long samples = 0;
+  for (char bytes[2]; in.read(bytes, 2); ++samples) {
+    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
+                                                  (static_cast<unsigned char>(bytes[1]) << 8));
+    peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  }
+  EXPECT_GT(samples, kRate) << "the monitor recorded less than a second";
+  EXPECT_GT(peak, 1000) << "no sound reached the sink\n" << app.output;
+}
+
+}  // namespace
