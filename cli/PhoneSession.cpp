@@ -68,19 +68,19 @@ PhoneSession::PhoneSession(int p_consolePort) {
   };
   micOn_ = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [this] {
     ++stats_.micOn;
-    Say("MIC_ON: capturing");
+    SayCommand("MIC_ON", "MIC_ON: capturing");
     if (microphone) microphone->StartRecording();
   });
   micOff_ = Engine::Subscription<>(NetworkController::OnMicrophoneOffReceived, [this] {
     ++stats_.micOff;
-    Say("MIC_OFF: capture stopped");
+    SayCommand("MIC_OFF", "MIC_OFF: capture stopped");
     if (microphone) microphone->StopRecording();
   });
   assign_ = Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&>(
       NetworkController::OnAssignMessage,
       [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         stats_.assignments.push_back(p_label);
-        Say("ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
+        SayCommand("ASSIGN", "ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
             p_color.Hex());
       });
 }
@@ -220,6 +220,10 @@ void PhoneSession::KeepSent(const AudioData& p_samples, int p_count) {
 
 void PhoneSession::Say(const std::string& p_line) const {
   if (print) print(p_line);
+}
+
+void PhoneSession::SayCommand(std::string_view p_kind, const std::string& p_line) {
+  commandLines_.Info(p_kind, p_line);
 }
 
 }  // namespace Cli

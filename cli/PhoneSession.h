@@ -15,6 +15,7 @@
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "link/LiteNetGameClient.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/LogLimiter.h"
 #include "transport/LiteNetClient.h"
 
 namespace Haldor::Companion {
@@ -66,6 +67,8 @@ class PhoneSession {
   void CountAcknowledged();
 
   const Stats& stats() const { return stats_; }
+  // Writes the counts of the console's command lines held back by their limit.
+  void FlushCommandLines() { commandLines_.Flush(); }
   // Keeps a copy of every sample handed to the link, as the link carries it (after the capture's
   // automatic gain), room reserved for about p_seconds at 48 kHz. For checking a recording.
   void KeepSentSamples(double p_seconds);
@@ -81,6 +84,9 @@ class PhoneSession {
 
  private:
   void Say(const std::string& p_line) const;
+  // The console's commands can be repeated (or forged, on a clear link) thousands of times a
+  // second: their lines are limited per kind, the first in full, then a count every 5 s.
+  void SayCommand(std::string_view p_kind, const std::string& p_line);
   void OnSamples(AudioData& p_samples);
   void KeepSent(const AudioData& p_samples, int p_count);
 
@@ -101,6 +107,7 @@ class PhoneSession {
   bool keepSent_ = false;
   std::vector<std::int16_t> sent_;
   float level_ = 0;
+  Engine::LogLimiter commandLines_{5.0, {}, [this](Engine::LogLevel, std::string_view p_line) { Say(std::string(p_line)); }};
   Engine::Subscription<> micOn_;
   Engine::Subscription<> micOff_;
   Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&> assign_;

@@ -129,6 +129,7 @@ StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, Con
     const double drain = p_runtime.clock().Now() + 0.2;
     p_runtime.Run([&] { return p_runtime.clock().Now() < drain; });
   }
+  p_phone.FlushCommandLines();  // the console's last repeated commands, counted
   return end;
 }
 

@@ -27,8 +27,10 @@ double SteadySeconds() {
 
 }  // namespace
 
-LogLimiter::LogLimiter(double p_intervalSeconds, NowFunction p_now)
-    : interval_(p_intervalSeconds > 0 ? p_intervalSeconds : 5.0), now_(p_now ? std::move(p_now) : SteadySeconds) {}
+LogLimiter::LogLimiter(double p_intervalSeconds, NowFunction p_now, WriteFunction p_write)
+    : interval_(p_intervalSeconds > 0 ? p_intervalSeconds : 5.0),
+      now_(p_now ? std::move(p_now) : SteadySeconds),
+      write_(p_write ? std::move(p_write) : WriteLine) {}
 
 bool LogLimiter::Write(LogLevel p_level, std::string_view p_kind, std::string_view p_message) {
   std::lock_guard lock(mutex_);
@@ -40,7 +42,7 @@ bool LogLimiter::Write(LogLevel p_level, std::string_view p_kind, std::string_vi
   state.level = p_level;
   const bool quietLongEnough = now - state.windowStart >= interval_;
   if (first || (quietLongEnough && state.held == 0)) {
-    WriteLine(p_level, p_message);
+    write_(p_level, p_message);
     state.windowStart = now;
     return true;
   }
@@ -55,7 +57,7 @@ bool LogLimiter::Write(LogLevel p_level, std::string_view p_kind, std::string_vi
 void LogLimiter::WriteHeld(const std::string& p_kind, Kind& p_state, double p_now) {
   if (p_state.held == 0) return;
   const long long seconds = std::lround(p_now - p_state.windowStart);
-  WriteLine(p_state.level, p_kind + ": " + std::to_string(p_state.held) + " more like it in the last " +
+  write_(p_state.level, p_kind + ": " + std::to_string(p_state.held) + " more like it in the last " +
                                std::to_string(seconds < 1 ? 1 : seconds) + " s (the last: " + p_state.lastMessage + ")");
   p_state.held = 0;
 }

@@ -18,9 +18,11 @@ namespace Engine {
 class LogLimiter {
  public:
   using NowFunction = std::function<double()>;
+  // Where the lines go: the engine's log by default, a command's terminal lines otherwise.
+  using WriteFunction = std::function<void(LogLevel, std::string_view)>;
 
   // p_now gives seconds on any steady scale; the default reads the process's steady clock.
-  explicit LogLimiter(double p_intervalSeconds = 5.0, NowFunction p_now = {});
+  explicit LogLimiter(double p_intervalSeconds = 5.0, NowFunction p_now = {}, WriteFunction p_write = {});
 
   // Writes p_message at p_level when it is the first of p_kind, or the first after a quiet
   // interval; otherwise counts it, and once the interval has passed writes the count instead.
@@ -53,6 +55,7 @@ class LogLimiter {
 
   double interval_;
   NowFunction now_;
+  WriteFunction write_;
   mutable std::mutex mutex_;  // the net library's thread and the main thread may both log
   std::map<std::string, Kind, std::less<>> kinds_;
 };

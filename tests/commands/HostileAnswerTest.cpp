@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/PhoneSession.h"
+#include "link/NetworkController.h"
 #include "pairing/Responses.h"
 #include "platform/engine/Log.h"
 #include "tests/support/TestRuntime.h"
@@ -72,5 +73,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Answer{"MappedBroadcast", "::ffff:255.255.255.255", kKey, true},
                       Answer{"ShortKey", "127.0.0.1", "AAAA", true}, Answer{"Loopback", "127.0.0.1", kKey, false}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Regression: a console (or, on a clear link, anyone who forges its messages) repeating MIC_ON
+// or ASSIGN thousands of times a second printed a terminal line for each of them.
+TEST(CommandFlood, PrintsTheFirstOfEachKindThenACount) {
+  Testing::TestRuntime rt;
+  std::vector<std::string> said;
+  {
+    Cli::PhoneSession phone(9);
+    phone.print = [&](const std::string& p_line) { said.push_back(p_line); };
+    for (int i = 0; i < 1000; ++i) {
+      Haldor::Network::Client::NetworkController::OnMicrophoneOnReceived.Invoke();
+      Haldor::Network::Client::NetworkController::OnAssignMessage.Invoke("Player 2", Haldor::Network::Client::Color{0, 0.45f, 1, 1});
+    }
+    EXPECT_EQ(phone.stats().micOn, 1000);
+    EXPECT_EQ(phone.stats().assignments.size(), 1000u);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "MIC_ON: capturing");
+    EXPECT_EQ(said[1].rfind("ASSIGN Player 2 #0073FF", 0), 0u) << said[1];
+    phone.FlushCommandLines();
+    ASSERT_EQ(said.size(), 4u);
+    const std::string counts = said[2] + "\n" + said[3];
+    EXPECT_NE(counts.find("MIC_ON: 999 more like it"), std::string::npos) << counts;
+    EXPECT_NE(counts.find("ASSIGN: 999 more like it"), std::string::npos) << counts;
+  }
+}
 
 }  // namespace
