@@ -28,6 +28,10 @@ void PinController::Awake() {
   ShowWaiting(false);
   if (::Connector* connector = ::Connector::Instance()) appConnector = connector->AppConnector();
   StartCoroutine(CheckConnection());
+  if (!reasonOnOpen_.empty()) {
+    ShowError(reasonOnOpen_);
+    reasonOnOpen_.clear();
+  }
 }
 
 void PinController::OnEnable() {

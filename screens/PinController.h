@@ -83,6 +83,9 @@ class PinController : public Engine::Behaviour {
                         const std::optional<Haldor::Companion::CompanionConnectResponse>& response);
   // Shows the error line with p_term; one second later the code is cleared and the keypad unlocked.
   void ShowError(const std::string& p_term);
+  // Why the link that sent the user here went down (a stored pairing that did not link up), as a
+  // term: the next PIN screen shows it under the boxes when it opens. Empty: nothing to say.
+  static void ShowOnOpen(std::string p_term) { reasonOnOpen_ = std::move(p_term); }
   void Exit();
   void Tuto();
 
@@ -96,6 +99,7 @@ class PinController : public Engine::Behaviour {
   void LateUpdate() override;
 
  private:
+  static inline std::string reasonOnOpen_;
   Engine::Routine CheckConnection();
   Engine::Routine ResetAfterError();
   void CheckConnectionPass();

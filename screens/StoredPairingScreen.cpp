@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/localization/Localize.h"
 #include "screens/ConsoleSelectionController.h"
+#include "screens/PinController.h"
 #include "screens/StoredPairings.h"
 
 using Haldor::Companion::CompanionConnectResponse;
@@ -96,6 +97,8 @@ void StoredPairingScreen::Client_OnDisconnectedPeer(const PeerPtr& p_peer) {
   (void)p_peer;
   Engine::Log::Info(std::string(ScreenName()) + ".Client_OnDisconnectedPeer");
   if (!WaitForConnection || leaving_) return;
+  // The PIN screen says why the stored pairing did not link up (refused code, closed port, ...).
+  PinController::ShowOnOpen(link_.LinkDownTerm());
   Leave(ScenesController::PinScene);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/localization/Localize.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -228,6 +229,7 @@ struct FailedReconnection {
   const char* name;
   std::function<void(Haldor::Companion::CompanionConnectResponse&)> spoil;  // what is wrong with it
   bool consoleOff;
+  const char* shownTerm;  // what the PIN screen says under its boxes; empty: nothing
 };
 void PrintTo(const FailedReconnection& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
@@ -246,16 +248,25 @@ TEST_P(FailedReconnections, OpenThePinScreenAndKeepTheStoredPairing) {
   ASSERT_EQ(StoredPairings().size(), 1u);
   EXPECT_TRUE(StoredPairings().front() == stored);
   EXPECT_FALSE(log.Contains("[Connector].DeletePersistedData"));
+  // Regression: the PIN screen opened without a word of why the stored pairing did not link up.
+  const auto* group = Engine::GameObject::Find("ErrorGroup");
+  const auto* error = Engine::GameObject::Find("ErrorText");
+  const auto* shown = group ? group->GetComponent<Engine::CanvasGroup>() : nullptr;
+  const auto* term = error ? error->GetComponent<Localization::Localize>() : nullptr;
+  ASSERT_TRUE(shown && term);
+  EXPECT_EQ(shown->alpha() > 0 ? term->Term() : std::string(), GetParam().shownTerm);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedReconnections,
     ::testing::Values(
         // An earlier session's code: the console no longer admits it.
-        FailedReconnection{"RefusedCode", [](auto& p_pairing) { p_pairing.Result->code = "AN-OLD-CODE"; }, false},
+        FailedReconnection{"RefusedCode", [](auto& p_pairing) { p_pairing.Result->code = "AN-OLD-CODE"; }, false,
+                           "LINKDOWN_CODE_REFUSED"},
         // Keys that are not two 256-bit Base64 keys start no link at all.
-        FailedReconnection{"DamagedKeys", [](auto& p_pairing) { p_pairing.Result->encKey = "not base64!"; }, false},
-        FailedReconnection{"ConsoleOff", [](auto&) {}, true}),
+        FailedReconnection{"DamagedKeys", [](auto& p_pairing) { p_pairing.Result->encKey = "not base64!"; }, false, ""},
+        // On this machine a stopped console's port answers "port unreachable".
+        FailedReconnection{"ConsoleOff", [](auto&) {}, true, "LINKDOWN_PORT_CLOSED"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(ConsoleSelection, ALinkThatDropsWhileNotWaitingIsOnlyLogged) {
