@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
+#include "cli/VoiceFile.h"
 #include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -38,7 +39,7 @@ void StartLogFile() {
 int RunApp(const RunOptions& p_options) {
   OverrideSettings(p_options);
   StartLogFile();
-  Devices::InstallForDesktop(COMPANION_VOICE_FILE);
+  Devices::InstallForDesktop(Cli::VoiceFile());
 
   AppOptions options;
   options.dataDir = DataDir();
