@@ -89,7 +89,15 @@ std::filesystem::path ShareDir() {
 #ifdef COMPANION_BUILD_TREE_DATA_DIR
   if (std::filesystem::is_directory(COMPANION_BUILD_TREE_DATA_DIR, error)) return COMPANION_BUILD_TREE_DATA_DIR;
 #endif
-  return {};
+  // Where an installation would have them: the files then missing are named by that path.
+  const std::filesystem::path expected = executable.parent_path().parent_path() / "share" / "companion";
+  static bool reported = false;
+  if (!reported) {
+    reported = true;
+    Log::Error("Paths: the app's own files are not in \"" + expected.string() + "\"; " + kShareDirVariable +
+               " names the folder that holds them");
+  }
+  return expected;
 }
 
 }  // namespace Engine::Paths

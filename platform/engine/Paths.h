@@ -28,8 +28,9 @@ inline constexpr const char* kShareDirVariable = "COMPANION_SHARE_DIR";
 // The folder of the files the app ships with (pictures, term sheets, sounds, the voice):
 // $COMPANION_SHARE_DIR, else share/companion beside the bin/ folder that holds the running
 // executable (an installed copy, wherever its prefix is), else the source tree's assets/ when the
-// build was configured with COMPANION_BUILD_TREE_DATA (the build tree and its tests). Empty when
-// none exists; the callers then report the file they cannot open.
+// build was configured with COMPANION_BUILD_TREE_DATA (the build tree and its tests). When none
+// exists: an error line (once), and share/companion beside bin/ all the same, so that the files
+// the callers then cannot open are named where they should be.
 std::filesystem::path ShareDir();
 
 // The share folder found from an executable at p_executable, or empty: exposed for the tests.
