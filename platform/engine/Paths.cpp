@@ -90,7 +90,7 @@ std::filesystem::path ShareDir() {
   if (std::filesystem::is_directory(COMPANION_BUILD_TREE_DATA_DIR, error)) return COMPANION_BUILD_TREE_DATA_DIR;
 #endif
   // Where an installation would have them: the files then missing are named by that path.
-  const std::filesystem::path expected = executable.parent_path().parent_path() / "share" / "companion";
+  std::filesystem::path expected = executable.parent_path().parent_path() / "share" / "companion";
   static bool reported = false;
   if (!reported) {
     reported = true;

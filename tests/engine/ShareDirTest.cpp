@@ -27,6 +27,8 @@ class ShareVariable {
       ::unsetenv(Engine::Paths::kShareDirVariable);
     }
   }
+  ShareVariable(const ShareVariable&) = delete;
+  ShareVariable& operator=(const ShareVariable&) = delete;
   ~ShareVariable() {
     if (old_) {
       ::setenv(Engine::Paths::kShareDirVariable, old_->c_str(), 1);

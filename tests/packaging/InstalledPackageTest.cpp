@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/BuildInfo.h"
 #include "tests/support/TestRuntime.h"
@@ -33,9 +35,11 @@ std::size_t Colours(const fs::path& p_png) {
   SDL_FreeSurface(loaded);
   if (!picture) return 0;
   std::set<Uint32> colours;
+  std::vector<Uint32> row(static_cast<std::size_t>(picture->w));
+  const auto* bytes = static_cast<const Uint8*>(picture->pixels);
   for (int y = 0; y < picture->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
-    colours.insert(row, row + picture->w);
+    std::memcpy(row.data(), bytes + static_cast<std::ptrdiff_t>(y) * picture->pitch, row.size() * sizeof(Uint32));
+    colours.insert(row.begin(), row.end());
   }
   SDL_FreeSurface(picture);
   return colours.size();

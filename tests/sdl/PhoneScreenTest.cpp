@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/engine/Screen.h"
 #include "platform/sdl/PhoneDisplay.h"
 #include "platform/sdl/SdlWindow.h"
@@ -26,7 +28,7 @@ void Push(SDL_Event p_event) { ASSERT_EQ(SDL_PushEvent(&p_event), 1) << SDL_GetE
 }  // namespace
 
 TEST(PhoneDisplay, APortraitSmallDisplayIsAPhonesAndNothingElse) {
-  const DisplayCase cases[] = {
+  const std::vector<DisplayCase> cases = {
       {"phone, true density", 1080, 2340, 400, true},
       {"phone, scaled session (logical pixels)", 360, 720, 0, true},
       {"phone, no density, unscaled", 720, 1440, 96, true},
