@@ -105,11 +105,9 @@ struct AppSession::Impl {
     const int wanted = Engine::Screen::sleepTimeout();
     if (!window || wanted == sleepTimeout) return;
     sleepTimeout = wanted;
+    Engine::SdlWindow::KeepScreenAwake(wanted == Engine::SleepTimeout::NeverSleep);
     if (wanted == Engine::SleepTimeout::NeverSleep) {
-      SDL_DisableScreenSaver();
       Engine::Log::Info("The screen saver is held off while the app asks the screen never to sleep");
-    } else {
-      SDL_EnableScreenSaver();
     }
   }
 
@@ -178,6 +176,7 @@ bool AppSession::Start(std::string& p_error) {
     Engine::SdlWindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    windowOptions.fullScreen = options.fullScreen;
     impl_->window = std::make_unique<Engine::SdlWindow>(windowOptions);
     if (!impl_->window->ok()) {
       p_error = std::string("the window cannot open: ") + SDL_GetError();
@@ -244,6 +243,7 @@ bool AppSession::FramesUntil(const std::function<bool()>& p_done, double p_secon
 std::string AppSession::ActiveScene() const { return Engine::SceneManager::GetActiveScene().name(); }
 
 bool AppSession::windowed() const { return impl_->window != nullptr; }
+bool AppSession::fullScreen() const { return impl_->window && impl_->window->fullScreen(); }
 
 bool AppSession::presentWaitsForRefresh() const { return impl_->window && impl_->window->presentWaitsForRefresh(); }
 

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Geometry.h"
 #include "platform/engine/SystemLanguage.h"
+#include "platform/sdl/PhoneDisplay.h"
 
 namespace Engine {
 class EventSystem;
@@ -28,6 +29,7 @@ struct AppOptions {
   std::string scene;                                // opened after the splash's set-up; empty: the app's own flow
   std::string console;                              // with scene: the console picked before it ("XB1"...)
   bool window = false;                              // a window, else headless
+  Engine::FullScreen fullScreen = Engine::FullScreen::Never;  // the window takes the whole display
   int width = 540;                                  // the window's, or the headless frame's, pixels
   int height = 960;
   bool manualClock = false;                         // app time moves one frame period per frame
@@ -62,6 +64,7 @@ class AppSession {
   // The active scene's name.
   std::string ActiveScene() const;
   bool windowed() const;
+  bool fullScreen() const;
   // True when the window's present waits for the display's refresh (it must not: a frame would
   // then hold the main thread, and the capture's sends with it).
   bool presentWaitsForRefresh() const;

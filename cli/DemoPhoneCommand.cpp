@@ -13,6 +13,7 @@
 #include "cli/ScreenFlow.h"
 #include "cli/Secrets.h"
 #include "cli/StoredPairing.h"
+#include "cli/VoiceFile.h"
 #include "link/NetworkController.h"
 #include "pairing/Base64.h"
 #include "pairing/Responses.h"
@@ -65,7 +66,7 @@ int RunDemoPhone(const DemoPhoneOptions& p_options) {
   Engine::Settings::SetString("pairing.host", p_options.service);
   Engine::Settings::SetString("pairing.ca_file", p_options.caFile);
   Engine::Settings::SetInt("link.port", p_options.port);
-  Engine::Settings::SetString("audio.microphone", "file:" + std::string(COMPANION_VOICE_FILE));
+  Engine::Settings::SetString("audio.microphone", "file:" + Cli::VoiceFile());
   Engine::Settings::SetString("audio.output", "silent");
   Devices::InstallFromSettings();
 

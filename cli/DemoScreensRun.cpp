@@ -13,6 +13,7 @@
 #include "cli/Demo.h"
 #include "cli/ScreensDemo.h"
 #include "cli/StreamLoop.h"
+#include "cli/VoiceFile.h"
 #include "platform/engine/Log.h"
 
 namespace Cli {
@@ -69,7 +70,7 @@ int RunDemoThroughScreens(const DemoOptions& p_options) {
   ScreensDemoOptions options;
   options.platform = *ConsoleSim::ParsePlatform(p_options.platform);
   options.seconds = p_options.seconds;
-  options.microphone = p_options.mic.empty() ? "file:" + std::string(COMPANION_VOICE_FILE) : p_options.mic;
+  options.microphone = p_options.mic.empty() ? "file:" + Cli::VoiceFile() : p_options.mic;
   options.window = !p_options.headless && HasDisplay();
   options.manualClock = p_options.fast;
   ParseSize(p_options.size, options.width, options.height);

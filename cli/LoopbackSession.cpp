@@ -10,6 +10,7 @@
 #include "cli/DemoConsoleStore.h"
 #include "cli/PhoneSession.h"
 #include "cli/StoredPairing.h"
+#include "cli/VoiceFile.h"
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Responses.h"
 #include "platform/devices/WavFile.h"
@@ -102,7 +103,7 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
   auto say = [&](const std::string& p_line) {
     if (p_options.print) p_options.print(p_line);
   };
-  const std::string wavFile = p_options.wavFile.empty() ? std::string(COMPANION_VOICE_FILE) : p_options.wavFile;
+  const std::string wavFile = p_options.wavFile.empty() ? Cli::VoiceFile() : p_options.wavFile;
   std::vector<std::int16_t> expected;
   if (p_options.microphone.empty() && !ExpectedFrameSamples(wavFile, expected)) {
     result.failure = "cannot read the microphone's file " + wavFile;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cli/CommandOutput.h"
+#include "cli/VoiceFile.h"
 #include "screens/ConsoleSelectionController.h"
 #include "link/LinkDownReason.h"
 #include "pairing/IPManager.h"
@@ -93,7 +94,7 @@ bool PhoneSession::UseMicrophone(const std::string& p_choice) {
     // The tone replaces the samples; the bundled voice stands in as the device so that the
     // capture starts as it would on a phone.
     microphone->isFakeSinusoid = true;
-    device = "file:" + std::string(COMPANION_VOICE_FILE);
+    device = "file:" + Cli::VoiceFile();
   } else if (const std::string problem = Devices::MicrophoneChoiceProblem(p_choice); problem.empty()) {
     device = p_choice;
   } else {

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
+#include "cli/VoiceFile.h"
 #include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -35,7 +36,7 @@ int RunApp(const RunOptions& p_options) {
                 "companion run --scene " + p_options.scene + " --console XB1");
   }
   OverrideSettings(p_options);
-  Devices::InstallForDesktop(COMPANION_VOICE_FILE);
+  Devices::InstallForDesktop(Cli::VoiceFile());
 
   AppOptions options;
   options.dataDir = DataDir();
@@ -44,6 +45,7 @@ int RunApp(const RunOptions& p_options) {
   options.console = p_options.console;
   ParseSize(p_options.size, options.width, options.height);
   options.window = !p_options.headless && HasDisplay();
+  options.fullScreen = p_options.fullscreen ? Engine::FullScreen::Always : Engine::FullScreen::OnPhone;
   if (!p_options.headless && !options.window) {
     Engine::Log::Info("No display ($DISPLAY, $WAYLAND_DISPLAY): the app runs headless");
   }
@@ -57,7 +59,8 @@ int RunApp(const RunOptions& p_options) {
     session = std::make_unique<AppSession>(options);
     if (!session->Start(error)) return Fail(kFailed, error);
   }
-  Engine::Log::Info(std::string("The app runs ") + (session->windowed() ? "in a window" : "headless"));
+  Engine::Log::Info(std::string("The app runs ") +
+                    (session->fullScreen() ? "full screen" : session->windowed() ? "in a window" : "headless"));
   if (session->presentWaitsForRefresh()) {
     Engine::Log::Warning("The window's renderer waits for the display's refresh: frames may run late");
   }
@@ -100,6 +103,8 @@ void DescribeRun(CommandLine& p_line, RunOptions& p_options) {
       .Console("--console", p_options.console, "With --scene: the console picked before it (XB1, PS4, PS5, Switch)")
       .Checked("--size", p_options.size, "The window's size in pixels", SizeProblem, "WxH")
       .Flag("--headless", p_options.headless, "No window, even when there is a display")
+      .Flag("--fullscreen", p_options.fullscreen,
+            "Fill the whole display (the default when the display is a phone's: portrait and small)")
       .Number("--seconds", p_options.seconds, 0.0, 7 * 86400.0, "End after this long; 0 runs until closed");
 }
 

@@ -19,6 +19,7 @@ struct RunOptions {
   std::string console;   // with --scene: the console picked before it
   std::string size = "540x960";
   bool headless = false;
+  bool fullscreen = false;  // the whole display (the default on a phone's)
   double seconds = 0;    // 0: until the window closes or a signal arrives
 };
 

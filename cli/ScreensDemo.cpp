@@ -15,6 +15,7 @@
 #include "cli/ScreenFlow.h"
 #include "cli/StoredPairing.h"
 #include "cli/StreamLoop.h"
+#include "cli/VoiceFile.h"
 #include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
 #include "platform/devices/DeviceSettings.h"
@@ -76,7 +77,7 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   // 2. The app, from its splash, singing the demo's recording; its sounds silent headless.
   Engine::Settings::SetString("audio.microphone", p_options.microphone);
   if (!p_options.window) Engine::Settings::SetString("audio.output", "silent");
-  Devices::InstallForDesktop(COMPANION_VOICE_FILE);
+  Devices::InstallForDesktop(Cli::VoiceFile());
   AppOptions appOptions;
   appOptions.dataDir = p_options.dataDir;
   appOptions.language = Engine::SystemLanguage::English;

@@ -7,12 +7,9 @@
 
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/TextureFiles.h"
-
-#ifndef COMPANION_ASSETS_DIR
-#define COMPANION_ASSETS_DIR "assets"
-#endif
 
 namespace Scenes::Theme {
 
@@ -83,7 +80,7 @@ Sprite* SvgSprite(const std::string& p_path, int p_width, int p_height) {
 
 }  // namespace
 
-std::string AssetsFolder() { return COMPANION_ASSETS_DIR; }
+std::string AssetsFolder() { return Engine::Paths::ShareDir().string(); }
 
 Sprite* BackgroundSprite() {
   // One column is enough: the image stretches it over the screen and filtering smooths it.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
 
 namespace Devices {
@@ -119,7 +120,7 @@ bool WriteMonoPcm16(const std::filesystem::path& p_file, std::span<const float> 
 }
 
 std::filesystem::path SoundsFolder() {
-  return Engine::Settings::GetString("audio.sounds_folder", COMPANION_SOUNDS_DIR);
+  return Engine::Settings::GetString("audio.sounds_folder", (Engine::Paths::ShareDir() / "sounds").string());
 }
 
 }  // namespace Devices

@@ -98,4 +98,33 @@ std::filesystem::path UserLogDir() {
 
 void OverrideUserDataDir(const std::filesystem::path& p_dir) { Override() = p_dir; }
 
+std::filesystem::path InstalledShareDir(const std::filesystem::path& p_executable) {
+  const std::filesystem::path bin = p_executable.parent_path();
+  if (bin.filename() != "bin") return {};
+  std::filesystem::path share = bin.parent_path() / "share" / "companion";
+  std::error_code error;
+  return std::filesystem::is_directory(share, error) ? share : std::filesystem::path();
+}
+
+std::filesystem::path ShareDir() {
+  std::filesystem::path dir = FromEnvironment(kShareDirVariable);
+  if (!dir.empty()) return dir;
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) dir = InstalledShareDir(executable);
+  if (!dir.empty()) return dir;
+#ifdef COMPANION_BUILD_TREE_DATA_DIR
+  if (std::filesystem::is_directory(COMPANION_BUILD_TREE_DATA_DIR, error)) return COMPANION_BUILD_TREE_DATA_DIR;
+#endif
+  // Where an installation would have them: the files then missing are named by that path.
+  std::filesystem::path expected = executable.parent_path().parent_path() / "share" / "companion";
+  static bool reported = false;
+  if (!reported) {
+    reported = true;
+    Log::Error("Paths: the app's own files are not in \"" + expected.string() + "\"; " + kShareDirVariable +
+               " names the folder that holds them");
+  }
+  return expected;
+}
+
 }  // namespace Engine::Paths

@@ -6,19 +6,16 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
 #include "platform/localization/Languages.h"
 #include "platform/localization/RightToLeft.h"
-
-#ifndef COMPANION_LOCALIZATION_DIR
-#define COMPANION_LOCALIZATION_DIR "assets/localization"
-#endif
 
 namespace Localization {
 namespace {
 
 struct PackageState {
   bool initialized = false;
-  std::filesystem::path folder = COMPANION_LOCALIZATION_DIR;
+  std::filesystem::path folder = Engine::Paths::ShareDir() / "localization";
   std::vector<TermSheet> sheets;
   std::string language{Languages::English};
   std::set<std::string, std::less<>> warnedMissingTerms;

@@ -99,8 +99,12 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
     return;
   }
   impl_->videoStarted = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullScreen == FullScreen::Always || (options_.fullScreen == FullScreen::OnPhone && DisplayIsPhone())) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
   impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, SDL_WINDOW_RESIZABLE);
+                                   options_.width, options_.height, flags);
   if (!impl_->window) {
     Log::Error(std::string("The window cannot open: ") + SDL_GetError());
     return;
@@ -124,6 +128,18 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
 SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::ok() const { return impl_->lists != nullptr; }
+
+bool SdlWindow::fullScreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::KeepScreenAwake(bool p_awake) {
+  if (p_awake) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
 
 const SdlDrawStats& SdlWindow::stats() const { return impl_->lists ? impl_->lists->stats() : impl_->none; }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Color.h"
 #include "platform/sdl/CameraTargets.h"
 #include "platform/sdl/FrameMemory.h"
+#include "platform/sdl/PhoneDisplay.h"
 #include "platform/sdl/SdlDrawListRenderer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/ui/DrawList.h"
@@ -31,6 +32,8 @@ struct SdlWindowOptions {
   // Scroll per wheel notch, as the event system's scroll delta: with a scroll view's default
   // sensitivity, canvas units.
   float wheelStep = 60;
+  // On a phone the window is the whole screen; the size above is then the display's.
+  FullScreen fullScreen = FullScreen::Never;
 };
 
 class SdlWindow {
@@ -42,6 +45,10 @@ class SdlWindow {
 
   // False (with an error line) when SDL could not open the window or a renderer.
   bool ok() const;
+  // True when the window took the whole display.
+  bool fullScreen() const;
+  // Holds the system's screen saver and screen blanking off (true) or gives them back (false).
+  static void KeepScreenAwake(bool p_awake);
   SdlFonts& fonts() { return fonts_; }
   const CameraTargets& cameraTargets() const { return cameras_; }
   const SdlDrawStats& stats() const;
