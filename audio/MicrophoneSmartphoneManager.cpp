@@ -144,11 +144,17 @@ void MicrophoneSmartphoneManager::Update() {
 
 void MicrophoneSmartphoneManager::UpdateMicrophone() {
   const int position = Engine::Microphone::GetPosition(deviceName);
-  if (position == cursor) return;
-  toneRunning_ = false;
   const std::int64_t recorded = Engine::Microphone::RecordedSamples(deviceName);
+  // A stall of whole seconds brings the position back where it was: the written count tells.
+  if (position == cursor && (recordedAtCursor_ < 0 || recorded == recordedAtCursor_)) return;
+  toneRunning_ = false;
   const std::int64_t newSamples = recordedAtCursor_ < 0 ? -1 : recorded - recordedAtCursor_;
   if (!audioDataBuffer.SyncArray(microAudioClip.get(), mustResample, infreq, outfreq, position, newSamples)) return;
+  // The samples recorded since the last batch at the console's rate; -1 when not known.
+  std::int64_t grown = newSamples < 0 ? -1 : newSamples;
+  if (grown > 0 && mustResample) {
+    grown = infreq > 0 ? recorded * outfreq / infreq - recordedAtCursor_ * outfreq / infreq : -1;
+  }
   recordedAtCursor_ = recorded;
   const int pendingBefore = audioDataBuffer.Length();
   const int endBefore = audioDataBuffer.EndCursor();
@@ -158,7 +164,7 @@ void MicrophoneSmartphoneManager::UpdateMicrophone() {
     // The microphone's position carried over to the console's rate, in 64 bits.
     audioDataBuffer.EndCursor(static_cast<int>(static_cast<long long>(position) * outfreq / infreq));
   }
-  CountOverwritten(pendingBefore, endBefore);
+  CountOverwritten(pendingBefore, endBefore, grown);
   OnNewAudioData.Invoke(audioDataBuffer);
   cursor = position;
   MarkDelivered();
@@ -188,12 +194,14 @@ void MicrophoneSmartphoneManager::UpdateFakeSinusoid() {
   MarkDelivered();
 }
 
-// The window grew by the ring distance between its old and new ends; what it holds now short of
-// that was wrapped over.
-void MicrophoneSmartphoneManager::CountOverwritten(int p_pendingBefore, int p_endBefore) {
+// The window grew by the samples recorded since the last batch; what it holds now short of that
+// was wrapped over. The ring distance between its old and new ends stands in only when the count
+// is not known: it loses every whole lap of a stall longer than the ring.
+void MicrophoneSmartphoneManager::CountOverwritten(int p_pendingBefore, int p_endBefore, std::int64_t p_grown) {
   const int capacity = audioDataBuffer.Capacity();
   if (capacity <= 0) return;
-  const int grown = ((audioDataBuffer.EndCursor() - p_endBefore) % capacity + capacity) % capacity;
+  const std::int64_t grown =
+      p_grown >= 0 ? p_grown : ((audioDataBuffer.EndCursor() - p_endBefore) % capacity + capacity) % capacity;
   const std::int64_t lost = static_cast<std::int64_t>(p_pendingBefore) + grown - audioDataBuffer.Length();
   if (lost > 0) overwritten_ += lost;
 }

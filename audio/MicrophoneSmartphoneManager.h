@@ -72,7 +72,7 @@ class MicrophoneSmartphoneManager : public Engine::Behaviour {
   void UpdateMicrophone();
   void UpdateFakeSinusoid();
   void MarkDelivered();
-  void CountOverwritten(int p_pendingBefore, int p_endBefore);
+  void CountOverwritten(int p_pendingBefore, int p_endBefore, std::int64_t p_grown);
 
   static inline Engine::Ref<MicrophoneSmartphoneManager> instance;
 

@@ -162,9 +162,7 @@ std::shared_ptr<Net::NetPeer> ConsolePeer(Haldor::LiteNetNetworking::LiteNetClie
 void PhoneSession::MarkSent() {
   const auto peer = ConsolePeer(transport);
   if (!peer) return;
-  // What waits in the game client's backlog, or was dropped from it, has not left yet.
-  const long long waiting = game ? game->BacklogSamples() + game->BacklogDroppedSamples() : 0;
-  const AckMark mark{peer->Statistics().ReliableSent, stats_.samplesSent - waiting};
+  const AckMark mark{peer->Statistics().ReliableSent, stats_.samplesSent};
   const std::size_t last = (marksStart_ + marksCount_ + marks_.size() - 1) % marks_.size();
   if (marksCount_ > 0 && marks_[last].samplesLeft == mark.samplesLeft) return;
   if (marksCount_ == marks_.size()) {
@@ -192,13 +190,22 @@ void PhoneSession::OnSamples(AudioData& p_samples) {
   NetworkController::SendAudioData(p_samples);
   if (game && microphone) stats_.samplesDropped = game->DroppedSamples() + microphone->OverwrittenSamples();
   // The game client knows its frames: smaller on a lossy link, and its backlog's leave later.
-  if (game) stats_.framesSent = game->FramesSent();
-  const int sent = pending - p_samples.Length();
-  if (sent <= 0) return;
-  if (keepSent_) KeepSent(p_samples, sent);
-  stats_.samplesSent += sent;
-  if (!game) stats_.framesSent += (sent + 2047) / 2048;  // every frame but the last of a call is full
-  MarkSent();
+  // What went into its backlog counts as sent when it leaves: a sample the backlog drops is
+  // counted there, not twice.
+  const long long sentBefore = stats_.samplesSent;
+  if (game) {
+    stats_.framesSent = game->FramesSent();
+    stats_.samplesSent = game->SamplesSent();
+  }
+  const int taken = pending - p_samples.Length();
+  if (taken > 0) {
+    if (keepSent_) KeepSent(p_samples, taken);
+    if (!game) {
+      stats_.samplesSent += taken;
+      stats_.framesSent += (taken + 2047) / 2048;  // every frame but the last of a call is full
+    }
+  }
+  if (stats_.samplesSent != sentBefore) MarkSent();
 }
 
 void PhoneSession::KeepSentSamples(double p_seconds) {

@@ -31,7 +31,7 @@ class PhoneSession {
  public:
   struct Stats {
     long long framesSent = 0;
-    long long samplesSent = 0;
+    long long samplesSent = 0;  // handed to the library: not what waits in the backlog, nor what it dropped
     long long samplesDropped = 0;  // never sent: cut past nbSampleMax, or wrapped over in the capture's ring
     // Of the samples handed over, those whose frames the console acknowledged (as far as the
     // link's acknowledgements tell; a link lost mid-stream leaves the rest unconfirmed).

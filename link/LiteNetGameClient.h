@@ -103,8 +103,10 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   // fast resend comes sooner (docs/performance.md, "The link under loss", has the figures).
   // The console reads any frame size up to audioPaquetSize, so the wire stays the same.
   static constexpr int kLossyHandOvers = 300;
-  // AUDIO_DATA frames the library took, every link together.
+  // AUDIO_DATA frames the library took, every link together, and the samples they carried:
+  // not what waits in the backlog, nor what is dropped from it.
   std::int64_t FramesSent() const { return framesSent_; }
+  std::int64_t SamplesSent() const { return samplesSent_; }
   // The frame size in sample bytes of the last call (audioPaquetSize on a clean link).
   int FrameBytes() const { return frameBytes_; }
   // The lossy link's frame in samples, at most one datagram's worth: 200 (4 ms) was the best of
@@ -168,6 +170,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   int maxBacklogSamples_ = 0;  // 0: no time budget
   int frameBytes_ = audioPaquetSize;
   std::int64_t framesSent_ = 0;
+  std::int64_t samplesSent_ = 0;
   std::uint64_t resentSeen_ = 0;  // the link's resends at the last call
   int lossyCallsLeft_ = 0;        // calls until a link without new resends counts as clean again
   LinkProgress link_ = LinkProgress::Down;

@@ -170,6 +170,7 @@ void LiteNetGameClient::SendAudioData(AudioData& p_samples) {
     // A frame the library refuses stays in the window for the next call.
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, nbByteWrited)) break;
     ++framesSent_;
+    samplesSent_ += sent;
     p_samples.Cursor(p_samples.Offset() + sent);
   }
 }
@@ -181,6 +182,7 @@ void LiteNetGameClient::SendBacklog(const std::shared_ptr<Net::NetPeer>& p_peer)
     const int bytes = backlog_.FillPayload(audioByteBuffer, frameBytes_);
     if (!transport->Send(TypeByte(NetworkMessageType::AUDIO_DATA), audioByteBuffer, 0, bytes)) return;
     ++framesSent_;
+    samplesSent_ += (bytes - 2) / AudioData::SampleSize;
     backlog_.Consume((bytes - 2) / AudioData::SampleSize);
   }
 }

@@ -237,6 +237,34 @@ TEST_F(MicrophoneCapture, AWindowLeftUnsentPastOneSecondCountsWhatTheRingWrapped
   EXPECT_EQ(manager->OverwrittenSamples(), 48000);
 }
 
+// Pins: a stall longer than the ring was counted modulo the ring: each whole second of it was
+// lost without a count, and a stall of whole seconds, which brings the microphone's position
+// back where it was, counted nothing and refreshed nothing.
+TEST_F(MicrophoneCapture, AStallLongerThanTheRingCountsEveryLapItWrappedOver) {
+  struct Case {
+    double stall;
+    bool taken;  // a listener takes the whole window each batch, else nobody does
+  };
+  for (const Case c : {Case{0.5, true}, Case{1.0, true}, Case{1.5, true}, Case{2.0, true}, Case{8.25, true},
+                       Case{0.9, false}, Case{2.0, false}, Case{3.5, false}}) {
+    SCOPED_TRACE(testing::Message() << c.stall << " s, " << (c.taken ? "taken" : "left"));
+    Open(8000, 48000);
+    std::int64_t taken = 0;
+    manager->OnNewAudioData += [&](AudioData& p_data) {
+      if (!c.taken) return;
+      taken += p_data.Length();
+      p_data.Cursor(p_data.Offset() + p_data.Length());
+    };
+    ASSERT_NE(manager->StartRecording(), nullptr);
+    for (double gap : {0.1, c.stall, 0.1, c.stall, 0.1}) {
+      rt.Frame(gap);
+      const std::int64_t recorded = Engine::Microphone::RecordedSamples(manager->deviceName);
+      EXPECT_EQ(taken + Buffer().Length() + manager->OverwrittenSamples(), recorded) << "after " << gap << " s";
+    }
+    Engine::Object::DestroyImmediate(manager->gameObject());
+  }
+}
+
 // The test tone's window is clamped to the ring instead: what it cannot hold is counted too.
 TEST_F(MicrophoneCapture, TheTestToneCountsWhatItsFullWindowCannotHold) {
   Open(8000, 48000);
