@@ -137,10 +137,22 @@ void InGameController::UpdateState(LinkState state) {
   }
 }
 
+void InGameController::ShowSimulated() {
+  microUI.PlayerName(simulated->player);
+  microUI.PlayerColor(simulated->color);
+  microUI.PlayerInt.Value(0);
+  microUI.IsMicroOn(simulated->mic != SimulatedMic::Off);
+  microUI.IsPaused(simulated->mic == SimulatedMic::Paused);
+}
+
 void InGameController::Awake() {
   back_.Reset();
   isInGame = true;
   instance = this;
+  if (simulated) {
+    ShowSimulated();
+    return;
+  }
   NetworkController::OnConnectionStateChanged += Engine::MakeDelegate(this, &InGameController::UpdateState);
   subscribed_ = true;
   microUI.IsMicroOn(isRecording);
@@ -151,6 +163,7 @@ void InGameController::Awake() {
 }
 
 void InGameController::Update() {
+  if (simulated) return;
   if (back_.Held()) Disconnect();
   const MicrophoneSmartphoneManager* capture = MicrophoneSmartphoneManager::Instance();
   if (capture == nullptr || !capture->mustRecording) {
@@ -161,6 +174,12 @@ void InGameController::Update() {
 }
 
 void InGameController::OnGUI() {
+  if (simulated) {
+    const float shown = simulated->mic == SimulatedMic::On ? simulated->energy : 0.0f;
+    microUI.FeedbackThreshold(LevelFor(shown));
+    microUI.DisplayedLevel(LevelFor(shown));
+    return;
+  }
   const float level = microUI.ActiveTest ? microUI.TestModulateur : LevelFor(energy);
   microUI.FeedbackThreshold(level);
   // A microphone that stopped delivering keeps the energy of its last frame: the ring falls to
@@ -173,6 +192,10 @@ void InGameController::OnApplicationFocus(bool p_hasFocus) { Focus(p_hasFocus); 
 
 void InGameController::OnDestroy() {
   isInGame = false;
+  if (simulated) {
+    if (instance.Get() == this) instance = nullptr;
+    return;
+  }
   if (subscribed_) {
     NetworkController::OnConnectionStateChanged -= Engine::MakeDelegate(this, &InGameController::UpdateState);
     subscribed_ = false;

@@ -6,6 +6,7 @@
 // are back.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "audio/AudioData.h"
@@ -48,6 +49,19 @@ class InGameController : public Engine::Behaviour {
   // The level display for an energy: min(1, 4 × √energy); 0 for no, negative or invalid energy.
   static float LevelFor(float p_energy);
 
+  // A picture of the screen without a link (the docs' screenshots): the screens opened from now
+  // show this assignment, microphone state and voice, neither follow the link's state (so they
+  // do not leave for the previous screen) nor record or tell the game anything. Nothing ends it.
+  enum class SimulatedMic { Off, On, Paused };
+  struct Simulated {
+    std::string player;                           // empty: waiting for the game
+    Engine::Color color = Engine::Color::white();
+    SimulatedMic mic = SimulatedMic::Off;
+    float energy = 0.0f;                          // of the voice, while the microphone is on
+  };
+  static void Simulate(std::optional<Simulated> p_simulated) { simulated = std::move(p_simulated); }
+  static bool IsSimulated() { return simulated.has_value(); }
+
   void Disconnect();
   bool Focus() const { return _focus; }
   void Focus(bool p_value);
@@ -76,6 +90,9 @@ class InGameController : public Engine::Behaviour {
   static bool CaptureRecording();
   static void ShowAssignment();
 
+  void ShowSimulated();
+
+  static inline std::optional<Simulated> simulated;
   static inline Engine::Ref<InGameController> instance;
   static inline std::string playerNum;
   static inline int playerInt = 0;
