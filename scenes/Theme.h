@@ -68,6 +68,9 @@ inline constexpr int kCaptionSize = 34;
 inline constexpr int kKeypadDigitSize = 96;
 inline constexpr int kPinBoxSize = 120;
 inline constexpr int kPlayerLabelSize = 200;
+// The in-game microphone state, read at arm's length: the word and its icon.
+inline constexpr int kStateWordSize = 64;
+inline constexpr float kStateIconSize = 144;
 // Text contrast against what is behind it: 4.5:1, or 3:1 for large bold text (this size and up).
 inline constexpr float kTextContrast = 4.5f;
 inline constexpr float kLargeTextContrast = 3.0f;

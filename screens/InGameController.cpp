@@ -93,6 +93,12 @@ float InGameController::LevelFor(float p_energy) {
   return std::min(1.0f, 4.0f * std::sqrt(p_energy));
 }
 
+float InGameController::RingLevelFor(float p_energy) {
+  if (!(p_energy > 0.0f) || !std::isfinite(p_energy)) return 0.0f;
+  const float decibels = 10.0f * std::log10(p_energy);
+  return std::clamp((decibels - kRingFloorDb) / -kRingFloorDb, 0.0f, 1.0f);
+}
+
 void InGameController::Disconnect() { NetworkController::Disconnect(); }
 
 void InGameController::Focus(bool p_value) {
@@ -177,15 +183,16 @@ void InGameController::OnGUI() {
   if (simulated) {
     const float shown = simulated->mic == SimulatedMic::On ? simulated->energy : 0.0f;
     microUI.FeedbackThreshold(LevelFor(shown));
-    microUI.DisplayedLevel(LevelFor(shown));
+    microUI.DisplayedLevel(RingLevelFor(shown));
     return;
   }
-  const float level = microUI.ActiveTest ? microUI.TestModulateur : LevelFor(energy);
-  microUI.FeedbackThreshold(level);
+  // The test mode's fixed level drives both; the voice drives the glow by its level and the ring
+  // by its decibels.
+  microUI.FeedbackThreshold(microUI.ActiveTest ? microUI.TestModulateur : LevelFor(energy));
   // A microphone that stopped delivering keeps the energy of its last frame: the ring falls to
   // silence through its smoothing instead of resting on a level frozen there.
   const bool silent = !microUI.ActiveTest && isRecording && !_canRecord;
-  microUI.DisplayedLevel(silent ? 0.0f : level);
+  microUI.DisplayedLevel(silent ? 0.0f : microUI.ActiveTest ? microUI.TestModulateur : RingLevelFor(energy));
 }
 
 void InGameController::OnApplicationFocus(bool p_hasFocus) { Focus(p_hasFocus); }

@@ -48,6 +48,12 @@ class InGameController : public Engine::Behaviour {
   static float Energy() { return energy; }
   // The level display for an energy: min(1, 4 × √energy); 0 for no, negative or invalid energy.
   static float LevelFor(float p_energy);
+  // The ring's fill for an energy (a mean square of samples in -1..1): its level in dBFS,
+  // 10 × log10(energy), over kRingFloorDb .. 0 dBFS; 0 for no, negative or invalid energy. The
+  // level above stops rising at -12 dBFS, so the ring shows this one: a singer's -8 dBFS reads
+  // as 84 %, not as a full circle.
+  static constexpr float kRingFloorDb = -50.0f;
+  static float RingLevelFor(float p_energy);
 
   // A picture of the screen without a link (the docs' screenshots): the screens opened from now
   // show this assignment, microphone state and voice, neither follow the link's state (so they

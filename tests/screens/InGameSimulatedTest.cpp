@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/localization/Languages.h"
 #include "platform/ui/Image.h"
+#include "scenes/Theme.h"
 #include "tests/screens/InGameFixture.h"
 #include "tests/screens/ScreenChecks.h"
 
@@ -30,12 +31,13 @@ class InGameSimulated : public Testing::InGameTest, public ::testing::WithParamI
   ~InGameSimulated() override { InGameController::Simulate(std::nullopt); }
 };
 
-bool Drawn(const Engine::DrawList& p_list, const std::string& p_text) {
+const Engine::DrawCommand* Shown(const Engine::DrawList& p_list, const std::string& p_text) {
   for (const auto& command : p_list.commands) {
-    if (command.op == Engine::DrawOp::Text && command.text == p_text && command.color.a > 0.9f) return true;
+    if (command.op == Engine::DrawOp::Text && command.text == p_text && command.color.a > 0.9f) return &command;
   }
-  return false;
+  return nullptr;
 }
+bool Drawn(const Engine::DrawList& p_list, const std::string& p_text) { return Shown(p_list, p_text) != nullptr; }
 
 TEST_P(InGameSimulated, StaysWithoutALinkAndShowsWhatItWasGiven) {
   const Case& c = GetParam();
@@ -53,7 +55,12 @@ TEST_P(InGameSimulated, StaysWithoutALinkAndShowsWhatItWasGiven) {
   Testing::ScreenRender render;
   const Engine::DrawList& list = render.Render(1080, 1920, std::string(Localization::Languages::English), std::string("ingame-simulated-") + c.name + ".png");
   EXPECT_EQ(Testing::CheckScreen(list), std::vector<std::string>{});
-  EXPECT_TRUE(Drawn(list, c.word)) << c.word;
+  const Engine::DrawCommand* word = Shown(list, c.word);
+  ASSERT_NE(word, nullptr) << c.word;
+  // The microphone state reads at arm's length: large text (the canvas is the screen here).
+  if (c.player[0] != '\0') {
+    EXPECT_GE(word->font.pixelSize, Scenes::Theme::kLargeTextSize) << c.word;
+  }
   EXPECT_EQ(Drawn(list, "Player 2"), std::string(c.player) == "Player 2");
   const auto* fill = Engine::GameObject::Find("Level")->GetComponent<Engine::Image>();
   EXPECT_EQ(fill->color(), Engine::Color::FromRgb(0xFF5252));
