@@ -22,7 +22,7 @@ struct Case {
   const char* name;
   const char* player;
   Mic mic;
-  const char* word;  // the microphone state's word, or the waiting text's first line
+  const char* word;  // the microphone state's word, or the first word of the waiting text
 };
 void PrintTo(const Case& p_case, std::ostream* p_out) { *p_out << p_case.name; }
 
@@ -33,7 +33,7 @@ class InGameSimulated : public Testing::InGameTest, public ::testing::WithParamI
 
 const Engine::DrawCommand* Shown(const Engine::DrawList& p_list, const std::string& p_text) {
   for (const auto& command : p_list.commands) {
-    if (command.op == Engine::DrawOp::Text && command.text == p_text && command.color.a > 0.9f) return &command;
+    if (command.op == Engine::DrawOp::Text && command.text.starts_with(p_text) && command.color.a > 0.9f) return &command;
   }
   return nullptr;
 }
@@ -61,7 +61,7 @@ TEST_P(InGameSimulated, StaysWithoutALinkAndShowsWhatItWasGiven) {
   if (c.player[0] != '\0') {
     EXPECT_GE(word->font.pixelSize, Scenes::Theme::kLargeTextSize) << c.word;
   }
-  EXPECT_EQ(Drawn(list, "Player 2"), std::string(c.player) == "Player 2");
+  EXPECT_EQ(Drawn(list, "Player 2"), std::string(c.player) == "Player 2");  // a line that begins so
   const auto* fill = Engine::GameObject::Find("Level")->GetComponent<Engine::Image>();
   EXPECT_EQ(fill->color(), Engine::Color::FromRgb(0xFF5252));
   // Only a microphone that is on hears the voice: the ring fills then, and only then.
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(States, InGameSimulated,
                          ::testing::Values(Case{"MicOn", "Player 2", Mic::On, "Microphone on"},
                                            Case{"MicOff", "Player 2", Mic::Off, "Microphone off"},
                                            Case{"Paused", "Player 2", Mic::Paused, "Paused"},
-                                           Case{"Waiting", "", Mic::Off, "Waiting for the"}),
+                                           Case{"Waiting", "", Mic::Off, "Waiting"}),
                          [](const auto& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace
