@@ -39,6 +39,10 @@ class ConnectionController : public Engine::Behaviour {
     // The empty state's title and hint, with localized text components: what to check when
     // nothing is found, or that this build cannot search.
     Engine::Ref<Engine::Text> EmptyTitle;
+    // The empty state's Wi-Fi picture and the screen's "tap one to connect" line: hidden when
+    // this build cannot search (no network fault, nothing to tap).
+    Engine::Ref<Engine::GameObject> EmptyIcon;
+    Engine::Ref<Engine::GameObject> Subtitle;
     Engine::Ref<Engine::Text> EmptyHint;
   };
 
@@ -47,6 +51,8 @@ class ConnectionController : public Engine::Behaviour {
   static inline const std::string EmptyHintTerm = "CONN_EMPTY_HINT";
   static inline const std::string UnavailableTitleTerm = "CONN_UNAVAILABLE_TITLE";
   static inline const std::string UnavailableHintTerm = "CONN_UNAVAILABLE_HINT";
+  // The action button's word when this build cannot search: it goes back to the console choice.
+  static inline const std::string ChooseConsoleTerm = "CONN_CHOOSE_CONSOLE";
 
   NetworkControlleUI buttons;
   AnimatorUI animators;
