@@ -26,11 +26,11 @@ Engine::Button* Choice(Engine::RectTransform* p_parent, const char* p_name, cons
   Engine::RectTransform* card = Ui::Card(p_parent, p_name, p_face);
   card->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleCenter);
   // At least this high; a long language's hint makes it taller.
-  card->gameObject()->AddComponent<Engine::LayoutElement>()->minHeight(kChoiceHeight);
+  card->gameObject()->AddComponent<Engine::LayoutElement>()->minHeight(Theme::kChoiceHeight);
   Ui::TermText(card, "Label", p_term, {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Engine::Text* hint = Ui::Caption(card, p_hint, "Hint");
   hint->color(Theme::kText);
-  return Pressable(card, card->gameObject()->GetComponent<Engine::Image>());
+  return Ui::Pressable(card, card->gameObject()->GetComponent<Engine::Image>());
 }
 
 // What a game of 2020 and before needs: the older app its own menu names, from the phone's store
@@ -69,7 +69,7 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   exit->image = bar.back->gameObject()->GetComponent<Engine::Image>();
   controller->exitButton = exit;
 
-  controller->console = Ui::ConsolePicture(screen.content, "Console", selected, kScreenPictureHeight);
+  controller->console = Ui::ConsolePicture(screen.content, "Console", selected, Theme::kScreenPictureHeight);
   FillConsoleSprites(controller->spritesByConsole);
   Ui::PlainText(screen.content, "ConsoleName", Theme::ConsoleDisplayName(selected),
                 {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleCenter});
