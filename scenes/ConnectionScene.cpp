@@ -134,6 +134,9 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
       "HostButton", [](Engine::Transform* p_parent) { return HostRow(p_parent, "HostButton"); });
   controller->buttons.buttonLayout = hosts->transform();
   controller->buttons.buttonDiscover = actionParts;
+  // Searching is the screen's main action; cancelling a connection under way is not.
+  controller->buttons.primaryLook = {Theme::RoundedSprite(), Theme::kAccentForText};
+  controller->buttons.secondaryLook = {Theme::OutlineSprite(), Theme::kSecondaryOutline};
   controller->animators.ConnectionStateAnimator = animator;
   controller->texts.SearchText = searchText;
   controller->texts.EmptyTitle = emptyTitle;

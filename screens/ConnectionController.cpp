@@ -171,6 +171,7 @@ void ConnectionController::UpdateButtonState(LinkState p_state) {
   Engine::Button* action = buttons.buttonDiscover ? buttons.buttonDiscover->button.Get() : nullptr;
   if (action) action->onClick().RemoveAllListeners();
   const Engine::Ref<Engine::Text> actionTitle = buttons.buttonDiscover ? buttons.buttonDiscover->title : nullptr;
+  ShowActionAs(p_state == LinkState::Connecting && canDiscover_ ? buttons.secondaryLook : buttons.primaryLook);
   if (!canDiscover_) {
     if (action) action->onClick().AddListener([this] { Exit(); });
     SetBool("Searching", false);
@@ -202,6 +203,13 @@ void ConnectionController::UpdateButtonState(LinkState p_state) {
     default:
       break;
   }
+}
+
+void ConnectionController::ShowActionAs(const NetworkControlleUI::Look& p_look) {
+  Engine::Image* face = buttons.buttonDiscover ? buttons.buttonDiscover->image.Get() : nullptr;
+  if (face == nullptr || p_look.sprite.Get() == nullptr) return;
+  face->sprite(p_look.sprite.Get());
+  face->color(p_look.color);
 }
 
 void ConnectionController::ResetConsoleList() {

@@ -172,8 +172,30 @@ TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
   EXPECT_TRUE(Shown("Content/Status"));
   EXPECT_FLOAT_EQ(app.Find("HostList/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
   RenderAll("connecting");
+  // Cancel is a secondary action: the outlined face, not the accent of "Search again".
+  auto* face = app.Find("ActionButton")->GetComponent<Engine::Image>();
+  EXPECT_EQ(face->sprite(), Theme::OutlineSprite());
   Click("ActionButton");  // abort
   EXPECT_EQ(client.disconnectCalls, 1);
+}
+
+// A host is a computer, not a Wi-Fi fault: its row used to lead with the Wi-Fi picture. It
+// leads with the computer's silhouette and ends with a chevron.
+TEST_F(ConnectionScreen, AHostRowShowsAComputerAndAChevron) {
+  Open(true);
+  client.Announce("Office", "Windows", "10.0.0.7");
+  client.State(LinkState::Initialized);
+  Settle();
+  ASSERT_EQ(HostNames().size(), 1U);
+  Engine::GameObject* row = app.Find("Hosts/HostButton");
+  ASSERT_NE(row, nullptr);
+  const Engine::Transform* icon = row->transform()->Find("Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetSiblingIndex(), 0);
+  EXPECT_EQ(icon->gameObject()->GetComponent<Engine::Image>()->sprite(), Theme::ConsoleSprite(::Console::Steam));
+  const Engine::Transform* chevron = row->transform()->Find("Chevron");
+  ASSERT_NE(chevron, nullptr);
+  EXPECT_EQ(chevron->GetSiblingIndex(), row->transform()->childCount() - 1);
 }
 
 // More hosts than room: the list scrolls under its own edge and leaves the action button be.
