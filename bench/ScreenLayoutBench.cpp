@@ -37,7 +37,7 @@ struct KeypadScreen {
     Ui::PreferredSize(title->rectTransform(), 2 * Theme::kTitleSize * 1.25f);
     Engine::RectTransform* boxes = Ui::Row("PinBoxes", screen.content);
     Ui::PreferredSize(boxes, 224);
-    for (int i = 0; i < 4; ++i) Ui::PinBox(boxes, "PinBox" + std::to_string(i))->text(i < 2 ? "4" : "");
+    for (int i = 0; i < 4; ++i) Ui::PinBox(boxes, "PinBox" + std::to_string(i)).digit->text(i < 2 ? "4" : "");
     Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
     Ui::InfoLine(screen.content, "Information", "");
     const float keyWidth = (Theme::kContentWidth - 2 * Theme::kTargetGap) / 3;

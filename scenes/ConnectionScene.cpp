@@ -82,7 +82,7 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   Ui::ConsolePicture(content, "Console", Console::Steam, 160);
   Ui::PlainText(content, "ConsoleName", Theme::ConsoleDisplayName(Console::Steam), Ui::kCaptionStyle);
   Ui::Title(content, "CONN_TITLE");
-  Ui::Caption(content, "CONN_SUBTITLE", "Subtitle");
+  Engine::Text* subtitle = Ui::Caption(content, "CONN_SUBTITLE", "Subtitle");
   Ui::Spacer(content, Theme::kSectionGap - Theme::kTargetGap);
 
   Parts parts;
@@ -114,7 +114,7 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
 
   RectTransform* empty = Ui::Card(hosts, "EmptyState");
   empty->gameObject()->AddComponent<Engine::CanvasGroup>();
-  Ui::Icon(empty, "Icon", Theme::kIconWifi, Theme::kIconSize, Theme::kWarn);
+  Engine::Image* emptyIcon = Ui::Icon(empty, "Icon", Theme::kIconWifi, Theme::kIconSize, Theme::kWarn);
   Engine::Text* emptyTitle = Ui::TermText(empty, "EmptyTitle", ConnectionController::EmptyTitleTerm,
                                           {Theme::kBodySize + 8, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Engine::Text* emptyHint = Ui::Body(empty, ConnectionController::EmptyHintTerm, "EmptyHint");
@@ -134,10 +134,15 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
       "HostButton", [](Engine::Transform* p_parent) { return HostRow(p_parent, "HostButton"); });
   controller->buttons.buttonLayout = hosts->transform();
   controller->buttons.buttonDiscover = actionParts;
+  // Searching is the screen's main action; cancelling a connection under way is not.
+  controller->buttons.primaryLook = {Theme::RoundedSprite(), Theme::kAccentForText};
+  controller->buttons.secondaryLook = {Theme::OutlineSprite(), Theme::kSecondaryOutline};
   controller->animators.ConnectionStateAnimator = animator;
   controller->texts.SearchText = searchText;
   controller->texts.EmptyTitle = emptyTitle;
   controller->texts.EmptyHint = emptyHint;
+  controller->texts.EmptyIcon = emptyIcon->gameObject();
+  controller->texts.Subtitle = subtitle->gameObject();
 }
 
 }  // namespace Scenes

@@ -54,10 +54,10 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
   for (std::size_t i = 0; i < kCards.size(); ++i) {
     if (i % 2 == 0) {
       row = Ui::Row("Row" + std::to_string(i / 2 + 1), cards);
-      Ui::PreferredSize(row, kConsoleCardHeight);
+      Ui::PreferredSize(row, Theme::kConsoleCardHeight);
     }
     Engine::Button* button = Ui::ConsoleCard(row, kCards[i].name, kCards[i].console);
-    Ui::PreferredSize(button->gameObject()->GetComponent<Engine::RectTransform>(), kConsoleCardHeight, cardWidth);
+    Ui::PreferredSize(button->gameObject()->GetComponent<Engine::RectTransform>(), Theme::kConsoleCardHeight, cardWidth);
     // A card alone in its row keeps its width instead of taking the row's.
     button->gameObject()->GetComponent<Engine::LayoutElement>()->flexibleWidth(0);
     button->onClick().AddListener({controller, kCards[i].handler});

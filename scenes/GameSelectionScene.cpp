@@ -1,6 +1,7 @@
 // The game selection (PS4, Switch): the console's picture and name, two large choices - the
 // newer generation (paired by PIN) and the older one with what it means for the user - exit and
-// help, and the information line.
+// help, and the information line. The older choice opens what such a game needs instead.
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
@@ -10,6 +11,7 @@
 #include "scenes/UiBuilders.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/GameSelectionController.h"
+#include "screens/TutorialNewApp.h"
 #include "widgets/ButtonController.h"
 
 namespace Scenes {
@@ -24,11 +26,33 @@ Engine::Button* Choice(Engine::RectTransform* p_parent, const char* p_name, cons
   Engine::RectTransform* card = Ui::Card(p_parent, p_name, p_face);
   card->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleCenter);
   // At least this high; a long language's hint makes it taller.
-  card->gameObject()->AddComponent<Engine::LayoutElement>()->minHeight(kChoiceHeight);
+  card->gameObject()->AddComponent<Engine::LayoutElement>()->minHeight(Theme::kChoiceHeight);
   Ui::TermText(card, "Label", p_term, {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Engine::Text* hint = Ui::Caption(card, p_hint, "Hint");
   hint->color(Theme::kText);
-  return Pressable(card, card->gameObject()->GetComponent<Engine::Image>());
+  return Ui::Pressable(card, card->gameObject()->GetComponent<Engine::Image>());
+}
+
+// What a game of 2020 and before needs: the older app its own menu names, from the phone's store
+// (the store button only where the phone has one); OK closes it.
+Engine::GameObject* OlderGamesPopup(Engine::RectTransform* p_root) {
+  Ui::PopupParts popup = Ui::Popup(p_root, "OlderGamesPopup", Theme::kIconHelp, "GAME_OLDER_TITLE", "GAME_OLDER_BODY",
+                                   "ERROR_OK");
+  popup.icon->color(Theme::kAccent2);
+  const Engine::RuntimePlatform platform = Engine::Application::platform();
+  if (platform == Engine::RuntimePlatform::Android || platform == Engine::RuntimePlatform::IPhonePlayer) {
+    auto* store = popup.card->gameObject()->AddComponent<TutorialNewApp>();
+    Engine::Button* button = Ui::SecondaryButton(popup.card, "StoreButton", "TUTO_NEWAPP_BUTTON");
+    button->onClick().AddListener([store = Engine::Ref<TutorialNewApp>(store)] {
+      if (TutorialNewApp* target = store.Get()) target->GoToStore();
+    });
+  }
+  Engine::GameObject* root = popup.root;
+  popup.ok->onClick().AddListener([window = Engine::Ref<Engine::GameObject>(root)] {
+    if (Engine::GameObject* shown = window.Get()) shown->SetActive(false);
+  });
+  root->SetActive(false);
+  return root;
 }
 
 }  // namespace
@@ -45,7 +69,7 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   exit->image = bar.back->gameObject()->GetComponent<Engine::Image>();
   controller->exitButton = exit;
 
-  controller->console = Ui::ConsolePicture(screen.content, "Console", selected, kScreenPictureHeight);
+  controller->console = Ui::ConsolePicture(screen.content, "Console", selected, Theme::kScreenPictureHeight);
   FillConsoleSprites(controller->spritesByConsole);
   Ui::PlainText(screen.content, "ConsoleName", Theme::ConsoleDisplayName(selected),
                 {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleCenter});
@@ -65,6 +89,7 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
   WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), choices);
   controller->HelpButton = bar.help;
+  controller->olderGamesPopup = OlderGamesPopup(screen.root);
 }
 
 }  // namespace Scenes

@@ -36,7 +36,7 @@ constexpr float kRingDiameter = T::kContentWidth - 2 * T::kTouchTarget + T::kSec
 constexpr float kRingBand = 0.09f;   // of the radius
 constexpr float kGlowSpread = T::kSectionGap;
 constexpr float kStateTop = kRingTop + kRingDiameter + T::kSectionGap + T::kTargetGap;
-constexpr float kStateHeight = T::kIconSize + T::kTargetGap + T::kBodySize * 2;
+constexpr float kStateHeight = T::kStateIconSize + T::kTargetGap / 2 + T::kStateWordSize * 1.5f;
 constexpr float kHintHeight = T::kCaptionSize * T::kLineSpacing * 3 + T::kTargetGap;
 constexpr float kSliderHeight = T::kButtonHeight;
 constexpr float kSliderBottom = 2 * T::kMargin;
@@ -134,14 +134,15 @@ Engine::GameObject* MicState(RectTransform* p_root, const std::string& p_name, c
   Engine::GameObject* group = Group(rect);
   RectTransform* hint = Ui::AtTop("Hint", rect, kStateHeight + T::kTargetGap, kHintHeight, T::kTouchTarget / 2);
   Ui::Stretch(Ui::Caption(hint, p_hint, "Text")->rectTransform());
-  Engine::Image* icon = Ui::Icon(rect, "Icon", p_icon, T::kIconSize, p_color);
+  Engine::Image* icon = Ui::Icon(rect, "Icon", p_icon, T::kStateIconSize, p_color);
   icon->rectTransform()->anchorMin({0.5f, 1});
   icon->rectTransform()->anchorMax({0.5f, 1});
   icon->rectTransform()->pivot({0.5f, 1});
   icon->rectTransform()->anchoredPosition({0, 0});
-  Engine::Text* word = Ui::TermText(rect, "Word", p_term, {T::kBodySize, true, p_color, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* word =
+      Ui::TermText(rect, "Word", p_term, {T::kStateWordSize, true, p_color, Engine::TextAnchor::MiddleCenter});
   Ui::Stretch(word->rectTransform());
-  word->rectTransform()->offsetMax({0, -(T::kIconSize + T::kTargetGap)});
+  word->rectTransform()->offsetMax({0, -(T::kStateIconSize + T::kTargetGap / 2)});
   return group;
 }
 

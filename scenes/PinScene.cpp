@@ -38,48 +38,30 @@ void FillErrorTerms(PinCodeErrorDictionary& p_terms) {
 // The four boxes; each shows its digit, and the next box to fill has an accent frame.
 void BuildPinBoxes(Engine::RectTransform* p_parent, PinController& p_controller) {
   Engine::RectTransform* row = Ui::Row("PinBoxes", p_parent, Theme::kTargetGap);
-  Ui::PreferredSize(row, kPinBoxHeight);
+  Ui::PreferredSize(row, Theme::kPinBoxHeight);
   for (std::size_t i = 0; i < PinController::kPinLength; ++i) {
-    Engine::RectTransform* box = Ui::Node("PinBox" + std::to_string(i + 1), row);
-    Ui::PreferredSize(box, kPinBoxHeight, kPinBoxWidth);
-    Ui::Rounded(box, Theme::kSurface)->raycastTarget(false);
-    Engine::RectTransform* frame = Engine::CreateStretched("Frame", box);
-    Engine::Image* outline = Ui::Rounded(frame, Theme::kSurface);
-    outline->sprite(Theme::OutlineSprite());
-    outline->raycastTarget(false);
-    Engine::Text* digit = Ui::PlainText(box, "Digit", "", {Theme::kPinBoxSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
-    Fill(digit->rectTransform());
-    p_controller.pinBoxes[i] = digit;
-    p_controller.pinBoxFrames[i] = outline;
+    const Ui::PinBoxParts box = Ui::PinBox(row, "PinBox" + std::to_string(i + 1));
+    p_controller.pinBoxes[i] = box.digit;
+    p_controller.pinBoxFrames[i] = box.outline;
   }
   p_controller.boxIdleColor = Theme::kSurface;
   p_controller.boxActiveColor = Theme::kAccent2;
 }
 
-Engine::Button* Key(Engine::RectTransform* p_keypad, const std::string& p_name, const std::string& p_label) {
-  Engine::RectTransform* rect = Ui::Node(p_name, p_keypad);
-  Engine::Image* face = Ui::Rounded(rect, Theme::kSurface);
-  if (!p_label.empty()) {
-    Engine::Text* label = Ui::PlainText(rect, "Label", p_label, {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
-    Fill(label->rectTransform());
-  }
-  return Pressable(rect, face);
-}
-
 // 1-9, then an empty place, 0 and erase: the layout of a phone's dial pad.
 Engine::CanvasGroup* BuildKeypad(Engine::RectTransform* p_parent, PinController& p_controller) {
-  Engine::RectTransform* keypad = Ui::Grid("Keypad", p_parent, {kKeyWidth, kKeyHeight}, 3);
-  Ui::PreferredSize(keypad, 4 * kKeyHeight + 3 * Theme::kTargetGap);
+  Engine::RectTransform* keypad = Ui::Grid("Keypad", p_parent, {Theme::kKeyWidth, Theme::kKeyHeight}, 3);
+  Ui::PreferredSize(keypad, 4 * Theme::kKeyHeight + 3 * Theme::kTargetGap);
   for (int digit = 1; digit <= 9; ++digit) {
-    Key(keypad, "Key" + std::to_string(digit), std::to_string(digit))
+    Ui::KeypadKey(keypad, "Key" + std::to_string(digit), std::to_string(digit))
         ->onClick()
         .AddListener([&p_controller, digit] { p_controller.AddPinDigit(digit); });
   }
   Ui::Node("Blank", keypad);
-  Key(keypad, "Key0", "0")->onClick().AddListener([&p_controller] { p_controller.AddPinDigit(0); });
-  Engine::Button* erase = Key(keypad, "EraseKey", "");
-  Ui::Icon(erase->gameObject()->GetComponent<Engine::RectTransform>(), "Icon", Theme::kIconErase);
-  erase->onClick().AddListener({&p_controller, &PinController::RemoveLastDigit});
+  Ui::KeypadKey(keypad, "Key0", "0")->onClick().AddListener([&p_controller] { p_controller.AddPinDigit(0); });
+  Ui::KeypadKey(keypad, "EraseKey", "", Theme::kIconErase)
+      ->onClick()
+      .AddListener({&p_controller, &PinController::RemoveLastDigit});
   return keypad->gameObject()->AddComponent<Engine::CanvasGroup>();
 }
 
@@ -100,7 +82,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
   controller->invalidPinLocTerm = "PIN_INVALID";
   controller->serviceUnreachableLocTerm = "PIN_ERROR_SERVICE_UNREACHABLE";
   Engine::Text* title = Ui::Title(screen.content, controller->titleLocTerm);
-  Ui::PreferredSize(title->rectTransform(), kThreeTitleLines);
+  Ui::PreferredSize(title->rectTransform(), Theme::kThreeTitleLines);
   controller->titleText = Ui::TermOf(title);
 
   // Everything under the title locks while there is no local network.
@@ -117,7 +99,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
 
   // The error line and the waiting dots share one place: never both at once.
   Engine::RectTransform* status = Ui::Node("Status", main);
-  Ui::PreferredSize(status, kThreeBodyLines);
+  Ui::PreferredSize(status, Theme::kThreeBodyLines);
   Engine::RectTransform* errors = Engine::CreateStretched("ErrorGroup", status);
   controller->errorGroup = errors->gameObject()->AddComponent<Engine::CanvasGroup>();
   Engine::Text* error = Ui::TermText(errors, "ErrorText", "PIN_ERROR_UNKNOWN", {Theme::kBodySize, false, Theme::kBad, Engine::TextAnchor::MiddleCenter});

@@ -26,13 +26,6 @@ void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites) {
   p_sprites.OnAfterDeserialize();
 }
 
-Engine::Button* Pressable(Engine::RectTransform* p_rect, Engine::Image* p_face) {
-  auto* button = p_rect->gameObject()->AddComponent<Engine::Button>();
-  button->targetGraphic(p_face);
-  button->colors(Ui::ButtonColors());
-  return button;
-}
-
 Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit, VoidHandler p_help) {
   const Ui::TopBarParts bar = Ui::TopBar(p_screen);
   bar.back->onClick().AddListener(std::move(p_exit));
@@ -42,9 +35,9 @@ Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit,
 
 Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
   Engine::RectTransform* row = Ui::Row("ConsoleChip", p_parent, Theme::kTargetGap);
-  Ui::PreferredSize(row, kChipPictureHeight);
-  Engine::Image* picture = Ui::ConsolePicture(row, "Console", p_console, kChipPictureHeight);
-  Ui::PreferredSize(picture->rectTransform(), kChipPictureHeight, 2 * kChipPictureHeight);
+  Ui::PreferredSize(row, Theme::kChipPictureHeight);
+  Engine::Image* picture = Ui::ConsolePicture(row, "Console", p_console, Theme::kChipPictureHeight);
+  Ui::PreferredSize(picture->rectTransform(), Theme::kChipPictureHeight, 2 * Theme::kChipPictureHeight);
   Ui::PlainText(row, "ConsoleName", Theme::ConsoleDisplayName(p_console),
                 {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
   return picture;
@@ -53,12 +46,12 @@ Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   InfoLine line;
   line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
-  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + kTwoBodyLines);
+  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kTwoBodyLines);
   line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
   line.spinner->AddComponent<Ui::FadeInOnEnable>()->duration = Theme::kStateChangeSeconds;
   line.text = Ui::TermText(line.root, "InfoText", p_term, Ui::kBodyStyle);
   line.text->color(Theme::kTextSecondary);
-  Ui::PreferredSize(line.text->rectTransform(), kTwoBodyLines);
+  Ui::PreferredSize(line.text->rectTransform(), Theme::kTwoBodyLines);
   return line;
 }
 

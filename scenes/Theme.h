@@ -68,6 +68,31 @@ inline constexpr int kCaptionSize = 34;
 inline constexpr int kKeypadDigitSize = 96;
 inline constexpr int kPinBoxSize = 120;
 inline constexpr int kPlayerLabelSize = 200;
+// A PIN box holds one digit at kPinBoxSize; a keypad key is a third of the content less the
+// gaps, a touch target high.
+inline constexpr float kPinBoxWidth = kPinBoxSize + 2 * kPadding;
+inline constexpr float kPinBoxHeight = kPinBoxSize + 2 * kPadding + kTargetGap;
+inline constexpr float kKeyWidth = (kContentWidth - 2 * kTargetGap) / 3;
+inline constexpr float kKeyHeight = kTouchTarget;
+// The selection screens' layout sizes, from the ones above.
+// A console card: the silhouette over the platform's name, two touch targets and a gap high.
+inline constexpr float kConsoleCardHeight = 2 * kTouchTarget + kTargetGap;
+// A generation choice on the game selection: a large card.
+inline constexpr float kChoiceHeight = 2 * kTouchTarget;
+// The console's picture on the game selection, and beside its name on the PIN screen.
+inline constexpr float kScreenPictureHeight = kTouchTarget + kSectionGap;
+inline constexpr float kChipPictureHeight = kIconSize;
+// A line of text is about 1.25 of its size high in both font families; the screens keep room
+// for the longest language (German) so that nothing moves when a text changes.
+inline constexpr float kLineHeight = 1.25f;
+inline constexpr float kTwoBodyLines = 2 * kBodySize * kLineHeight + kTargetGap / 2;
+inline constexpr float kThreeTitleLines = 3 * kTitleSize * kLineHeight;
+// The PIN screen's error line: the longest error in the longest language takes three lines.
+inline constexpr float kThreeBodyLines = 3 * kBodySize * kLineHeight + kTargetGap / 2;
+
+// The in-game microphone state, read at arm's length: the word and its icon.
+inline constexpr int kStateWordSize = 64;
+inline constexpr float kStateIconSize = 144;
 // Text contrast against what is behind it: 4.5:1, or 3:1 for large bold text (this size and up).
 inline constexpr float kTextContrast = 4.5f;
 inline constexpr float kLargeTextContrast = 3.0f;

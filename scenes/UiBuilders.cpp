@@ -41,13 +41,6 @@ Group* Stack(RectTransform* p_rect, float p_spacing) {
   return group;
 }
 
-Engine::Button* MakeButton(RectTransform* p_rect, Engine::Graphic* p_target) {
-  auto* button = Add<Engine::Button>(p_rect);
-  button->targetGraphic(p_target);
-  button->colors(ButtonColors());
-  return button;
-}
-
 Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_name, const std::string& p_term,
                                bool p_primary) {
   RectTransform* rect = Node(p_name, p_parent);
@@ -64,7 +57,7 @@ Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_nam
   // The label keeps clear of the rounded corners; it may wrap to two lines in long languages.
   Engine::Text* label = TermText(rect, "Label", p_term, {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Stretch(label->rectTransform(), {Theme::kPadding, 8});
-  return MakeButton(rect, face);
+  return Pressable(rect, face);
 }
 
 }  // namespace
@@ -295,6 +288,13 @@ Engine::ColorBlock ButtonColors() {
   return colors;
 }
 
+Engine::Button* Pressable(RectTransform* p_rect, Engine::Graphic* p_face) {
+  auto* button = Add<Engine::Button>(p_rect);
+  button->targetGraphic(p_face);
+  button->colors(ButtonColors());
+  return button;
+}
+
 Engine::Button* PrimaryButton(RectTransform* p_parent, const std::string& p_name, const std::string& p_term) {
   return LabelledButton(p_parent, p_name, p_term, true);
 }
@@ -311,33 +311,34 @@ Engine::Button* IconButton(RectTransform* p_parent, const std::string& p_name, c
   face->color(Theme::kSurface);
   face->preserveAspect(true);
   Icon(rect, "Icon", p_icon, Theme::kIconSize * 0.75f);
-  return MakeButton(rect, face);
+  return Pressable(rect, face);
 }
 
 Engine::Button* KeypadKey(RectTransform* p_parent, const std::string& p_name, const std::string& p_digit,
                           const std::string& p_icon) {
   RectTransform* rect = Node(p_name, p_parent);
-  auto* element = ElementOf(rect);
-  element->minHeight(Theme::kTouchTarget);
-  element->minWidth(Theme::kTouchTarget);
-  element->preferredHeight(Theme::kButtonHeight);
-  Engine::Image* face = Rounded(rect);
+  Engine::Image* face = Rounded(rect, Theme::kSurface);
   if (!p_icon.empty()) {
-    Icon(rect, "Icon", p_icon, Theme::kIconSize);
+    Icon(rect, "Icon", p_icon);
   } else {
-    Engine::Text* digit = PlainText(rect, "Digit", p_digit, {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
-    Stretch(digit->rectTransform());
+    Engine::Text* label =
+        PlainText(rect, "Label", p_digit, {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
+    Stretch(label->rectTransform());
   }
-  return MakeButton(rect, face);
+  return Pressable(rect, face);
 }
 
-Engine::Text* PinBox(RectTransform* p_parent, const std::string& p_name) {
-  RectTransform* rect = Node(p_name, p_parent);
-  PreferredSize(rect, 200, 176);
-  Rounded(rect)->raycastTarget(false);
-  Engine::Text* digit = PlainText(rect, "Digit", "", {Theme::kPinBoxSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
-  Stretch(digit->rectTransform());
-  return digit;
+PinBoxParts PinBox(RectTransform* p_parent, const std::string& p_name) {
+  RectTransform* box = Node(p_name, p_parent);
+  PreferredSize(box, Theme::kPinBoxHeight, Theme::kPinBoxWidth);
+  Rounded(box, Theme::kSurface)->raycastTarget(false);
+  PinBoxParts parts;
+  parts.outline = Rounded(Engine::CreateStretched("Frame", box), Theme::kSurface);
+  parts.outline->sprite(Theme::OutlineSprite());
+  parts.outline->raycastTarget(false);
+  parts.digit = PlainText(box, "Digit", "", {Theme::kPinBoxSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Stretch(parts.digit->rectTransform());
+  return parts;
 }
 
 RectTransform* Card(RectTransform* p_parent, const std::string& p_name, const Color& p_color) {
@@ -355,7 +356,7 @@ Engine::Button* ConsoleCard(RectTransform* p_parent, const std::string& p_name, 
   Engine::Image* picture = ConsolePicture(rect, "Picture", p_console, 160);
   Flexible(picture->rectTransform(), 1);
   PlainText(rect, "Name", Theme::ConsoleDisplayName(p_console), {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
-  return MakeButton(rect, rect->gameObject()->GetComponent<Engine::Image>());
+  return Pressable(rect, rect->gameObject()->GetComponent<Engine::Image>());
 }
 
 Engine::Button* ListRow(RectTransform* p_parent, const std::string& p_name, const std::string& p_text,
@@ -375,7 +376,7 @@ Engine::Button* ListRow(RectTransform* p_parent, const std::string& p_name, cons
   const TextStyle style{Theme::kBodySize, false, Theme::kText, Engine::TextAnchor::MiddleLeft};
   Engine::Text* text = p_plain ? PlainText(rect, "Label", p_text, style) : TermText(rect, "Label", p_text, style);
   ElementOf(text->rectTransform())->flexibleWidth(1);
-  return MakeButton(rect, face);
+  return Pressable(rect, face);
 }
 
 // --- Bars and overlays ---------------------------------------------------------------------

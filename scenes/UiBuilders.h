@@ -138,12 +138,20 @@ Engine::Button* ConsoleCard(RectTransform* p_parent, const std::string& p_name, 
 // p_plain is set) filling the rest.
 Engine::Button* ListRow(RectTransform* p_parent, const std::string& p_name, const std::string& p_text,
                         const std::string& p_icon = "", bool p_plain = false);
-// A keypad key: a surface rounded square with a digit (kKeypadDigitSize) or, when p_icon is
-// given, an icon (erase). At least a touch target in both directions.
+// A key of the PIN keypad, sized by its grid (kKeyWidth x kKeyHeight): a surface rounded face
+// with a digit (kKeypadDigitSize) or, when p_icon is given, an icon (erase).
 Engine::Button* KeypadKey(RectTransform* p_parent, const std::string& p_name, const std::string& p_digit,
                           const std::string& p_icon = "");
-// A PIN box: a surface rounded box whose text (kPinBoxSize, bold) shows a typed digit.
-Engine::Text* PinBox(RectTransform* p_parent, const std::string& p_name);
+// A PIN box (kPinBoxWidth x kPinBoxHeight): a surface rounded box whose text (kPinBoxSize,
+// bold) shows a typed digit, and the outline that marks the next box to fill.
+struct PinBoxParts {
+  Engine::Text* digit = nullptr;
+  Engine::Image* outline = nullptr;
+};
+PinBoxParts PinBox(RectTransform* p_parent, const std::string& p_name);
+// Makes a rectangle with a face pressable in the house style's button colours (every button
+// of the screens is made so).
+Engine::Button* Pressable(RectTransform* p_rect, Engine::Graphic* p_face);
 // Colours of a button's transition: pressed darker, disabled at kDisabledAlpha.
 Engine::ColorBlock ButtonColors();
 

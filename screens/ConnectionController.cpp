@@ -171,6 +171,14 @@ void ConnectionController::UpdateButtonState(LinkState p_state) {
   Engine::Button* action = buttons.buttonDiscover ? buttons.buttonDiscover->button.Get() : nullptr;
   if (action) action->onClick().RemoveAllListeners();
   const Engine::Ref<Engine::Text> actionTitle = buttons.buttonDiscover ? buttons.buttonDiscover->title : nullptr;
+  ShowActionAs(p_state == LinkState::Connecting && canDiscover_ ? buttons.secondaryLook : buttons.primaryLook);
+  if (!canDiscover_) {
+    if (action) action->onClick().AddListener([this] { Exit(); });
+    SetBool("Searching", false);
+    SetBool("Connecting", false);
+    SetTerm(actionTitle, ChooseConsoleTerm);
+    return;
+  }
   switch (p_state) {
     case LinkState::Initialized:
       if (action) action->onClick().AddListener([this] { Discover(); });
@@ -197,6 +205,13 @@ void ConnectionController::UpdateButtonState(LinkState p_state) {
   }
 }
 
+void ConnectionController::ShowActionAs(const NetworkControlleUI::Look& p_look) {
+  Engine::Image* face = buttons.buttonDiscover ? buttons.buttonDiscover->image.Get() : nullptr;
+  if (face == nullptr || p_look.sprite.Get() == nullptr) return;
+  face->sprite(p_look.sprite.Get());
+  face->color(p_look.color);
+}
+
 void ConnectionController::ResetConsoleList() {
   for (auto& [device, button] : consolesButtonDictionnary) {
     if (button) Engine::Object::Destroy(button->gameObject());
@@ -209,10 +224,13 @@ void ConnectionController::SetBool(const char* p_parameter, bool p_value) {
   if (Engine::Animator* animator = animators.ConnectionStateAnimator.Get()) animator->SetBool(p_parameter, p_value);
 }
 
-// Without discovery the action button would do nothing: it is dimmed, and the empty state says
-// why instead of asking the user to check the network.
+// Without discovery a search button would do nothing: the empty state says what Steam needs
+// instead of asking the user to check the network (no Wi-Fi picture, no "tap one"), and the
+// action button leads back to the console choice.
 void ConnectionController::ShowDiscoveryAvailability() {
   SetTerm(texts.EmptyTitle, canDiscover_ ? EmptyTitleTerm : UnavailableTitleTerm);
   SetTerm(texts.EmptyHint, canDiscover_ ? EmptyHintTerm : UnavailableHintTerm);
-  if (buttons.buttonDiscover && buttons.buttonDiscover->button) buttons.buttonDiscover->button->interactable(canDiscover_);
+  if (Engine::GameObject* icon = texts.EmptyIcon.Get()) icon->SetActive(canDiscover_);
+  if (Engine::GameObject* subtitle = texts.Subtitle.Get()) subtitle->SetActive(canDiscover_);
+  if (!canDiscover_) UpdateButtonState(NetworkController::ConnectionState());
 }

@@ -14,9 +14,11 @@
 #include "link/LinkTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 #include "screens/BackKey.h"
 #include "widgets/ButtonController.h"
@@ -30,6 +32,14 @@ class ConnectionController : public Engine::Behaviour {
     Engine::Ref<Engine::ObjectTemplate> buttonTemplate;  // its root carries a ButtonController
     Engine::Ref<Engine::Transform> buttonLayout;
     Engine::Ref<ButtonController> buttonDiscover;
+    // The action button's face as a primary action (search) and as a secondary one (cancel a
+    // connection under way); without a sprite the face is left as it is.
+    struct Look {
+      Engine::Ref<Engine::Sprite> sprite;
+      Engine::Color color = Engine::Color::white();
+    };
+    Look primaryLook;
+    Look secondaryLook;
   };
   struct AnimatorUI {
     Engine::Ref<Engine::Animator> ConnectionStateAnimator;
@@ -39,6 +49,10 @@ class ConnectionController : public Engine::Behaviour {
     // The empty state's title and hint, with localized text components: what to check when
     // nothing is found, or that this build cannot search.
     Engine::Ref<Engine::Text> EmptyTitle;
+    // The empty state's Wi-Fi picture and the screen's "tap one to connect" line: hidden when
+    // this build cannot search (no network fault, nothing to tap).
+    Engine::Ref<Engine::GameObject> EmptyIcon;
+    Engine::Ref<Engine::GameObject> Subtitle;
     Engine::Ref<Engine::Text> EmptyHint;
   };
 
@@ -47,6 +61,8 @@ class ConnectionController : public Engine::Behaviour {
   static inline const std::string EmptyHintTerm = "CONN_EMPTY_HINT";
   static inline const std::string UnavailableTitleTerm = "CONN_UNAVAILABLE_TITLE";
   static inline const std::string UnavailableHintTerm = "CONN_UNAVAILABLE_HINT";
+  // The action button's word when this build cannot search: it goes back to the console choice.
+  static inline const std::string ChooseConsoleTerm = "CONN_CHOOSE_CONSOLE";
 
   NetworkControlleUI buttons;
   AnimatorUI animators;
@@ -85,6 +101,7 @@ class ConnectionController : public Engine::Behaviour {
   // discovery unavailable when it was a discovery call, and is not passed on.
   void Guarded(const char* p_what, const std::function<void()>& p_call, bool p_isDiscovery);
   void SetBool(const char* p_parameter, bool p_value);
+  void ShowActionAs(const NetworkControlleUI::Look& p_look);
   void ShowDiscoveryAvailability();
   bool Accepts(const IConsole& p_device) const;
 

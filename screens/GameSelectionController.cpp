@@ -17,7 +17,10 @@ void GameSelectionController::Awake() {
 void GameSelectionController::SelectGame(int gameindex) {
   if (Busy("SelectGame")) return;
   SelectedGameGroup(static_cast<GameGroup>(gameindex));
-  if (SelectedGameGroup() != GameGroup::QX2021Newer) return;
+  if (SelectedGameGroup() != GameGroup::QX2021Newer) {
+    if (Engine::GameObject* popup = olderGamesPopup.Get()) popup->SetActive(true);
+    return;
+  }
   NetworkController::ChooseConsole(ConsoleSelectionController::SelectedConsole());
   ReconnectOrPair();
 }

@@ -1,6 +1,6 @@
 // The game selection screen (PS4 and Switch): the user says whether the game is of the newer
 // generation or an older one. The newer one reconnects with a stored pairing or opens the PIN
-// screen; the older one only records the choice (the screen explains what it means).
+// screen; the older one records the choice and shows what such a game needs instead.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,8 @@ class GameSelectionController : public StoredPairingScreen {
   // Shows the selected console's picture from spritesByConsole.
   Engine::Ref<Engine::Image> console;
   ConsoleSpriteDictionary spritesByConsole;
+  // Shown when the older generation is picked: the app such a game pairs with instead.
+  Engine::Ref<Engine::GameObject> olderGamesPopup;
 
   // The two generation buttons, with the GameGroup value as argument.
   void SelectGame(int gameindex);

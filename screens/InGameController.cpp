@@ -93,6 +93,12 @@ float InGameController::LevelFor(float p_energy) {
   return std::min(1.0f, 4.0f * std::sqrt(p_energy));
 }
 
+float InGameController::RingLevelFor(float p_energy) {
+  if (!(p_energy > 0.0f) || !std::isfinite(p_energy)) return 0.0f;
+  const float decibels = 10.0f * std::log10(p_energy);
+  return std::clamp((decibels - kRingFloorDb) / -kRingFloorDb, 0.0f, 1.0f);
+}
+
 void InGameController::Disconnect() { NetworkController::Disconnect(); }
 
 void InGameController::Focus(bool p_value) {
@@ -137,10 +143,22 @@ void InGameController::UpdateState(LinkState state) {
   }
 }
 
+void InGameController::ShowSimulated() {
+  microUI.PlayerName(simulated->player);
+  microUI.PlayerColor(simulated->color);
+  microUI.PlayerInt.Value(0);
+  microUI.IsMicroOn(simulated->mic != SimulatedMic::Off);
+  microUI.IsPaused(simulated->mic == SimulatedMic::Paused);
+}
+
 void InGameController::Awake() {
   back_.Reset();
   isInGame = true;
   instance = this;
+  if (simulated) {
+    ShowSimulated();
+    return;
+  }
   NetworkController::OnConnectionStateChanged += Engine::MakeDelegate(this, &InGameController::UpdateState);
   subscribed_ = true;
   microUI.IsMicroOn(isRecording);
@@ -151,6 +169,7 @@ void InGameController::Awake() {
 }
 
 void InGameController::Update() {
+  if (simulated) return;
   if (back_.Held()) Disconnect();
   const MicrophoneSmartphoneManager* capture = MicrophoneSmartphoneManager::Instance();
   if (capture == nullptr || !capture->mustRecording) {
@@ -161,18 +180,29 @@ void InGameController::Update() {
 }
 
 void InGameController::OnGUI() {
-  const float level = microUI.ActiveTest ? microUI.TestModulateur : LevelFor(energy);
-  microUI.FeedbackThreshold(level);
+  if (simulated) {
+    const float shown = simulated->mic == SimulatedMic::On ? simulated->energy : 0.0f;
+    microUI.FeedbackThreshold(LevelFor(shown));
+    microUI.DisplayedLevel(RingLevelFor(shown));
+    return;
+  }
+  // The test mode's fixed level drives both; the voice drives the glow by its level and the ring
+  // by its decibels.
+  microUI.FeedbackThreshold(microUI.ActiveTest ? microUI.TestModulateur : LevelFor(energy));
   // A microphone that stopped delivering keeps the energy of its last frame: the ring falls to
   // silence through its smoothing instead of resting on a level frozen there.
   const bool silent = !microUI.ActiveTest && isRecording && !_canRecord;
-  microUI.DisplayedLevel(silent ? 0.0f : level);
+  microUI.DisplayedLevel(silent ? 0.0f : microUI.ActiveTest ? microUI.TestModulateur : RingLevelFor(energy));
 }
 
 void InGameController::OnApplicationFocus(bool p_hasFocus) { Focus(p_hasFocus); }
 
 void InGameController::OnDestroy() {
   isInGame = false;
+  if (simulated) {
+    if (instance.Get() == this) instance = nullptr;
+    return;
+  }
   if (subscribed_) {
     NetworkController::OnConnectionStateChanged -= Engine::MakeDelegate(this, &InGameController::UpdateState);
     subscribed_ = false;

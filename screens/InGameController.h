@@ -6,6 +6,7 @@
 // are back.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "audio/AudioData.h"
@@ -47,6 +48,25 @@ class InGameController : public Engine::Behaviour {
   static float Energy() { return energy; }
   // The level display for an energy: min(1, 4 × √energy); 0 for no, negative or invalid energy.
   static float LevelFor(float p_energy);
+  // The ring's fill for an energy (a mean square of samples in -1..1): its level in dBFS,
+  // 10 × log10(energy), over kRingFloorDb .. 0 dBFS; 0 for no, negative or invalid energy. The
+  // level above stops rising at -12 dBFS, so the ring shows this one: a singer's -8 dBFS reads
+  // as 84 %, not as a full circle.
+  static constexpr float kRingFloorDb = -50.0f;
+  static float RingLevelFor(float p_energy);
+
+  // A picture of the screen without a link (the docs' screenshots): the screens opened from now
+  // show this assignment, microphone state and voice, neither follow the link's state (so they
+  // do not leave for the previous screen) nor record or tell the game anything. Nothing ends it.
+  enum class SimulatedMic { Off, On, Paused };
+  struct Simulated {
+    std::string player;                           // empty: waiting for the game
+    Engine::Color color = Engine::Color::white();
+    SimulatedMic mic = SimulatedMic::Off;
+    float energy = 0.0f;                          // of the voice, while the microphone is on
+  };
+  static void Simulate(std::optional<Simulated> p_simulated) { simulated = std::move(p_simulated); }
+  static bool IsSimulated() { return simulated.has_value(); }
 
   void Disconnect();
   bool Focus() const { return _focus; }
@@ -76,6 +96,9 @@ class InGameController : public Engine::Behaviour {
   static bool CaptureRecording();
   static void ShowAssignment();
 
+  void ShowSimulated();
+
+  static inline std::optional<Simulated> simulated;
   static inline Engine::Ref<InGameController> instance;
   static inline std::string playerNum;
   static inline int playerInt = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "platform/localization/Languages.h"
 #include "platform/localization/LocalizationManager.h"
@@ -33,6 +35,23 @@ CjkFace Text::cjkFace() {
   return g_cjkFace;
 }
 void Text::cjkFace(CjkFace p_face) { g_cjkFace = p_face; }
+
+// The current language as the locale of its line breaks; English before the sheets are read.
+std::string Text::lineBreakLanguage() {
+  using Localization::LocalizationManager;
+  namespace Languages = Localization::Languages;
+  if (!LocalizationManager::IsInitialized()) return "en";
+  const std::string& language = LocalizationManager::CurrentLanguage();
+  static constexpr std::pair<std::string_view, const char*> kCodes[] = {
+      {Languages::English, "en"},  {Languages::French, "fr"},   {Languages::German, "de"},
+      {Languages::Italian, "it"},  {Languages::Spanish, "es"},  {Languages::Polish, "pl"},
+      {Languages::Japanese, "ja"}, {Languages::SimplifiedChinese, "zh_Hans"},
+      {Languages::TraditionalChinese, "zh_Hant"}};
+  for (const auto& [name, code] : kCodes) {
+    if (language == name) return code;
+  }
+  return "en";
+}
 long long Text::LayoutCount() { return g_layoutCount; }
 
 TextSettings Text::SettingsFor(float p_scaleFactor) const {
@@ -41,6 +60,7 @@ TextSettings Text::SettingsFor(float p_scaleFactor) const {
   settings.font.pixelSize = ToPixels(fontSize_, p_scaleFactor);
   settings.font.style = fontStyle_;
   settings.font.cjkFace = cjkFace();
+  settings.language = lineBreakLanguage();
   settings.alignment = alignment_;
   settings.horizontalOverflow = horizontal_;
   settings.verticalOverflow = vertical_;

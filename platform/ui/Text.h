@@ -48,6 +48,8 @@ class Text : public Graphic, public Localization::ITextTarget {
   // the last one (set, or followed), Japanese at first.
   static CjkFace cjkFace();
   static void cjkFace(CjkFace p_face);
+  // The locale of the current language's line breaks ("de", "ja", "zh_Hans").
+  static std::string lineBreakLanguage();
 
   // The settings in pixels for a canvas scale.
   TextSettings SettingsFor(float p_scaleFactor) const;

@@ -1,7 +1,13 @@
 #include "platform/ui/TextLayout.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string_view>
 
 namespace Engine {
@@ -37,45 +43,84 @@ bool IsCjk(char32_t p_code) {
 
 namespace {
 
-// The CJK marks that may not begin a line (commas, full stops, closing brackets, the long-vowel mark).
-bool IsLineStartForbidden(char32_t p_code) {
-  constexpr std::u32string_view kMarks = U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF09\u300D\u300F\u3011\u3015\u3009\u300B\uFF1A\uFF1B\u30FC\u30FB";
-  return kMarks.find(p_code) != std::u32string_view::npos;
+bool IsHiragana(char32_t p_code) { return p_code >= 0x3041 && p_code <= 0x309F; }
+bool IsSpace(char32_t p_code) { return p_code == U' ' || p_code == U'\t'; }
+// A letter of Japanese words (kana or kanji), not a mark.
+bool IsJapaneseLetter(char32_t p_code) {
+  return (p_code >= 0x3041 && p_code <= 0x30FF && p_code != 0x30FB) || (p_code >= 0x3400 && p_code <= 0x9FFF);
 }
 
-// Pieces that may not be split: a word with its trailing spaces, or one CJK character (with the
-// closing punctuation that follows it).
-std::vector<std::string_view> Pieces(std::string_view p_paragraph) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0, at = 0;
-  bool inSpaces = false;
-  while (at < p_paragraph.size()) {
+// The ICU locale of a language's line breaking: strict line-start rules for Japanese and Chinese
+// (no line begins with a closing mark, a small kana or the long-vowel mark), and Japanese broken
+// between phrases rather than between any two characters.
+std::string IcuLocale(std::string_view p_language) {
+  if (p_language == "ja") return "ja@lb=strict;lw=phrase";
+  if (p_language.starts_with("zh")) return std::string(p_language) + "@lb=strict";
+  return std::string(p_language);
+}
+
+// The line and word iterators of a locale, made once (their rules take a while to load); the
+// layout runs on the main thread only.
+struct Breakers {
+  std::unique_ptr<icu::BreakIterator> line;
+  std::unique_ptr<icu::BreakIterator> word;
+};
+Breakers& BreakersFor(std::string_view p_language) {
+  static std::map<std::string, Breakers, std::less<>> made;
+  const auto found = made.find(p_language);
+  if (found != made.end()) return found->second;
+  const icu::Locale locale(IcuLocale(p_language).c_str());
+  UErrorCode status = U_ZERO_ERROR;
+  Breakers breakers;
+  breakers.line.reset(icu::BreakIterator::createLineInstance(locale, status));
+  status = U_ZERO_ERROR;
+  breakers.word.reset(icu::BreakIterator::createWordInstance(locale, status));
+  return made.emplace(std::string(p_language), std::move(breakers)).first->second;
+}
+
+// Pieces that may not be split, from ICU's line breaks for the text's language: Latin words
+// break at spaces only (never inside "Wi-Fi"), Chinese between words, Japanese between phrases,
+// and never before a hiragana that carries on the word before it (no break inside 動いています).
+std::vector<std::string_view> Pieces(std::string_view p_paragraph, std::string_view p_language) {
+  // The paragraph in UTF-16 for ICU, with the UTF-8 offset of each UTF-16 unit, and its code
+  // points by UTF-8 offset (bad bytes read as U+FFFD, one by one, as they are drawn).
+  icu::UnicodeString text;
+  std::vector<std::size_t> utf8At;
+  std::vector<char32_t> codes;
+  std::vector<std::size_t> codeStarts;
+  for (std::size_t at = 0; at < p_paragraph.size();) {
     const std::size_t before = at;
     const char32_t code = NextCodePoint(p_paragraph, at);
-    const bool space = code == U' ' || code == U'\t';
-    if (IsCjk(code)) {
-      if (before > start) {
-        pieces.push_back(p_paragraph.substr(start, before - start));
-        start = before;
-      }
-      // Closing punctuation never starts a line: it stays with what comes before it.
-      if (IsLineStartForbidden(code) && !pieces.empty()) {
-        const std::size_t from = static_cast<std::size_t>(pieces.back().data() - p_paragraph.data());
-        pieces.back() = p_paragraph.substr(from, at - from);
-        start = at;
-        inSpaces = false;
-        continue;
-      }
-      pieces.push_back(p_paragraph.substr(before, at - before));
-      start = at;
-      inSpaces = false;
-      continue;
-    }
-    if (!space && inSpaces) {
-      pieces.push_back(p_paragraph.substr(start, before - start));
-      start = before;
-    }
-    inSpaces = space;
+    const int32_t units = text.length();
+    text.append(static_cast<UChar32>(code));
+    for (int32_t i = units; i < text.length(); ++i) utf8At.push_back(before);
+    codes.push_back(code);
+    codeStarts.push_back(before);
+  }
+  utf8At.push_back(p_paragraph.size());
+  std::vector<std::string_view> pieces;
+  Breakers& breakers = BreakersFor(p_language);
+  if (!breakers.line) {
+    if (!p_paragraph.empty()) pieces.push_back(p_paragraph);
+    return pieces;
+  }
+  breakers.line->setText(text);
+  if (breakers.word) breakers.word->setText(text);
+  const bool japanese = p_language == "ja";
+  std::size_t start = 0;
+  std::size_t code = 0;  // the first code point at or after the break
+  for (int32_t unit = breakers.line->following(0); unit != icu::BreakIterator::DONE && unit < text.length();
+       unit = breakers.line->next()) {
+    const std::size_t at = utf8At[static_cast<std::size_t>(unit)];
+    while (code < codeStarts.size() && codeStarts[code] < at) ++code;
+    if (code == 0 || code >= codes.size()) continue;
+    const char32_t before = codes[code - 1], after = codes[code];
+    const bool cjk = IsCjk(before) && IsCjk(after);
+    if (!cjk && !IsSpace(before) && !IsCjk(before) && !IsCjk(after)) continue;  // inside a Latin word
+    if (cjk && !japanese && breakers.word && !breakers.word->isBoundary(unit)) continue;
+    if (japanese && IsHiragana(after) && IsJapaneseLetter(before)) continue;
+    pieces.push_back(p_paragraph.substr(start, at - start));
+    start = at;
   }
   if (start < p_paragraph.size()) pieces.push_back(p_paragraph.substr(start));
   return pieces;
@@ -100,38 +145,84 @@ void CutOverlong(ITextMetrics& p_metrics, const FontSpec& p_font, float p_width,
     }
     if (fits == 0) NextCodePoint(p_line, fits);
     if (fits >= TrimEnd(p_line).size()) return;
-    p_lines.emplace_back(p_line.substr(0, fits));
+    p_lines.emplace_back(TrimEnd(std::string_view(p_line).substr(0, fits)));
     p_line.erase(0, fits);
   }
 }
 
-std::vector<std::string> BreakLines(ITextMetrics& p_metrics, const FontSpec& p_font, std::string_view p_text,
-                                    bool p_wrap, float p_width) {
+// One paragraph's lines, filled greedily; a last line of a single piece (a lone word: "du?",
+// "PIN.") takes the piece before it along when the two still fit on it.
+void WrapParagraph(ITextMetrics& p_metrics, const FontSpec& p_font, float p_room,
+                   const std::vector<std::string_view>& p_pieces, std::vector<std::string>& p_out) {
+  std::vector<std::string> lines;
+  std::vector<std::size_t> firstPiece;  // of each line
+  bool cut = false;
+  std::string line;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < p_pieces.size(); ++i) {
+    std::string candidate = line + std::string(p_pieces[i]);
+    if (!line.empty() && p_metrics.Width(p_font, TrimEnd(candidate)) > p_room) {
+      lines.emplace_back(TrimEnd(line));
+      firstPiece.push_back(lineStart);
+      candidate = std::string(p_pieces[i]);
+      lineStart = i;
+    }
+    line = std::move(candidate);
+    const std::size_t before = lines.size();
+    CutOverlong(p_metrics, p_font, p_room, line, lines);
+    if (lines.size() != before) {
+      cut = true;
+      firstPiece.resize(lines.size(), i);
+    }
+  }
+  lines.emplace_back(TrimEnd(line));
+  firstPiece.push_back(lineStart);
+  const std::size_t count = lines.size();
+  if (!cut && count >= 2 && firstPiece[count - 1] + 1 == p_pieces.size() &&
+      firstPiece[count - 1] - firstPiece[count - 2] >= 2) {
+    const std::size_t moved = firstPiece[count - 1] - 1;
+    const std::string last = std::string(p_pieces[moved]) + std::string(p_pieces.back());
+    if (p_metrics.Width(p_font, TrimEnd(last)) <= p_room) {
+      std::string previous;
+      for (std::size_t i = firstPiece[count - 2]; i < moved; ++i) previous += p_pieces[i];
+      lines[count - 2] = std::string(TrimEnd(previous));
+      lines[count - 1] = std::string(TrimEnd(last));
+    }
+  }
+  for (std::string& each : lines) p_out.push_back(std::move(each));
+}
+
+// The paragraphs (split at hard breaks) and their pieces; the breaks do not depend on the size.
+struct Paragraph {
+  std::string_view text;
+  std::vector<std::string_view> pieces;
+};
+std::vector<Paragraph> Paragraphs(std::string_view p_text, bool p_wrap, std::string_view p_language) {
+  std::vector<Paragraph> paragraphs;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t end = std::min(p_text.find('\n', from), p_text.size());
+    Paragraph paragraph{p_text.substr(from, end - from), {}};
+    if (p_wrap) paragraph.pieces = Pieces(paragraph.text, p_language);
+    paragraphs.push_back(std::move(paragraph));
+    if (end == p_text.size()) break;
+    from = end + 1;
+  }
+  return paragraphs;
+}
+
+std::vector<std::string> BreakLines(ITextMetrics& p_metrics, const FontSpec& p_font,
+                                    const std::vector<Paragraph>& p_paragraphs, bool p_wrap, float p_width) {
   // A rectangle sized to a text's own width comes back from canvas units a hair narrower at
   // some scales: that text still fits on its line.
   const float room = p_width + 0.01f;
   std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t end = std::min(p_text.find('\n', from), p_text.size());
-    const std::string_view paragraph = p_text.substr(from, end - from);
+  for (const Paragraph& paragraph : p_paragraphs) {
     if (!p_wrap) {
-      lines.emplace_back(TrimEnd(paragraph));
+      lines.emplace_back(TrimEnd(paragraph.text));
     } else {
-      std::string line;
-      for (std::string_view piece : Pieces(paragraph)) {
-        std::string candidate = line + std::string(piece);
-        if (!line.empty() && p_metrics.Width(p_font, TrimEnd(candidate)) > room) {
-          lines.emplace_back(TrimEnd(line));
-          candidate = std::string(piece);
-        }
-        line = std::move(candidate);
-        CutOverlong(p_metrics, p_font, room, line, lines);
-      }
-      lines.emplace_back(TrimEnd(line));
+      WrapParagraph(p_metrics, p_font, room, paragraph.pieces, lines);
     }
-    if (end == p_text.size()) break;
-    from = end + 1;
   }
   return lines;
 }
@@ -147,11 +238,12 @@ TextLayoutResult LayoutText(ITextMetrics& p_metrics, std::string_view p_text, co
                             const Rect& p_rect) {
   const bool wrap = p_settings.horizontalOverflow == HorizontalWrapMode::Wrap;
   FontSpec font = p_settings.font;
+  const std::vector<Paragraph> paragraphs = Paragraphs(p_text, wrap, p_settings.language);
   std::vector<std::string> lines;
   float lineHeight = 0;
   auto measure = [&](int p_pixels) {
     font.pixelSize = p_pixels;
-    lines = BreakLines(p_metrics, font, p_text, wrap, p_rect.width);
+    lines = BreakLines(p_metrics, font, paragraphs, wrap, p_rect.width);
     lineHeight = p_metrics.LineHeight(font);
   };
   auto fits = [&] {

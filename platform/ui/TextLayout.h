@@ -1,6 +1,7 @@
-// Breaking and placing a text in a rectangle with the backend's metrics: wrapping at spaces
-// (and between Chinese or Japanese characters), hard line breaks, alignment, line spacing,
-// vertical truncation and best fit. All in pixels.
+// Breaking and placing a text in a rectangle with the backend's metrics: wrapping where ICU's
+// line breaks for the text's language allow (at spaces, between Chinese words, between Japanese
+// phrases) with no lone last word, hard line breaks, alignment, line spacing, vertical
+// truncation and best fit. All in pixels.
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@ struct TextSettings {
   int bestFitMinPixels = 10;
   int bestFitMaxPixels = 40;
   bool rightToLeft = false;    // mirrors the horizontal alignment
+  std::string language;        // the text's language as a BCP 47 code as an ICU locale ("de", "ja", "zh_Hans"): its line breaks
   friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 

@@ -300,14 +300,15 @@ TEST_F(ConnectionControllerTest, TheBackKeyLeavesTheLinkAlone) {
   EXPECT_EQ(client.disconnectCalls, 0);
 }
 
-// Steam with no client behind the facade: nothing to search with, but the way out works.
+// Steam with no client behind the facade: nothing to search with, but the way out works (the
+// action button is the way back to the console choice).
 TEST_F(ConnectionControllerTest, WithoutAClientTheScreenSaysSoAndStaysUsable) {
   ConnectionController* screen = Screen();
   EXPECT_FALSE(screen->CanDiscover());
   EXPECT_EQ(TermOf(screen->texts.EmptyTitle), ConnectionController::UnavailableTitleTerm);
   EXPECT_EQ(TermOf(screen->texts.EmptyHint), ConnectionController::UnavailableHintTerm);
-  EXPECT_FALSE(action->button->interactable());
-  Click(action);
+  EXPECT_TRUE(action->button->interactable());
+  EXPECT_EQ(TermOf(action->title), ConnectionController::ChooseConsoleTerm);
   screen->Tuto();
   EXPECT_EQ(ActiveScene(), ScenesController::TutorialScene);
 }

@@ -172,8 +172,30 @@ TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
   EXPECT_TRUE(Shown("Content/Status"));
   EXPECT_FLOAT_EQ(app.Find("HostList/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
   RenderAll("connecting");
+  // Cancel is a secondary action: the outlined face, not the accent of "Search again".
+  auto* face = app.Find("ActionButton")->GetComponent<Engine::Image>();
+  EXPECT_EQ(face->sprite(), Theme::OutlineSprite());
   Click("ActionButton");  // abort
   EXPECT_EQ(client.disconnectCalls, 1);
+}
+
+// A host is a computer, not a Wi-Fi fault: its row used to lead with the Wi-Fi picture. It
+// leads with the computer's silhouette and ends with a chevron.
+TEST_F(ConnectionScreen, AHostRowShowsAComputerAndAChevron) {
+  Open(true);
+  client.Announce("Office", "Windows", "10.0.0.7");
+  client.State(LinkState::Initialized);
+  Settle();
+  ASSERT_EQ(HostNames().size(), 1U);
+  Engine::GameObject* row = app.Find("Hosts/HostButton");
+  ASSERT_NE(row, nullptr);
+  const Engine::Transform* icon = row->transform()->Find("Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetSiblingIndex(), 0);
+  EXPECT_EQ(icon->gameObject()->GetComponent<Engine::Image>()->sprite(), Theme::ConsoleSprite(::Console::Steam));
+  const Engine::Transform* chevron = row->transform()->Find("Chevron");
+  ASSERT_NE(chevron, nullptr);
+  EXPECT_EQ(chevron->GetSiblingIndex(), row->transform()->childCount() - 1);
 }
 
 // More hosts than room: the list scrolls under its own edge and leaves the action button be.
@@ -197,19 +219,30 @@ TEST_F(ConnectionScreen, ManyHostsScrollAboveTheActionButton) {
   EXPECT_EQ(client.discoverCalls, 2);
 }
 
-// Steam with no discovering client behind the facade: no host, an empty state that says so,
-// and every way out works.
+// Steam with no discovering client behind the facade: no host, an empty state that says what
+// Steam needs, and every way out works. It used to show a Wi-Fi picture in the warning colour
+// under "Tap one to connect" and a dimmed "Search again" as its largest element.
 TEST_F(ConnectionScreen, WithoutADiscoveringClientItStaysUsable) {
   Open(false);
   EXPECT_TRUE(Shown("EmptyState"));
   EXPECT_EQ(Ui::TermOf(screen->texts.EmptyTitle.Get())->Term(), ConnectionController::UnavailableTitleTerm);
+  EXPECT_FALSE(Shown("EmptyState/Icon"));
+  EXPECT_FALSE(Shown("Subtitle"));
   EXPECT_TRUE(HostNames().empty());
   RenderAll("unavailable");
-  // The dimmed action button takes the press and does nothing.
-  Click("ActionButton");
-  EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), ScenesController::ConnectionScene);
   Click("ConnectionCanvas/TopBar/HelpButton");
   EXPECT_EQ(ActiveScene(), ScenesController::TutorialScene);
+}
+
+// There the action button is the way back: it says so and opens the console selection.
+TEST_F(ConnectionScreen, WithoutADiscoveringClientTheActionButtonLeadsBackToTheConsoles) {
+  Open(false);
+  auto* action = app.Find("ActionButton")->GetComponent<ButtonController>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(Ui::TermOf(action->title.Get())->Term(), ConnectionController::ChooseConsoleTerm);
+  EXPECT_TRUE(action->button->interactable());
+  Click("ActionButton");
+  EXPECT_EQ(ActiveScene(), ScenesController::ConsoleSelectionScene);
 }
 
 TEST_F(ConnectionScreen, WithoutADiscoveringClientExitAndBackLeave) {
@@ -261,7 +294,7 @@ TEST(ConnectionTerms, TheSheetIsCompleteInTheNineLanguages) {
                                            "POLISH", "JAPANESE", "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"};
   EXPECT_EQ(sheet.Languages(), languages);
   EXPECT_THAT(sheet.Errors(), IsEmpty());
-  EXPECT_EQ(sheet.TermCount(), 11U);
+  EXPECT_EQ(sheet.TermCount(), 12U);
   for (const std::string& key : sheet.Terms()) {
     for (const auto& language : languages) {
       const auto text = sheet.Text(key, language);

@@ -366,6 +366,33 @@ TEST_F(GameSelection, TheOlderGamesButtonOnlyRecordsTheChoice) {
   EXPECT_FALSE(log.Contains("[Connector].PersistedPairingInfosExist"));
 }
 
+// "2020 and before" looked pressable and did nothing: it opens what such a game needs instead
+// (the older app its menu names), on the same screen and without a call to the network; OK
+// closes it. A desktop has no phone store: no store button there.
+TEST_F(GameSelection, TheOlderGamesButtonExplainsWhatToUseInstead) {
+  const auto shown = [](const char* p_name) { return Engine::GameObject::Find(p_name) != nullptr; };
+  Pick("PS4Button");
+  EXPECT_FALSE(shown("OlderGamesPopup"));
+  ASSERT_TRUE(Click("OlderButton"));
+  Advance(0.5);
+  ASSERT_TRUE(shown("OlderGamesPopup"));
+  EXPECT_FALSE(shown("StoreButton"));
+  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
+  EXPECT_EQ(NetworkController::Instance(), nullptr);
+  bool namesTheNewerGames = false;
+  for (const auto* text : Engine::GameObject::Find("OlderGamesPopup")->GetComponentsInChildren<Engine::Text>()) {
+    namesTheNewerGames = namesTheNewerGames || text->text().find("2021 and later") != std::string::npos;
+  }
+  EXPECT_TRUE(namesTheNewerGames);
+  Pictures("game-selection-older");
+  ASSERT_TRUE(Click("OkButton"));
+  Advance(0.5);
+  EXPECT_FALSE(shown("OlderGamesPopup"));
+  // The screen's choices take presses again.
+  ASSERT_TRUE(Click("NewerButton"));
+  ASSERT_TRUE(OnScene("PinScene"));
+}
+
 TEST_F(GameSelection, TheNewerGamesButtonWithNoStoredPairingOpensThePinScreen) {
   Pick("PS4Button");
   ASSERT_TRUE(Click("NewerButton"));

@@ -242,10 +242,10 @@ TEST_F(Streaming, TheLevelDisplayFollowsTheEnergyOfTheLastFrameSent) {
   EXPECT_GT(InGameController::Energy(), 0.0f);
   EXPECT_FLOAT_EQ(screen->microUI.FeedbackThreshold(), level);
   EXPECT_FLOAT_EQ(screen->microUI.FeedbackAnimator->GetFloat("SingBlend"), level);
-  // The ring fills with the smoothed level and the glow behind it lights up with "SingBlend".
+  // The ring fills with the smoothed decibels and the glow behind it lights up with "SingBlend".
   const auto* fill = Engine::GameObject::Find("Level")->GetComponent<Engine::Image>();
   const auto* glow = Engine::GameObject::Find("Glow")->GetComponent<Engine::Image>();
-  EXPECT_NEAR(fill->fillAmount(), level, 0.05f);
+  EXPECT_NEAR(fill->fillAmount(), InGameController::RingLevelFor(InGameController::Energy()), 0.05f);
   EXPECT_GT(glow->color().a, 0.0f);
   // The test mode shows its fixed level instead.
   screen->microUI.ActiveTest = true;
@@ -301,6 +301,26 @@ TEST(InGameLevel, IsFourTimesTheRootOfTheEnergyCappedAtOne) {
                        Case{-1.0f, 0.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f},
                        Case{std::numeric_limits<float>::infinity(), 0.0f}}) {
     EXPECT_NEAR(InGameController::LevelFor(c.energy), c.level, 1e-6f) << "energy " << c.energy;
+  }
+}
+
+// The ring used to show min(1, 4 x sqrt(energy)) too: full from -12 dBFS on, so a singer at
+// -8 dBFS saw a closed circle. It reads the decibels over -50 .. 0 dBFS.
+TEST(InGameRing, ShowsTheDecibelsOfTheEnergyFromMinusFiftyToZero) {
+  struct Case {
+    float dbfs;
+    float ring;
+  };
+  for (const Case c : {Case{0.0f, 1.0f}, Case{-8.0f, 0.84f}, Case{-12.0f, 0.76f}, Case{-25.0f, 0.5f},
+                       Case{-50.0f, 0.0f}, Case{-70.0f, 0.0f}, Case{3.0f, 1.0f}}) {
+    const float energy = std::pow(10.0f, c.dbfs / 10.0f);
+    EXPECT_NEAR(InGameController::RingLevelFor(energy), c.ring, 1e-4f) << c.dbfs << " dBFS";
+  }
+  // Where the glow's level is already full, the ring still has room to rise.
+  EXPECT_EQ(InGameController::LevelFor(std::pow(10.0f, -0.8f)), 1.0f);
+  EXPECT_LT(InGameController::RingLevelFor(std::pow(10.0f, -0.8f)), 0.9f);
+  for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    EXPECT_EQ(InGameController::RingLevelFor(bad), 0.0f) << bad;
   }
 }
 

@@ -136,10 +136,12 @@ TEST(SceneFlow, APS4GoesThroughTheGameSelectionToThePinAndIntoTheGame) {
   ASSERT_TRUE(user.On(kConsoles));
   ASSERT_TRUE(user.app.Click("PS4Button"));
   ASSERT_TRUE(user.On(kGames));
-  // The older games' choice changes nothing.
+  // The older games' choice changes no screen: it explains, and OK closes the explanation.
   ASSERT_TRUE(user.app.Click("OlderButton"));
   user.app.Seconds(0.3);
   EXPECT_EQ(user.app.ActiveScene(), kGames);
+  ASSERT_TRUE(user.app.Click("OkButton"));
+  user.app.Seconds(0.3);
   ASSERT_TRUE(user.app.Click("NewerButton"));
   ASSERT_TRUE(user.On(kPin));
   ASSERT_TRUE(user.TypePin());

@@ -81,12 +81,12 @@ struct KeypadDemo {
     Ui::ConsolePicture(screen.content, "Console", Console::XB1, 140);
     Ui::Title(screen.content, "PIN_TITLE");
     RectTransform* row = Ui::Row("Boxes", screen.content);
-    for (int i = 0; i < 4; ++i) boxes.push_back(Ui::PinBox(row, "Box" + std::to_string(i + 1)));
+    for (int i = 0; i < 4; ++i) boxes.push_back(Ui::PinBox(row, "Box" + std::to_string(i + 1)).digit);
     boxes[0]->text("4");
     boxes[1]->text("2");
     Engine::Text* error = Ui::Caption(screen.content, "PIN_INVALID", "Error");
     error->color(Theme::kBad);
-    RectTransform* keypad = Ui::Grid("Keypad", screen.content, {296, 150}, 3);
+    RectTransform* keypad = Ui::Grid("Keypad", screen.content, {Theme::kKeyWidth, Theme::kKeyHeight}, 3);
     for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
       keys.push_back(Ui::KeypadKey(keypad, std::string("Key") + digit, digit));
     }
