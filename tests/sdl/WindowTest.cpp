@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -173,6 +174,35 @@ TEST_F(Window, AnUnchangedFrameIsNeitherDrawnNorShownAndAChangeOrAnUncoveringIsD
     EXPECT_NEAR(window.ReadPixel(150, 300).r, Testing::SampleScene::kAccent.r, 0.02f) << step.what;
     window.Draw();
     EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what << ", then unchanged";
+  }
+}
+
+// Without a GPU the window draws in software into its own surface: a changed level is drawn and
+// sent to the display only in its own region, and the rest of the picture stays as it was.
+TEST_F(Window, AChangedLevelIsDrawnAndShownOnlyInItsRegion) {
+  ASSERT_TRUE(window.ok());
+  EXPECT_EQ(window.renderer(), Engine::WindowRenderer::SoftwarePartial);
+  Testing::SampleScene scene;
+  rt.Frame();
+  window.Draw();
+  EXPECT_EQ(window.lastPresented().width, 540);
+  EXPECT_EQ(window.lastPresented().height, 960);
+  for (const float level : {0.9f, 0.2f, 0.9f}) {
+    scene.meter->fillAmount(level);
+    rt.Frame();
+    window.Draw();
+    const Engine::Rect shown = window.lastPresented();
+    EXPECT_TRUE(shown.Contains({400, 375})) << level;
+    EXPECT_FALSE(shown.Contains({150, 300})) << "the button did not change, " << level;
+    EXPECT_LT(shown.width * shown.height, 540 * 960 / 10) << level;
+    // The meter ends at 430 when full to 0.9; at 0.2 the track shows there.
+    const Color end = window.ReadPixel(400, 375);
+    if (level > 0.5f) {
+      EXPECT_NEAR(end.g, Testing::SampleScene::kGood.g, 0.02f) << level;
+    } else {
+      EXPECT_GT(std::abs(end.g - Testing::SampleScene::kGood.g), 0.1f) << level;
+    }
+    EXPECT_NEAR(window.ReadPixel(150, 300).r, Testing::SampleScene::kAccent.r, 0.02f) << level;
   }
 }
 
