@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "platform/engine/Application.h"
@@ -70,6 +71,21 @@ std::string GlRendererName(SDL_Renderer* p_renderer) {
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* driver = getString ? getString(kGlRenderer) : nullptr;
   return driver ? reinterpret_cast<const char*>(driver) : "";
+}
+
+// False when this machine plainly has no GPU to render with: on Linux, no DRM render node and no
+// device of the vendor driver that does without one. Asking GL would only load its software
+// rasteriser (and keep about 90 MB of it in memory) to learn that.
+bool MayHaveGpu() {
+#ifdef __linux__
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", error);
+#else
+  return true;
+#endif
 }
 
 // The whole pixels a rectangle touches, inside the window.
@@ -141,7 +157,9 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A real GPU draws with the accelerated renderer (this path needs one: machines without a GPU
   // never take it); a GL that rasterises in software is given up for our own partial redraw.
-  if (!options_.software) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!options_.software && MayHaveGpu()) {
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+  }
   if (impl_->renderer && ChooseWindowRenderer(GlRendererName(impl_->renderer)) == WindowRenderer::SoftwarePartial) {
     SDL_DestroyRenderer(impl_->renderer);
     impl_->renderer = nullptr;
