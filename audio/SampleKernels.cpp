@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define AUDIO_PCM16_AVX2 1
+#endif
+
 #include "audio/VectorClones.h"
 
 namespace {
@@ -52,6 +57,37 @@ float MaxAbsSkippingNaN(const float* p_in, std::size_t p_count) {
   return FromMagnitudeBits(largest);
 }
 
+#ifdef AUDIO_PCM16_AVX2
+// The conversion written for AVX2: the processor's truncating conversion already gives the
+// integer indefinite 0x80000000 (low half 0) for NaN and for whatever no 32-bit integer holds, so
+// the selects the portable loop needs are left out; 16 samples take a multiply and a floor each
+// half, the conversions, one pack of the low halves and one reordering.
+__attribute__((target("avx2"))) void Pcm16LittleEndianAvx2(const float* p_in, std::uint8_t* p_out,
+                                                           std::size_t p_count) {
+  const __m256 scale = _mm256_set1_ps(32767.0f);
+  const __m256i lowHalves = _mm256_set1_epi32(0xFFFF);
+  std::size_t i = 0;
+  for (; i + 16 <= p_count; i += 16) {
+    const __m256 a = _mm256_floor_ps(_mm256_mul_ps(_mm256_loadu_ps(p_in + i), scale));
+    const __m256 b = _mm256_floor_ps(_mm256_mul_ps(_mm256_loadu_ps(p_in + i + 8), scale));
+    const __m256i wholeA = _mm256_and_si256(_mm256_cvttps_epi32(a), lowHalves);
+    const __m256i wholeB = _mm256_and_si256(_mm256_cvttps_epi32(b), lowHalves);
+    // The pack works per 128-bit half: a0-3 b0-3 a4-7 b4-7, put back in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(wholeA, wholeB), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p_out + 2 * i), packed);
+  }
+  for (; i < p_count; ++i) {
+    const std::uint16_t value = ToPcm16(p_in[i]);
+    std::memcpy(p_out + 2 * i, &value, sizeof value);
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
 namespace SampleKernels {
@@ -84,7 +120,17 @@ AUDIO_VECTOR_CLONES void Scale(const float* __restrict p_in, float* __restrict p
 
 std::uint16_t Pcm16(float p_sample) { return ToPcm16(p_sample); }
 
-AUDIO_VECTOR_CLONES void Pcm16LittleEndian(const float* p_in, std::uint8_t* p_out, std::size_t p_count) {
+void Pcm16LittleEndian(const float* p_in, std::uint8_t* p_out, std::size_t p_count) {
+#ifdef AUDIO_PCM16_AVX2
+  if (HasAvx2()) {
+    Pcm16LittleEndianAvx2(p_in, p_out, p_count);
+    return;
+  }
+#endif
+  Pcm16LittleEndianPortable(p_in, p_out, p_count);
+}
+
+AUDIO_VECTOR_CLONES void Pcm16LittleEndianPortable(const float* p_in, std::uint8_t* p_out, std::size_t p_count) {
   for (std::size_t i = 0; i < p_count; ++i) {
     const std::uint16_t value = ToPcm16(p_in[i]);
     if constexpr (std::endian::native == std::endian::little) {

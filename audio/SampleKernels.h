@@ -17,5 +17,7 @@ void Scale(const float* __restrict p_in, float* __restrict p_out, std::size_t p_
 // first (2 × p_count bytes).
 std::uint16_t Pcm16(float p_sample);
 void Pcm16LittleEndian(const float* p_in, std::uint8_t* p_out, std::size_t p_count);
+// The same in portable code (what processors without AVX2, arm64 among them, run).
+void Pcm16LittleEndianPortable(const float* p_in, std::uint8_t* p_out, std::size_t p_count);
 
 }  // namespace SampleKernels

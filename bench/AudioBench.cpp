@@ -11,8 +11,13 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 #include "audio/AudioData.h"
 #include "audio/MicrophoneSmartphoneManager.h"
+#include "audio/SampleKernels.h"
 #include "bench/AllocationCounter.h"
 #include "bench/Ceilings.h"
 #include "link/AudioFrame.h"
@@ -189,6 +194,65 @@ void BM_CopyFrameBytes(benchmark::State& p_state) { CopyBytes(p_state, false); }
 void BM_CopyFrameBytesByVectors(benchmark::State& p_state) { CopyBytes(p_state, true); }
 BENCHMARK(BM_CopyFrameBytes)->ArgName("samples")->Arg(800)->Arg(2048);
 BENCHMARK(BM_CopyFrameBytesByVectors)->ArgName("samples")->Arg(800)->Arg(2048);
+
+// The conversion kernel alone, and the same work written by hand for AVX2 in the plainest way
+// (eight samples a step: multiply, floor, truncating conversion, the low halves picked by a byte
+// shuffle): the kernel's ceiling. The portable loop is what processors without AVX2 run.
+std::vector<float> KernelSamples(std::size_t p_count) {
+  std::vector<float> samples(p_count);
+  for (std::size_t i = 0; i < p_count; ++i) samples[i] = static_cast<float>(i % 200) / 100.0f - 1.0f;
+  return samples;
+}
+
+void BM_Pcm16Kernel(benchmark::State& p_state) {
+  const auto samples = KernelSamples(static_cast<std::size_t>(p_state.range(0)));
+  std::vector<std::uint8_t> out(2 * samples.size());
+  for (auto _ : p_state) {
+    SampleKernels::Pcm16LittleEndian(samples.data(), out.data(), samples.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Pcm16Kernel)->ArgName("samples")->Arg(800)->Arg(2048);
+
+void BM_Pcm16PortableKernel(benchmark::State& p_state) {
+  const auto samples = KernelSamples(static_cast<std::size_t>(p_state.range(0)));
+  std::vector<std::uint8_t> out(2 * samples.size());
+  for (auto _ : p_state) {
+    SampleKernels::Pcm16LittleEndianPortable(samples.data(), out.data(), samples.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Pcm16PortableKernel)->ArgName("samples")->Arg(800)->Arg(2048);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void HandWrittenPcm16(const float* p_in, std::uint8_t* p_out, std::size_t p_count) {
+  const __m256 scale = _mm256_set1_ps(32767.0f);
+  const __m256i pick = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                                        0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  for (std::size_t i = 0; i + 8 <= p_count; i += 8) {
+    const __m256i whole = _mm256_cvttps_epi32(_mm256_floor_ps(_mm256_mul_ps(_mm256_loadu_ps(p_in + i), scale)));
+    const __m256i halves = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(whole, pick), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p_out + 2 * i), _mm256_castsi256_si128(halves));
+  }
+}
+
+void BM_Pcm16Avx2Ceiling(benchmark::State& p_state) {
+  if (!__builtin_cpu_supports("avx2")) {
+    p_state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  const auto samples = KernelSamples(static_cast<std::size_t>(p_state.range(0)));
+  std::vector<std::uint8_t> out(2 * samples.size());
+  for (auto _ : p_state) {
+    HandWrittenPcm16(samples.data(), out.data(), samples.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Pcm16Avx2Ceiling)->ArgName("samples")->Arg(800)->Arg(2048);
+
+const bool kKernelPairs = Bench::Declare({"BM_Pcm16Kernel/samples:800", "BM_Pcm16Avx2Ceiling/samples:800", "", 1.3}) &&
+                          Bench::Declare({"BM_Pcm16Kernel/samples:2048", "BM_Pcm16Avx2Ceiling/samples:2048", "", 1.3});
+#endif
 
 const bool kSerialisePairs =
     Bench::Declare({"BM_SerializeFrame/samples:800",

@@ -107,7 +107,7 @@ void PrintTable(const std::map<std::string, Figure>& p_figures) {
     char ratio[32] = "-";
     if ((measured || pair.ceiling.empty()) && ceiling > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", figure / ceiling);
     char aim[32] = "";
-    if (pair.aim > 0) std::snprintf(aim, sizeof aim, "%.0fx", pair.aim);
+    if (pair.aim > 0) std::snprintf(aim, sizeof aim, "%gx", pair.aim);
     std::printf("%-58s %14s   %-44s %14s %8s %6s\n", pair.figure.c_str(), Shown(figure, pair.metric).c_str(),
                 ceilingName.c_str(), measured || pair.ceiling.empty() ? Shown(ceiling, pair.metric).c_str() : "-",
                 ratio, aim);

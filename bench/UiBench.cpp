@@ -155,4 +155,34 @@ void BM_WindowFrameStill(benchmark::State& p_state) {
 }
 BENCHMARK(BM_WindowFrameStill)->Unit(benchmark::kMicrosecond);
 
+// The in-game screen's level ring at 1080 x 1920 in the window (SDL's software path): a faint
+// track, the radial fill moving on by a voice's small steps, the player's label inside. The fill
+// is drawn again only around the end of its sweep.
+void BM_WindowFrameWithRing(benchmark::State& p_state) {
+  UiBenchScene scene;
+  RectTransform* root = Engine::CreateCanvas("Ring canvas")->rectTransform();
+  scene.Box(root, {0, 300}, {744, 744}, 0x262B4D)->color(Engine::Color::FromRgb(0x262B4D).WithAlpha(0.2f));
+  Engine::Image* ring = scene.Box(root, {0, 300}, {744, 744}, 0xFF3D7F);
+  ring->type(Engine::Image::Type::Filled);
+  ring->fillMethod(Engine::Image::FillMethod::Radial360);
+  ring->fillOrigin(static_cast<int>(Engine::Image::Origin360::Top));
+  RectTransform* label = Engine::CreateUiObject("Label", root);
+  label->anchoredPosition({0, 300});
+  label->sizeDelta({600, 160});
+  auto* text = label->gameObject()->AddComponent<Engine::Text>();
+  text->text("Player 2");
+  text->fontSize(120);
+  text->alignment(Engine::TextAnchor::MiddleCenter);
+  auto window = BenchWindow();
+  window->Draw();
+  int step = 0;
+  for (auto _ : p_state) {
+    // A voice's level: up and down by a few hundredths a frame.
+    ring->fillAmount(0.3f + 0.2f * static_cast<float>((step++ % 20) < 10 ? step % 10 : 10 - step % 10) / 10.0f);
+    window->Draw();
+  }
+  p_state.counters["drawn"] = static_cast<double>(window->framesDrawn());
+}
+BENCHMARK(BM_WindowFrameWithRing)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -167,4 +167,15 @@ NetworkReachability ReachabilityFromInterfaces(const std::vector<NetworkInterfac
   return carrier ? NetworkReachability::ReachableViaCarrierDataNetwork : NetworkReachability::NotReachable;
 }
 
+NetworkReachability ReachabilityCache::Get() {
+  const double now = now_();
+  // A clock that went back (another runtime's) reads again too.
+  if (!known_ || now - readAt_ >= maxAge_ || now < readAt_) {
+    value_ = read_();
+    readAt_ = now;
+    known_ = true;
+  }
+  return value_;
+}
+
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // The machine's network interfaces (from getifaddrs) and the reachability they imply.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,22 @@ std::string LocalAddressToward(const std::string& p_host, std::string* p_error =
 bool IsOnNetworkOf(const NetworkInterface& p_interface, const std::string& p_address);
 
 NetworkReachability ReachabilityFromInterfaces(const std::vector<NetworkInterface>& p_interfaces);
+
+// The reachability read again at most once per p_maxAge seconds of p_now: listing the interfaces
+// costs tens of microseconds, too much for every frame that asks.
+class ReachabilityCache {
+ public:
+  ReachabilityCache(std::function<NetworkReachability()> p_read, std::function<double()> p_now, double p_maxAge = 1.0)
+      : read_(std::move(p_read)), now_(std::move(p_now)), maxAge_(p_maxAge) {}
+  NetworkReachability Get();
+
+ private:
+  std::function<NetworkReachability()> read_;
+  std::function<double()> now_;
+  double maxAge_;
+  bool known_ = false;
+  double readAt_ = 0;
+  NetworkReachability value_ = NetworkReachability::NotReachable;
+};
 
 }  // namespace Engine

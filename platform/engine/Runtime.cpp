@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "platform/engine/Behaviour.h"
@@ -40,7 +41,9 @@ Runtime::Runtime(RuntimeOptions p_options)
   app_->language = p_options.systemLanguage.value_or(DetectSystemLanguage());
   app_->reachability = p_options.reachability
                            ? std::move(p_options.reachability)
-                           : [] { return ReachabilityFromInterfaces(ListNetworkInterfaces()); };
+                           : [cache = std::make_shared<ReachabilityCache>(
+                                  [] { return ReachabilityFromInterfaces(ListNetworkInterfaces()); },
+                                  [clock = clock_.get()] { return clock->Now(); })] { return cache->Get(); };
   app_->urlOpener = p_options.urlOpener ? std::move(p_options.urlOpener) : OpenUrlWithSystem;
   app_->screenWidth = p_options.screenWidth;
   app_->screenHeight = p_options.screenHeight;

@@ -36,6 +36,10 @@ SDL_Rect ToSdlInt(const Rect& p_rect) {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+bool Overlap(const Rect& p_a, const Rect& p_b) {
+  return p_a.x < p_b.xMax() && p_b.x < p_a.xMax() && p_a.y < p_b.yMax() && p_b.y < p_a.yMax();
+}
+
 struct UploadedTexture {
   Ref<Texture> owner;
   SDL_Texture* texture = nullptr;
@@ -227,6 +231,12 @@ void SdlDrawListRenderer::Execute(const DrawList& p_list, const Rect* p_clip) {
   if (p_clip) impl_->clips.push_back(*p_clip);
   impl_->ApplyClip();
   for (const DrawCommand& command : p_list.commands) {
+    // In software each pixel a picture covers costs, seen or not: a fully transparent one or one
+    // wholly outside the part redrawn is left out.
+    const bool picture = command.op == DrawOp::FillRect || command.op == DrawOp::Image || command.op == DrawOp::Text;
+    if (picture && command.color.a <= 0) continue;
+    const bool boxed = command.op == DrawOp::FillRect || command.op == DrawOp::Image;
+    if (p_clip && boxed && !Overlap(command.rect, *p_clip)) continue;
     impl_->Draw(command);
     ++stats_.commandsDrawn;
   }

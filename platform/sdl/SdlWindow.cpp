@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "platform/engine/Application.h"
@@ -60,7 +64,56 @@ MoveDirection MoveFor(SDL_Keycode p_key) {
 
 bool IsSubmit(SDL_Keycode p_key) { return p_key == SDLK_RETURN || p_key == SDLK_KP_ENTER || p_key == SDLK_SPACE; }
 
+// The GL driver behind an SDL renderer (its context is current once the renderer exists); a
+// renderer not on GL gives its own name.
+std::string GlRendererName(SDL_Renderer* p_renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(p_renderer, &info) != 0 || !info.name) return "";
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0) return name;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* driver = getString ? getString(kGlRenderer) : nullptr;
+  return driver ? reinterpret_cast<const char*>(driver) : "";
+}
+
+// False when this machine plainly has no GPU to render with: on Linux, no DRM render node and no
+// device of the vendor driver that does without one. Asking GL would only load its software
+// rasteriser (and keep about 90 MB of it in memory) to learn that.
+bool MayHaveGpu() {
+#ifdef __linux__
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", error);
+#else
+  return true;
+#endif
+}
+
+// The whole pixels a rectangle touches, inside the window.
+SDL_Rect PixelsOf(const Rect& p_rect, int p_width, int p_height) {
+  const int left = std::max(0, static_cast<int>(std::floor(p_rect.x)));
+  const int top = std::max(0, static_cast<int>(std::floor(p_rect.y)));
+  const int right = std::min(p_width, static_cast<int>(std::ceil(p_rect.xMax())));
+  const int bottom = std::min(p_height, static_cast<int>(std::ceil(p_rect.yMax())));
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 }  // namespace
+
+WindowRenderer ChooseWindowRenderer(std::string_view p_glRenderer) {
+  std::string name(p_glRenderer);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char p_c) { return std::tolower(p_c); });
+  if (name.empty()) return WindowRenderer::SoftwarePartial;
+  // Mesa's rasterisers, and SDL's own software renderer when a hint asked for it.
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software"}) {
+    if (name.find(rasteriser) != std::string::npos) return WindowRenderer::SoftwarePartial;
+  }
+  return WindowRenderer::Accelerated;
+}
 
 struct SdlWindow::Impl {
   bool videoStarted = false;
@@ -111,8 +164,20 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
   }
   // Presenting must not hold the main thread until the display's next refresh.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  if (!options_.software) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
-  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  // A real GPU draws with the accelerated renderer (this path needs one: machines without a GPU
+  // never take it); a GL that rasterises in software is given up for our own partial redraw.
+  if (!options_.software && MayHaveGpu()) {
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+  }
+  if (impl_->renderer && ChooseWindowRenderer(GlRendererName(impl_->renderer)) == WindowRenderer::SoftwarePartial) {
+    SDL_DestroyRenderer(impl_->renderer);
+    impl_->renderer = nullptr;
+  }
+  if (!impl_->renderer) {
+    // The window's surface goes to the display as it is, not through a GL texture of it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!impl_->renderer) {
     Log::Error(std::string("The window has no renderer: ") + SDL_GetError());
     return;
@@ -147,6 +212,10 @@ bool SdlWindow::presentWaitsForRefresh() const {
   SDL_RendererInfo info{};
   return impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0 &&
          (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+WindowRenderer SdlWindow::renderer() const {
+  return impl_->software ? WindowRenderer::SoftwarePartial : WindowRenderer::Accelerated;
 }
 
 bool SdlWindow::PumpEvents(EventSystem& p_events) {
@@ -256,7 +325,20 @@ void SdlWindow::Draw() {
   memory_.Remember(list_, c);
   ++framesDrawn_;
   impl_->lists->ExecuteFrame(list_, c, partial ? &damage : nullptr);
-  SDL_RenderPresent(impl_->renderer);
+  if (!partial) {
+    SDL_RenderPresent(impl_->renderer);
+    lastPresented_ = bounds;
+    return;
+  }
+  // Only the changed pixels go to the display; the rest of it still shows them.
+  const SDL_Rect changed = PixelsOf(damage, impl_->width, impl_->height);
+  SDL_RenderFlush(impl_->renderer);
+  lastPresented_ = {static_cast<float>(changed.x), static_cast<float>(changed.y), static_cast<float>(changed.w),
+                    static_cast<float>(changed.h)};
+  if (SDL_UpdateWindowSurfaceRects(impl_->window, &changed, 1) != 0) {
+    SDL_RenderPresent(impl_->renderer);
+    lastPresented_ = bounds;
+  }
 }
 
 void SdlWindow::Run(Runtime& p_runtime, EventSystem& p_events) {

@@ -4,11 +4,13 @@
 // navigation and submit, window focus to the application's focus; each frame the UI's draw list is
 // executed with an SDL renderer (accelerated when there is a GPU, software otherwise). A frame
 // whose draw list and textures did not change is not drawn nor presented again, and presenting
-// never waits for the display's refresh (the frame loop paces itself).
+// never waits for the display's refresh (the frame loop paces itself). Without a GPU a changed
+// frame is drawn and presented only where it changed.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Color.h"
 #include "platform/sdl/CameraTargets.h"
@@ -22,6 +24,15 @@ namespace Engine {
 
 class EventSystem;
 class Runtime;
+
+// How a window draws: an accelerated renderer draws each changed frame whole (its back buffer is
+// not kept between presents); SDL's software renderer draws into the window's own surface, which
+// keeps the frame before, so only the changed pixels are drawn and sent to the display.
+enum class WindowRenderer { Accelerated, SoftwarePartial };
+
+// The renderer for the GL driver named p_glRenderer (its GL_RENDERER string, empty without GL): a
+// software rasteriser (llvmpipe, softpipe, swrast) costs several times our own partial redraw.
+WindowRenderer ChooseWindowRenderer(std::string_view p_glRenderer);
 
 struct SdlWindowOptions {
   std::string title = "Companion";
@@ -63,6 +74,9 @@ class SdlWindow {
   long long framesSkipped() const { return framesSkipped_; }
   // True when presenting waits for the display's refresh (it never should).
   bool presentWaitsForRefresh() const;
+  WindowRenderer renderer() const;
+  // The pixels the last drawn frame sent to the display (the whole window when drawn whole).
+  Rect lastPresented() const { return lastPresented_; }
   // The next frame is drawn whole even if nothing changed.
   void Invalidate() { memory_.Forget(); }
   // The loop of the app: events before each frame, drawing after its OnGUI, until closed or quit.
@@ -82,6 +96,7 @@ class SdlWindow {
   FrameMemory memory_;
   long long framesDrawn_ = 0;
   long long framesSkipped_ = 0;
+  Rect lastPresented_;
 };
 
 }  // namespace Engine

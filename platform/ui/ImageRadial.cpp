@@ -1,5 +1,5 @@
 // Radial fills: the part of the rectangle swept by a ray turning about a centre (the rectangle's
-// centre, the middle of an edge or a corner), drawn as a fan of triangles.
+// centre, the middle of an edge or a corner), drawn as a fan of narrow triangles.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -70,11 +70,20 @@ void Image::PopulateRadial(DrawContext& p_context, const Color& p_color) const {
       if (relative < 0 && relative > sweep.delta) angles.push_back(sweep.start + relative);
     }
   }
+  // Also a boundary every sixteenth of a turn: a fill that moves on changes only the last
+  // narrow triangles, so only their pixels are drawn again.
+  constexpr float kStep = 2 * kPi / 16;
+  for (float turned = kStep; turned < std::abs(sweep.delta) - 1e-4f; turned += kStep) {
+    angles.push_back(sweep.start + (sweep.delta >= 0 ? turned : -turned));
+  }
   if (sweep.delta >= 0) {
     std::sort(angles.begin() + 1, angles.end());
   } else {
     std::sort(angles.begin() + 1, angles.end(), std::greater<>());
   }
+  // A corner on a step's boundary would give an empty triangle.
+  angles.erase(std::unique(angles.begin(), angles.end(), [](float p_a, float p_b) { return std::abs(p_a - p_b) < 1e-4f; }),
+               angles.end());
   angles.push_back(sweep.start + sweep.delta);
 
   const Sprite* shown = sprite();

@@ -13,10 +13,11 @@ namespace Engine {
 
 namespace {
 
+// Runs for every node, axis and kind each frame: no list of the components is made.
 template <class T>
 T* Enabled(const GameObject* p_object) {
-  for (T* component : p_object->GetComponents<T>()) {
-    if (component->enabled()) return component;
+  for (const auto& owned : p_object->Components()) {
+    if (auto* component = dynamic_cast<T*>(owned.get()); component && component->enabled()) return component;
   }
   return nullptr;
 }

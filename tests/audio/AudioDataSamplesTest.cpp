@@ -12,6 +12,7 @@
 #include "audio/MathV.h"
 #include "audio/MemoryStreamExtensions.h"
 #include "audio/MicrophoneSmartphoneManager.h"
+#include "audio/SampleKernels.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Log.h"
 
@@ -205,6 +206,13 @@ TEST(AudioDataSerialize, LongRunsConvertEverySampleAsTheDefinitionSays) {
     const auto value = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     ASSERT_EQ(value, definition(samples[i])) << "sample " << i << " = " << samples[i];
     ASSERT_EQ(AudioData::Pcm16(samples[i]), value) << "sample " << i;
+  }
+  // The portable loop, which this machine may not run by itself, gives the same bytes.
+  std::vector<std::uint8_t> portable(2 * samples.size());
+  SampleKernels::Pcm16LittleEndianPortable(samples.data(), portable.data(), samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto value = static_cast<std::uint16_t>(portable[2 * i] | (portable[2 * i + 1] << 8));
+    ASSERT_EQ(value, definition(samples[i])) << "portable, sample " << i << " = " << samples[i];
   }
 }
 

@@ -76,6 +76,28 @@ constexpr const char* kOpenerName = "open";
 constexpr const char* kOpenerName = "xdg-open";
 #endif
 
+// Every frame asks for the reachability; the interfaces are listed again at most once a second.
+TEST(Reachability, IsReadAgainAtMostOnceASecond) {
+  double now = 0;
+  int reads = 0;
+  NetworkReachability source = NetworkReachability::ReachableViaLocalAreaNetwork;
+  Engine::ReachabilityCache cache([&] { ++reads; return source; }, [&] { return now; });
+  EXPECT_EQ(cache.Get(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  source = NetworkReachability::NotReachable;
+  for (int frame = 0; frame < 59; ++frame) {
+    now += 1.0 / 60;
+    EXPECT_EQ(cache.Get(), NetworkReachability::ReachableViaLocalAreaNetwork) << frame;
+  }
+  EXPECT_EQ(reads, 1);
+  now += 1.0 / 60;  // a second after the first read
+  EXPECT_EQ(cache.Get(), NetworkReachability::NotReachable);
+  EXPECT_EQ(reads, 2);
+  now = 0.5;  // a clock that went back reads again
+  source = NetworkReachability::ReachableViaCarrierDataNetwork;
+  EXPECT_EQ(cache.Get(), NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(reads, 3);
+}
+
 TEST(Reachability, FollowsTheInterfacesThatCanCarryTraffic) {
   NetworkInterface loopback{"lo", AF_INET, "127.0.0.1", true, true, true};
   NetworkInterface wlanDown = Up("wlan0", "192.168.1.20");

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -174,6 +175,77 @@ TEST_F(Window, AnUnchangedFrameIsNeitherDrawnNorShownAndAChangeOrAnUncoveringIsD
     window.Draw();
     EXPECT_EQ(window.framesDrawn(), drawn + 1) << step.what << ", then unchanged";
   }
+}
+
+// Without a GPU the window draws in software into its own surface: a changed level is drawn and
+// sent to the display only in its own region, and the rest of the picture stays as it was.
+TEST_F(Window, AChangedLevelIsDrawnAndShownOnlyInItsRegion) {
+  ASSERT_TRUE(window.ok());
+  EXPECT_EQ(window.renderer(), Engine::WindowRenderer::SoftwarePartial);
+  Testing::SampleScene scene;
+  rt.Frame();
+  window.Draw();
+  EXPECT_EQ(window.lastPresented().width, 540);
+  EXPECT_EQ(window.lastPresented().height, 960);
+  for (const float level : {0.9f, 0.2f, 0.9f}) {
+    scene.meter->fillAmount(level);
+    rt.Frame();
+    window.Draw();
+    const Engine::Rect shown = window.lastPresented();
+    EXPECT_TRUE(shown.Contains({400, 375})) << level;
+    EXPECT_FALSE(shown.Contains({150, 300})) << "the button did not change, " << level;
+    EXPECT_LT(shown.width * shown.height, 540 * 960 / 10) << level;
+    // The meter ends at 430 when full to 0.9; at 0.2 the track shows there.
+    const Color end = window.ReadPixel(400, 375);
+    if (level > 0.5f) {
+      EXPECT_NEAR(end.g, Testing::SampleScene::kGood.g, 0.02f) << level;
+    } else {
+      EXPECT_GT(std::abs(end.g - Testing::SampleScene::kGood.g), 0.1f) << level;
+    }
+    EXPECT_NEAR(window.ReadPixel(150, 300).r, Testing::SampleScene::kAccent.r, 0.02f) << level;
+  }
+}
+
+// A radial fill that moves on (the in-game level ring) is drawn again only around the part of
+// its sweep that changed, not over its whole square.
+TEST_F(Window, ARadialFillThatMovesOnRedrawsOnlyTheChangedPartOfItsSweep) {
+  ASSERT_TRUE(window.ok());
+  Engine::RectTransform* root = Engine::CreateCanvas("Ring canvas")->rectTransform();
+  Engine::RectTransform* area = Engine::CreateUiObject("Ring", root);
+  area->sizeDelta({800, 800});
+  auto* ring = area->gameObject()->AddComponent<Engine::Image>();
+  ring->color(Testing::SampleScene::kGood);
+  ring->type(Engine::Image::Type::Filled);
+  ring->fillMethod(Engine::Image::FillMethod::Radial360);
+  ring->fillOrigin(static_cast<int>(Engine::Image::Origin360::Top));
+  ring->fillClockwise(true);
+  ring->fillAmount(0.30f);
+  rt.Frame();
+  window.Draw();
+  const auto drawn = window.lastDrawList().From(ring->GetInstanceID());
+  ASSERT_EQ(drawn.size(), 1u);
+  const Engine::Rect square = drawn[0]->rect;
+  // A point of the square at a turn's fraction clockwise from the top, at 0.35 of its width.
+  auto at = [&](float p_turn) {
+    const float angle = p_turn * 2 * 3.14159265f;
+    return Engine::Vector2{square.center().x + 0.35f * square.width * std::sin(angle),
+                           square.center().y - 0.35f * square.width * std::cos(angle)};
+  };
+  auto pixel = [&](Engine::Vector2 p_at) {
+    return window.ReadPixel(static_cast<int>(p_at.x), static_cast<int>(p_at.y));
+  };
+  EXPECT_NEAR(pixel(at(0.20f)).g, Testing::SampleScene::kGood.g, 0.02f);
+  EXPECT_GT(std::abs(pixel(at(0.31f)).g - Testing::SampleScene::kGood.g), 0.1f) << "not filled yet";
+
+  ring->fillAmount(0.32f);
+  rt.Frame();
+  window.Draw();
+  const Engine::Rect shown = window.lastPresented();
+  EXPECT_TRUE(shown.Contains(at(0.31f)));
+  EXPECT_LT(shown.width * shown.height, square.width * square.height / 4) << "only the sweep's end";
+  EXPECT_NEAR(pixel(at(0.31f)).g, Testing::SampleScene::kGood.g, 0.02f) << "newly filled";
+  EXPECT_NEAR(pixel(at(0.20f)).g, Testing::SampleScene::kGood.g, 0.02f) << "filled before, kept";
+  EXPECT_GT(std::abs(pixel(at(0.60f)).g - Testing::SampleScene::kGood.g), 0.1f) << "still empty";
 }
 
 // A resize used to reach the layout only at the next draw: a click that came in the same batch of
