@@ -83,13 +83,20 @@ LinkDownDiagnosis DiagnoseLinkDown(const Haldor::LiteNetNetworking::DisconnectCa
     diagnosis.Term = kLinkDownCodeRefusedTerm;
     return diagnosis;
   }
+  // A time-out with ECONNREFUSED: the silence came with the machine's "port unreachable" answers.
   if (p_cause.SocketErrorCode == ECONNREFUSED &&
-      (p_cause.Reason == DisconnectReason::ConnectionFailed || p_cause.Reason == DisconnectReason::RemoteClose)) {
+      (p_cause.Reason == DisconnectReason::ConnectionFailed || p_cause.Reason == DisconnectReason::RemoteClose ||
+       p_cause.Reason == DisconnectReason::Timeout)) {
     diagnosis.Kind = LinkDownKind::PortClosed;
     diagnosis.Term = kLinkDownPortClosedTerm;
-    diagnosis.Words = "the console at " + console + " answers, but nothing listens on port " +
-                      std::to_string(p_cause.EndPoint.Port()) +
-                      ": the game is not waiting for phones (open its microphone menu), or a firewall closes the port";
+    const std::string port = std::to_string(p_cause.EndPoint.Port());
+    diagnosis.Words = p_cause.Reason == DisconnectReason::Timeout
+                          ? diagnosis.Words + "; the console at " + console + " answers that nothing listens on port " +
+                                port + " any more: the game quit or stopped waiting for phones, or a firewall closed "
+                                "the port"
+                          : "the console at " + console + " answers, but nothing listens on port " + port +
+                                ": the game is not waiting for phones (open its microphone menu), or a firewall "
+                                "closes the port";
     return diagnosis;
   }
   if (p_cause.Reason == DisconnectReason::Timeout) {

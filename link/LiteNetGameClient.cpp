@@ -62,6 +62,7 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
     Engine::Log::Error("LiteNetGameClient.ConnectToConsole: " + p_why + "; not connecting");
     link_ = LinkProgress::Down;
     linkDownReason_ = p_why;
+    linkDownTerm_.clear();
   };
   if (const std::string problem = GameAddressProblem(result.gameLocalIp); !problem.empty()) return refuse(problem);
   if (result.code.size() > kLargestConnectionCode) {
@@ -87,6 +88,7 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
   sealed_ = encryptor != nullptr;
   link_ = LinkProgress::Connecting;
   linkDownReason_.clear();
+  linkDownTerm_.clear();  // an earlier link's diagnosis says nothing about this one
   Engine::Log::Info("[CLIENT] link connecting to " + Engine::PrintableText(result.gameLocalIp) + ":" +
                     std::to_string(_liteNetClientConfig->Port));
   transport->Connect(result.gameLocalIp, _liteNetClientConfig->Port, result.code);
@@ -129,6 +131,7 @@ void LiteNetGameClient::Disconnect() {
   if (link_ != LinkProgress::Down) {
     link_ = LinkProgress::Down;
     if (linkDownReason_.empty()) linkDownReason_ = "the phone closed the link";
+    linkDownTerm_.clear();
   }
   if (auto* transport = client.Get()) transport->Stop();
   Unsubscribe();

@@ -158,7 +158,8 @@ void NetHost::Tick() {
       case ConnectionState::Connected:
         record.idleUs += elapsed;
         if (record.idleUs > timeoutUs) {
-          Close(record, DisconnectReason::Timeout);
+          // The silence with "port unreachable" answers to it: the peer's port closed.
+          Close(record, DisconnectReason::Timeout, nullptr, 0, record.portClosedSinceHeard ? ECONNREFUSED : 0);
           break;
         }
         if (config_.UnackedDataWatchdog && record.OldestUnackedAgeUs() > timeoutUs) {

@@ -89,6 +89,7 @@ void NetHost::ReportUnreachable(const NetEndPoint& p_to, int p_error) {
   const auto found = records_.find(p_to);
   if (found == records_.end() || !found->second) return;
   PeerRecord& record = *found->second;
+  if (record.State() == ConnectionState::Connected && p_error == ECONNREFUSED) record.portClosedSinceHeard = true;
   if (record.State() != ConnectionState::Connecting || p_error != ECONNREFUSED) return;
   if (++record.portUnreachable >= 2) Close(record, DisconnectReason::ConnectionFailed, nullptr, 0, ECONNREFUSED);
 }

@@ -77,6 +77,7 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
   const std::uint8_t property = PropertyOf(p_data[0]);
   if (property != ShutdownOk && ConnectionNumberOf(p_data[0]) != connectionNumber) return;  // an older connection
   idleUs = 0;
+  portClosedSinceHeard = false;
 
   if (state_ == ConnectionState::Disconnected) {
     // The remote still thinks the link is up (our Disconnect was lost): tell it again, at most

@@ -73,6 +73,9 @@ class PeerRecord final : public ChannelHost {
   std::int64_t connectTimerUs = 0;
   int connectAttempts = 0;
   int portUnreachable = 0;  // ICMP port-unreachable answers while connecting
+  // An ICMP port-unreachable answer since the peer last sent anything (the link up): the
+  // time-out then names it; the answer alone ends nothing, since anyone can forge one.
+  bool portClosedSinceHeard = false;
   std::vector<std::uint8_t> connectRequestPacket;
   std::array<std::uint8_t, Protocol::kConnectAcceptSize> acceptPacket{};
   std::vector<std::uint8_t> disconnectPacket;  // while ShuttingDown, and kept after a close

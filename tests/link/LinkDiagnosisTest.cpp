@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
              "LINKDOWN_CODE_REFUSED", "the console refused the connection code"},
         // Silence after the link was up: both causes, no screen term of its own.
         Case{"DroppedMidSong", R::Timeout, 0, "192.168.1.50", kHomeWifi, LinkDownKind::Other, "",
-             "of silence: this phone's network changed or dropped, or the game ended"}),
+             "of silence: this phone's network changed or dropped, or the game ended"},
+        // Silence while the console's machine answered "port unreachable": the game's port closed.
+        Case{"PortClosedMidSong", R::Timeout, ECONNREFUSED, "192.168.1.50", kHomeWifi, LinkDownKind::PortClosed,
+             "LINKDOWN_PORT_CLOSED",
+             "s of silence; the console at 192.168.1.50 answers that nothing listens on port 9050 "
+             "any more: the game quit"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST(PhonesNetworks, AnAddressIsOnAnInterfacesNetworkByItsPrefix) {
