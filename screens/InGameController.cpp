@@ -5,12 +5,16 @@
 
 #include "app/ScenesController.h"
 #include "audio/MicrophoneSmartphoneManager.h"
+#include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
 #include "link/NetworkMsg.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "screens/PinController.h"
+#include "screens/StoredPairingScreen.h"
 
 using Haldor::Network::Client::LinkState;
+using Haldor::Network::Client::LiteNetGameClient;
 using Haldor::Network::Client::NetworkController;
 using Haldor::Network::Client::NetworkMessageType;
 using Haldor::Network::Client::NetworkMsg;
@@ -99,7 +103,22 @@ float InGameController::RingLevelFor(float p_energy) {
   return std::clamp((decibels - kRingFloorDb) / -kRingFloorDb, 0.0f, 1.0f);
 }
 
-void InGameController::Disconnect() { NetworkController::Disconnect(); }
+void InGameController::Disconnect() {
+  userLeft_ = true;  // the user's own choice: the screen that opens next has nothing to explain
+  NetworkController::Disconnect();
+}
+
+void InGameController::ExplainDropOn(const std::optional<std::string>& p_scene) const {
+  const auto* game = LiteNetGameClient::Instance();
+  if (userLeft_ || !game || !p_scene) return;
+  const std::string& term = game->LinkDownTerm();
+  if (term.empty()) return;
+  if (*p_scene == ScenesController::PinScene) {
+    PinController::ShowOnOpen(term);
+  } else if (*p_scene == ScenesController::ConsoleSelectionScene || *p_scene == ScenesController::GameSelectionScene) {
+    StoredPairingScreen::ShowOnOpen(term);
+  }
+}
 
 void InGameController::Focus(bool p_value) {
   _focus = p_value;
@@ -133,6 +152,8 @@ void InGameController::UpdateState(LinkState state) {
       OnAssignMessage("", Engine::Color::white());
       if (!leaving_) {
         leaving_ = true;
+        // The screen that opened this one says why the link dropped, where the phone could tell.
+        ExplainDropOn(ScenesController::PreviousScene());
         ScenesController::LoadScene(ScenesController::PreviousScene());
       }
       break;
@@ -153,6 +174,7 @@ void InGameController::ShowSimulated() {
 
 void InGameController::Awake() {
   back_.Reset();
+  userLeft_ = false;
   isInGame = true;
   instance = this;
   if (simulated) {

@@ -97,6 +97,10 @@ class InGameController : public Engine::Behaviour {
   static void ShowAssignment();
 
   void ShowSimulated();
+  // Hands the game client's diagnosis of the drop to p_scene's screen (the PIN screen under its
+  // boxes, the console or game selection in its information line); nothing after the user's own
+  // disconnect, nor where the phone could tell nothing more.
+  void ExplainDropOn(const std::optional<std::string>& p_scene) const;
 
   static inline std::optional<Simulated> simulated;
   static inline Engine::Ref<InGameController> instance;
@@ -115,6 +119,8 @@ class InGameController : public Engine::Behaviour {
   // Set once the screen has asked for the previous scene: a second state change in the same
   // frame must not shift the scene names again (that would reopen this screen).
   bool leaving_ = false;
+  // The user disconnected (slider or back key): the link did not drop.
+  bool userLeft_ = false;
   bool subscribed_ = false;
   // Held (a hold that began on this screen), the back key disconnects.
   BackKey back_;

@@ -26,6 +26,21 @@ void StoredPairingScreen::Awake() {
   if (ConnectingIndicator) ConnectingIndicator->SetActive(false);
 }
 
+void StoredPairingScreen::Start() {
+  if (reasonOnOpen_.empty()) return;
+  ShowInfo(reasonOnOpen_);
+  reasonOnOpen_.clear();
+}
+
+void StoredPairingScreen::ShowInfo(const std::string& p_term) {
+  // A localized line takes the term, so that it follows a change of language; a plain one the text.
+  if (auto* localized = InfoText ? InfoText->GetComponent<Localization::Localize>() : nullptr) {
+    localized->SetTerm(p_term);
+  } else if (InfoText) {
+    InfoText->text(Haldor::Term(p_term).Localized());
+  }
+}
+
 void StoredPairingScreen::OnEnable() {
   link_.Follow({this, &StoredPairingScreen::Client_OnConnectedPeer},
                {this, &StoredPairingScreen::Client_OnDisconnectedPeer}, ScreenName());
@@ -61,12 +76,7 @@ void StoredPairingScreen::ReconnectOrPair() {
 }
 
 void StoredPairingScreen::ShowConnecting() {
-  // A localized line takes the term, so that it follows a change of language; a plain one the text.
-  if (auto* localized = InfoText ? InfoText->GetComponent<Localization::Localize>() : nullptr) {
-    localized->SetTerm(ConnectingTerm.Value);
-  } else if (InfoText) {
-    InfoText->text(ConnectingTerm.Localized());
-  }
+  ShowInfo(ConnectingTerm.Value);
   if (ConnectingIndicator) ConnectingIndicator->SetActive(true);
   if (auto* choices = ChoicesGroup.Get()) {
     choices->interactable(false);

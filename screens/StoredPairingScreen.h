@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "localization/Term.h"
 #include "platform/engine/Behaviour.h"
@@ -50,7 +51,12 @@ class StoredPairingScreen : public Engine::Behaviour {
   void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);
   void Client_OnDisconnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer);
 
+  // The term the information line shows when the screen opens next (why the link dropped in
+  // game), once; an empty term shows nothing.
+  static void ShowOnOpen(std::string p_term) { reasonOnOpen_ = std::move(p_term); }
+
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -73,7 +79,10 @@ class StoredPairingScreen : public Engine::Behaviour {
   // scene controller must shift once.
   void Leave(const std::string& p_scene);
 
+  void ShowInfo(const std::string& p_term);
+
   bool leaving_ = false;
+  static inline std::string reasonOnOpen_;
 
   GameLinkEvents link_;
 };
