@@ -12,15 +12,25 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "audio/AudioManager.h"
+#include "platform/devices/SdlAudioOutput.h"
 #include "platform/devices/WavFile.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/GameObject.h"
 #include "tests/commands/Process.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace std::chrono_literals;
+
+// Under the sanitizers: libpulse (loaded in this process by SDL's PulseAudio backend) keeps a
+// small allocation of its own until exit, which is not the app's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpulse.so\n"; }
 
 namespace {
 
@@ -65,6 +75,24 @@ class SoundServer : public ::testing::Test {
   std::vector<std::string> env;
   std::unique_ptr<Testing::Process> server;
 };
+
+// Raw s16le mono audio as the monitor recorder writes it.
+std::vector<std::int16_t> ReadRaw(const std::filesystem::path& p_file) {
+  std::vector<std::int16_t> samples;
+  std::ifstream in(p_file, std::ios::binary);
+  for (char bytes[2]; in.read(bytes, 2);) {
+    samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
+                                                (static_cast<unsigned char>(bytes[1]) << 8)));
+  }
+  return samples;
+}
+
+// The loudest sample of p_samples in [p_from, p_to); 0 when the range is empty.
+int PeakOf(const std::vector<std::int16_t>& p_samples, std::size_t p_from, std::size_t p_to) {
+  int peak = 0;
+  for (std::size_t i = p_from; i < std::min(p_to, p_samples.size()); ++i) peak = std::max(peak, std::abs(int{p_samples[i]}));
+  return peak;
+}
 
 TEST_F(SoundServer, ASinePlayedIntoTheSinkReachesTheConsoleWhole) {
   std::vector<float> sine(static_cast<std::size_t>(kRate) * 30);
@@ -139,6 +167,63 @@ TEST_F(SoundServer, TheFailureSoundReachesTheSink) {
   }
   EXPECT_GT(samples, kRate) << "the monitor recorded less than a second";
   EXPECT_GT(peak, 1000) << "no sound reached the sink\n" << app.output;
+}
+
+// The success sound is played only by the Steam connection screen, which needs a discovering
+// client the app does not have: it is played here as the app plays its interface sounds (the
+// scene's sound manager with the shipped clips, SDL's output) in this process against the sink,
+// whose monitor is recorded meanwhile: silent before, the clip's sound after.
+TEST_F(SoundServer, TheSuccessSoundReachesTheSink) {
+  if (!Testing::FindProgram("parec")) GTEST_SKIP() << "skipped: parec is not installed (Debian pulseaudio-utils)";
+  const auto monitor = dir / "monitor.raw";
+  Testing::Process recorder(Testing::Process::Program{"sh"},
+                            {"-c", "exec parec -d companion_sink.monitor --latency-msec=20 --raw --format=s16le --rate=48000 "
+                                   "--channels=1 > '" + monitor.string() + "'"},
+                            dir / "parec.txt", env);
+  for (const char* name : {"PULSE_SERVER", "PULSE_SINK", "SDL_AUDIODRIVER"}) {
+    for (const std::string& entry : env) {
+      if (entry.rfind(std::string(name) + "=", 0) == 0) ::setenv(name, entry.c_str() + std::strlen(name) + 1, 1);
+    }
+  }
+  struct Unset {
+    ~Unset() {
+      for (const char* name : {"PULSE_SERVER", "PULSE_SINK", "SDL_AUDIODRIVER"}) ::unsetenv(name);
+    }
+  } unset;
+  // The recorder takes a moment to start: the sound plays once it records.
+  auto recordedAtLeast = [&](std::size_t p_samples) {
+    for (int i = 0; i < 100 && ReadRaw(monitor).size() < p_samples; ++i) std::this_thread::sleep_for(50ms);
+    return ReadRaw(monitor).size() >= p_samples;
+  };
+  ASSERT_TRUE(recordedAtLeast(kRate / 10)) << "the monitor records nothing\n" << recorder.Output();
+  std::size_t before = 0;
+  {
+    Testing::TestRuntime rt;
+    auto output = std::make_unique<Devices::SdlAudioOutput>();
+    ASSERT_TRUE(output->IsOpen()) << output->Describe();
+    EXPECT_EQ(output->Describe(), "SDL output (pulseaudio)");
+    Engine::AudioOutput::Install(std::move(output));
+    auto* model = Engine::GameObject::Create("SourceTemplate")->AddComponent<Engine::AudioSource>();
+    auto* sounds = Engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    sounds->SourceFiles = Devices::LoadAudioClips(Devices::SoundsFolder());
+    sounds->AudioSourceTemplate = model;
+    // A moment of the output's own silence, then the sound, with frames as the app runs them.
+    for (int i = 0; i < 30; ++i, std::this_thread::sleep_for(16ms)) rt.Frame();
+    before = ReadRaw(monitor).size();
+    ASSERT_NE(sounds->PlayOneShot("QX18_APP_Connect_Ok", true), nullptr);
+    for (int i = 0; i < 120; ++i, std::this_thread::sleep_for(16ms)) rt.Frame();
+    Engine::AudioOutput::Install(nullptr);
+  }
+  // The sink's clock may run slow: the recording takes the clip's length and more after it.
+  EXPECT_TRUE(recordedAtLeast(before + kRate * 3 / 2));
+  recorder.Signal(SIGTERM);
+  recorder.Wait(5s);
+
+  const std::vector<std::int16_t> recorded = ReadRaw(monitor);
+  EXPECT_GT(before, static_cast<std::size_t>(kRate / 10)) << "the monitor recorded no silence before the sound";
+  EXPECT_LT(PeakOf(recorded, 0, before), 1000) << "the sink was not silent before the sound";
+  const int after = PeakOf(recorded, before, recorded.size());
+  EXPECT_GT(after, 1000) << "the success sound did not reach the sink\n" << recorder.Output();
 }
 
 }  // namespace
