@@ -128,4 +128,44 @@ TEST(LinkDropReason, TheScreenThatOpenedTheGameSaysWhyTheLinkDroppedAndNothingAf
   EXPECT_EQ(TermOf("InfoText"), idleInfo);
 }
 
+// A PS4's stored pairing reconnects from the game selection; its drop is told in that screen's
+// information line.
+TEST(LinkDropReason, TheGameSelectionSaysWhyItsReconnectedLinkDropped) {
+  Testing::ScreenFixture app(Testing::StartedBefore(ConsoleSim::Platform::PS4));
+  ASSERT_NE(Scenes::ConsoleLinkConfig(), nullptr);
+  const int consolePort = app.console()->Port();
+  Route route;
+  ASSERT_TRUE(route.Open(consolePort));
+  auto on = [&](const std::string& p_scene) {
+    return FramesUntil(app, route, [&] { return app.ActiveScene() == p_scene; });
+  };
+  app.SkipSplash();
+  ASSERT_TRUE(on(ScenesController::ConsoleSelectionScene));
+  ASSERT_TRUE(app.Click("PS4Button"));
+  ASSERT_TRUE(on(ScenesController::GameSelectionScene));
+  ASSERT_TRUE(app.Click("NewerButton"));
+  ASSERT_TRUE(on(ScenesController::PinScene));
+  const std::string pin = app.Pin();
+  ASSERT_EQ(pin.size(), 4u);
+  for (const char digit : pin) ASSERT_TRUE(app.Click(std::string("Key") + digit));
+  ASSERT_TRUE(on(ScenesController::InGameScene));
+  ASSERT_TRUE(Singing(app, route));
+  // The user leaves: the PIN screen shows nothing under its boxes.
+  app.HoldKey(Engine::KeyCode::Escape, 0.3);
+  ASSERT_TRUE(on(ScenesController::PinScene));
+  app.Seconds(0.3);
+  EXPECT_EQ(PinErrorShown(), "");
+
+  ASSERT_TRUE(app.Click("ExitButton"));
+  ASSERT_TRUE(on(ScenesController::GameSelectionScene));
+  ASSERT_TRUE(app.Click("NewerButton"));
+  ASSERT_TRUE(on(ScenesController::InGameScene));
+  ASSERT_EQ(ScenesController::PreviousScene(), ScenesController::GameSelectionScene);
+  ASSERT_TRUE(Singing(app, route));
+  route.Close();
+  ASSERT_TRUE(on(ScenesController::GameSelectionScene)) << "still on " << app.ActiveScene();
+  app.Seconds(0.3);
+  EXPECT_EQ(TermOf("InfoText"), "LINKDOWN_PORT_CLOSED");
+}
+
 }  // namespace
