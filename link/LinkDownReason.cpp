@@ -100,7 +100,9 @@ LinkDownDiagnosis DiagnoseLinkDown(const Haldor::LiteNetNetworking::DisconnectCa
     return diagnosis;
   }
   if (p_cause.Reason == DisconnectReason::Timeout) {
-    // Silence after the link was up: the phone cannot tell its own network from the game's end.
+    // Silence after the link was up: the phone cannot tell its own network from the game's end,
+    // so the screen names both.
+    diagnosis.Term = kLinkDownSilenceTerm;
     diagnosis.Words += ": this phone's network changed or dropped, or the game ended without a word";
     return diagnosis;
   }

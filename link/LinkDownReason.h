@@ -38,5 +38,6 @@ inline constexpr const char* kLinkDownCodeRefusedTerm = "LINKDOWN_CODE_REFUSED";
 inline constexpr const char* kLinkDownPortClosedTerm = "LINKDOWN_PORT_CLOSED";
 inline constexpr const char* kLinkDownOtherNetworkTerm = "LINKDOWN_OTHER_NETWORK";
 inline constexpr const char* kLinkDownNoAnswerTerm = "LINKDOWN_NO_ANSWER";
+inline constexpr const char* kLinkDownSilenceTerm = "LINKDOWN_SILENCE";
 
 }  // namespace Haldor::Network::Client

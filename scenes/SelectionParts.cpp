@@ -46,12 +46,13 @@ Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   InfoLine line;
   line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
-  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kTwoBodyLines);
+  // Three lines: besides "same Wi-Fi" it carries why the last link dropped.
+  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kThreeBodyLines);
   line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
   line.spinner->AddComponent<Ui::FadeInOnEnable>()->duration = Theme::kStateChangeSeconds;
   line.text = Ui::TermText(line.root, "InfoText", p_term, Ui::kBodyStyle);
   line.text->color(Theme::kTextSecondary);
-  Ui::PreferredSize(line.text->rectTransform(), Theme::kTwoBodyLines);
+  Ui::PreferredSize(line.text->rectTransform(), Theme::kThreeBodyLines);
   return line;
 }
 

@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
              "phones"},
         Case{"CodeRefused", R::Rejected, 0, "192.168.1.50", kHomeWifi, LinkDownKind::CodeRefused,
              "LINKDOWN_CODE_REFUSED", "the console refused the connection code"},
-        // Silence after the link was up: both causes, no screen term of its own.
-        Case{"DroppedMidSong", R::Timeout, 0, "192.168.1.50", kHomeWifi, LinkDownKind::Other, "",
+        // Silence after the link was up: the screen names both causes.
+        Case{"DroppedMidSong", R::Timeout, 0, "192.168.1.50", kHomeWifi, LinkDownKind::Other, "LINKDOWN_SILENCE",
              "of silence: this phone's network changed or dropped, or the game ended"},
         // Silence while the console's machine answered "port unreachable": the game's port closed.
         Case{"PortClosedMidSong", R::Timeout, ECONNREFUSED, "192.168.1.50", kHomeWifi, LinkDownKind::PortClosed,

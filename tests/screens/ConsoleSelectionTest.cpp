@@ -2,6 +2,7 @@
 // the console simulator on loopback and the stored pairing in a real SQLite store: which screen
 // follows each choice, when a stored pairing is tried, accepted or refused, and what the
 // transport's events then do.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/localization/Localize.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -434,6 +436,27 @@ TEST_F(GameSelection, ExitReturnsToTheConsoleSelectionAndHelpOpensTheTutorials) 
   Pick("PS4Button");
   ASSERT_TRUE(Click("ExitButton"));
   ASSERT_TRUE(OnScene("ConsoleSelectionScene"));
+}
+
+}  // namespace
+
+namespace {
+
+// The info line can carry why the last link dropped: every such reason fits it in every language.
+TEST_F(ConsoleSelection, EveryLinkDownReasonFitsTheInfoLineInEveryLanguage) {
+  Open(ScenesController::ConsoleSelectionScene);
+  auto* info = Engine::GameObject::Find("InfoText");
+  auto* term = info ? info->GetComponent<Localization::Localize>() : nullptr;
+  ASSERT_NE(term, nullptr);
+  for (const char* reason : {"LINKDOWN_CODE_REFUSED", "LINKDOWN_PORT_CLOSED", "LINKDOWN_OTHER_NETWORK",
+                             "LINKDOWN_NO_ANSWER", "LINKDOWN_SILENCE"}) {
+    term->SetTerm(reason);
+    for (const std::string& language : Localization::LocalizationManager::GetAllLanguages()) {
+      EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, language)), ::testing::IsEmpty())
+          << reason << " in " << language;
+    }
+  }
+  render.Render(1080, 1920, "ENGLISH");
 }
 
 }  // namespace

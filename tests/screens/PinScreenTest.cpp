@@ -312,7 +312,8 @@ TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
   for (const auto& [outcome, term] : Screen()->codeErrors) terms.push_back(term);
   ASSERT_EQ(terms.size(), 7u);  // a term for every outcome, the rejected code's and the unreachable service's
   // and the reasons a link does not come up
-  for (const char* term : {"LINKDOWN_CODE_REFUSED", "LINKDOWN_PORT_CLOSED", "LINKDOWN_OTHER_NETWORK", "LINKDOWN_NO_ANSWER"}) {
+  for (const char* term : {"LINKDOWN_CODE_REFUSED", "LINKDOWN_PORT_CLOSED", "LINKDOWN_OTHER_NETWORK", "LINKDOWN_NO_ANSWER",
+                           "LINKDOWN_SILENCE"}) {
     terms.push_back(term);
   }
   for (const std::string& term : terms) {
