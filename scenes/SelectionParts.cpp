@@ -46,13 +46,17 @@ Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   InfoLine line;
   line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
-  // Three lines: besides "same Wi-Fi" it carries why the last link dropped.
-  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kThreeBodyLines);
+  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kTwoBodyLines);
   line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
   line.spinner->AddComponent<Ui::FadeInOnEnable>()->duration = Theme::kStateChangeSeconds;
   line.text = Ui::TermText(line.root, "InfoText", p_term, Ui::kBodyStyle);
   line.text->color(Theme::kTextSecondary);
-  Ui::PreferredSize(line.text->rectTransform(), Theme::kThreeBodyLines);
+  // Besides "same Wi-Fi" the line carries why the last link dropped, in up to three lines: those
+  // shrink to fit rather than take the cards' room.
+  line.text->resizeTextForBestFit(true);
+  line.text->resizeTextMinSize(Theme::kSmallestInfoSize);
+  line.text->resizeTextMaxSize(Theme::kBodySize);
+  Ui::PreferredSize(line.text->rectTransform(), Theme::kTwoBodyLines);
   return line;
 }
 

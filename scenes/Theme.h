@@ -65,6 +65,8 @@ inline constexpr float kDisabledAlpha = 0.4f;   // a disabled control group, nev
 inline constexpr int kTitleSize = 72;
 inline constexpr int kBodySize = 44;
 inline constexpr int kCaptionSize = 34;
+// The smallest a line may shrink to fit (three lines where two body lines stand).
+inline constexpr int kSmallestInfoSize = 30;
 inline constexpr int kKeypadDigitSize = 96;
 inline constexpr int kPinBoxSize = 120;
 inline constexpr int kPlayerLabelSize = 200;
