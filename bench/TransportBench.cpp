@@ -192,6 +192,36 @@ void BM_RawSealedFrameOverUdp(benchmark::State& p_state) {
 }
 BENCHMARK(BM_RawSealedFrameOverUdp)->ArgName("samples")->Arg(240)->Arg(800)->Arg(2048)->UseRealTime();
 
+// EntitySend's ceiling: the seal on OpenSSL and the send of the datagrams the protocol cuts it
+// into (1422-byte chunks after a 10-byte header), in one sendmmsg call as the library sends them
+// on the caller's thread; the receiving socket is emptied outside the timing, as the other
+// side's work is outside EntitySend's.
+void BM_RawSealAndSendFrame(benchmark::State& p_state) {
+  const std::size_t plainSize = 3 + 2 * static_cast<std::size_t>(p_state.range(0));
+  const ByteArray plain(plainSize, 0x11);
+  ByteArray sealed(Bench::RawSealedSize(plainSize));
+  constexpr std::size_t kChunk = 1422;
+  constexpr std::size_t kDatagram = 1432;
+  ByteArray datagrams(8 * kDatagram);
+  std::size_t sizes[8];
+  Bench::RawEnvelope sealer(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawPair udp;
+  for (auto _ : p_state) {
+    const std::size_t size = sealer.Seal(plain.data(), plain.size(), sealed.data());
+    unsigned parts = 0;
+    for (std::size_t at = 0; at < size && parts < 8; at += kChunk, ++parts) {
+      const std::size_t chunk = std::min(kChunk, size - at);
+      std::copy_n(sealed.data() + at, chunk, datagrams.data() + parts * kDatagram + 10);
+      sizes[parts] = 10 + chunk;
+    }
+    udp.SendBatch(datagrams.data(), sizes, parts, kDatagram);
+    p_state.PauseTiming();
+    for (unsigned i = 0; i < parts; ++i) udp.Receive(datagrams.data(), kDatagram);
+    p_state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RawSealAndSendFrame)->ArgName("samples")->Arg(2048);
+
 const bool kTransportPairs =
     Bench::Declare({"BM_SealedFrameDelivery/samples:240/real_time", "BM_RawSealedFrameOverUdp/samples:240/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:240/iterations:1", "", "allocs/frame"}) &&
@@ -199,6 +229,6 @@ const bool kTransportPairs =
     Bench::Declare({"BM_SealedFrameDelivery/samples:2048/real_time", "BM_RawSealedFrameOverUdp/samples:2048/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:800/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:2048/iterations:1", "", "allocs/frame"}) &&
-    Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawOpenSslSealFrame/samples:2048", ""});
+    Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawSealAndSendFrame/samples:2048", ""});
 
 }  // namespace
