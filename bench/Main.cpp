@@ -2,6 +2,7 @@
 // default), then prints the table of figures beside their ceilings (bench/Ceilings.h), each as
 // its median, min and max over the repetitions.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,8 @@ struct Figure {
 // The console output as usual, plus each repetition's figures kept for the table.
 class Collecting final : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal (a file of the run stays plain text).
+  Collecting() : ConsoleReporter(isatty(STDOUT_FILENO) == 1 ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& p_runs) override {
     ConsoleReporter::ReportRuns(p_runs);
     for (const Run& run : p_runs) {
