@@ -76,6 +76,9 @@ void MicrophoneSmartphoneManager::Awake() {
     tick_ = Engine::Subscription<>(runtime->Ticked(), [this] {
       if (isActiveAndEnabled()) Update();
     });
+    Engine::Log::Info("The capture sends every " + std::to_string(periodMs) + " ms between frames");
+  } else {
+    Engine::Log::Info("The capture sends once per frame");
   }
 }
 

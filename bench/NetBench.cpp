@@ -1,13 +1,21 @@
-// The reliable-UDP library on loopback next to raw UDP of the same sizes: throughput of
-// reliable-ordered 4160-byte messages (one sealed audio frame) and one-way latency from the send
-// call to the receive event, p50 and p99 as counters (microseconds).
+// The reliable-UDP library on loopback next to raw UDP doing the same work: throughput of
+// reliable-ordered 4160-byte messages (one sealed audio frame) against the protocol's three
+// datagrams each (plain calls and sendmmsg/recvmmsg), and one-way latency from the send call to
+// the receive event against three datagrams received on a thread of their own and handed to
+// the sending thread, p50 and p99 as counters (microseconds).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <sys/socket.h>
 
 #include "bench/Ceilings.h"
 #include "bench/RawUdp.h"
@@ -155,9 +163,101 @@ void BM_RawUdpLatency(benchmark::State& p_state) {
 }
 BENCHMARK(BM_RawUdpLatency)->UseRealTime();
 
+// The same fragments in one sendmmsg of the batch and recvmmsg calls: the fewest system calls
+// plain UDP needs for this work.
+void BM_RawUdpBatchedFragmentThroughput(benchmark::State& p_state) {
+  RawPair raw;
+  std::vector<std::uint8_t> message(kMessageSize, 0x5A);
+  constexpr unsigned kDatagrams = kBatch * 3;
+  std::vector<std::uint8_t> buffers(kDatagrams * 1500);
+  std::size_t sizes[kDatagrams];
+  for (unsigned i = 0; i < kDatagrams; ++i) sizes[i] = i % 3 == 2 ? kMessageSize - 2 * 1422 + 10 : 1432;
+  for (auto _ : p_state) {
+    raw.SendBatch(message.data(), sizes, kDatagrams);
+    for (unsigned got = 0; got < kDatagrams;) {
+      const int now = raw.ReceiveBatch(buffers.data(), 1500, kDatagrams - got);
+      if (now <= 0) break;
+      got += static_cast<unsigned>(now);
+    }
+  }
+  p_state.SetBytesProcessed(p_state.iterations() * kBatch * static_cast<std::int64_t>(kMessageSize));
+  p_state.SetItemsProcessed(p_state.iterations() * kBatch);
+}
+BENCHMARK(BM_RawUdpBatchedFragmentThroughput)->UseRealTime();
+
+// The latency ceiling with the library's work: the message as its three datagrams, received by
+// a thread of its own (blocked in recvmmsg, as the library's network thread waits in poll),
+// reassembled there and handed through a locked queue to the sending thread, which polls for it
+// as the app's frame polls for events.
+class HopReceiver {
+ public:
+  explicit HopReceiver(const RawPair& p_raw) : raw_(p_raw), thread_([this] { Loop(); }) {}
+  ~HopReceiver() {
+    stop_.store(true);
+    const std::uint8_t wake = 0;
+    raw_.Send(&wake, 1);
+    thread_.join();
+  }
+  // The messages handed over so far (what PollEvents would raise).
+  long Poll() {
+    std::lock_guard lock(mutex_);
+    handed_ += queued_;
+    queued_ = 0;
+    return handed_;
+  }
+
+ private:
+  void Loop() {
+    std::vector<std::uint8_t> buffers(3 * 1500);
+    std::vector<std::uint8_t> message(kMessageSize);
+    std::size_t at = 0;
+    while (!stop_.load()) {
+      const int got = raw_.ReceiveBatch(buffers.data(), 1500, 3);
+      for (int i = 0; i < got; ++i) {
+        const std::size_t size = i == 2 ? kMessageSize - 2 * 1422 : 1422;
+        std::memcpy(message.data() + std::min(at, kMessageSize - size), buffers.data() + i * 1500 + 10, size);
+        at += size;
+        if (at >= kMessageSize) {
+          at = 0;
+          std::lock_guard lock(mutex_);
+          ++queued_;
+        }
+      }
+    }
+  }
+  const RawPair& raw_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  long queued_ = 0;
+  long handed_ = 0;
+  std::thread thread_;
+};
+
+void BM_RawUdpHopLatency(benchmark::State& p_state) {
+  RawPair raw;
+  std::vector<std::uint8_t> message(kMessageSize, 0x3C);
+  const std::size_t sizes[] = {1432, 1432, kMessageSize - 2 * 1422 + 10};
+  std::vector<double> samples;
+  {
+    HopReceiver receiver(raw);
+    long expected = 0;
+    for (auto _ : p_state) {
+      ++expected;
+      const auto start = Clock::now();
+      for (std::size_t size : sizes) raw.Send(message.data(), size);
+      while (receiver.Poll() < expected) {
+      }
+      samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+  }
+  ReportPercentiles(p_state, samples);
+}
+BENCHMARK(BM_RawUdpHopLatency)->UseRealTime();
+
 const bool kNetPairs =
-    Bench::Declare({"BM_NetReliableOrderedThroughput/real_time", "BM_RawUdpFragmentSizedThroughput/real_time", ""}) &&
-    Bench::Declare({"BM_NetReliableOrderedLatency/real_time", "BM_RawUdpLatency/real_time", "p50_us"}) &&
-    Bench::Declare({"BM_NetReliableOrderedLatency/real_time", "BM_RawUdpLatency/real_time", "p99_us"});
+    Bench::Declare({"BM_NetReliableOrderedThroughput/real_time",
+                    "BM_RawUdpFragmentSizedThroughput/real_time|BM_RawUdpBatchedFragmentThroughput/real_time", ""}) &&
+    Bench::Declare({"BM_NetReliableOrderedLatency/real_time", "BM_RawUdpHopLatency/real_time", "p50_us"}) &&
+    Bench::Declare({"BM_NetReliableOrderedLatency/real_time", "BM_RawUdpHopLatency/real_time", "p99_us"});
 
 }  // namespace

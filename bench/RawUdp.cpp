@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace Bench {
 
 RawPair::RawPair() {
@@ -30,6 +32,37 @@ void RawPair::Send(const std::uint8_t* p_data, std::size_t p_size) const {
 
 long RawPair::Receive(std::uint8_t* p_buffer, std::size_t p_capacity) const {
   return recv(receiver, p_buffer, p_capacity, 0);
+}
+
+void RawPair::SendBatch(const std::uint8_t* p_data, const std::size_t* p_sizes, unsigned p_count,
+                        std::size_t p_stride) const {
+  p_count = std::min(p_count, kBatchMax);
+  iovec parts[kBatchMax];
+  mmsghdr messages[kBatchMax] = {};
+  for (unsigned i = 0; i < p_count; ++i) {
+    parts[i] = {const_cast<std::uint8_t*>(p_data + i * p_stride), p_sizes[i]};
+    messages[i].msg_hdr.msg_name = const_cast<sockaddr_in*>(&target);
+    messages[i].msg_hdr.msg_namelen = sizeof target;
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  for (unsigned sent = 0; sent < p_count;) {
+    const int now = sendmmsg(sender, messages + sent, p_count - sent, 0);
+    if (now <= 0) return;
+    sent += static_cast<unsigned>(now);
+  }
+}
+
+int RawPair::ReceiveBatch(std::uint8_t* p_buffers, std::size_t p_capacity, unsigned p_count) const {
+  p_count = std::min(p_count, kBatchMax);
+  iovec parts[kBatchMax];
+  mmsghdr messages[kBatchMax] = {};
+  for (unsigned i = 0; i < p_count; ++i) {
+    parts[i] = {p_buffers + i * p_capacity, p_capacity};
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  return recvmmsg(receiver, messages, p_count, MSG_WAITFORONE, nullptr);
 }
 
 }  // namespace Bench

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <chrono>
 #include <thread>
 
@@ -192,13 +194,131 @@ void BM_RawSealedFrameOverUdp(benchmark::State& p_state) {
 }
 BENCHMARK(BM_RawSealedFrameOverUdp)->ArgName("samples")->Arg(240)->Arg(800)->Arg(2048)->UseRealTime();
 
+// The same with the library's hand-over between threads: the datagrams go out in one sendmmsg
+// (as the library sends them), a thread of its own blocked in recvmmsg receives and reassembles
+// them and hands the sealed message through a locked queue to the sending thread, which polls
+// for it as the receiving entity's frame polls for events, and opens it there.
+class SealedHopReceiver {
+ public:
+  SealedHopReceiver(const Bench::RawPair& p_udp, std::size_t p_sealedSize)
+      : udp_(p_udp), assembling_(p_sealedSize), handed_(p_sealedSize), thread_([this] { Loop(); }) {}
+  ~SealedHopReceiver() {
+    stop_.store(true);
+    const std::uint8_t wake = 0;
+    udp_.Send(&wake, 1);
+    thread_.join();
+  }
+  // The sealed message handed over, copied into p_out; false while none is waiting.
+  bool Take(ByteArray& p_out) {
+    std::lock_guard lock(mutex_);
+    if (!ready_) return false;
+    std::copy(handed_.begin(), handed_.end(), p_out.begin());
+    ready_ = false;
+    return true;
+  }
+
+ private:
+  void Loop() {
+    constexpr std::size_t kSlot = 1500;
+    ByteArray buffers(8 * kSlot);
+    std::size_t at = 0;
+    while (!stop_.load()) {
+      const int got = udp_.ReceiveBatch(buffers.data(), kSlot, 8);
+      for (int i = 0; i < got; ++i) {
+        // The datagram's length is not returned by ReceiveBatch: the chunks are full but the last.
+        const std::size_t chunk = std::min<std::size_t>(1422, assembling_.size() - at);
+        std::copy_n(buffers.data() + static_cast<std::size_t>(i) * kSlot + 10, chunk, assembling_.data() + at);
+        at += chunk;
+        if (at == assembling_.size()) {
+          at = 0;
+          std::lock_guard lock(mutex_);
+          std::swap(assembling_, handed_);
+          ready_ = true;
+        }
+      }
+    }
+  }
+  const Bench::RawPair& udp_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  ByteArray assembling_;
+  ByteArray handed_;
+  bool ready_ = false;
+  std::thread thread_;
+};
+
+void BM_RawSealedFrameHop(benchmark::State& p_state) {
+  const std::size_t plainSize = 3 + 2 * static_cast<std::size_t>(p_state.range(0));
+  const ByteArray plain(plainSize, 0x11);
+  ByteArray sealed(Bench::RawSealedSize(plainSize));
+  ByteArray arrived(sealed.size());
+  ByteArray opened(sealed.size());
+  constexpr std::size_t kChunk = 1422;
+  constexpr std::size_t kDatagram = 1432;
+  ByteArray datagrams(8 * kDatagram);
+  std::size_t sizes[8];
+  Bench::RawEnvelope sealer(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawEnvelope opener(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawPair udp;
+  {
+    SealedHopReceiver receiver(udp, sealed.size());
+    for (auto _ : p_state) {
+      const std::size_t size = sealer.Seal(plain.data(), plain.size(), sealed.data());
+      unsigned parts = 0;
+      for (std::size_t at = 0; at < size && parts < 8; at += kChunk, ++parts) {
+        const std::size_t chunk = std::min(kChunk, size - at);
+        std::copy_n(sealed.data() + at, chunk, datagrams.data() + parts * kDatagram + 10);
+        sizes[parts] = 10 + chunk;
+      }
+      udp.SendBatch(datagrams.data(), sizes, parts, kDatagram);
+      while (!receiver.Take(arrived)) {
+      }
+      if (opener.Open(arrived.data(), arrived.size(), opened.data()) != plainSize) {
+        p_state.SkipWithError("the reassembled message did not open");
+        break;
+      }
+    }
+  }
+}
+BENCHMARK(BM_RawSealedFrameHop)->ArgName("samples")->Arg(240)->Arg(800)->Arg(2048)->UseRealTime();
+
+// EntitySend's ceiling: the seal on OpenSSL and the send of the datagrams the protocol cuts it
+// into (1422-byte chunks after a 10-byte header), in one sendmmsg call as the library sends them
+// on the caller's thread; the receiving socket is emptied outside the timing, as the other
+// side's work is outside EntitySend's.
+void BM_RawSealAndSendFrame(benchmark::State& p_state) {
+  const std::size_t plainSize = 3 + 2 * static_cast<std::size_t>(p_state.range(0));
+  const ByteArray plain(plainSize, 0x11);
+  ByteArray sealed(Bench::RawSealedSize(plainSize));
+  constexpr std::size_t kChunk = 1422;
+  constexpr std::size_t kDatagram = 1432;
+  ByteArray datagrams(8 * kDatagram);
+  std::size_t sizes[8];
+  Bench::RawEnvelope sealer(ByteArray(32, 1), ByteArray(32, 2));
+  Bench::RawPair udp;
+  for (auto _ : p_state) {
+    const std::size_t size = sealer.Seal(plain.data(), plain.size(), sealed.data());
+    unsigned parts = 0;
+    for (std::size_t at = 0; at < size && parts < 8; at += kChunk, ++parts) {
+      const std::size_t chunk = std::min(kChunk, size - at);
+      std::copy_n(sealed.data() + at, chunk, datagrams.data() + parts * kDatagram + 10);
+      sizes[parts] = 10 + chunk;
+    }
+    udp.SendBatch(datagrams.data(), sizes, parts, kDatagram);
+    p_state.PauseTiming();
+    for (unsigned i = 0; i < parts; ++i) udp.Receive(datagrams.data(), kDatagram);
+    p_state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RawSealAndSendFrame)->ArgName("samples")->Arg(2048);
+
 const bool kTransportPairs =
-    Bench::Declare({"BM_SealedFrameDelivery/samples:240/real_time", "BM_RawSealedFrameOverUdp/samples:240/real_time", ""}) &&
+    Bench::Declare({"BM_SealedFrameDelivery/samples:240/real_time", "BM_RawSealedFrameHop/samples:240/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:240/iterations:1", "", "allocs/frame"}) &&
-    Bench::Declare({"BM_SealedFrameDelivery/samples:800/real_time", "BM_RawSealedFrameOverUdp/samples:800/real_time", ""}) &&
-    Bench::Declare({"BM_SealedFrameDelivery/samples:2048/real_time", "BM_RawSealedFrameOverUdp/samples:2048/real_time", ""}) &&
+    Bench::Declare({"BM_SealedFrameDelivery/samples:800/real_time", "BM_RawSealedFrameHop/samples:800/real_time", ""}) &&
+    Bench::Declare({"BM_SealedFrameDelivery/samples:2048/real_time", "BM_RawSealedFrameHop/samples:2048/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:800/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:2048/iterations:1", "", "allocs/frame"}) &&
-    Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawOpenSslSealFrame/samples:2048", ""});
+    Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawSealAndSendFrame/samples:2048", ""});
 
 }  // namespace

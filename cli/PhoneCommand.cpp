@@ -13,6 +13,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
+#include "cli/LowLatency.h"
 #include "cli/PhoneSession.h"
 #include "cli/ServiceFailure.h"
 #include "cli/StoredPairing.h"
@@ -89,6 +90,8 @@ int RunPhone(const PhoneOptions& p_options) {
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service);
   }
   if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
+
+  UseLowLatency(p_options.lowLatency);
 
   if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   Engine::RuntimeOptions runtimeOptions;
@@ -188,6 +191,7 @@ void DescribePhone(CommandLine& p_line, PhoneOptions& p_options) {
       .Microphone("--mic", p_options.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
       .Number("--seconds", p_options.seconds, 0.0, 86400.0,
               "Stop after this long; 0 runs until the console ends the link")
+      .Flag("--low-latency", p_options.lowLatency, kLowLatencyHelp)
       .Text("--service", p_options.service, "host:port of the pairing service (default: the pairing.host setting)")
       .ExistingFile("--ca-file", p_options.caFile, "Certificate authority of the pairing service (PEM)");
 }

@@ -19,6 +19,7 @@ struct PhoneOptions {
   double seconds = 0;         // --seconds: stop after this long; 0 runs until the console ends the link
   std::string service;        // --service: host:port of the pairing service (default: the pairing.host setting)
   std::string caFile;         // --ca-file: its certificate authority (default: the pairing.ca_file setting)
+  bool lowLatency = false;    // --low-latency: the microphone sent every 5 ms
   bool verbose = false;       // --verbose: the engine's info lines too
 };
 

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
+#include "cli/LowLatency.h"
 #include "cli/VoiceFile.h"
 #include "platform/devices/DeviceSettings.h"
 #include "platform/engine/Log.h"
@@ -24,6 +25,7 @@ void OverrideSettings(const RunOptions& p_options) {
   if (!p_options.caFile.empty()) Engine::Settings::SetString("pairing.ca_file", p_options.caFile);
   if (!p_options.mic.empty()) Engine::Settings::SetString("audio.microphone", p_options.mic);
   if (p_options.port > 0) Engine::Settings::SetInt("link.port", p_options.port);
+  UseLowLatency(p_options.lowLatency);
 }
 
 }  // namespace
@@ -105,6 +107,7 @@ void DescribeRun(CommandLine& p_line, RunOptions& p_options) {
       .Flag("--headless", p_options.headless, "No window, even when there is a display")
       .Flag("--fullscreen", p_options.fullscreen,
             "Fill the whole display (the default when the display is a phone's: portrait and small)")
+      .Flag("--low-latency", p_options.lowLatency, kLowLatencyHelp)
       .Number("--seconds", p_options.seconds, 0.0, 7 * 86400.0, "End after this long; 0 runs until closed");
 }
 

@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/Interrupt.h"
+#include "cli/LowLatency.h"
 #include "cli/PhoneSession.h"
 #include "cli/Secrets.h"
 #include "cli/StreamLoop.h"
@@ -53,6 +54,7 @@ int RunStream(const StreamOptions& p_givenOptions) {
   }
   for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const std::string problem = Problem(p_options); !problem.empty()) return Fail(kUsageError, problem);
+  UseLowLatency(p_options.lowLatency);
   Engine::RuntimeOptions runtimeOptions;
   runtimeOptions.prefs = OpenPreferences(DataDir());
   Engine::Runtime runtime(std::move(runtimeOptions));
@@ -106,7 +108,8 @@ void DescribeStream(CommandLine& p_line, StreamOptions& p_options) {
             "File of COMPANION_CODE=, COMPANION_ENC_KEY=, COMPANION_AUTH_KEY= lines (mode 0600)")
       .Microphone("--mic", p_options.mic, "default (or sdl), tone, file:PATH (a WAV file, looping) or none")
       .Number("--seconds", p_options.seconds, 0.0, 86400.0,
-              "Stop after this long; 0 runs until the console disconnects");
+              "Stop after this long; 0 runs until the console disconnects")
+      .Flag("--low-latency", p_options.lowLatency, kLowLatencyHelp);
 }
 
 }  // namespace Cli
