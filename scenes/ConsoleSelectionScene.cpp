@@ -61,10 +61,11 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
     // A card alone in its row keeps its width instead of taking the row's.
     button->gameObject()->GetComponent<Engine::LayoutElement>()->flexibleWidth(0);
     button->onClick().AddListener({controller, kCards[i].handler});
+    AddChoiceCard(*controller, button, static_cast<int>(kCards[i].console));
   }
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
-  WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), cards);
+  WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), cards, screen);
   controller->HelpButton = bar.help;
 }
 

@@ -79,15 +79,17 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   const auto newer = static_cast<int>(Controller::GameGroup::QX2021Newer);
   const auto older = static_cast<int>(Controller::GameGroup::QX2020Older);
   Engine::RectTransform* choices = Ui::Column("Choices", screen.content);
-  Choice(choices, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccentForText)
-      ->onClick()
-      .AddListener([controller, newer] { controller->SelectGame(newer); });
-  Choice(choices, "OlderButton", "GAME_2020_AND_BEFORE", "SELECT_GAME_OLDER_HINT", Theme::kSurface)
-      ->onClick()
-      .AddListener([controller, older] { controller->SelectGame(older); });
+  Engine::Button* newerCard =
+      Choice(choices, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccentForText);
+  newerCard->onClick().AddListener([controller, newer] { controller->SelectGame(newer); });
+  AddChoiceCard(*controller, newerCard, newer);
+  Engine::Button* olderCard =
+      Choice(choices, "OlderButton", "GAME_2020_AND_BEFORE", "SELECT_GAME_OLDER_HINT", Theme::kSurface);
+  olderCard->onClick().AddListener([controller, older] { controller->SelectGame(older); });
+  AddChoiceCard(*controller, olderCard, older);
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);
-  WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), choices);
+  WireStoredPairingWait(*controller, BuildInfoLine(screen.content, "SELECT_SAME_WIFI"), choices, screen, bar.back);
   controller->HelpButton = bar.help;
   controller->olderGamesPopup = OlderGamesPopup(screen.root);
 }

@@ -3,7 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/localization/Localize.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/UiObjects.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiMotion.h"
 
@@ -45,6 +48,7 @@ Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
 
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   InfoLine line;
+  line.parent = p_parent;
   line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
   Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kTwoBodyLines);
   line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
@@ -60,12 +64,36 @@ InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   return line;
 }
 
-void WireStoredPairingWait(StoredPairingScreen& p_screen, const InfoLine& p_info, Engine::RectTransform* p_choices) {
+void WireStoredPairingWait(StoredPairingScreen& p_screen, const InfoLine& p_info, Engine::RectTransform* p_choices,
+                           const Ui::ScreenParts& p_parts, Engine::Button* p_replaced) {
   p_screen.InfoText = p_info.text;
   p_screen.ConnectingTerm = "SELECT_CONNECTING";
   p_screen.ConnectingIndicator = p_info.spinner;
   p_screen.ChoicesGroup = p_choices->gameObject()->AddComponent<Engine::CanvasGroup>();
   p_screen.lockedAlpha = Theme::kDisabledAlpha;
+  p_screen.IdleTerm = p_info.text->GetComponent<Localization::Localize>()->Term();
+  // In the top bar it takes no room from the cards: the screen keeps its layout while it waits.
+  Engine::Button* cancel = Ui::SecondaryButton(p_parts.topBar, "CancelButton", "SELECT_CANCEL");
+  auto* rect = cancel->gameObject()->GetComponent<Engine::RectTransform>();
+  rect->anchorMin({0, 0.5f});
+  rect->anchorMax({0, 0.5f});
+  rect->pivot({0, 0.5f});
+  rect->anchoredPosition({0, 0});
+  rect->sizeDelta({Theme::kCancelWidth, Theme::kTouchTarget});
+  cancel->onClick().AddListener({&p_screen, &StoredPairingScreen::Cancel});
+  p_screen.CancelButton = cancel->gameObject();
+  if (p_replaced) p_screen.ReplacedByCancel = p_replaced->gameObject();
+  cancel->gameObject()->SetActive(false);
+}
+
+void AddChoiceCard(StoredPairingScreen& p_screen, Engine::Button* p_card, int p_key) {
+  auto* rect = p_card->gameObject()->GetComponent<Engine::RectTransform>();
+  Engine::Image* mark = Ui::Rounded(Engine::CreateStretched("Chosen", rect), Theme::kAccent);
+  mark->sprite(Theme::OutlineSprite());
+  mark->raycastTarget(false);
+  mark->gameObject()->AddComponent<Engine::LayoutElement>()->ignoreLayout(true);
+  mark->gameObject()->SetActive(false);
+  p_screen.ChoiceCards.push_back({p_key, p_card->gameObject()->AddComponent<Engine::CanvasGroup>(), mark->gameObject()});
 }
 
 }  // namespace Scenes

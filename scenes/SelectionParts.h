@@ -27,6 +27,7 @@ Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit,
 Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console);
 
 struct InfoLine {
+  Engine::RectTransform* parent = nullptr;  // the column the line sits in
   Engine::RectTransform* root = nullptr;
   Engine::Text* text = nullptr;          // starts with p_term; the screen changes it
   Engine::GameObject* spinner = nullptr;  // the waiting dots above the text, hidden at first
@@ -35,8 +36,14 @@ struct InfoLine {
 // The screen's information line at the bottom of a column: the waiting dots over a caption.
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term);
 
-// Wires a selection screen's wait for a stored pairing: its information line and the choices
-// it locks meanwhile (a control group is added to p_choices).
-void WireStoredPairingWait(StoredPairingScreen& p_screen, const InfoLine& p_info, Engine::RectTransform* p_choices);
+// Wires a selection screen's wait for a stored pairing: its information line, the choices it
+// locks meanwhile (a control group is added to p_choices) and the Cancel button at the left of
+// the top bar, shown only while an attempt runs, in place of p_replaced (the exit arrow, if any).
+void WireStoredPairingWait(StoredPairingScreen& p_screen, const InfoLine& p_info, Engine::RectTransform* p_choices,
+                           const Ui::ScreenParts& p_parts, Engine::Button* p_replaced = nullptr);
+
+// Makes p_card one of the screen's choice cards, picked by p_key: it gets its own control group
+// (it dims while another card's attempt runs) and an accent outline, shown while its own runs.
+void AddChoiceCard(StoredPairingScreen& p_screen, Engine::Button* p_card, int p_key);
 
 }  // namespace Scenes

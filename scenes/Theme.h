@@ -79,6 +79,8 @@ inline constexpr float kKeyHeight = kTouchTarget;
 // The selection screens' layout sizes, from the ones above.
 // A console card: the silhouette over the platform's name, two touch targets and a gap high.
 inline constexpr float kConsoleCardHeight = 2 * kTouchTarget + kTargetGap;
+inline constexpr float kCancelWidth = 2.5f * kTouchTarget;  // the top bar's Cancel: "Abbrechen" fits
+inline constexpr float kSkipWidth = 3 * kTouchTarget;       // the tutorials' Skip: "Überspringen" fits
 // A generation choice on the game selection: a large card.
 inline constexpr float kChoiceHeight = 2 * kTouchTarget;
 // The console's picture on the game selection, and beside its name on the PIN screen.

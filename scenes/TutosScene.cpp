@@ -36,19 +36,22 @@ TutorialList* List(const std::string& p_name, const std::vector<Engine::ObjectTe
   return list;
 }
 
-// The page sets: by console, for the first start and the console selection (None), the
-// connection screen (Steam), the game selection (PS4, Switch) and the PIN screen (the four
-// consoles that pair by PIN). Every console has an entry in the default set.
+// The page sets: the first start's three pages (None), then by console: the console selection's
+// (None, every page of the first start's kind), the connection screen (Steam), the game
+// selection (PS4, Switch) and the PIN screen (the four consoles that pair by PIN). Every console
+// has an entry in the default set.
 void FillPages(TutosController& p_controller) {
   namespace P = TutosPages;
-  TutorialList* firstStart =
-      List("FirstStart", {P::Welcome(), P::SameWifi(), P::WherePin(), P::GameNotFound(), P::Compatibility(), P::Reconnect(), P::NewApp()});
+  TutorialList* firstStart = List("FirstStart", {P::Welcome(), P::SameWifi(), P::WherePin()});
+  TutorialList* welcome =
+      List("Welcome", {P::Welcome(), P::SameWifi(), P::WherePin(), P::GameNotFound(), P::Compatibility(), P::Reconnect(), P::NewApp()});
   TutorialList* steam = List("Steam", {P::SteamConnect(), P::SameWifi(), P::SteamNotFound()});
   TutorialList* console = List("Console", {P::WherePin(), P::SameWifi(), P::GameNotFound(), P::Compatibility(), P::Reconnect()});
   TutorialList* edition = List("Edition", {P::GameEdition(), P::Compatibility(), P::WherePin(), P::SameWifi()});
   TutorialList* pin = List("Pin", {P::WherePin(), P::SameWifi(), P::GameNotFound(), P::Reconnect(), P::Compatibility()});
 
-  p_controller.tutorialsPages.Item(Console::None, firstStart);
+  p_controller.tutorialsPagesFirstStart.Item(Console::None, firstStart);
+  p_controller.tutorialsPages.Item(Console::None, welcome);
   p_controller.tutorialsPages.Item(Console::Steam, steam);
   for (const Console each : {Console::PS4, Console::PS5, Console::XB1, Console::Switch}) {
     p_controller.tutorialsPages.Item(each, console);
@@ -56,6 +59,7 @@ void FillPages(TutosController& p_controller) {
   }
   p_controller.tutorialsPagesFromGameSelection.Item(Console::PS4, edition);
   p_controller.tutorialsPagesFromGameSelection.Item(Console::Switch, edition);
+  p_controller.tutorialsPagesFirstStart.OnAfterDeserialize();
   p_controller.tutorialsPages.OnAfterDeserialize();
   p_controller.tutorialsPagesFromPin.OnAfterDeserialize();
   p_controller.tutorialsPagesFromGameSelection.OnAfterDeserialize();
@@ -91,6 +95,14 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   const Ui::ScreenParts screen = Ui::Screen("TutosCanvas");
   const Ui::TopBarParts bar = Ui::TopBar(screen, true, false, Theme::kIconClose);
   bar.back->gameObject()->name("CloseButton");
+  // Skip, where the help button sits on the other screens: the first start's way past the pages.
+  Engine::Button* skip = Ui::SecondaryButton(screen.topBar, "SkipButton", "TUTO_SKIP");
+  RectTransform* skipRect = skip->gameObject()->GetComponent<RectTransform>();
+  skipRect->anchorMin({1, 0.5f});
+  skipRect->anchorMax({1, 0.5f});
+  skipRect->pivot({1, 0.5f});
+  skipRect->anchoredPosition({0, 0});
+  skipRect->sizeDelta({Theme::kSkipWidth, Theme::kTouchTarget});
 
   // The carousel: full width between the bar and the dots, so a swipe works from edge to edge.
   RectTransform* view = Ui::Node("Carousel", screen.root);
@@ -135,7 +147,8 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   controller->tutorialsContainer = pages;
   controller->dotsContainer = dotsRow;
   FillPages(*controller);
-  for (Engine::Button* closes : {bar.back, done}) {
+  controller->skipButton = skip->gameObject();
+  for (Engine::Button* closes : {bar.back, done, skip}) {
     closes->onClick().AddListener([target = Engine::Ref<TutosController>(controller)] {
       if (TutosController* tutos = target.Get()) tutos->Close();
     });

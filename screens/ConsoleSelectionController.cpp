@@ -49,7 +49,7 @@ void ConsoleSelectionController::SelectAndLoadNextScene(::Console p_console) {
     case ::Console::XB1:
     case ::Console::PS5:
       NetworkController::ChooseConsole(p_console);
-      ReconnectOrPair();
+      ReconnectOrPair(static_cast<int>(p_console));
       break;
     case ::Console::Steam:
       // Returns normally also when the facade holds no client yet.

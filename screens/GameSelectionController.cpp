@@ -22,7 +22,7 @@ void GameSelectionController::SelectGame(int gameindex) {
     return;
   }
   NetworkController::ChooseConsole(ConsoleSelectionController::SelectedConsole());
-  ReconnectOrPair();
+  ReconnectOrPair(gameindex);
 }
 
 void GameSelectionController::Tuto() { OpenTutorials(); }

@@ -24,6 +24,7 @@ void StoredPairingScreen::Awake() {
   // Reading the singleton creates it when the first scene did not place one.
   if (::Connector* connector = ::Connector::Instance()) appConnector = connector->AppConnector();
   if (ConnectingIndicator) ConnectingIndicator->SetActive(false);
+  if (CancelButton) CancelButton->SetActive(false);
 }
 
 void StoredPairingScreen::Start() {
@@ -67,22 +68,47 @@ bool StoredPairingScreen::CheckPersistentDatas() {
   return true;
 }
 
-void StoredPairingScreen::ReconnectOrPair() {
+void StoredPairingScreen::ReconnectOrPair(int p_chosenKey) {
   if (!CheckPersistentDatas()) {
     ScenesController::LoadScene(ScenesController::PinScene);
     return;
   }
-  ShowConnecting();
+  ShowConnecting(p_chosenKey);
 }
 
-void StoredPairingScreen::ShowConnecting() {
-  ShowInfo(ConnectingTerm.Value);
+void StoredPairingScreen::ShowConnecting(int p_chosenKey) {
+  ShowInfo(ConnectingTerm);
   if (ConnectingIndicator) ConnectingIndicator->SetActive(true);
+  LockChoices(true, p_chosenKey);
+}
+
+void StoredPairingScreen::Cancel() {
+  if (!WaitForConnection || leaving_) return;
+  Engine::Log::Info(std::string(ScreenName()) + ".Cancel: the stored pairing's attempt is dropped");
+  // Cleared first: the peer-disconnected event of the closed link must not open the PIN screen.
+  WaitForConnection = false;
+  NetworkController::Disconnect();
+  if (!IdleTerm.Value.empty()) ShowInfo(IdleTerm);
+  if (ConnectingIndicator) ConnectingIndicator->SetActive(false);
+  LockChoices(false, 0);
+}
+
+void StoredPairingScreen::ShowInfo(const Haldor::Term& p_term) { ShowInfo(p_term.Value); }
+
+void StoredPairingScreen::LockChoices(bool p_locked, int p_chosenKey) {
+  // Without cards to dim one by one, the whole group dims.
   if (auto* choices = ChoicesGroup.Get()) {
-    choices->interactable(false);
-    choices->alpha(lockedAlpha);
+    choices->interactable(!p_locked);
+    choices->alpha(p_locked && ChoiceCards.empty() ? lockedAlpha : 1.0f);
   }
-  if (auto* help = HelpButton.Get()) help->interactable(false);
+  for (const ChoiceCard& card : ChoiceCards) {
+    const bool chosen = p_locked && card.key == p_chosenKey;
+    if (auto* group = card.group.Get()) group->alpha(p_locked && !chosen ? lockedAlpha : 1.0f);
+    if (auto* mark = card.mark.Get()) mark->SetActive(chosen);
+  }
+  if (auto* help = HelpButton.Get()) help->interactable(!p_locked);
+  if (auto* cancel = CancelButton.Get()) cancel->SetActive(p_locked);
+  if (auto* replaced = ReplacedByCancel.Get()) replaced->SetActive(!p_locked);
 }
 
 void StoredPairingScreen::OpenTutorials() {

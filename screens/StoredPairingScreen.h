@@ -3,11 +3,14 @@
 // peer-connected event then opens the in-game screen; the first peer-disconnected event opens
 // the PIN screen. The stored pairing stays: a console that is off, another network or a forged
 // refusal say nothing about the pairing itself, and a new PIN pairing of its family replaces it.
+// While the attempt runs the chosen card is marked and the others dim; Cancel drops the attempt
+// (the link is closed, the pairing kept) and gives the choices back.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "localization/Term.h"
 #include "platform/engine/Behaviour.h"
@@ -37,6 +40,20 @@ class StoredPairingScreen : public Engine::Behaviour {
   // Locked too while a stored pairing is tried: the tutorials would leave the screen that waits
   // for the link, and the link would then come up with no screen to show it.
   Engine::Ref<Engine::Selectable> HelpButton;
+  // The choices' cards, each with the value its controller picks it by (a Console or a
+  // GameGroup): while an attempt runs the chosen one shows its mark and the others dim.
+  struct ChoiceCard {
+    int key = 0;
+    Engine::Ref<Engine::CanvasGroup> group;
+    Engine::Ref<Engine::GameObject> mark;
+  };
+  std::vector<ChoiceCard> ChoiceCards;
+  // Shown while a stored pairing is tried; its click is Cancel().
+  Engine::Ref<Engine::GameObject> CancelButton;
+  // Hidden while the Cancel button shows in its place (the exit arrow, where the screen has one).
+  Engine::Ref<Engine::GameObject> ReplacedByCancel;
+  // The information line's term when no attempt runs.
+  Haldor::Term IdleTerm;
 
   // The pairing client, taken from the Connector singleton when the screen is created.
   Haldor::Companion::App::AppConnector* appConnector = nullptr;
@@ -47,6 +64,10 @@ class StoredPairingScreen : public Engine::Behaviour {
   // it and waits. False when there is none, or one that starts no link; a stored pairing is
   // never deleted here (a new pairing of its family replaces it when it is stored).
   bool CheckPersistentDatas();
+
+  // Drops the attempt: the link is closed, the stored pairing kept, and the screen shows its
+  // choices again. Nothing when no attempt runs.
+  void Cancel();
 
   void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);
   void Client_OnDisconnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer);
@@ -65,9 +86,10 @@ class StoredPairingScreen : public Engine::Behaviour {
   // "ConsoleSelectionController" or "GameSelectionController": the start of the log lines.
   virtual const char* ScreenName() const = 0;
   // Tries the stored pairing after the console was chosen on the facade; opens the PIN screen
-  // when there is none to try, otherwise shows the connecting line and waits.
-  void ReconnectOrPair();
-  void ShowConnecting();
+  // when there is none to try, otherwise shows the connecting line and waits, with the card
+  // of p_chosenKey marked.
+  void ReconnectOrPair(int p_chosenKey);
+  void ShowConnecting(int p_chosenKey);
   // The help button's handler: refused while a stored pairing is tried.
   void OpenTutorials();
   // True (with a log line) while a stored pairing is tried: a second choice would dial the
@@ -78,8 +100,11 @@ class StoredPairingScreen : public Engine::Behaviour {
   // Only the first transport event after the attempt changes the scene: the two names of the
   // scene controller must shift once.
   void Leave(const std::string& p_scene);
-
+  // The information line's term (localized or plain).
+  void ShowInfo(const Haldor::Term& p_term);
   void ShowInfo(const std::string& p_term);
+  // Locks (or frees) the choices and the help button; p_chosenKey's card is marked while locked.
+  void LockChoices(bool p_locked, int p_chosenKey);
 
   bool leaving_ = false;
   static inline std::string reasonOnOpen_;

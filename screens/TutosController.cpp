@@ -17,6 +17,7 @@ const TutorialList* Entry(const TutorialsDictionary& p_set, Console p_console) {
 }  // namespace
 
 const TutorialsDictionary& TutosController::PagesFor(const std::optional<std::string>& p_previousScene) const {
+  if (p_previousScene == ScenesController::SplashScene) return tutorialsPagesFirstStart;
   if (p_previousScene == ScenesController::GameSelectionScene) return tutorialsPagesFromGameSelection;
   if (p_previousScene == ScenesController::PinScene) return tutorialsPagesFromPin;
   return tutorialsPages;
@@ -46,6 +47,9 @@ void TutosController::Awake() {
     }
   }
   if (Engine::ScrollRect* scroll = scrollRect.Get()) scroll->enabled(count > 1);
+  if (Engine::GameObject* skip = skipButton.Get()) {
+    skip->SetActive(ScenesController::PreviousScene() == ScenesController::SplashScene);
+  }
 }
 
 void TutosController::Update() {

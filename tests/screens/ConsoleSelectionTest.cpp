@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <ostream>
@@ -48,7 +49,98 @@ class ConsoleSelection : public Testing::SelectionScreens {
   bool OnScene(const std::string& p_scene) {
     return PumpUntil([&] { return ActiveScene() == p_scene; });
   }
+  // A card's own opacity, and whether its accent outline (the chosen card's mark) shows.
+  static float CardAlpha(const char* p_card) {
+    return Engine::GameObject::Find(p_card)->GetComponent<Engine::CanvasGroup>()->alpha();
+  }
+  static bool Marked(const char* p_card) {
+    return Engine::GameObject::Find(p_card)->transform()->Find("Chosen")->gameObject()->activeSelf();
+  }
+  static bool Shown(const char* p_name) { return Engine::GameObject::Find(p_name) != nullptr; }
+  // A stored Xbox One pairing whose console never answers: the screen keeps trying until the
+  // link's own time-out.
+  void StoreSilentPairing() {
+    auto silent = PairingFor("XboxOne");
+    silent.Result->gameLocalIp = "127.0.0.2";
+    StorePairing(silent);
+  }
 };
+
+constexpr std::array<const char*, 5> kCards{"PS4Button", "PS5Button", "XB1Button", "SwitchButton", "SteamButton"};
+
+// While the stored pairing is tried the tapped card carries the accent outline and the others
+// dim; Cancel drops the attempt (the link closed, the pairing kept) and gives the choices back,
+// and the closed link's drop then opens no PIN screen.
+TEST_F(ConsoleSelection, TheTriedCardIsMarkedAndCancelGivesTheChoicesBack) {
+  StartConsole(Platform::XB1);
+  StoreSilentPairing();
+  Open(ScenesController::ConsoleSelectionScene);
+  const std::string idle = InfoLine();
+  EXPECT_FALSE(Shown("CancelButton"));
+  for (const char* card : kCards) EXPECT_FALSE(Marked(card)) << card;
+
+  ASSERT_TRUE(Click("XB1Button"));
+  Advance(0.3);
+  ASSERT_EQ(ActiveScene(), "ConsoleSelectionScene");
+  for (const char* card : kCards) {
+    const bool chosen = std::string(card) == "XB1Button";
+    EXPECT_EQ(Marked(card), chosen) << card;
+    EXPECT_EQ(CardAlpha(card) == 1.0f, chosen) << card;
+  }
+  EXPECT_EQ(Engine::GameObject::Find("Chosen")->GetComponent<Engine::Image>()->color(), Scenes::Theme::kAccent);
+  Click("PS4Button");  // the locked cards take no press
+  EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::XB1);
+  ASSERT_TRUE(Shown("CancelButton"));
+  EXPECT_EQ(LiteNetGameClient::Instance()->Link(), LiteNetGameClient::LinkProgress::Connecting);
+
+  ASSERT_TRUE(Click("CancelButton"));
+  EXPECT_FALSE(Screen()->WaitForConnection);
+  EXPECT_EQ(LiteNetGameClient::Instance()->Link(), LiteNetGameClient::LinkProgress::Down);
+  EXPECT_EQ(InfoLine(), idle);
+  EXPECT_FALSE(Spinning());
+  EXPECT_FALSE(Shown("CancelButton"));
+  for (const char* card : kCards) {
+    EXPECT_FALSE(Marked(card)) << card;
+    EXPECT_EQ(CardAlpha(card), 1.0f) << card;
+  }
+  EXPECT_TRUE(Engine::GameObject::Find("Consoles")->GetComponent<Engine::CanvasGroup>()->interactable());
+  EXPECT_TRUE(Engine::GameObject::Find("HelpButton")->GetComponent<Engine::Selectable>()->interactable());
+  EXPECT_TRUE(log.Contains("ConsoleSelectionController.Cancel: the stored pairing's attempt is dropped"));
+
+  // The closed link's drop opens no PIN screen, and the pairing is kept.
+  Advance(1.0);
+  EXPECT_EQ(ActiveScene(), "ConsoleSelectionScene");
+  ASSERT_EQ(StoredPairings().size(), 1u);
+  EXPECT_EQ(StoredPairings().front().Result->gameLocalIp, "127.0.0.2");
+  ASSERT_TRUE(Click("PS4Button"));
+  EXPECT_TRUE(OnScene("GameSelectionScene"));
+}
+
+// Cancel on the game selection marks and frees the "2021 and later" card the same way.
+TEST_F(ConsoleSelection, TheGameSelectionMarksItsTriedChoiceAndCancels) {
+  StartConsole(Platform::PS4);
+  auto silent = PairingFor("PS4");
+  silent.Result->gameLocalIp = "127.0.0.2";
+  StorePairing(silent);
+  Open(ScenesController::ConsoleSelectionScene);
+  ASSERT_TRUE(Click("PS4Button"));
+  ASSERT_TRUE(OnScene("GameSelectionScene"));
+  ASSERT_TRUE(Click("NewerButton"));
+  Advance(0.3);
+  EXPECT_TRUE(Marked("NewerButton"));
+  EXPECT_FALSE(Marked("OlderButton"));
+  EXPECT_LT(CardAlpha("OlderButton"), 1.0f);
+  EXPECT_FALSE(Shown("ExitButton")) << "Cancel takes the exit arrow's place";
+  ASSERT_TRUE(Click("CancelButton"));
+  EXPECT_FALSE(GameScreen()->WaitForConnection);
+  EXPECT_FALSE(Marked("NewerButton"));
+  EXPECT_EQ(CardAlpha("OlderButton"), 1.0f);
+  EXPECT_FALSE(Shown("CancelButton"));
+  EXPECT_TRUE(Shown("ExitButton"));
+  Advance(1.0);
+  EXPECT_EQ(ActiveScene(), "GameSelectionScene");
+  EXPECT_EQ(StoredPairings().size(), 1u);
+}
 
 TEST_F(ConsoleSelection, OpeningTheScreenForgetsTheConsolePickedBefore) {
   ConsoleSelectionController::SelectedConsole(Console::XB1);
@@ -131,7 +223,7 @@ TEST_F(ConsoleSelection, MoreTapsWhileConnectingDialNothingMoreAndThePairingSurv
   ASSERT_EQ(ActiveScene(), "ConsoleSelectionScene");
   auto* cards = Engine::GameObject::Find("Consoles")->GetComponent<Engine::CanvasGroup>();
   EXPECT_FALSE(cards->interactable());
-  EXPECT_LT(cards->alpha(), 1.0f);
+  EXPECT_LT(CardAlpha("PS4Button"), 1.0f);
   Screen()->SetXB1Selected();
   Screen()->SetPs4Selected();
   EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::XB1);
@@ -268,7 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys that are not two 256-bit Base64 keys start no link at all.
         FailedReconnection{"DamagedKeys", [](auto& p_pairing) { p_pairing.Result->encKey = "not base64!"; }, false, ""},
         // On this machine a stopped console's port answers "port unreachable".
-        FailedReconnection{"ConsoleOff", [](auto&) {}, true, "LINKDOWN_PORT_CLOSED"}),
+        FailedReconnection{"ConsoleOff", [](auto&) {}, true, "LINKDOWN_PORT_CLOSED"},
+        // Nothing answers at the stored address: the attempt gives up after the link's time-out.
+        FailedReconnection{"ConsoleSilent", [](auto& p_pairing) { p_pairing.Result->gameLocalIp = "127.0.0.2"; }, false,
+                           "LINKDOWN_NO_ANSWER"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(ConsoleSelection, ALinkThatDropsWhileNotWaitingIsOnlyLogged) {

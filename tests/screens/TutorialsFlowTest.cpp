@@ -14,6 +14,7 @@
 
 namespace {
 
+const std::vector<std::string> kFirstStart = {"WelcomePage", "WifiPage", "PinPage"};
 const std::vector<std::string> kWelcome = {"WelcomePage", "WifiPage", "PinPage", "NotFoundPage",
                                           "CompatibilityPage", "ReconnectPage", "NewAppPage"};
 const std::vector<std::string> kEdition = {"EditionPage", "CompatibilityPage", "PinPage", "WifiPage"};
@@ -35,9 +36,25 @@ TEST(TutorialsFlow, TheFirstStartOpensTheWelcomePagesAndClosingOpensTheConsoleSe
   ASSERT_TRUE(app.WaitForScene(ScenesController::TutorialScene));
   EXPECT_EQ(ScenesController::PreviousScene(), ScenesController::SplashScene);
   EXPECT_EQ(ConsoleSelectionController::SelectedConsole(), Console::None);
-  EXPECT_EQ(Pages(app), kWelcome);
+  EXPECT_EQ(Pages(app), kFirstStart);
   ASSERT_TRUE(app.Click("CloseButton"));
   EXPECT_TRUE(app.WaitForScene(ScenesController::ConsoleSelectionScene));
+}
+
+TEST(TutorialsFlow, SkipOnTheFirstStartOpensTheConsoleSelectionWhoseHelpHasEveryPage) {
+  Testing::ScreenFixtureOptions options;
+  options.console = false;
+  Testing::ScreenFixture app(std::move(options));
+  ASSERT_TRUE(app.WaitForScene(ScenesController::TutorialScene));
+  app.Seconds(0.5);
+  ASSERT_TRUE(app.Click("SkipButton"));
+  ASSERT_TRUE(app.WaitForScene(ScenesController::ConsoleSelectionScene));
+  app.Seconds(0.5);
+  ASSERT_TRUE(app.Click("HelpButton"));
+  ASSERT_TRUE(app.WaitForScene(ScenesController::TutorialScene));
+  app.Seconds(0.5);
+  EXPECT_EQ(Pages(app), kWelcome);
+  EXPECT_EQ(app.Find("SkipButton"), nullptr);
 }
 
 struct HelpCase {

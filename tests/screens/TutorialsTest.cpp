@@ -34,8 +34,10 @@ namespace {
 
 using Engine::GameObject;
 
-const std::vector<std::string> kFirstStart = {"WelcomePage", "WifiPage",      "PinPage",   "NotFoundPage",
-                                              "CompatibilityPage", "ReconnectPage", "NewAppPage"};
+// A first start shows three pages; the console selection's help button all of that kind.
+const std::vector<std::string> kFirstStart = {"WelcomePage", "WifiPage", "PinPage"};
+const std::vector<std::string> kWelcome = {"WelcomePage", "WifiPage",      "PinPage",   "NotFoundPage",
+                                           "CompatibilityPage", "ReconnectPage", "NewAppPage"};
 const std::vector<std::string> kFromPin = {"PinPage", "WifiPage", "NotFoundPage", "ReconnectPage", "CompatibilityPage"};
 const std::vector<std::string> kFromGameSelection = {"EditionPage", "CompatibilityPage", "PinPage", "WifiPage"};
 const std::vector<std::string> kSteam = {"SteamPage", "WifiPage", "SteamNotFoundPage"};
@@ -123,7 +125,7 @@ struct EntryCase {
 TEST(Tutorials, EachWayInShowsThePagesForItsConsole) {
   const EntryCase cases[] = {
       {ScenesController::SplashScene, Console::None, kFirstStart},
-      {ScenesController::ConsoleSelectionScene, Console::None, kFirstStart},
+      {ScenesController::ConsoleSelectionScene, Console::None, kWelcome},
       {ScenesController::ConnectionScene, Console::Steam, kSteam},
       {ScenesController::GameSelectionScene, Console::PS4, kFromGameSelection},
       {ScenesController::GameSelectionScene, Console::Switch, kFromGameSelection},
@@ -140,6 +142,23 @@ TEST(Tutorials, EachWayInShowsThePagesForItsConsole) {
     EXPECT_EQ(app.Dots(), static_cast<int>(test.pages.size()));
     ASSERT_NE(app.Carousel(), nullptr);
     EXPECT_EQ(app.Carousel()->CurrentScreen(), 0);
+    // Skip belongs to the first start; a help visit has the cross alone.
+    EXPECT_EQ(GameObject::Find("SkipButton") != nullptr, test.from == ScenesController::SplashScene);
+  }
+}
+
+// Skip, on any page of a first start, closes the pages as the cross does: to the console selection.
+TEST(Tutorials, SkipClosesAFirstStartsPagesLikeTheCross) {
+  for (const int page : {0, 1, 2}) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    TutosApp app;
+    app.OpenFrom(ScenesController::SplashScene, Console::None);
+    app.ShowPage(page);
+    ASSERT_NE(GameObject::Find("SkipButton"), nullptr);
+    ASSERT_TRUE(app.Click("SkipButton"));
+    app.rt.Frame();
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), ScenesController::ConsoleSelectionScene);
+    EXPECT_EQ(ScenesController::PreviousScene(), ScenesController::TutorialScene);
   }
 }
 
@@ -182,8 +201,8 @@ TEST(Tutorials, TheStoreButtonOpensTheAddressOfTheSettings) {
   TutosApp app(std::move(options));
   Engine::Settings::Clear();
   Engine::Settings::SetString(TutorialNewApp::kAndroidStoreKey, address);
-  app.OpenFrom(ScenesController::SplashScene, Console::None);
-  app.ShowPage(static_cast<int>(kFirstStart.size()) - 1);
+  app.OpenFrom(ScenesController::ConsoleSelectionScene, Console::None);
+  app.ShowPage(static_cast<int>(kWelcome.size()) - 1);
   ASSERT_TRUE(app.Click("StoreButton"));
   EXPECT_EQ(app.rt.openedUrls, std::vector<std::string>{address});
   Engine::Settings::Clear();
@@ -252,8 +271,8 @@ std::vector<std::string> ActiveChildren(const std::string& p_parent, const std::
 TEST(Tutorials, TheCompatibilityTableListsTheTitlesTheAppAccepts) {
   const std::vector<std::string> all = {"PS4Column", "PS5Column", "XB1Column", "SwitchColumn"};
   const TableCase cases[] = {
-      {SKU::QX, Console::None, ScenesController::SplashScene, 4, {"Cantora 2018", "Cantora 2019", "Cantora 2020"}, all},
-      {SKU::ALL, Console::None, ScenesController::SplashScene, 4,
+      {SKU::QX, Console::None, ScenesController::ConsoleSelectionScene, 4, {"Cantora 2018", "Cantora 2019", "Cantora 2020"}, all},
+      {SKU::ALL, Console::None, ScenesController::ConsoleSelectionScene, 4,
        {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2", "Stagelight 2019"}, all},
       {SKU::ALL, Console::XB1, ScenesController::PinScene, 4,
        {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2"}, {"XB1Column"}},
@@ -282,7 +301,7 @@ TEST(Tutorials, TheCompatibilityTableListsTheTitlesTheAppAccepts) {
 // The pages, lists and pictures are made once: another visit adds no data asset.
 TEST(Tutorials, AnotherVisitMakesNoNewAssets) {
   TutosApp app;
-  app.OpenFrom(ScenesController::SplashScene, Console::None);
+  app.OpenFrom(ScenesController::ConsoleSelectionScene, Console::None);
   app.ShowPage(4);  // the table has its rows
   const std::size_t assets = Engine::Assets::All().size();
   ASSERT_TRUE(app.Click("CloseButton"));
@@ -290,7 +309,7 @@ TEST(Tutorials, AnotherVisitMakesNoNewAssets) {
   app.OpenFrom(ScenesController::ConsoleSelectionScene, Console::None);
   app.ShowPage(4);
   EXPECT_EQ(Engine::Assets::All().size(), assets);
-  EXPECT_EQ(app.Pages(), kFirstStart);
+  EXPECT_EQ(app.Pages(), kWelcome);
 }
 
 // A window that changes shape (a taller phone, a desktop window resized) lays the pages out again:
@@ -327,10 +346,10 @@ const Shot kShots[] = {
     {"first-welcome", ScenesController::SplashScene, Console::None, 0},
     {"first-wifi", ScenesController::SplashScene, Console::None, 1},
     {"first-pin", ScenesController::SplashScene, Console::None, 2},
-    {"first-notfound", ScenesController::SplashScene, Console::None, 3},
-    {"first-compatibility", ScenesController::SplashScene, Console::None, 4},
-    {"first-reconnect", ScenesController::SplashScene, Console::None, 5},
-    {"first-newapp", ScenesController::SplashScene, Console::None, 6},
+    {"help-notfound", ScenesController::ConsoleSelectionScene, Console::None, 3},
+    {"help-compatibility", ScenesController::ConsoleSelectionScene, Console::None, 4},
+    {"help-reconnect", ScenesController::ConsoleSelectionScene, Console::None, 5},
+    {"help-newapp", ScenesController::ConsoleSelectionScene, Console::None, 6},
     {"pin-PS4", ScenesController::PinScene, Console::PS4, 0},
     {"pin-PS4-compatibility", ScenesController::PinScene, Console::PS4, 4},
     {"pin-PS5", ScenesController::PinScene, Console::PS5, 0},
