@@ -165,15 +165,15 @@ TEST_F(PhoneCommand, AStoredPairingThatFailsIsKeptUntilANewPairingOfItsFamilyRep
 TEST_F(PhoneCommand, EachFamilyKeepsItsOwnPairing) {
   auto xbox = StartConsole("XB1", "0", "xbox");
   const std::string xboxPin = pin, xboxPort = port;
-  auto playstation = StartConsole("PS4", "0", "playstation");
-  const std::string playstationPin = pin, playstationPort = port;
+  auto ps4Console = StartConsole("PS4", "0", "ps4-console");
+  const std::string ps4Pin = pin, ps4Port = port;
   ASSERT_EQ(xboxPin.size(), 4u) << xbox->Output();
-  ASSERT_EQ(playstationPin.size(), 4u) << playstation->Output();
+  ASSERT_EQ(ps4Pin.size(), 4u) << ps4Console->Output();
   port = xboxPort;
   ASSERT_EQ(Testing::Run(Phone("XB1", {"--pin", xboxPin, "--seconds", "0.3"}), dir / "x1.txt", 20s).status, 0);
-  port = playstationPort;
-  ASSERT_EQ(Testing::Run(Phone("PS4", {"--pin", playstationPin, "--seconds", "0.3"}), dir / "p1.txt", 20s).status, 0);
-  for (const auto& [console, consolePort] : {std::pair{"XB1", xboxPort}, std::pair{"PS5", playstationPort}}) {
+  port = ps4Port;
+  ASSERT_EQ(Testing::Run(Phone("PS4", {"--pin", ps4Pin, "--seconds", "0.3"}), dir / "p1.txt", 20s).status, 0);
+  for (const auto& [console, consolePort] : {std::pair{"XB1", xboxPort}, std::pair{"PS5", ps4Port}}) {
     port = consolePort;
     const auto again = Testing::Run(Phone(console, {"--seconds", "0.3"}), dir / (std::string(console) + ".txt"), 20s);
     EXPECT_EQ(again.status, 0) << again.output;
