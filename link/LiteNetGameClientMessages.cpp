@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "audio/AudioData.h"
 #include "link/AudioFrame.h"
@@ -14,13 +15,16 @@
 #include "link/NetworkController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/PrintableText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 
 namespace Haldor::Network::Client {
 
 using Haldor::LiteNetNetworking::PeerPtr;
+
+namespace {
+constexpr std::size_t kLoggedLabelBytes = 200;  // of a player label in a log line
+}  // namespace
 
 void LiteNetGameClient::OnPeerDisconnected(const PeerPtr& p_peer) {
   Engine::Log::Info("OnPeerDisconnected");
@@ -83,9 +87,11 @@ void LiteNetGameClient::OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataRead
       case TypeByte(NetworkMessageType::ASSIGN): {
         Haldor::LiteNetNetworking::LiteNetNetMessageAssign assign;
         assign.Deserialize(p_reader);
-        receiveLog_.Info("[CLIENT]OnNetworkReceive.Assign", "[CLIENT]OnNetworkReceive ASSIGN " +
-                                                                Engine::PrintableText(assign.AssignString) + " " +
-                                                                assign.AssignColor.ToString());
+        // The limiter escapes the line; the label is cut first, so a long one stays a short line.
+        receiveLog_.Info("[CLIENT]OnNetworkReceive.Assign",
+                         "[CLIENT]OnNetworkReceive ASSIGN " +
+                             std::string(std::string_view(assign.AssignString).substr(0, kLoggedLabelBytes)) + " " +
+                             assign.AssignColor.ToString());
         if (!onAssignMessage_.Empty()) onAssignMessage_.Invoke(assign.AssignString, assign.AssignColor);
         if (!assign.AssignString.empty()) {
           const auto bytes = Calibration::Bytes(CalibrationToSend());

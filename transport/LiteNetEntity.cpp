@@ -68,7 +68,7 @@ void LiteNetEntity::LogKeyRefusals() {
   const char* line = _acceptIncomingConnections
                          ? "[LiteNetEntity].OnConnectionRequest rejected, wrong Connexion code."
                          : "[LiteNetEntity].OnConnectionRequest rejected, Entity don't accept incoming connexions.";
-  for (std::uint64_t i = 0; i < fresh; ++i) keyRefusalLog_.Info("OnConnectionRequest.KeyRefused", line);
+  keyRefusalLog_.Write(Engine::LogLevel::Info, "OnConnectionRequest.KeyRefused", line, static_cast<long long>(fresh));
 }
 
 void LiteNetEntity::Stop() {

@@ -3,20 +3,27 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/engine/PrintableText.h"
+
 namespace Engine {
 namespace {
 
+constexpr std::size_t kLongestLine = 2000;
+
+
+// The engine's log, escaped: a limited line is one a stranger's bytes can reach.
 void WriteLine(LogLevel p_level, std::string_view p_text) {
+  const std::string printable = PrintableText(p_text, kLongestLine);
   switch (p_level) {
     case LogLevel::Info:
-      Log::Info(p_text);
+      Log::Info(printable);
       break;
     case LogLevel::Warning:
-      Log::Warning(p_text);
+      Log::Warning(printable);
       break;
     case LogLevel::Error:
     case LogLevel::Exception:
-      Log::Error(p_text);
+      Log::Error(printable);
       break;
   }
 }
@@ -32,21 +39,25 @@ LogLimiter::LogLimiter(double p_intervalSeconds, NowFunction p_now, WriteFunctio
       now_(p_now ? std::move(p_now) : SteadySeconds),
       write_(p_write ? std::move(p_write) : WriteLine) {}
 
-bool LogLimiter::Write(LogLevel p_level, std::string_view p_kind, std::string_view p_message) {
+bool LogLimiter::Write(LogLevel p_level, std::string_view p_kind, std::string_view p_message, long long p_count) {
+  if (p_count <= 0) return false;
   std::lock_guard lock(mutex_);
   const double now = now_();
   auto found = kinds_.find(p_kind);
   if (found == kinds_.end()) found = kinds_.emplace(std::string(p_kind), Kind{}).first;
   Kind& state = found->second;
-  const bool first = state.seen++ == 0;
+  const bool first = state.seen == 0;
+  state.seen += p_count;
   state.level = p_level;
   const bool quietLongEnough = now - state.windowStart >= interval_;
   if (first || (quietLongEnough && state.held == 0)) {
     write_(p_level, p_message);
     state.windowStart = now;
+    state.held += p_count - 1;  // the rest of a batch is counted as held back
+    if (state.held > 0) state.lastMessage.assign(p_message);
     return true;
   }
-  ++state.held;
+  state.held += p_count;
   state.lastMessage.assign(p_message);
   if (!quietLongEnough) return false;
   WriteHeld(found->first, state, now);

@@ -26,8 +26,9 @@ class LogLimiter {
 
   // Writes p_message at p_level when it is the first of p_kind, or the first after a quiet
   // interval; otherwise counts it, and once the interval has passed writes the count instead.
-  // True when a line was written.
-  bool Write(LogLevel p_level, std::string_view p_kind, std::string_view p_message);
+  // p_count lines alike at once (a batch counted elsewhere). True when a line was written.
+  // The engine's log gets the text escaped (control characters, invalid UTF-8).
+  bool Write(LogLevel p_level, std::string_view p_kind, std::string_view p_message, long long p_count = 1);
   bool Info(std::string_view p_kind, std::string_view p_message) { return Write(LogLevel::Info, p_kind, p_message); }
   bool Warning(std::string_view p_kind, std::string_view p_message) {
     return Write(LogLevel::Warning, p_kind, p_message);

@@ -52,3 +52,28 @@ TEST_F(LogLimiterTest, KindsAreLimitedApartAndAQuietKindStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: the limiter wrote a stranger's bytes to the log as they came.
+TEST(LogLimiterEscapes, ControlBytesOfALimitedLineReachTheLogEscaped) {
+  Engine::Log::SetConsoleEnabled(false);
+  Engine::LogCapture capture;
+  Engine::LogLimiter limiter;
+  limiter.Warning("forged", "label \x1b[2J\n[error] forged line");
+  Engine::Log::SetConsoleEnabled(true);
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0].text, "label \\x1b[2J\\n[error] forged line");
+}
+
+// A batch counted elsewhere (refusals the net library tallied) is one call, not one a line.
+TEST_F(LogLimiterTest, ABatchCountsAsThatManyLines) {
+  EXPECT_TRUE(limiter.Write(Engine::LogLevel::Info, "refused", "key refused", 500));
+  EXPECT_FALSE(limiter.Write(Engine::LogLevel::Info, "refused", "key refused", 250));
+  EXPECT_EQ(limiter.Seen("refused"), 750);
+  limiter.Flush();
+  ASSERT_EQ(capture.Lines().size(), 2u);
+  EXPECT_NE(capture.Lines()[1].text.find("refused: 749 more like it"), std::string::npos) << capture.Dump();
+}
+
+}  // namespace
