@@ -20,7 +20,7 @@ std::function<int()>& RateProvider() {
 
 struct ToneTable {
   std::vector<float> samples;
-  float peak = 0.0f;           // MathV::MaxAbs of the samples
+  float peak = 0.0f;          // MathV::MaxAbs of the samples
   std::uint64_t version = 0;  // counts the rewrites
   // The parameters the table was written for: it is written again only when one changes.
   int sampling = 0;

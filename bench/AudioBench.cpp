@@ -63,8 +63,8 @@ void BM_CaptureRefresh(benchmark::State& p_state) {
     frame();
     benchmark::DoNotOptimize(std::as_const(data).Array().data());
   }
-  p_state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - before) /
-                                     static_cast<double>(p_state.iterations());
+  p_state.counters["allocs/frame"] =
+      static_cast<double>(Bench::Allocations() - before) / static_cast<double>(p_state.iterations());
   p_state.SetItemsProcessed(p_state.iterations() * consoleSamples);
 }
 BENCHMARK(BM_CaptureRefresh)

@@ -37,10 +37,10 @@ class Collecting final : public benchmark::ConsoleReporter {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
       Figure& figure = figures[run.run_name.str()];
       const double toNanoseconds = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      figure.values[""].push_back(
-          (run.run_name.str().find("real_time") != std::string::npos ? run.GetAdjustedRealTime()
-                                                                     : run.GetAdjustedCPUTime()) *
-          toNanoseconds);
+      figure.values[""].push_back((run.run_name.str().find("real_time") != std::string::npos
+                                       ? run.GetAdjustedRealTime()
+                                       : run.GetAdjustedCPUTime()) *
+                                  toNanoseconds);
       for (const auto& [name, counter] : run.counters) figure.values[name].push_back(counter.value);
     }
   }
@@ -109,8 +109,8 @@ std::string Shown(double p_value, const std::string& p_metric) {
 // "median [min, max]", or the value alone when every repetition gave it.
 std::string Shown(const Spread& p_value, const std::string& p_metric) {
   if (p_value.min == p_value.max) return Shown(p_value.median, p_metric);
-  return Shown(p_value.median, p_metric) + " [" + Shown(p_value.min, p_metric) + ", " +
-         Shown(p_value.max, p_metric) + "]";
+  return Shown(p_value.median, p_metric) + " [" + Shown(p_value.min, p_metric) + ", " + Shown(p_value.max, p_metric) +
+         "]";
 }
 
 void PrintTable(const std::map<std::string, Figure>& p_figures) {

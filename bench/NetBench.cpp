@@ -4,18 +4,17 @@
 // the receive event against three datagrams received on a thread of their own and handed to
 // the sending thread, p50 and p99 as counters (microseconds).
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
-
-#include <sys/socket.h>
 
 #include "bench/Ceilings.h"
 #include "bench/RawUdp.h"
@@ -32,7 +31,8 @@ struct Counting : Net::INetEventListener {
   std::shared_ptr<Net::NetPeer> peer;
   long received = 0;
   void OnPeerConnected(const std::shared_ptr<Net::NetPeer>& p_peer) override { peer = p_peer; }
-  void OnNetworkReceive(const std::shared_ptr<Net::NetPeer>&, Net::NetDataReader& p_reader, Net::DeliveryMethod) override {
+  void OnNetworkReceive(const std::shared_ptr<Net::NetPeer>&, Net::NetDataReader& p_reader,
+                        Net::DeliveryMethod) override {
     benchmark::DoNotOptimize(p_reader.RawData());
     ++received;
   }
@@ -88,7 +88,8 @@ void BM_NetReliableOrderedThroughput(benchmark::State& p_state) {
   const std::vector<std::uint8_t> message(kMessageSize, 0x5A);
   long sent = link.serverEvents.received;
   for (auto _ : p_state) {
-    for (int i = 0; i < kBatch; ++i) link.peer->Send(message.data(), message.size(), Net::DeliveryMethod::ReliableOrdered);
+    for (int i = 0; i < kBatch; ++i)
+      link.peer->Send(message.data(), message.size(), Net::DeliveryMethod::ReliableOrdered);
     sent += kBatch;
     while (link.serverEvents.received < sent - kBatch) link.server.PollEvents();
   }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "bench/AllocationCounter.h"
@@ -96,9 +96,9 @@ BENCHMARK(BM_EntitySendSealedFrame)->Iterations(1000);
 
 // A sealed stream in steady state: 600 frames of 240 samples (483 bytes: the low-latency mode's
 // 5 ms, one datagram), of 800 samples (1603 bytes with the type and
-// count; two datagrams) or of 2048 (4099 bytes; three datagrams), each let arrive before the next, as the phone sends them frame after frame. Counts
-// the heap allocations per frame of every thread: the main thread (both entities' frame work),
-// and each network thread (the phone's and the receiving side's).
+// count; two datagrams) or of 2048 (4099 bytes; three datagrams), each let arrive before the next, as the phone sends
+// them frame after frame. Counts the heap allocations per frame of every thread: the main thread (both entities' frame
+// work), and each network thread (the phone's and the receiving side's).
 void BM_SealedStreamAllocations(benchmark::State& p_state) {
   SealedLink link;
   if (!link.client->IsConnected()) {
@@ -112,7 +112,7 @@ void BM_SealedStreamAllocations(benchmark::State& p_state) {
     ++sent;
     for (int i = 0; i < 400 && link.received < sent; ++i) link.Pump();
   };
-  for (int i = 0; i < 120; ++i) sendOne();  // past every first time: pools, buffers, windows
+  for (int i = 0; i < 120; ++i) sendOne();   // past every first time: pools, buffers, windows
   for (int i = 0; i < 20; ++i) link.Pump();  // the last acknowledgements
   const auto before = Bench::AllocationsPerThread();
   const auto mainBefore = Bench::ThreadAllocations();
@@ -137,7 +137,13 @@ void BM_SealedStreamAllocations(benchmark::State& p_state) {
   }
   p_state.counters["frames_received"] = static_cast<double>(link.received);
 }
-BENCHMARK(BM_SealedStreamAllocations)->ArgName("samples")->Arg(240)->Arg(800)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SealedStreamAllocations)
+    ->ArgName("samples")
+    ->Arg(240)
+    ->Arg(800)
+    ->Arg(2048)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One sealed frame from the phone's Send to its arrival, opened, at the receiving entity: both
 // ends polled without pause (real time), the network threads in between.
@@ -313,10 +319,13 @@ void BM_RawSealAndSendFrame(benchmark::State& p_state) {
 BENCHMARK(BM_RawSealAndSendFrame)->ArgName("samples")->Arg(2048);
 
 const bool kTransportPairs =
-    Bench::Declare({"BM_SealedFrameDelivery/samples:240/real_time", "BM_RawSealedFrameHop/samples:240/real_time", ""}) &&
+    Bench::Declare(
+        {"BM_SealedFrameDelivery/samples:240/real_time", "BM_RawSealedFrameHop/samples:240/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:240/iterations:1", "", "allocs/frame"}) &&
-    Bench::Declare({"BM_SealedFrameDelivery/samples:800/real_time", "BM_RawSealedFrameHop/samples:800/real_time", ""}) &&
-    Bench::Declare({"BM_SealedFrameDelivery/samples:2048/real_time", "BM_RawSealedFrameHop/samples:2048/real_time", ""}) &&
+    Bench::Declare(
+        {"BM_SealedFrameDelivery/samples:800/real_time", "BM_RawSealedFrameHop/samples:800/real_time", ""}) &&
+    Bench::Declare(
+        {"BM_SealedFrameDelivery/samples:2048/real_time", "BM_RawSealedFrameHop/samples:2048/real_time", ""}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:800/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_SealedStreamAllocations/samples:2048/iterations:1", "", "allocs/frame"}) &&
     Bench::Declare({"BM_EntitySendSealedFrame/iterations:1000", "BM_RawSealAndSendFrame/samples:2048", ""});

@@ -56,8 +56,8 @@ struct UiBenchScene {
     for (int i = 0; i < 24; ++i) Box(grid, {}, {}, 0x262B4D);
     // 8 texts on buttons.
     for (int i = 0; i < 8; ++i) {
-      Engine::Image* button = Box(root, {i % 2 == 0 ? -260.0f : 260.0f, -320.0f - 150 * static_cast<float>(i / 2)},
-                                  {480, 130}, 0xFF3D7F);
+      Engine::Image* button =
+          Box(root, {i % 2 == 0 ? -260.0f : 260.0f, -320.0f - 150 * static_cast<float>(i / 2)}, {480, 130}, 0xFF3D7F);
       button->gameObject()->AddComponent<Engine::Button>();
       RectTransform* label = Engine::CreateStretched("Label", button->GetComponent<RectTransform>(), {12, 0});
       auto* text = label->gameObject()->AddComponent<Engine::Text>();

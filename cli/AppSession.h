@@ -24,15 +24,15 @@ class Runtime;
 namespace Cli {
 
 struct AppOptions {
-  std::filesystem::path dataDir;                    // the preferences' folder; empty: in memory
-  std::optional<Engine::SystemLanguage> language;   // the phone's language; empty: this machine's
-  std::string scene;                                // opened after the splash's set-up; empty: the app's own flow
-  std::string console;                              // with scene: the console picked before it ("XB1"...)
-  bool window = false;                              // a window, else headless
+  std::filesystem::path dataDir;                   // the preferences' folder; empty: in memory
+  std::optional<Engine::SystemLanguage> language;  // the phone's language; empty: this machine's
+  std::string scene;                               // opened after the splash's set-up; empty: the app's own flow
+  std::string console;                             // with scene: the console picked before it ("XB1"...)
+  bool window = false;                             // a window, else headless
   Engine::FullScreen fullScreen = Engine::FullScreen::Never;  // the window takes the whole display
-  int width = 540;                                  // the window's, or the headless frame's, pixels
+  int width = 540;                                            // the window's, or the headless frame's, pixels
   int height = 960;
-  bool manualClock = false;                         // app time moves one frame period per frame
+  bool manualClock = false;  // app time moves one frame period per frame
   // The loopback counts as the local network (the demo's console is there), so that a machine
   // with no network of its own still runs the demo; otherwise the machine's interfaces say.
   bool loopbackIsTheLan = false;

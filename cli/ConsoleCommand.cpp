@@ -69,7 +69,8 @@ std::vector<std::string> CheckOptions(const ConsoleOptions& p_options) {
   if (p_options.code.empty() && (!p_options.encKey.empty() || !p_options.authKey.empty())) {
     add("--enc-key and --auth-key go with --code");
   }
-  if (!p_options.code.empty() && p_options.platform == "XB1" && (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
+  if (!p_options.code.empty() && p_options.platform == "XB1" &&
+      (!IsKey(p_options.encKey) || !IsKey(p_options.authKey))) {
     add("an XB1 link needs --enc-key and --auth-key, each the Base64 of 32 bytes");
   }
   if (p_options.service.starts_with("http://")) add("--service must be an HTTPS service: give host:port");
@@ -88,9 +89,8 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
             << p_report.refusedFull << " no free seat\n";
   for (const auto& phone : p_report.phones) {
     std::cout << "  phone " << phone.number << " \"" << Engine::PrintableText(phone.look.label)
-              << "\": " << phone.frames << " frames, "
-              << phone.samples << " samples, " << phone.pauses << " PAUSE, " << phone.resumes << " RESUME, "
-              << phone.repeatedFrames << " repeated frames";
+              << "\": " << phone.frames << " frames, " << phone.samples << " samples, " << phone.pauses << " PAUSE, "
+              << phone.resumes << " RESUME, " << phone.repeatedFrames << " repeated frames";
     if (!phone.calibrationSaved.empty()) std::cout << ", CALIBRATION_SAVED " << phone.calibrationSaved.back();
     if (phone.toneChecked) std::cout << ", " << phone.toneDiscontinuities << " tone discontinuities";
     if (phone.implausibleAcks > 0) std::cout << ", " << phone.implausibleAcks << " implausible acks";
@@ -121,7 +121,8 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   if (service.starts_with("https://")) service.erase(0, 8);
   while (!service.empty() && service.back() == '/') service.pop_back();
   if (!service.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service);
-  if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
+  if (!p_options.caFile.empty())
+    Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
 
   ConsoleSim::ConsoleSimOptions options;
   options.platform = *ConsoleSim::ParsePlatform(p_options.platform);
@@ -213,7 +214,10 @@ void DescribeConsole(CommandLine& p_line, ConsoleOptions& p_options) {
       .Text("--title-id", p_options.titleId, "Title posted with the registration")
       .Number("--pin-lifetime", p_options.pinLifetime, 1.0, 86400.0,
               "Seconds the pairing service's PINs last (its --pin-lifetime); an unused one is then renewed")
-      .Address("--local-ip", p_options.localIp, "Address phones are sent to (default: this machine's on the way to the pairing service; auto: its last IPv4 address)", true)
+      .Address("--local-ip", p_options.localIp,
+               "Address phones are sent to (default: this machine's on the way to the pairing service; auto: its last "
+               "IPv4 address)",
+               true)
       .Text("--code", p_options.code, "Connection code (instead of registering with a service)")
       .Text("--enc-key", p_options.encKey, "Base64 of the 256-bit encryption key (XB1, with --code)")
       .Text("--auth-key", p_options.authKey, "Base64 of the 256-bit authentication key (XB1, with --code)")

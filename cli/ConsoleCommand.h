@@ -8,8 +8,8 @@ namespace Cli {
 class CommandLine;
 
 struct ConsoleOptions {
-  int port = 9050;              // --port: where phones connect; 0 picks a free port
-  std::string platform = "XB1"; // --platform: XB1 (sealed link), PS4, PS5 or Switch (clear)
+  int port = 9050;               // --port: where phones connect; 0 picks a free port
+  std::string platform = "XB1";  // --platform: XB1 (sealed link), PS4, PS5 or Switch (clear)
   // Pairing-service mode (the default when no --code is given): --service host:port of the
   // pairing service (empty: the pairing.host setting) and --ca-file, the authority it uses.
   std::string service;
@@ -30,14 +30,14 @@ struct ConsoleOptions {
   double seconds = 0;  // --seconds: stop after this long; 0 runs until Ctrl-C
   std::string out;     // --out: the folder for phone-N.wav and report.json; empty: console/last-run in the data folder
   // The schedule, in seconds after each phone connects.
-  double assignAfter = 0.2;   // --assign-after
-  double micOnAfter = 0.5;    // --mic-on-after
-  double micOffAfter = -1;    // --mic-off-after: negative keeps the microphone on until the end
-  float calibration = 0.12f;  // --calibration: the CALIBRATION_NEW value
-  bool noCalibration = false; // --no-calibration: send no CALIBRATION_NEW
-  std::string labels;         // --labels: "Anna,Ben": the seats' labels (default Player 1, Player 2, ...)
-  int maxPhones = 4;          // --max-phones
-  double toneHz = 0;          // --tone-hz: check the stream against a test tone of this frequency
+  double assignAfter = 0.2;    // --assign-after
+  double micOnAfter = 0.5;     // --mic-on-after
+  double micOffAfter = -1;     // --mic-off-after: negative keeps the microphone on until the end
+  float calibration = 0.12f;   // --calibration: the CALIBRATION_NEW value
+  bool noCalibration = false;  // --no-calibration: send no CALIBRATION_NEW
+  std::string labels;          // --labels: "Anna,Ben": the seats' labels (default Player 1, Player 2, ...)
+  int maxPhones = 4;           // --max-phones
+  double toneHz = 0;           // --tone-hz: check the stream against a test tone of this frequency
   // --poll-ms: also poll the network this often between frames (0: once per frame, as a game
   // does). A measurement aid: with 1 the recorded arrival is within a millisecond of the socket's.
   int pollMs = 0;

@@ -82,9 +82,8 @@ int RunCoreDemo(const DemoOptions& p_options) {
   options.print = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
   // The app itself starts as on a phone: its first screen, and every scene change printed.
   options.onRuntime = [print = options.print] {
-    Engine::SceneManager::activeSceneChanged() += [print](Engine::Scene, Engine::Scene p_next) {
-      print("scene: " + p_next.name());
-    };
+    Engine::SceneManager::activeSceneChanged() +=
+        [print](Engine::Scene, Engine::Scene p_next) { print("scene: " + p_next.name()); };
     Scenes::RegisterAppScenes();
     Engine::Runtime::Current()->Start();
     // The loopback phone plays the in-game screen's part itself (capture and hand-over).
@@ -95,8 +94,8 @@ int RunCoreDemo(const DemoOptions& p_options) {
   std::cout << "\n";
   if (result.reconnected) std::cout << "pairing:           the stored pairing reconnected (no PIN)\n";
   std::cout << "phone sent:        " << result.framesSent << " frames, " << result.samplesSent << " samples\n";
-  std::cout << "console received:  " << result.framesReceived << " frames, " << result.samplesReceived
-            << " samples, " << result.gapsOrDuplicates << " gaps or duplicates\n";
+  std::cout << "console received:  " << result.framesReceived << " frames, " << result.samplesReceived << " samples, "
+            << result.gapsOrDuplicates << " gaps or duplicates\n";
   std::cout << "recording against what the phone sent: " << (result.match ? "match" : "mismatch");
   if (result.firstMismatch >= 0) std::cout << " (first difference at sample " << result.firstMismatch << ")";
   std::cout << "\n";

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ScenesController.h"
 #include "cli/AppSession.h"
 #include "cli/AppStorage.h"
-#include "app/ScenesController.h"
 #include "cli/CaptureTap.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
@@ -49,8 +49,8 @@ bool ReadCapture(const std::filesystem::path& p_folder, std::vector<std::int16_t
   if (!samples || !timeline) return false;
   p_samples.clear();
   for (char bytes[2]; samples.read(bytes, 2);) {
-    p_samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                                  (static_cast<unsigned char>(bytes[1]) << 8)));
+    p_samples.push_back(
+        static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8)));
   }
   p_timeline.clear();
   std::int64_t available = 0;
@@ -113,7 +113,8 @@ int RunDemoPhone(const DemoPhoneOptions& p_options) {
     return p_options.pin;
   });
   if (scene.empty()) return Fail(kFailed, result.failure);
-  if (!flow.Until([&] { return micOn > 0; }, kMicOnSeconds)) return Fail(kFailed, "the console never switched the microphone on");
+  if (!flow.Until([&] { return micOn > 0; }, kMicOnSeconds))
+    return Fail(kFailed, "the console never switched the microphone on");
   flow.Say("MIC_ON: singing");
   // The in-game screen follows the link: when it drops mid-song the app leaves the screen.
   const auto leftTheSong = [&] { return app.ActiveScene() != ScenesController::InGameScene; };

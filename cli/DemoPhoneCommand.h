@@ -22,9 +22,9 @@ struct DemoPhoneOptions {
   std::string pin;
   std::string keysFile;  // the pairing's code and keys, stored before the screens open
   std::string out;
-  double seconds = 10;   // about how long the song lasts (room kept for the capture's copy)
-  bool fast = false;     // app time ahead of the wall clock
-  int number = 1;        // which of the demo's phones: its log is demo-phone-N.log
+  double seconds = 10;  // about how long the song lasts (room kept for the capture's copy)
+  bool fast = false;    // app time ahead of the wall clock
+  int number = 1;       // which of the demo's phones: its log is demo-phone-N.log
 };
 
 void DescribeDemoPhone(CommandLine& p_line, DemoPhoneOptions& p_options);

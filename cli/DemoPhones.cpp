@@ -24,8 +24,8 @@
 #include "cli/Secrets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Settings.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
 
@@ -112,21 +112,35 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
   ConsoleSim::ConsoleSimulator console(simOptions);
   std::vector<Phone> phones(static_cast<std::size_t>(p_options.phones));
   if (std::string error; !console.Start(&error)) return Fail(kFailed, "the console simulator did not start: " + error);
-  if (!Pump(runtime, phones, [&] { return console.Pin().has_value() || !console.FailureReason().empty(); }, 20) ||
+  if (!Pump(
+          runtime, phones, [&] { return console.Pin().has_value() || !console.FailureReason().empty(); }, 20) ||
       !console.Pin()) {
     return Fail(kFailed, "the console got no PIN: " + console.FailureReason());
   }
   say("the console shows PIN " + *console.Pin() + " and listens on port " + std::to_string(console.Port()));
 
   const auto start = [&](Phone& p_phone, const std::vector<std::string>& p_pairing) {
-    std::vector<std::string> args = {"--data", p_phone.folder.string(), "demo-phone", "--service", service.Address(),
-                                     "--ca-file", service.CaFile().string(), "--port", std::to_string(console.Port()),
-                                     "--platform", p_options.platform, "--out", p_phone.folder.string(), "--seconds",
-                                     std::to_string(p_options.seconds), "--number", std::to_string(p_phone.number)};
+    std::vector<std::string> args = {"--data",
+                                     p_phone.folder.string(),
+                                     "demo-phone",
+                                     "--service",
+                                     service.Address(),
+                                     "--ca-file",
+                                     service.CaFile().string(),
+                                     "--port",
+                                     std::to_string(console.Port()),
+                                     "--platform",
+                                     p_options.platform,
+                                     "--out",
+                                     p_phone.folder.string(),
+                                     "--seconds",
+                                     std::to_string(p_options.seconds),
+                                     "--number",
+                                     std::to_string(p_phone.number)};
     args.insert(args.end(), p_pairing.begin(), p_pairing.end());
     if (p_options.fast) args.push_back("--fast");
-    p_phone.process = std::make_unique<ChildProcess>(args, p_phone.folder.parent_path() /
-                                                               ("phone-" + std::to_string(p_phone.number) + ".txt"));
+    p_phone.process = std::make_unique<ChildProcess>(
+        args, p_phone.folder.parent_path() / ("phone-" + std::to_string(p_phone.number) + ".txt"));
   };
   for (std::size_t i = 0; i < phones.size(); ++i) {
     phones[i].number = static_cast<int>(i) + 1;
@@ -136,13 +150,15 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
   // The first phone pairs by PIN; then the others, with its pairing, all at once.
   say("phone 1 starts and types the PIN");
   start(phones[0], {"--pin", *console.Pin()});
-  if (!Pump(runtime, phones, [&] { return phones[0].inGame || phones[0].process->Status(); }, kPhoneReadySeconds) ||
+  if (!Pump(
+          runtime, phones, [&] { return phones[0].inGame || phones[0].process->Status(); }, kPhoneReadySeconds) ||
       !phones[0].inGame) {
     return Fail(kFailed, "phone 1 did not reach the in-game screen");
   }
   const std::filesystem::path keys = root / "pairing.keys";
   const auto admitted = console.Admitted();
-  if (!admitted || !WriteKeysFile(keys, *admitted)) return Fail(kFailed, "the pairing could not be kept for the others");
+  if (!admitted || !WriteKeysFile(keys, *admitted))
+    return Fail(kFailed, "the pairing could not be kept for the others");
   for (std::size_t i = 1; i < phones.size(); ++i) {
     say("phone " + std::to_string(i + 1) + " starts with the stored pairing");
     start(phones[i], {"--keys-file", keys.string()});
@@ -150,17 +166,23 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
   const auto all = [&](bool Phone::*p_flag) {
     return std::all_of(phones.begin(), phones.end(), [&](const Phone& p) { return p.*p_flag; });
   };
-  if (!Pump(runtime, phones, [&] { return all(&Phone::singing); }, kPhoneReadySeconds)) {
+  if (!Pump(
+          runtime, phones, [&] { return all(&Phone::singing); }, kPhoneReadySeconds)) {
     return Fail(kFailed, "not every phone got to sing");
   }
   say("every phone sings: the song runs for " + std::to_string(static_cast<int>(p_options.seconds)) + " s");
-  Pump(runtime, phones, [] { return false; }, p_options.seconds);
+  Pump(
+      runtime, phones, [] { return false; }, p_options.seconds);
   console.SendMicOffToAll();
   say("MIC_OFF: the song is over");
-  Pump(runtime, phones,
-       [&] { return std::all_of(phones.begin(), phones.end(), [](Phone& p) { return p.process->Status().has_value(); }); },
-       kPhoneEndSeconds);
-  Pump(runtime, phones, [] { return false; }, 0.3);
+  Pump(
+      runtime, phones,
+      [&] {
+        return std::all_of(phones.begin(), phones.end(), [](Phone& p) { return p.process->Status().has_value(); });
+      },
+      kPhoneEndSeconds);
+  Pump(
+      runtime, phones, [] { return false; }, 0.3);
   console.Stop();
 
   // Each recording against the capture of the phone that sang it (they connect in any order).

@@ -63,7 +63,8 @@ void PrintReport(const ScreensDemoResult& p_result) {
 void ForgetDemoStore() {
   std::error_code error;
   std::filesystem::remove_all(DemoDataDir(), error);
-  if (error) Engine::Log::Error("The demo's store " + DemoDataDir().string() + " could not be deleted: " + error.message());
+  if (error)
+    Engine::Log::Error("The demo's store " + DemoDataDir().string() + " could not be deleted: " + error.message());
 }
 
 int RunDemoThroughScreens(const DemoOptions& p_options) {

@@ -36,7 +36,9 @@ class Pump {
     }
     return p_done();
   }
-  void For(double p_seconds) { Until([] { return false; }, p_seconds); }
+  void For(double p_seconds) {
+    Until([] { return false; }, p_seconds);
+  }
 
  private:
   void Frame() {
@@ -76,7 +78,8 @@ std::int64_t Heard(const ConsoleSim::ConsoleSimulator& p_console) {
 
 }  // namespace
 
-RecordingComparison CompareRecording(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_sent) {
+RecordingComparison CompareRecording(const std::vector<std::int16_t>& p_received,
+                                     const std::vector<std::int16_t>& p_sent) {
   const std::size_t common = std::min(p_received.size(), p_sent.size());
   const auto difference =
       std::mismatch(p_received.begin(), p_received.begin() + static_cast<std::ptrdiff_t>(common), p_sent.begin());
@@ -228,8 +231,8 @@ LoopbackResult RunLoopback(const LoopbackOptions& p_options) {
         say("the pairing was not kept: " + problem);
       }
       if (const auto admitted = console->Admitted()) {
-        registrations->Save({std::string(ConsoleSim::PlatformName(p_options.platform)), console->Port(),
-                             admitted->code, admitted->encKey, admitted->authKey});
+        registrations->Save({std::string(ConsoleSim::PlatformName(p_options.platform)), console->Port(), admitted->code,
+                             admitted->encKey, admitted->authKey});
       }
     }
   }

@@ -49,8 +49,8 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   // What points the app at this service: a block to paste into the settings file.
   std::cout << "certificate authority: " << service.CaFile().string() << "\n"
             << "for the app, the settings pairing.host and pairing.ca_file: paste into "
-            << Engine::Settings::DefaultPath().string() << " (or pass --service "
-            << service.Address() << " --ca-file " << service.CaFile().string() << "):\n\n"
+            << Engine::Settings::DefaultPath().string() << " (or pass --service " << service.Address() << " --ca-file "
+            << service.CaFile().string() << "):\n\n"
             << "[pairing]\n"
             << "host = \"" << service.Address() << "\"\n"
             << "ca_file = \"" << service.CaFile().string() << "\"\n\n"

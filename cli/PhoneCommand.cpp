@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "app/ConsoleSelection.h"
-#include "screens/ConsoleSelectionController.h"
 #include "cli/AppStorage.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
@@ -28,6 +27,7 @@
 #include "platform/engine/PrintableText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Settings.h"
+#include "screens/ConsoleSelectionController.h"
 
 namespace Cli {
 namespace {
@@ -46,9 +46,9 @@ int Usage(const std::string& p_line) { return Cli::Fail(kUsageError, p_line); }
 std::optional<::Console> PickConsole(std::string p_name) {
   for (const char* name : {"XB1", "PS4", "PS5", "Switch"}) {
     std::string candidate = name;
-    if (std::equal(candidate.begin(), candidate.end(), p_name.begin(), p_name.end(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                               std::tolower(static_cast<unsigned char>(b)); })) {
+    if (std::equal(candidate.begin(), candidate.end(), p_name.begin(), p_name.end(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
       return ConsoleSelection::FromName(name);
     }
   }
@@ -89,7 +89,8 @@ int RunPhone(const PhoneOptions& p_options) {
     if (service.starts_with("https://")) service.erase(0, 8);
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service);
   }
-  if (!p_options.caFile.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
+  if (!p_options.caFile.empty())
+    Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
 
   UseLowLatency(p_options.lowLatency);
 
@@ -120,7 +121,8 @@ int RunPhone(const PhoneOptions& p_options) {
           error = p_error;
           answer = p_response;
         });
-    const bool gotAnswer = RunUntil(runtime, [&] { return answered; }, kPairingSeconds);
+    const bool gotAnswer = RunUntil(
+        runtime, [&] { return answered; }, kPairingSeconds);
     SetVerbose(p_options.verbose);
     if (!gotAnswer) {
       return InterruptGuard::Received() ? Fail(std::string("pairing stopped by ") + InterruptGuard::Received())
@@ -132,8 +134,8 @@ int RunPhone(const PhoneOptions& p_options) {
     }
     // The PIN screen's check: the pairing must be for the picked console's family.
     if (!ConsoleSelectionController::ArePlatformCompatible(consoleName, answer->Result->platform)) {
-      const std::string platform = answer->Result->platform.empty() ? std::string("XB1")
-                                                                    : Engine::PrintableText(answer->Result->platform);
+      const std::string platform =
+          answer->Result->platform.empty() ? std::string("XB1") : Engine::PrintableText(answer->Result->platform);
       return Fail("the PIN belongs to " + WithArticle(platform) + " console, not " + WithArticle(consoleName) +
                   ": pick that console with --console");
     }
@@ -150,9 +152,10 @@ int RunPhone(const PhoneOptions& p_options) {
   }
 
   phone.Connect(*pairing, *console);
-  RunUntil(runtime, [&] { return phone.stats().linkUp || phone.stats().linkDown; }, kLinkSeconds);
+  RunUntil(
+      runtime, [&] { return phone.stats().linkUp || phone.stats().linkDown; }, kLinkSeconds);
   if (!phone.stats().linkUp) {
-    const std::string reason = phone.stats().linkDown ? "link down: " + phone.stats().linkDownReason
+    const std::string reason = phone.stats().linkDown       ? "link down: " + phone.stats().linkDownReason
                                : InterruptGuard::Received() ? std::string("stopped by ") + InterruptGuard::Received()
                                                             : std::string("the link did not come up");
     phone.Disconnect();

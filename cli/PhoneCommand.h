@@ -12,15 +12,15 @@ namespace Cli {
 class CommandLine;
 
 struct PhoneOptions {
-  std::string pin;            // --pin: the four digits the console shows; empty: the stored pairing
-  std::string console;        // --console: XB1, PS4, PS5 or Switch (any case)
-  int port = 9050;            // --port: the console's LAN port
-  std::string mic = "tone";   // --mic: tone, file:PATH or default
-  double seconds = 0;         // --seconds: stop after this long; 0 runs until the console ends the link
-  std::string service;        // --service: host:port of the pairing service (default: the pairing.host setting)
-  std::string caFile;         // --ca-file: its certificate authority (default: the pairing.ca_file setting)
-  bool lowLatency = false;    // --low-latency: the microphone sent every 5 ms
-  bool verbose = false;       // --verbose: the engine's info lines too
+  std::string pin;           // --pin: the four digits the console shows; empty: the stored pairing
+  std::string console;       // --console: XB1, PS4, PS5 or Switch (any case)
+  int port = 9050;           // --port: the console's LAN port
+  std::string mic = "tone";  // --mic: tone, file:PATH or default
+  double seconds = 0;        // --seconds: stop after this long; 0 runs until the console ends the link
+  std::string service;       // --service: host:port of the pairing service (default: the pairing.host setting)
+  std::string caFile;        // --ca-file: its certificate authority (default: the pairing.ca_file setting)
+  bool lowLatency = false;   // --low-latency: the microphone sent every 5 ms
+  bool verbose = false;      // --verbose: the engine's info lines too
 };
 
 // The command's summary and options, declared on its command line.

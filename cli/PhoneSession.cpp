@@ -5,10 +5,9 @@
 
 #include "cli/CommandOutput.h"
 #include "cli/VoiceFile.h"
-#include "screens/ConsoleSelectionController.h"
 #include "link/LinkDownReason.h"
-#include "pairing/IPManager.h"
 #include "link/NetworkController.h"
+#include "pairing/IPManager.h"
 #include "pairing/Responses.h"
 #include "platform/devices/DeviceSettings.h"
 #include "platform/engine/DataAsset.h"
@@ -18,6 +17,7 @@
 #include "platform/engine/PrintableText.h"
 #include "platform/net/NetManager.h"
 #include "platform/net/NetPeer.h"
+#include "screens/ConsoleSelectionController.h"
 
 namespace Cli {
 
@@ -51,19 +51,19 @@ PhoneSession::PhoneSession(int p_consolePort) {
   });
 
   microphone->OnNewAudioData += [this](AudioData& p_samples) { OnSamples(p_samples); };
-  transport->OnConnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr& p_peer,
-                                       const std::optional<std::string>&) {
-    stats_.linkUp = true;
-    Say("link up with " + p_peer->EndPoint().ToString());
-  };
-  transport->OnReceive += [this](const Haldor::LiteNetNetworking::PeerPtr&, Net::NetDataReader&) {
-    ++stats_.messagesReceived;
-  };
+  transport->OnConnectedPeer +=
+      [this](const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>&) {
+        stats_.linkUp = true;
+        Say("link up with " + p_peer->EndPoint().ToString());
+      };
+  transport->OnReceive +=
+      [this](const Haldor::LiteNetNetworking::PeerPtr&, Net::NetDataReader&) { ++stats_.messagesReceived; };
   transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
     stats_.linkDown = true;
     const auto& cause = transport->LastDisconnect();
-    stats_.linkDownReason = cause ? Haldor::Network::Client::DiagnoseLinkDown(*cause, Engine::ListNetworkInterfaces()).Words
-                                  : std::string("the link ended");
+    stats_.linkDownReason =
+        cause ? Haldor::Network::Client::DiagnoseLinkDown(*cause, Engine::ListNetworkInterfaces()).Words
+              : std::string("the link ended");
     stats_.consoleClosed = cause && cause->Reason == Net::DisconnectReason::RemoteClose;
     Say("link down: " + stats_.linkDownReason);
   };
@@ -81,8 +81,8 @@ PhoneSession::PhoneSession(int p_consolePort) {
       NetworkController::OnAssignMessage,
       [this](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         stats_.assignments.push_back(p_label);
-        SayCommand("ASSIGN", "ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) + " " +
-            p_color.Hex());
+        SayCommand("ASSIGN", "ASSIGN " + (p_label.empty() ? std::string("(none)") : Engine::PrintableText(p_label)) +
+                                 " " + p_color.Hex());
       });
 }
 

@@ -31,7 +31,7 @@ class PhoneSession {
  public:
   struct Stats {
     long long framesSent = 0;
-    long long samplesSent = 0;  // handed to the library: not what waits in the backlog, nor what it dropped
+    long long samplesSent = 0;     // handed to the library: not what waits in the backlog, nor what it dropped
     long long samplesDropped = 0;  // never sent: cut past nbSampleMax, or wrapped over in the capture's ring
     // Of the samples handed over, those whose frames the console acknowledged (as far as the
     // link's acknowledgements tell; a link lost mid-stream leaves the rest unconfirmed).
@@ -41,9 +41,9 @@ class PhoneSession {
     std::vector<std::string> assignments;
     bool linkUp = false;
     bool linkDown = false;
-    std::string linkDownReason;  // "the console refused the connection code", ...
+    std::string linkDownReason;      // "the console refused the connection code", ...
     long long messagesReceived = 0;  // messages from the console the phone could read (opened, on XB1)
-    bool consoleClosed = false;  // the link went down because the console ended it (the song's end)
+    bool consoleClosed = false;      // the link went down because the console ended it (the song's end)
   };
 
   // Builds the phone's objects in the current runtime; p_consolePort is the game's LAN port.
@@ -107,7 +107,8 @@ class PhoneSession {
   bool keepSent_ = false;
   std::vector<std::int16_t> sent_;
   float level_ = 0;
-  Engine::LogLimiter commandLines_{5.0, {}, [this](Engine::LogLevel, std::string_view p_line) { Say(std::string(p_line)); }};
+  Engine::LogLimiter commandLines_{
+      5.0, {}, [this](Engine::LogLevel, std::string_view p_line) { Say(std::string(p_line)); }};
   Engine::Subscription<> micOn_;
   Engine::Subscription<> micOff_;
   Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&> assign_;

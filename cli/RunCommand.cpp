@@ -32,8 +32,8 @@ void OverrideSettings(const RunOptions& p_options) {
 
 int RunApp(const RunOptions& p_options) {
   // The screens past the console selection link with the console picked there.
-  if (p_options.console.empty() && (p_options.scene == "PinScene" || p_options.scene == "GameSelectionScene" ||
-                                    p_options.scene == "InGameScene")) {
+  if (p_options.console.empty() &&
+      (p_options.scene == "PinScene" || p_options.scene == "GameSelectionScene" || p_options.scene == "InGameScene")) {
     return Fail(kUsageError, "--scene " + p_options.scene + " needs --console, the console picked before it",
                 "companion run --scene " + p_options.scene + " --console XB1");
   }
@@ -61,8 +61,9 @@ int RunApp(const RunOptions& p_options) {
     session = std::make_unique<AppSession>(options);
     if (!session->Start(error)) return Fail(kFailed, error);
   }
-  Engine::Log::Info(std::string("The app runs ") +
-                    (session->fullScreen() ? "full screen" : session->windowed() ? "in a window" : "headless"));
+  Engine::Log::Info(std::string("The app runs ") + (session->fullScreen() ? "full screen"
+                                                    : session->windowed() ? "in a window"
+                                                                          : "headless"));
   if (session->presentWaitsForRefresh()) {
     Engine::Log::Warning("The window's renderer waits for the display's refresh: frames may run late");
   }

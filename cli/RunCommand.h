@@ -21,7 +21,7 @@ struct RunOptions {
   bool headless = false;
   bool fullscreen = false;  // the whole display (the default on a phone's)
   bool lowLatency = false;  // the microphone sent every 5 ms (else the audio.send_period_ms setting)
-  double seconds = 0;    // 0: until the window closes or a signal arrives
+  double seconds = 0;       // 0: until the window closes or a signal arrives
 };
 
 void DescribeRun(CommandLine& p_line, RunOptions& p_options);

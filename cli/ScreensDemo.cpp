@@ -132,9 +132,8 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
   DemoConsoleStore registrations(p_options.dataDir);
   const ::Console appConsole = *ConsoleOfPlatform(ConsoleSim::PlatformName(p_options.platform));
   std::unique_ptr<ConsoleSim::ConsoleSimulator> console;
-  if (auto kept = registrations.Load();
-      kept && kept->platform == ConsoleSim::PlatformName(p_options.platform) &&
-      CompatibleStoredPairing(appConsole, nullptr)) {
+  if (auto kept = registrations.Load(); kept && kept->platform == ConsoleSim::PlatformName(p_options.platform) &&
+                                        CompatibleStoredPairing(appConsole, nullptr)) {
     ConsoleSim::ConsoleSimOptions keptOptions = simOptions;
     keptOptions.port = kept->port;
     keptOptions.code = kept->code;
@@ -166,26 +165,28 @@ ScreensDemoResult RunScreensDemo(const ScreensDemoOptions& p_options) {
 
   // 4. Through the screens: the tutorials on a first start, the console selection, the game
   // generation for PS4 and Switch, the PIN screen unless the stored pairing links up.
-  const std::string scene = ThroughTheScreens(flow, app, p_options.platform, result, [&]() -> std::optional<std::string> {
-    if (!console->Pin()) {
-      // The stored pairing did not link up: the console registers anew, and the new pairing
-      // replaces the stored one.
-      console->Stop();
-      registrations.Forget();
-      console = std::make_unique<ConsoleSim::ConsoleSimulator>(simOptions);
-      std::string error;
-      if (!console->Start(&error) ||
-          !flow.Until([&] { return console->Pin().has_value() || !console->FailureReason().empty(); }, kSceneSeconds) ||
-          !console->Pin()) {
-        result.failure = "the console got no PIN: " + error + console->FailureReason();
-        return std::nullopt;
-      }
-      game->_liteNetClientConfig->Port = console->Port();
-      flow.Say("the console shows PIN " + *console->Pin() + " and listens on port " +
-               std::to_string(console->Port()));
-    }
-    return console->Pin();
-  });
+  const std::string scene =
+      ThroughTheScreens(flow, app, p_options.platform, result, [&]() -> std::optional<std::string> {
+        if (!console->Pin()) {
+          // The stored pairing did not link up: the console registers anew, and the new pairing
+          // replaces the stored one.
+          console->Stop();
+          registrations.Forget();
+          console = std::make_unique<ConsoleSim::ConsoleSimulator>(simOptions);
+          std::string error;
+          if (!console->Start(&error) ||
+              !flow.Until([&] { return console->Pin().has_value() || !console->FailureReason().empty(); },
+                          kSceneSeconds) ||
+              !console->Pin()) {
+            result.failure = "the console got no PIN: " + error + console->FailureReason();
+            return std::nullopt;
+          }
+          game->_liteNetClientConfig->Port = console->Port();
+          flow.Say("the console shows PIN " + *console->Pin() + " and listens on port " +
+                   std::to_string(console->Port()));
+        }
+        return console->Pin();
+      });
   if (scene.empty()) return result;
   if (const auto admitted = console->Admitted()) {
     registrations.Save({std::string(ConsoleSim::PlatformName(p_options.platform)), console->Port(), admitted->code,

@@ -67,7 +67,8 @@ int RunScreenshot(const ScreenshotOptions& p_options) {
   }
   const bool inGame = p_options.scene == "InGameScene";
   if (!inGame && (!p_options.player.empty() || !p_options.colour.empty() || !p_options.mic.empty())) {
-    return Fail(kUsageError, "--player, --colour and --mic picture the in-game screen: give them with --scene InGameScene");
+    return Fail(kUsageError,
+                "--player, --colour and --mic picture the in-game screen: give them with --scene InGameScene");
   }
   // The in-game screen without a link: the simulated assignment, instead of a return to the
   // screen before it.
@@ -106,7 +107,8 @@ void DescribeScreenshot(CommandLine& p_line, ScreenshotOptions& p_options) {
                "LANGUAGE")
       .Checked("--size", p_options.size, "The picture's size in pixels", SizeProblem, "WxH")
       .Console("--console", p_options.console, "The console picked before the scene: XB1, PS4, PS5 or Switch")
-      .Text("--player", p_options.player, "InGameScene: the player label the game assigned (none: waiting for the game)")
+      .Text("--player", p_options.player,
+            "InGameScene: the player label the game assigned (none: waiting for the game)")
       .Checked("--colour", p_options.colour, "InGameScene: the player colour, as #FF5252", ColourProblem, "#RRGGBB")
       .Checked("--mic", p_options.mic, "InGameScene: the microphone on (with a singing voice), off or paused",
                MicProblem, "on|off|paused")

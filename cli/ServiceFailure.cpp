@@ -24,8 +24,8 @@ constexpr const char* kStartOne =
 
 ServiceFailure ExplainServiceFailure(const std::string& p_failure, const std::string& p_host) {
   const std::string where = "https://" + p_host;
-  if (Says(p_failure, {"no alternative certificate subject name", "does not match target host",
-                       "certificate subject name"})) {
+  if (Says(p_failure,
+           {"no alternative certificate subject name", "does not match target host", "certificate subject name"})) {
     return {"the pairing service's certificate is for another host name than " + p_host,
             "give --service (or pairing.host) the name the certificate was made for"};
   }
@@ -53,8 +53,8 @@ ServiceFailure ExplainServiceFailure(const std::string& p_failure, const std::st
   }
   if (p_failure.empty()) return {"the pairing service at " + where + " could not be used", {}};
   // An HTTP status ("503 Service Unavailable"), or a failure this list does not know.
-  const bool status = p_failure.size() > 3 && std::isdigit(static_cast<unsigned char>(p_failure[0])) &&
-                      p_failure[3] == ' ';
+  const bool status =
+      p_failure.size() > 3 && std::isdigit(static_cast<unsigned char>(p_failure[0])) && p_failure[3] == ' ';
   return {"the pairing service at " + where + (status ? " answered " : " failed: ") + Engine::PrintableText(p_failure),
           {}};
 }

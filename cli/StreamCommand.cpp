@@ -80,8 +80,9 @@ int RunStream(const StreamOptions& p_givenOptions) {
   PrintSummary(lines, phone, end);
   const auto& stats = phone.stats();
   if (!stats.linkUp) {
-    return Fail(kFailed, "no link with the console at " + p_options.host + ":" + std::to_string(p_options.port) +
-                             (end.linkDown && !end.why.empty() ? ": " + end.why : std::string()),
+    return Fail(kFailed,
+                "no link with the console at " + p_options.host + ":" + std::to_string(p_options.port) +
+                    (end.linkDown && !end.why.empty() ? ": " + end.why : std::string()),
                 "check the address, the port and the code of the pairing");
   }
   if (end.linkLost) return Fail(kFailed, "the link with the console was lost: " + end.why);

@@ -19,8 +19,8 @@ struct StreamOptions {
   // (COMPANION_CODE, COMPANION_ENC_KEY, COMPANION_AUTH_KEY) fills what is still missing.
   std::string keysFile;
   std::string mic = "tone";  // --mic: default (or sdl), tone, file:PATH or none
-  bool lowLatency = false;  // --low-latency: the microphone sent every 5 ms
-  double seconds = 0;    // --seconds: stop after this long; 0 runs until the console disconnects
+  bool lowLatency = false;   // --low-latency: the microphone sent every 5 ms
+  double seconds = 0;        // --seconds: stop after this long; 0 runs until the console disconnects
 };
 
 // The command's summary and options, declared on its command line.

@@ -141,8 +141,9 @@ void PrintSummary(ConsoleLines& p_lines, const PhoneSession& p_phone, const Stre
   const long long dropped = p_phone.game ? p_phone.game->BacklogDroppedSamples() : 0;
   p_lines.Line("sent " + std::to_string(stats.framesSent) + " frames, " + std::to_string(stats.samplesSent) +
                " samples; the console acknowledged " + std::to_string(stats.samplesAcknowledged) + " samples" +
-               (stats.samplesDropped > 0 ? ", " + std::to_string(stats.samplesDropped) + " samples dropped (the link refused their frames)"
-                                         : std::string()) +
+               (stats.samplesDropped > 0
+                    ? ", " + std::to_string(stats.samplesDropped) + " samples dropped (the link refused their frames)"
+                    : std::string()) +
                (dropped > 0 ? ", " + std::to_string(dropped) + " dropped from the backlog" : std::string()));
   // Acks are not sealed: these only show that someone forges them, not what they cost.
   if (p_end.implausibleAcks > 0 || p_end.gateRefused > 0) {

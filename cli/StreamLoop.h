@@ -16,13 +16,13 @@
 namespace Cli {
 
 struct StreamStatus {
-  float rms = 0;          // of the loudest batch since the last line, 0 … 1
+  float rms = 0;  // of the loudest batch since the last line, 0 … 1
   long long frames = 0;
   long long samples = 0;
   std::optional<int> rttMs;      // none before the link is up
   std::optional<int> serviceMs;  // none when no pairing service was used
-  int backlogMs = 0;                // audio waiting on the phone for room in the link
-  long long backlogDropped = 0;     // samples dropped from that backlog
+  int backlogMs = 0;             // audio waiting on the phone for room in the link
+  long long backlogDropped = 0;  // samples dropped from that backlog
 };
 
 // "level [######----] -12 dB | 120 frames, 245760 samples | rtt 1 ms | pairing service 35 ms",
@@ -47,9 +47,9 @@ class ConsoleLines {
 };
 
 struct StreamEnd {
-  std::string why;       // "the console closed the link", "SIGTERM", "--seconds 3 are up"
-  bool linkDown = false; // the link went down by itself
-  bool linkLost = false; // ... and not because the console ended it: the job failed
+  std::string why;        // "the console closed the link", "SIGTERM", "--seconds 3 are up"
+  bool linkDown = false;  // the link went down by itself
+  bool linkLost = false;  // ... and not because the console ended it: the job failed
   // Signs of forged traffic on the link, as last seen before it closed.
   std::uint64_t implausibleAcks = 0;
   std::uint64_t gateRefused = 0;

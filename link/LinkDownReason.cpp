@@ -56,7 +56,8 @@ std::string NetworkText(const Engine::NetworkInterface& p_interface) {
     return p_interface.address;
   }
   const int size = p_interface.family == AF_INET ? 4 : 16;
-  for (int bit = p_interface.prefixLength; bit < size * 8; ++bit) bytes[bit / 8] &= static_cast<unsigned char>(~(0x80 >> (bit % 8)));
+  for (int bit = p_interface.prefixLength; bit < size * 8; ++bit)
+    bytes[bit / 8] &= static_cast<unsigned char>(~(0x80 >> (bit % 8)));
   char text[INET6_ADDRSTRLEN] = {};
   inet_ntop(p_interface.family, bytes, text, sizeof text);
   return std::string(text) + "/" + std::to_string(p_interface.prefixLength);
@@ -92,7 +93,8 @@ LinkDownDiagnosis DiagnoseLinkDown(const Haldor::LiteNetNetworking::DisconnectCa
     const std::string port = std::to_string(p_cause.EndPoint.Port());
     diagnosis.Words = p_cause.Reason == DisconnectReason::Timeout
                           ? diagnosis.Words + "; the console at " + console + " answers that nothing listens on port " +
-                                port + " any more: the game quit or stopped waiting for phones, or a firewall closed "
+                                port +
+                                " any more: the game quit or stopped waiting for phones, or a firewall closed "
                                 "the port"
                           : "the console at " + console + " answers, but nothing listens on port " + port +
                                 ": the game is not waiting for phones (open its microphone menu), or a firewall "

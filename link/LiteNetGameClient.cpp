@@ -77,7 +77,8 @@ void LiteNetGameClient::ConnectToConsole(const Haldor::Companion::CompanionConne
     if (!encKey || !authKey || encKey->size() != 32 || authKey->size() != 32) {
       return refuse("the pairing's keys are not two 256-bit Base64 keys");
     }
-    encryptor = std::make_shared<Haldor::LiteNetNetworking::AES256AuthEncryptor>(std::move(*encKey), std::move(*authKey));
+    encryptor =
+        std::make_shared<Haldor::LiteNetNetworking::AES256AuthEncryptor>(std::move(*encKey), std::move(*authKey));
   }
 
   ConnectionState(LinkState::Connected);

@@ -63,9 +63,7 @@ class LiteNetGameClient : public Engine::Behaviour, public INetworkController {
   Engine::Event<const std::string&, const Color&>& OnAssignMessage() override { return onAssignMessage_; }
   Engine::Event<>& OnMicrophoneOffReceived() override { return onMicrophoneOffReceived_; }
   Engine::Event<>& OnMicrophoneOnReceived() override { return onMicrophoneOnReceived_; }
-  Engine::Event<LinkState>& OnConnectionStateChanged() override {
-    return onConnectionStateChanged_;
-  }
+  Engine::Event<LinkState>& OnConnectionStateChanged() override { return onConnectionStateChanged_; }
   Engine::Event<const TitleStateDescription&>& OnTitleStateChanged() override { return onTitleStateChanged_; }
   Engine::Event<float>& OnFloatReceived() override { return onFloatReceived_; }
 

@@ -236,8 +236,8 @@ void LiteNetGameClient::PrepareBacklog() {
   backlog_.DropAll();  // audio of an earlier link never reaches this one
   resentSeen_ = 0;     // a new link counts its resends from zero
   lossyCallsLeft_ = 0;
-  backlog_.Allocate(static_cast<int>(maxBacklogSamples_ > 0 ? std::min<std::int64_t>(maxBacklogSamples_, capacity)
-                                                            : capacity));
+  backlog_.Allocate(
+      static_cast<int>(maxBacklogSamples_ > 0 ? std::min<std::int64_t>(maxBacklogSamples_, capacity) : capacity));
 }
 
 }  // namespace Haldor::Network::Client

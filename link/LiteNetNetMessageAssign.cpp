@@ -1,9 +1,9 @@
 #include "link/LiteNetNetMessageAssign.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 namespace Haldor::LiteNetNetworking {
 

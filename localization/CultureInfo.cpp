@@ -148,19 +148,24 @@ Culture CurrentCulture() {
   return Culture(U_SUCCESS(status) && !tag.empty() ? std::move(tag) : std::string("en-GB"));
 }
 
-std::string Localized(int p_source, std::string_view p_format) { return Format(p_source, p_format, true, CultureInfo()); }
+std::string Localized(int p_source, std::string_view p_format) {
+  return Format(p_source, p_format, true, CultureInfo());
+}
 
 std::string Localized(int p_source) { return Localized(p_source, "N0"); }
 
 std::string Localized(float p_source, std::string_view p_format, const Culture& p_culture) {
-  if (!std::isfinite(p_source)) return Format(p_source, p_format, false, p_culture);  // ICU writes its own NaN and infinity signs
+  if (!std::isfinite(p_source))
+    return Format(p_source, p_format, false, p_culture);  // ICU writes its own NaN and infinity signs
   std::array<char, 32> shortest{};
   const auto written = std::to_chars(shortest.data(), shortest.data() + shortest.size(), p_source);
   return Format(p_source, p_format, false, p_culture,
                 std::string_view(shortest.data(), static_cast<std::size_t>(written.ptr - shortest.data())));
 }
 
-std::string Localized(float p_source, std::string_view p_format) { return Localized(p_source, p_format, CultureInfo()); }
+std::string Localized(float p_source, std::string_view p_format) {
+  return Localized(p_source, p_format, CultureInfo());
+}
 
 std::string Localized(float p_source) { return Localized(p_source, "n"); }
 

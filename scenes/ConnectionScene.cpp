@@ -59,9 +59,12 @@ Engine::AnimatorController* StateMachine(const Parts& p_parts) {
   state("Connecting", true, false, Theme::kDisabledAlpha);
   machine->defaultState = "Empty";
   using Condition = Engine::AnimatorCondition;
-  const Condition searching{AnimatorConditionMode::If, "Searching"}, notSearching{AnimatorConditionMode::IfNot, "Searching"};
-  const Condition connecting{AnimatorConditionMode::If, "Connecting"}, notConnecting{AnimatorConditionMode::IfNot, "Connecting"};
-  const Condition listed{AnimatorConditionMode::If, "hasConsole"}, notListed{AnimatorConditionMode::IfNot, "hasConsole"};
+  const Condition searching{AnimatorConditionMode::If, "Searching"},
+      notSearching{AnimatorConditionMode::IfNot, "Searching"};
+  const Condition connecting{AnimatorConditionMode::If, "Connecting"},
+      notConnecting{AnimatorConditionMode::IfNot, "Connecting"};
+  const Condition listed{AnimatorConditionMode::If, "hasConsole"},
+      notListed{AnimatorConditionMode::IfNot, "hasConsole"};
   machine->AddTransition("", "Connecting", {connecting});
   machine->AddTransition("", "Searching", {searching, notConnecting});
   machine->AddTransition("", "Listed", {listed, notSearching, notConnecting});
@@ -104,7 +107,8 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   hosts->pivot({0.5f, 1});
   hosts->offsetMin({0, 0});
   hosts->offsetMax({0, 0});
-  hosts->gameObject()->AddComponent<Engine::ContentSizeFitter>()->verticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+  hosts->gameObject()->AddComponent<Engine::ContentSizeFitter>()->verticalFit(
+      Engine::ContentSizeFitter::FitMode::PreferredSize);
   hosts->gameObject()->AddComponent<Engine::CanvasGroup>();
   auto* scroll = viewport->gameObject()->AddComponent<Engine::ScrollRect>();
   scroll->content(hosts);

@@ -57,7 +57,8 @@ void BuildConsoleSelectionScene(Engine::Scene& p_scene) {
       Ui::PreferredSize(row, Theme::kConsoleCardHeight);
     }
     Engine::Button* button = Ui::ConsoleCard(row, kCards[i].name, kCards[i].console);
-    Ui::PreferredSize(button->gameObject()->GetComponent<Engine::RectTransform>(), Theme::kConsoleCardHeight, cardWidth);
+    Ui::PreferredSize(button->gameObject()->GetComponent<Engine::RectTransform>(), Theme::kConsoleCardHeight,
+                      cardWidth);
     // A card alone in its row keeps its width instead of taking the row's.
     button->gameObject()->GetComponent<Engine::LayoutElement>()->flexibleWidth(0);
     button->onClick().AddListener({controller, kCards[i].handler});

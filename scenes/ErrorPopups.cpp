@@ -38,8 +38,8 @@ constexpr ErrorContent kErrors[] = {
      "ERROR_NO_GAME_CONTENT_STEAM"},
     {ErrorType::BadSignal, "BadSignal", Theme::kIconSignal1, "ERROR_BAD_SIGNAL_TITLE", "ERROR_BAD_SIGNAL_CONTENT",
      "ERROR_BAD_SIGNAL_CONTENT_STEAM"},
-    {ErrorType::NoMicrophoneAuthorization, "NoMicrophoneAuthorization", Theme::kIconMicOff,
-     "ERROR_NO_MICROPHONE_TITLE", "ERROR_NO_MICROPHONE_CONTENT", "ERROR_NO_MICROPHONE_CONTENT"},
+    {ErrorType::NoMicrophoneAuthorization, "NoMicrophoneAuthorization", Theme::kIconMicOff, "ERROR_NO_MICROPHONE_TITLE",
+     "ERROR_NO_MICROPHONE_CONTENT", "ERROR_NO_MICROPHONE_CONTENT"},
 };
 constexpr const char* kOkTerm = "ERROR_OK";
 // The card grows from this to its size as it opens.
@@ -70,14 +70,16 @@ Engine::AnimatorController* OpenCloseMachine(const std::string& p_name, Engine::
   auto* machine = Engine::Assets::Create<Engine::AnimatorController>(p_name);
   machine->AddParameter(Haldor::UI::Popup::kIsOpenParameter, Engine::AnimatorControllerParameterType::Bool);
   const float seconds = Theme::kStateChangeSeconds;
-  machine->AddState("Closed").motion = {Change(p_window, Engine::AnimatedPropertyKind::Alpha, 0, seconds),
-                                        Change(p_window, Engine::AnimatedPropertyKind::Active, 0, seconds),
-                                        Change(p_frame, Engine::AnimatedPropertyKind::LocalScale, kClosedScale, seconds)};
+  machine->AddState("Closed").motion = {
+      Change(p_window, Engine::AnimatedPropertyKind::Alpha, 0, seconds),
+      Change(p_window, Engine::AnimatedPropertyKind::Active, 0, seconds),
+      Change(p_frame, Engine::AnimatedPropertyKind::LocalScale, kClosedScale, seconds)};
   machine->AddState("Open").motion = {Change(p_window, Engine::AnimatedPropertyKind::Active, 1, 0),
                                       Change(p_window, Engine::AnimatedPropertyKind::Alpha, 1, seconds),
                                       Change(p_frame, Engine::AnimatedPropertyKind::LocalScale, 1, seconds)};
   machine->AddTransition("Closed", "Open", {{Engine::AnimatorConditionMode::If, Haldor::UI::Popup::kIsOpenParameter}});
-  machine->AddTransition("Open", "Closed", {{Engine::AnimatorConditionMode::IfNot, Haldor::UI::Popup::kIsOpenParameter}});
+  machine->AddTransition("Open", "Closed",
+                         {{Engine::AnimatorConditionMode::IfNot, Haldor::UI::Popup::kIsOpenParameter}});
   return machine;
 }
 

@@ -28,7 +28,8 @@ FadeOverlay* FadeOverlay::Create() {
 void FadeOverlay::Awake() {
   instance = this;
   Engine::Object::DontDestroyOnLoad(gameObject());
-  loaded_ = Engine::Subscription<Engine::Scene>(Engine::SceneManager::sceneLoaded(), [this](Engine::Scene) { Restart(); });
+  loaded_ =
+      Engine::Subscription<Engine::Scene>(Engine::SceneManager::sceneLoaded(), [this](Engine::Scene) { Restart(); });
   Restart();
 }
 

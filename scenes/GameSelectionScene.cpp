@@ -36,8 +36,8 @@ Engine::Button* Choice(Engine::RectTransform* p_parent, const char* p_name, cons
 // What a game of 2020 and before needs: the older app its own menu names, from the phone's store
 // (the store button only where the phone has one); OK closes it.
 Engine::GameObject* OlderGamesPopup(Engine::RectTransform* p_root) {
-  Ui::PopupParts popup = Ui::Popup(p_root, "OlderGamesPopup", Theme::kIconHelp, "GAME_OLDER_TITLE", "GAME_OLDER_BODY",
-                                   "ERROR_OK");
+  Ui::PopupParts popup =
+      Ui::Popup(p_root, "OlderGamesPopup", Theme::kIconHelp, "GAME_OLDER_TITLE", "GAME_OLDER_BODY", "ERROR_OK");
   popup.icon->color(Theme::kAccent2);
   const Engine::RuntimePlatform platform = Engine::Application::platform();
   if (platform == Engine::RuntimePlatform::Android || platform == Engine::RuntimePlatform::IPhonePlayer) {

@@ -33,18 +33,18 @@ namespace T = Theme;
 // touch targets, the state under it, the hint, and the slider a margin above the bottom edge.
 constexpr float kRingTop = T::kContentTop + T::kSectionGap;
 constexpr float kRingDiameter = T::kContentWidth - 2 * T::kTouchTarget + T::kSectionGap;
-constexpr float kRingBand = 0.09f;   // of the radius
+constexpr float kRingBand = 0.09f;  // of the radius
 constexpr float kGlowSpread = T::kSectionGap;
 constexpr float kStateTop = kRingTop + kRingDiameter + T::kSectionGap + T::kTargetGap;
 constexpr float kStateHeight = T::kStateIconSize + T::kTargetGap / 2 + T::kStateWordSize * 1.5f;
 constexpr float kHintHeight = T::kCaptionSize * T::kLineSpacing * 3 + T::kTargetGap;
 constexpr float kSliderHeight = T::kButtonHeight;
 constexpr float kSliderBottom = 2 * T::kMargin;
-constexpr float kHandleInset = 8;    // the handle's gap to the track's edge
-constexpr float kInsideRing = kRingDiameter * 0.8f;  // the width a text may take inside the ring
-constexpr float kWaitingWidth = kRingDiameter * 0.72f;  // narrower: two lines sit where the ring is widest
-constexpr float kTrackAlpha = 0.2f;  // the ring's track: the player colour, faint
-constexpr float kValidateMargin = 0.1f;  // let go this close to the end, it disconnects
+constexpr float kHandleInset = 8;                              // the handle's gap to the track's edge
+constexpr float kInsideRing = kRingDiameter * 0.8f;            // the width a text may take inside the ring
+constexpr float kWaitingWidth = kRingDiameter * 0.72f;         // narrower: two lines sit where the ring is widest
+constexpr float kTrackAlpha = 0.2f;                            // the ring's track: the player colour, faint
+constexpr float kValidateMargin = 0.1f;                        // let go this close to the end, it disconnects
 constexpr float kLevelSmoothing = T::kStateChangeSeconds / 2;  // seconds
 constexpr float kLevelMaxSpeed = 2 / T::kStateChangeSeconds;   // of the ring, per second
 constexpr float kLabelMinSize = T::kTitleSize;
@@ -114,7 +114,8 @@ Ring BuildRing(RectTransform* p_root) {
   Ring ring;
   ring.area = TopCentred("Ring", p_root, kRingTop, {kRingDiameter, kRingDiameter});
   const float glow = kRingDiameter + 2 * kGlowSpread;
-  ring.glow = Picture(Ui::Centred("Glow", ring.area, {glow, glow}), InGame::RoundSprite(1.0f), T::kPlayerUnassigned.WithAlpha(0));
+  ring.glow = Picture(Ui::Centred("Glow", ring.area, {glow, glow}), InGame::RoundSprite(1.0f),
+                      T::kPlayerUnassigned.WithAlpha(0));
   ring.track = Picture(Ui::Centred("Track", ring.area, {kRingDiameter, kRingDiameter}), InGame::RoundSprite(kRingBand),
                        T::kPlayerUnassigned.WithAlpha(kTrackAlpha));
   ring.fill = Picture(Ui::Centred("Level", ring.area, {kRingDiameter, kRingDiameter}), InGame::RoundSprite(kRingBand),
@@ -163,7 +164,8 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   knob->anchorMax({0, 1});
   knob->sizeDelta({handle, 0});  // square: the area is the track less the inset
   Picture(knob, T::DiscSprite(), T::kText);
-  Picture(Ui::Centred("Arrow", knob, {T::kIconSize * 0.75f, T::kIconSize * 0.75f}), InGame::ChevronSprite(), T::kAccent);
+  Picture(Ui::Centred("Arrow", knob, {T::kIconSize * 0.75f, T::kIconSize * 0.75f}), InGame::ChevronSprite(),
+          T::kAccent);
   auto* slider = rect->gameObject()->AddComponent<Engine::Slider>();
   slider->fillRect(fill);
   slider->handleRect(knob);
@@ -181,7 +183,8 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   fade->ParameterName = Haldor::DataAssets::Variables::StringReference(std::string("Slide"));
   fade->ParameterValue = FloatReference(travelled);
   fade->Animator(AddAnimator(label->gameObject(), InGame::SlideController(label->gameObject())));
-  slider->onValueChanged().AddListener([travelled = Engine::Ref<FloatVariable>(travelled), setter = Engine::Ref<Haldor::AnimatorFloatSetter>(fade)](float p_value) {
+  slider->onValueChanged().AddListener([travelled = Engine::Ref<FloatVariable>(travelled),
+                                        setter = Engine::Ref<Haldor::AnimatorFloatSetter>(fade)](float p_value) {
     if (FloatVariable* variable = travelled.Get()) variable->Value(p_value);
     if (Haldor::AnimatorFloatSetter* writer = setter.Get()) writer->UpdateVariables();
   });
@@ -207,8 +210,8 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   Engine::Text* youAre = Ui::Caption(player, "INGAME_YOU_ARE", "YouAre");
   Ui::Stretch(youAre->rectTransform());
   youAre->rectTransform()->offsetMin({0, kLabelLineHeight});
-  Engine::Text* label = Ui::PlainText(player, "Label", "", {T::kPlayerLabelSize, true, T::kPlayerUnassigned,
-                                                            Engine::TextAnchor::MiddleCenter});
+  Engine::Text* label = Ui::PlainText(
+      player, "Label", "", {T::kPlayerLabelSize, true, T::kPlayerUnassigned, Engine::TextAnchor::MiddleCenter});
   Ui::Stretch(label->rectTransform());
   label->rectTransform()->offsetMax({0, -kCaptionHeight});
   label->resizeTextForBestFit(true);
@@ -223,8 +226,8 @@ void BuildInGameScene(Engine::Scene& p_scene) {
 
   RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kWaitingWidth, kRingDiameter / 2});
   Engine::GameObject* waitingGroup = Group(waiting);
-  Engine::Text* waitingText = Ui::TermText(waiting, "Text", "INGAME_WAITING",
-                                           {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* waitingText =
+      Ui::TermText(waiting, "Text", "INGAME_WAITING", {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
   Ui::Stretch(waitingText->rectTransform());
   waitingText->rectTransform()->offsetMin({0, T::kTouchTarget});
   RectTransform* dots = Ui::Spinner(waiting)->gameObject()->GetComponent<RectTransform>();
@@ -245,8 +248,10 @@ void BuildInGameScene(Engine::Scene& p_scene) {
 
   // The state machines, the colour applicator and the level's smoothing, then the controller:
   // when it wakes, what it writes already runs.
-  Engine::Animator* assign = AddAnimator(Ui::Node("AssignStates", root)->gameObject(), InGame::AssignController(targets));
-  Engine::Animator* feedback = AddAnimator(ring.glow->gameObject(), InGame::FeedbackController(ring.glow->gameObject()));
+  Engine::Animator* assign =
+      AddAnimator(Ui::Node("AssignStates", root)->gameObject(), InGame::AssignController(targets));
+  Engine::Animator* feedback =
+      AddAnimator(ring.glow->gameObject(), InGame::FeedbackController(ring.glow->gameObject()));
   auto* colour = ring.area->gameObject()->AddComponent<Haldor::UI::ColorSetter>();
   colour->ColorTexts = {label};
   colour->ColorImage = {ring.track, ring.fill, ring.glow};
@@ -255,7 +260,8 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   smooth->MaxSpeed = Haldor::DataAssets::Variables::FloatReference(kLevelMaxSpeed);
   smooth->smoothedValue.links = {ring.fill};
   auto* playerInt = Engine::Assets::Find<Haldor::DataAssets::Variables::IntVariable>("InGamePlayerInt");
-  if (playerInt == nullptr) playerInt = Engine::Assets::Create<Haldor::DataAssets::Variables::IntVariable>("InGamePlayerInt");
+  if (playerInt == nullptr)
+    playerInt = Engine::Assets::Create<Haldor::DataAssets::Variables::IntVariable>("InGamePlayerInt");
 
   auto* controller = Ui::Node("InGameController", root)->gameObject()->AddComponent<InGameController>();
   unlock->OnValidate.AddListener([controller] { controller->Disconnect(); });

@@ -102,7 +102,8 @@ Engine::Sprite* ChevronSprite() {
     for (int x = 0; x < kSize; ++x) {
       const float px = static_cast<float>(x) + 0.5f;
       const float py = static_cast<float>(y) + 0.5f;
-      const float distance = std::min(SegmentDistance(px, py, 44, 24, 86, 64), SegmentDistance(px, py, 86, 64, 44, 104));
+      const float distance =
+          std::min(SegmentDistance(px, py, 44, 24, 86, 64), SegmentDistance(px, py, 86, 64, 44, 104));
       const float coverage = std::clamp(kHalfStroke - distance + 0.5f, 0.0f, 1.0f);
       pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
     }
@@ -119,8 +120,9 @@ AnimatorController* AssignController(const AssignTargets& p_targets) {
   enum class Mic { Off, On, Paused };
   for (const bool assigned : {false, true}) {
     for (const Mic mic : {Mic::Off, Mic::On, Mic::Paused}) {
-      const std::string name = std::string(assigned ? "Assigned" : "Waiting") +
-                               (mic == Mic::Off ? "MicOff" : mic == Mic::On ? "MicOn" : "Paused");
+      const std::string name = std::string(assigned ? "Assigned" : "Waiting") + (mic == Mic::Off  ? "MicOff"
+                                                                                 : mic == Mic::On ? "MicOn"
+                                                                                                  : "Paused");
       Engine::AnimatorState& state = controller->AddState(name);
       Show(state, p_targets.waiting, !assigned);
       Show(state, p_targets.player, assigned);

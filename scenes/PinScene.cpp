@@ -30,8 +30,8 @@ void FillErrorTerms(PinCodeErrorDictionary& p_terms) {
   p_terms.keys = std::vector<CompanionErrors>{CompanionErrors::NoError, CompanionErrors::Maintenance,
                                               CompanionErrors::DeserialisationError, CompanionErrors::BadParameter,
                                               CompanionErrors::UnknownError};
-  p_terms.values = std::vector<std::string>{"PIN_ERROR_PIN_OF_OTHER_CONSOLE", "PIN_ERROR_MAINTENANCE", "PIN_ERROR_BAD_ANSWER",
-                                            "PIN_ERROR_BAD_PARAMETER", "PIN_ERROR_UNKNOWN"};
+  p_terms.values = std::vector<std::string>{"PIN_ERROR_PIN_OF_OTHER_CONSOLE", "PIN_ERROR_MAINTENANCE",
+                                            "PIN_ERROR_BAD_ANSWER", "PIN_ERROR_BAD_PARAMETER", "PIN_ERROR_UNKNOWN"};
   p_terms.OnAfterDeserialize();
 }
 
@@ -102,7 +102,8 @@ void BuildPinScene(Engine::Scene& p_scene) {
   Ui::PreferredSize(status, Theme::kThreeBodyLines);
   Engine::RectTransform* errors = Engine::CreateStretched("ErrorGroup", status);
   controller->errorGroup = errors->gameObject()->AddComponent<Engine::CanvasGroup>();
-  Engine::Text* error = Ui::TermText(errors, "ErrorText", "PIN_ERROR_UNKNOWN", {Theme::kBodySize, false, Theme::kBad, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* error = Ui::TermText(errors, "ErrorText", "PIN_ERROR_UNKNOWN",
+                                     {Theme::kBodySize, false, Theme::kBad, Engine::TextAnchor::MiddleCenter});
   Fill(error->rectTransform());
   controller->errorText = Ui::TermOf(error);
   Engine::RectTransform* waiting = Ui::Column("Checking", status, Theme::kTargetGap);

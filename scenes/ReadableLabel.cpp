@@ -57,7 +57,8 @@ Color FromHsl(const Hsl& p_hsl, float p_alpha) {
   if (p_hsl.s <= 1e-6f) return {p_hsl.l, p_hsl.l, p_hsl.l, p_alpha};
   const float q = p_hsl.l < 0.5f ? p_hsl.l * (1 + p_hsl.s) : p_hsl.l + p_hsl.s - p_hsl.l * p_hsl.s;
   const float p = 2 * p_hsl.l - q;
-  return {HueChannel(p, q, p_hsl.h + 1.0f / 3), HueChannel(p, q, p_hsl.h), HueChannel(p, q, p_hsl.h - 1.0f / 3), p_alpha};
+  return {HueChannel(p, q, p_hsl.h + 1.0f / 3), HueChannel(p, q, p_hsl.h), HueChannel(p, q, p_hsl.h - 1.0f / 3),
+          p_alpha};
 }
 
 bool SameRgb(const Color& p_a, const Color& p_b) {

@@ -25,7 +25,7 @@ class ReadableLabel : public Engine::Behaviour {
   // The brightest thing drawn behind the text, as a colour over the background: the glow of
   // the player colour at its strongest share.
   Engine::Color background;
-  float tintShare = 0;   // how much of the text's own colour shows behind it at most
+  float tintShare = 0;  // how much of the text's own colour shows behind it at most
   float floor = 4.5f;
 
   // After the colour setter painted the label this frame.

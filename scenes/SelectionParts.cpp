@@ -93,7 +93,8 @@ void AddChoiceCard(StoredPairingScreen& p_screen, Engine::Button* p_card, int p_
   mark->raycastTarget(false);
   mark->gameObject()->AddComponent<Engine::LayoutElement>()->ignoreLayout(true);
   mark->gameObject()->SetActive(false);
-  p_screen.ChoiceCards.push_back({p_key, p_card->gameObject()->AddComponent<Engine::CanvasGroup>(), mark->gameObject()});
+  p_screen.ChoiceCards.push_back(
+      {p_key, p_card->gameObject()->AddComponent<Engine::CanvasGroup>(), mark->gameObject()});
 }
 
 }  // namespace Scenes

@@ -29,7 +29,7 @@ Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console);
 struct InfoLine {
   Engine::RectTransform* parent = nullptr;  // the column the line sits in
   Engine::RectTransform* root = nullptr;
-  Engine::Text* text = nullptr;          // starts with p_term; the screen changes it
+  Engine::Text* text = nullptr;           // starts with p_term; the screen changes it
   Engine::GameObject* spinner = nullptr;  // the waiting dots above the text, hidden at first
 };
 

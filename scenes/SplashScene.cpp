@@ -99,11 +99,13 @@ void BuildLook() {
   disc->raycastTarget(false);
   Ui::Icon(badge, "Microphone", Theme::kIconMicOn, 144);
   Ui::Spacer(middle, Theme::kTargetGap);
-  Ui::TermText(middle, "AppName", "SPLASH_APP_NAME", {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Ui::TermText(middle, "AppName", "SPLASH_APP_NAME",
+               {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Ui::Caption(middle, "SPLASH_TAGLINE", "Tagline");
   // The version is a number, the same in every language.
   RectTransform* bottom = Ui::InColumn(Ui::AtBottom("VersionBar", screen.root, Theme::kMargin * 2, 60, Theme::kMargin));
-  Engine::Text* version = Ui::PlainText(bottom, "Version", "v" + std::string(Engine::BuildInfo::Version()), Ui::kCaptionStyle);
+  Engine::Text* version =
+      Ui::PlainText(bottom, "Version", "v" + std::string(Engine::BuildInfo::Version()), Ui::kCaptionStyle);
   Ui::Stretch(version->rectTransform());
 }
 
@@ -113,10 +115,13 @@ LiteNetClientConfig* ConsoleLinkConfig() { return Engine::Assets::Find<LiteNetCl
 
 void ConnectInGameCommandHandlers() {
   CommandConnections& connections = Connections();
-  connections.micOn = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [] { InGameController::StartRecording(); });
-  connections.micOff = Engine::Subscription<>(NetworkController::OnMicrophoneOffReceived, [] { InGameController::StopRecording(); });
+  connections.micOn =
+      Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [] { InGameController::StartRecording(); });
+  connections.micOff =
+      Engine::Subscription<>(NetworkController::OnMicrophoneOffReceived, [] { InGameController::StopRecording(); });
   connections.assign = Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&>(
-      NetworkController::OnAssignMessage, [](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
+      NetworkController::OnAssignMessage,
+      [](const std::string& p_label, const Haldor::Network::Client::Color& p_color) {
         InGameController::OnAssignMessage(p_label, Engine::Color{p_color.r, p_color.g, p_color.b, p_color.a});
       });
 }

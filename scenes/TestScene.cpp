@@ -86,8 +86,8 @@ GraphData* Waveform() {
 }
 
 ModulatorAnimation* Meter(RectTransform* p_parent) {
-  RectTransform* row = Ui::InColumn(Ui::AtTop("LevelMeter", p_parent, kWaveTop + kWaveHeight + Theme::kTargetGap,
-                                               kMeterHeight, Theme::kMargin));
+  RectTransform* row = Ui::InColumn(
+      Ui::AtTop("LevelMeter", p_parent, kWaveTop + kWaveHeight + Theme::kTargetGap, kMeterHeight, Theme::kMargin));
   auto* meter = row->gameObject()->AddComponent<ModulatorAnimation>();
   const float step = Theme::kContentWidth / kLeds;
   for (int index = 0; index < kLeds; ++index) {
@@ -100,7 +100,9 @@ ModulatorAnimation* Meter(RectTransform* p_parent) {
     socket->anchoredPosition({step * static_cast<float>(index), 0});
     Ui::Rounded(socket, Theme::kSurface)->raycastTarget(false);
     RectTransform* light = Engine::CreateStretched("Light", socket);
-    Engine::Image* led = Ui::Rounded(light, index < kLeds * 2 / 3 ? Theme::kGood : index < kLeds - 2 ? Theme::kWarn : Theme::kBad);
+    Engine::Image* led = Ui::Rounded(light, index < kLeds * 2 / 3 ? Theme::kGood
+                                            : index < kLeds - 2   ? Theme::kWarn
+                                                                  : Theme::kBad);
     led->raycastTarget(false);
     meter->MicrophoneUI.ModulatorActiveLeds.push_back(led);
   }
@@ -117,13 +119,15 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
   auto* driver = root->gameObject()->AddComponent<TestCompanion>();
 
   Ui::Stretch(
-      Ui::Title(Ui::InColumn(Ui::AtTop("TitleRow", root, Theme::kNotch, kTitleHeight, Theme::kMargin)), "DEBUG_TITLE")->rectTransform());
+      Ui::Title(Ui::InColumn(Ui::AtTop("TitleRow", root, Theme::kNotch, kTitleHeight, Theme::kMargin)), "DEBUG_TITLE")
+          ->rectTransform());
   RectTransform* hintRow = Ui::InColumn(Ui::AtTop("HintRow", root, kHintTop, kHintHeight, Theme::kMargin));
   Ui::Stretch(Ui::Caption(hintRow, "DEBUG_HINT", "Hint")->rectTransform());
 
   // The consoles, on their own canvas so that the driver can hide the whole list.
   Engine::Canvas* consoleCanvas = Ui::FittedCanvas("ConsoleCanvas", 1);
-  RectTransform* list = Ui::InColumn(Ui::AtTop("ConsoleList", consoleCanvas->rectTransform(), kListTop, kListHeight, Theme::kMargin));
+  RectTransform* list =
+      Ui::InColumn(Ui::AtTop("ConsoleList", consoleCanvas->rectTransform(), kListTop, kListHeight, Theme::kMargin));
   auto* listColumn = list->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
   listColumn->spacing(Theme::kTargetGap);
   listColumn->childControlWidth(true);
@@ -135,7 +139,8 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
                {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
   RectTransform* content = Ui::Column("ButtonContent", list, Theme::kTargetGap);
 
-  RectTransform* waveLabel = Ui::InColumn(Ui::AtTop("WaveformLabel", root, kWaveTop - kWaveLabelHeight - 16, kWaveLabelHeight, Theme::kMargin));
+  RectTransform* waveLabel = Ui::InColumn(
+      Ui::AtTop("WaveformLabel", root, kWaveTop - kWaveLabelHeight - 16, kWaveLabelHeight, Theme::kMargin));
   Ui::Stretch(Ui::TermText(waveLabel, "Label", "DEBUG_WAVEFORM",
                            {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft})
                   ->rectTransform());
@@ -145,7 +150,8 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
   level->meter = Meter(root);
 
   // One command at a time, at the bottom: the driver shows the one of the state.
-  RectTransform* commands = Ui::InColumn(Ui::AtBottom("Commands", root, Theme::kMargin, Theme::kButtonHeight, Theme::kMargin));
+  RectTransform* commands =
+      Ui::InColumn(Ui::AtBottom("Commands", root, Theme::kMargin, Theme::kButtonHeight, Theme::kMargin));
   Engine::Button* discover = Ui::PrimaryButton(commands, "DiscoverButton", "DEBUG_DISCOVER");
   Engine::Button* cancel = Ui::SecondaryButton(commands, "CancelButton", "DEBUG_CANCEL");
   Engine::Button* disconnect = Ui::SecondaryButton(commands, "DisconnectButton", "DEBUG_DISCONNECT");

@@ -43,7 +43,8 @@ Texture* MakeTexture(const std::string& p_name, int p_width, int p_height, F p_a
   for (int y = 0; y < p_height; ++y) {
     for (int x = 0; x < p_width; ++x) {
       const Color c = p_alphaOf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p_width) + static_cast<std::size_t>(x)) * 4;
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(p_width) + static_cast<std::size_t>(x)) * 4;
       pixels[at] = Color::ToByte(c.r);
       pixels[at + 1] = Color::ToByte(c.g);
       pixels[at + 2] = Color::ToByte(c.b);
@@ -58,9 +59,10 @@ Sprite* SpriteOf(const std::string& p_name, Texture* p_texture, Engine::Vector4 
   const std::string name = p_name + ".Sprite";
   if (auto* found = Assets::Find<Sprite>(name)) return found;
   if (!p_texture) return nullptr;
-  return Assets::Create<Sprite>(name, p_texture,
-                                Engine::Rect{0, 0, static_cast<float>(p_texture->width()), static_cast<float>(p_texture->height())},
-                                Engine::Vector2{0.5f, 0.5f}, p_border, p_pixelsPerUnit);
+  return Assets::Create<Sprite>(
+      name, p_texture,
+      Engine::Rect{0, 0, static_cast<float>(p_texture->width()), static_cast<float>(p_texture->height())},
+      Engine::Vector2{0.5f, 0.5f}, p_border, p_pixelsPerUnit);
 }
 
 // A picture read from an SVG file at a size, kept as a data asset under its path and size.
@@ -148,12 +150,23 @@ Sprite* IconSprite(const std::string& p_name) {
 Sprite* ConsoleSprite(Console p_console) {
   const char* file = nullptr;
   switch (p_console) {
-    case Console::PS4: file = "ps4"; break;
-    case Console::PS5: file = "ps5"; break;
-    case Console::XB1: file = "xb1"; break;
-    case Console::Switch: file = "switch"; break;
-    case Console::Steam: file = "steam"; break;
-    case Console::None: break;
+    case Console::PS4:
+      file = "ps4";
+      break;
+    case Console::PS5:
+      file = "ps5";
+      break;
+    case Console::XB1:
+      file = "xb1";
+      break;
+    case Console::Switch:
+      file = "switch";
+      break;
+    case Console::Steam:
+      file = "steam";
+      break;
+    case Console::None:
+      break;
   }
   if (!file) return nullptr;
   // The silhouettes are 2:1 pictures.
@@ -162,12 +175,18 @@ Sprite* ConsoleSprite(Console p_console) {
 
 const char* ConsoleDisplayName(Console p_console) {
   switch (p_console) {
-    case Console::PS4: return "PS4";
-    case Console::PS5: return "PS5";
-    case Console::XB1: return "Xbox One";
-    case Console::Switch: return "Switch";
-    case Console::Steam: return "Steam";
-    case Console::None: break;
+    case Console::PS4:
+      return "PS4";
+    case Console::PS5:
+      return "PS5";
+    case Console::XB1:
+      return "Xbox One";
+    case Console::Switch:
+      return "Switch";
+    case Console::Steam:
+      return "Steam";
+    case Console::None:
+      break;
   }
   return "";
 }

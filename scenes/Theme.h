@@ -19,26 +19,26 @@ namespace Scenes::Theme {
 // smaller. Screens keep to a phone-wide column centred over the full-width background.
 inline constexpr Engine::Vector2 kReferenceResolution{1080, 1920};
 inline constexpr float kColumnWidth = kReferenceResolution.x;
-inline constexpr float kMargin = 48;            // safe margin on every side
-inline constexpr float kNotch = 96;             // nothing important this close to the top
-inline constexpr float kGestureBar = 72;        // nor this close to the bottom
+inline constexpr float kMargin = 48;      // safe margin on every side
+inline constexpr float kNotch = 96;       // nothing important this close to the top
+inline constexpr float kGestureBar = 72;  // nor this close to the bottom
 inline constexpr float kContentWidth = kColumnWidth - 2 * kMargin;
-inline constexpr float kTouchTarget = 144;      // least width and height of anything pressed
-inline constexpr float kTargetGap = 24;         // between two targets
-inline constexpr float kSectionGap = 48;        // between groups of content
+inline constexpr float kTouchTarget = 144;  // least width and height of anything pressed
+inline constexpr float kTargetGap = 24;     // between two targets
+inline constexpr float kSectionGap = 48;    // between groups of content
 inline constexpr float kTopBarHeight = kTouchTarget;
-inline constexpr float kTopBarTop = kNotch;     // the bar sits just under the notch area
+inline constexpr float kTopBarTop = kNotch;  // the bar sits just under the notch area
 inline constexpr float kContentTop = kTopBarTop + kTopBarHeight + kTargetGap;
-inline constexpr float kPadding = 40;           // inside cards and popups
-inline constexpr float kRowHeight = 160;        // list rows
-inline constexpr float kIconSize = 96;          // icons in the bar and in rows
+inline constexpr float kPadding = 40;     // inside cards and popups
+inline constexpr float kRowHeight = 160;  // list rows
+inline constexpr float kIconSize = 96;    // icons in the bar and in rows
 inline constexpr float kButtonWidth = kContentWidth;
 inline constexpr float kButtonHeight = 160;
 
 // Shapes.
-inline constexpr float kRadius = 32;            // every rounded rectangle
-inline constexpr float kShadowSpread = 48;      // the popup shadow reaches this far past the card
-inline constexpr float kDotSize = 28;           // the waiting dots
+inline constexpr float kRadius = 32;        // every rounded rectangle
+inline constexpr float kShadowSpread = 48;  // the popup shadow reaches this far past the card
+inline constexpr float kDotSize = 28;       // the waiting dots
 inline constexpr float kDotGap = 20;
 
 // Colour.
@@ -56,10 +56,10 @@ inline constexpr Engine::Color kBad = Engine::Color::FromRgb(0xFF5252);
 inline constexpr Engine::Color kText = Engine::Color::FromRgb(0xFFFFFF);
 inline constexpr Engine::Color kTextSecondary = Engine::Color::FromRgb(0xB8BCD9);
 inline constexpr Engine::Color kPlayerUnassigned = Engine::Color::FromRgb(0xFFFFFF);
-inline constexpr Engine::Color kDim = Engine::Color::FromRgb(0x05060F, 0.72f);   // behind popups
+inline constexpr Engine::Color kDim = Engine::Color::FromRgb(0x05060F, 0.72f);  // behind popups
 inline constexpr Engine::Color kShadow = Engine::Color::FromRgb(0x000000, 0.55f);
 inline constexpr Engine::Color kSecondaryOutline = kTextSecondary;
-inline constexpr float kDisabledAlpha = 0.4f;   // a disabled control group, never another layout
+inline constexpr float kDisabledAlpha = 0.4f;  // a disabled control group, never another layout
 
 // Type (canvas units; the fonts are chosen per script by the text layer).
 inline constexpr int kTitleSize = 72;
@@ -104,9 +104,9 @@ inline constexpr int kLargeTextSize = 56;
 inline constexpr float kLineSpacing = 1.1f;
 
 // Motion (seconds).
-inline constexpr float kFadeInSeconds = 0.2f;         // every screen change
-inline constexpr float kStateChangeSeconds = 0.2f;    // state changes, 0.15 .. 0.25, ease-out
-inline constexpr float kPulseSeconds = 1.2f;          // one round of the waiting dots
+inline constexpr float kFadeInSeconds = 0.2f;       // every screen change
+inline constexpr float kStateChangeSeconds = 0.2f;  // state changes, 0.15 .. 0.25, ease-out
+inline constexpr float kPulseSeconds = 1.2f;        // one round of the waiting dots
 
 // The shared pictures, made once per runtime and held as data assets (so a new runtime in a test
 // makes them again). Never null while a runtime is there.

@@ -43,12 +43,14 @@ TutorialList* List(const std::string& p_name, const std::vector<Engine::ObjectTe
 void FillPages(TutosController& p_controller) {
   namespace P = TutosPages;
   TutorialList* firstStart = List("FirstStart", {P::Welcome(), P::SameWifi(), P::WherePin()});
-  TutorialList* welcome =
-      List("Welcome", {P::Welcome(), P::SameWifi(), P::WherePin(), P::GameNotFound(), P::Compatibility(), P::Reconnect(), P::NewApp()});
+  TutorialList* welcome = List("Welcome", {P::Welcome(), P::SameWifi(), P::WherePin(), P::GameNotFound(),
+                                           P::Compatibility(), P::Reconnect(), P::NewApp()});
   TutorialList* steam = List("Steam", {P::SteamConnect(), P::SameWifi(), P::SteamNotFound()});
-  TutorialList* console = List("Console", {P::WherePin(), P::SameWifi(), P::GameNotFound(), P::Compatibility(), P::Reconnect()});
+  TutorialList* console =
+      List("Console", {P::WherePin(), P::SameWifi(), P::GameNotFound(), P::Compatibility(), P::Reconnect()});
   TutorialList* edition = List("Edition", {P::GameEdition(), P::Compatibility(), P::WherePin(), P::SameWifi()});
-  TutorialList* pin = List("Pin", {P::WherePin(), P::SameWifi(), P::GameNotFound(), P::Reconnect(), P::Compatibility()});
+  TutorialList* pin =
+      List("Pin", {P::WherePin(), P::SameWifi(), P::GameNotFound(), P::Reconnect(), P::Compatibility()});
 
   p_controller.tutorialsPagesFirstStart.Item(Console::None, firstStart);
   p_controller.tutorialsPages.Item(Console::None, welcome);
@@ -124,7 +126,8 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   auto* dotsRow = Ui::Row("Row", dots, Theme::kDotGap);
   Ui::Stretch(dotsRow, {});
 
-  RectTransform* buttons = Ui::InColumn(Ui::AtBottom("Buttons", screen.root, kButtonsBottom, Theme::kButtonHeight, Theme::kMargin));
+  RectTransform* buttons =
+      Ui::InColumn(Ui::AtBottom("Buttons", screen.root, kButtonsBottom, Theme::kButtonHeight, Theme::kMargin));
   RectTransform* buttonsRow = Ui::Row("Row", buttons, Theme::kTargetGap);
   Ui::Stretch(buttonsRow, {});
   Engine::Button* previous = Ui::SecondaryButton(buttonsRow, "PreviousButton", "TUTO_PREVIOUS");

@@ -55,7 +55,8 @@ Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_nam
   element->minHeight(Theme::kTouchTarget);
   element->preferredHeight(Theme::kButtonHeight);
   // The label keeps clear of the rounded corners; it may wrap to two lines in long languages.
-  Engine::Text* label = TermText(rect, "Label", p_term, {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* label =
+      TermText(rect, "Label", p_term, {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   Stretch(label->rectTransform(), {Theme::kPadding, 8});
   return Pressable(rect, face);
 }
@@ -112,9 +113,12 @@ ScreenParts Screen(const std::string& p_name, int p_sortingOrder) {
 
 // --- Placement -----------------------------------------------------------------------------
 
-RectTransform* Node(const std::string& p_name, RectTransform* p_parent) { return Engine::CreateUiObject(p_name, p_parent); }
+RectTransform* Node(const std::string& p_name, RectTransform* p_parent) {
+  return Engine::CreateUiObject(p_name, p_parent);
+}
 
-RectTransform* AtTop(const std::string& p_name, RectTransform* p_parent, float p_top, float p_height, float p_sideInset) {
+RectTransform* AtTop(const std::string& p_name, RectTransform* p_parent, float p_top, float p_height,
+                     float p_sideInset) {
   RectTransform* rect = Node(p_name, p_parent);
   rect->anchorMin({0, 1});
   rect->anchorMax({1, 1});
@@ -155,7 +159,8 @@ RectTransform* Row(const std::string& p_name, RectTransform* p_parent, float p_s
   return rect;
 }
 
-RectTransform* Grid(const std::string& p_name, RectTransform* p_parent, Vector2 p_cell, int p_columns, float p_spacing) {
+RectTransform* Grid(const std::string& p_name, RectTransform* p_parent, Vector2 p_cell, int p_columns,
+                    float p_spacing) {
   RectTransform* rect = Node(p_name, p_parent);
   auto* grid = Add<Engine::GridLayoutGroup>(rect);
   grid->cellSize(p_cell);
@@ -206,7 +211,8 @@ void Flexible(RectTransform* p_rect, float p_flexibleHeight) { ElementOf(p_rect)
 
 // --- Texts ---------------------------------------------------------------------------------
 
-Engine::Text* PlainText(RectTransform* p_parent, const std::string& p_name, std::string p_text, const TextStyle& p_style) {
+Engine::Text* PlainText(RectTransform* p_parent, const std::string& p_name, std::string p_text,
+                        const TextStyle& p_style) {
   RectTransform* rect = Node(p_name, p_parent);
   auto* text = Add<Engine::Text>(rect);
   text->text(std::move(p_text));
@@ -221,7 +227,8 @@ Engine::Text* PlainText(RectTransform* p_parent, const std::string& p_name, std:
   return text;
 }
 
-Engine::Text* TermText(RectTransform* p_parent, const std::string& p_name, const std::string& p_term, const TextStyle& p_style) {
+Engine::Text* TermText(RectTransform* p_parent, const std::string& p_name, const std::string& p_term,
+                       const TextStyle& p_style) {
   Engine::Text* text = PlainText(p_parent, p_name, "", p_style);
   text->gameObject()->AddComponent<Localization::Localize>()->SetTerm(p_term);
   return text;
@@ -321,8 +328,8 @@ Engine::Button* KeypadKey(RectTransform* p_parent, const std::string& p_name, co
   if (!p_icon.empty()) {
     Icon(rect, "Icon", p_icon);
   } else {
-    Engine::Text* label =
-        PlainText(rect, "Label", p_digit, {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
+    Engine::Text* label = PlainText(rect, "Label", p_digit,
+                                    {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
     Stretch(label->rectTransform());
   }
   return Pressable(rect, face);
@@ -355,7 +362,8 @@ Engine::Button* ConsoleCard(RectTransform* p_parent, const std::string& p_name, 
   column->childAlignment(Engine::TextAnchor::MiddleCenter);
   Engine::Image* picture = ConsolePicture(rect, "Picture", p_console, 160);
   Flexible(picture->rectTransform(), 1);
-  PlainText(rect, "Name", Theme::ConsoleDisplayName(p_console), {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  PlainText(rect, "Name", Theme::ConsoleDisplayName(p_console),
+            {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   return Pressable(rect, rect->gameObject()->GetComponent<Engine::Image>());
 }
 
@@ -480,7 +488,8 @@ PopupParts Popup(RectTransform* p_parent, const std::string& p_name, const std::
   auto* cardColumn = parts.card->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
   cardColumn->padding({Theme::kPadding + 8, Theme::kPadding + 8, Theme::kSectionGap, Theme::kPadding + 8});
   parts.icon = Icon(parts.card, "Icon", p_icon, Theme::kIconSize * 1.25f, Theme::kWarn);
-  parts.title = TermText(parts.card, "Title", p_titleTerm, {Theme::kTitleSize - 12, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  parts.title = TermText(parts.card, "Title", p_titleTerm,
+                         {Theme::kTitleSize - 12, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
   parts.body = Body(parts.card, p_bodyTerm);
   parts.body->color(Theme::kTextSecondary);
   Spacer(parts.card, 8);

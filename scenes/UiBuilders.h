@@ -45,10 +45,10 @@ using Engine::RectTransform;
 // The parts of a screen: its canvas, the whole screen, and the column of content under the bar.
 struct ScreenParts {
   Engine::Canvas* canvas = nullptr;
-  RectTransform* root = nullptr;      // the screen, with the background gradient
-  RectTransform* topBar = nullptr;    // under the notch area, between the side margins
-  RectTransform* content = nullptr;   // a column from under the bar to above the gesture bar; it
-                                      // scrolls when its children ask for more height
+  RectTransform* root = nullptr;     // the screen, with the background gradient
+  RectTransform* topBar = nullptr;   // under the notch area, between the side margins
+  RectTransform* content = nullptr;  // a column from under the bar to above the gesture bar; it
+                                     // scrolls when its children ask for more height
   Engine::VerticalLayoutGroup* column = nullptr;
 };
 
@@ -182,13 +182,13 @@ class PageDots;
 PageDots* PageIndicator(RectTransform* p_parent, const std::string& p_name, int p_count);
 
 struct PopupParts {
-  Engine::GameObject* root = nullptr;     // the dim layer and the card; hide with SetActive(false)
-  Engine::CanvasGroup* group = nullptr;   // on root, for fades
-  RectTransform* card = nullptr;          // its column: icon, title, body, button
+  Engine::GameObject* root = nullptr;    // the dim layer and the card; hide with SetActive(false)
+  Engine::CanvasGroup* group = nullptr;  // on root, for fades
+  RectTransform* card = nullptr;         // its column: icon, title, body, button
   Engine::Image* icon = nullptr;
   Engine::Text* title = nullptr;
   Engine::Text* body = nullptr;
-  Engine::Button* ok = nullptr;           // "OkButton"
+  Engine::Button* ok = nullptr;  // "OkButton"
 };
 // A card over the dimmed screen with a soft shadow: an icon, a title, a text and a button.
 // The dim layer takes every press, so nothing under it reacts.

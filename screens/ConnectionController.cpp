@@ -74,20 +74,24 @@ void ConnectionController::Guarded(const char* p_what, const std::function<void(
 
 void ConnectionController::Discover() {
   ResetConsoleList();
-  Guarded("Discover", [] { NetworkController::Discover(); }, true);
+  Guarded(
+      "Discover", [] { NetworkController::Discover(); }, true);
 }
 
 void ConnectionController::Refresh() {
   ResetConsoleList();
-  Guarded("Refresh", [] { NetworkController::ResetDiscovery(); }, true);
+  Guarded(
+      "Refresh", [] { NetworkController::ResetDiscovery(); }, true);
 }
 
 void ConnectionController::Disconnect() {
-  Guarded("Disconnect", [] { NetworkController::Disconnect(); }, false);
+  Guarded(
+      "Disconnect", [] { NetworkController::Disconnect(); }, false);
 }
 
 void ConnectionController::ConnectToConsole(IConsole* p_device) {
-  Guarded("ConnectToConsole", [p_device] { NetworkController::ConnectToConsole(p_device); }, false);
+  Guarded(
+      "ConnectToConsole", [p_device] { NetworkController::ConnectToConsole(p_device); }, false);
 }
 
 void ConnectionController::Exit() {
@@ -160,7 +164,9 @@ void ConnectionController::UpdateState(LinkState p_state) {
     if (AudioManager* sounds = AudioManager::Instance()) {
       sounds->PlayUntil(
           "QX18_APP_Searching_Loop",
-          [](Engine::AudioSource*) { return NetworkController::ConnectionState() != LinkState::Discovering || !OnLocalNetwork(); },
+          [](Engine::AudioSource*) {
+            return NetworkController::ConnectionState() != LinkState::Discovering || !OnLocalNetwork();
+          },
           true);
     }
   }

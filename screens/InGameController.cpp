@@ -67,9 +67,7 @@ void InGameController::StopRecording() {
 }
 
 void InGameController::OnAssignMessage(const std::string& assignNum, const Engine::Color& color) {
-  playerInt = assignNum.find('1') != std::string::npos   ? 1
-              : assignNum.find('2') != std::string::npos ? 2
-                                                         : 0;
+  playerInt = assignNum.find('1') != std::string::npos ? 1 : assignNum.find('2') != std::string::npos ? 2 : 0;
   playerNum = assignNum;
   playerColor = color;
   ApplySleepRule();

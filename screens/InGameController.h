@@ -60,10 +60,10 @@ class InGameController : public Engine::Behaviour {
   // do not leave for the previous screen) nor record or tell the game anything. Nothing ends it.
   enum class SimulatedMic { Off, On, Paused };
   struct Simulated {
-    std::string player;                           // empty: waiting for the game
+    std::string player;  // empty: waiting for the game
     Engine::Color color = Engine::Color::white();
     SimulatedMic mic = SimulatedMic::Off;
-    float energy = 0.0f;                          // of the voice, while the microphone is on
+    float energy = 0.0f;  // of the voice, while the microphone is on
   };
   static void Simulate(std::optional<Simulated> p_simulated) { simulated = std::move(p_simulated); }
   static bool IsSimulated() { return simulated.has_value(); }

@@ -78,9 +78,10 @@ void PinController::ValidatePin() {
   // The request outlives the screen when the user leaves before the answer: the answer then
   // finds no screen and is dropped.
   Engine::Ref<PinController> self(this);
-  appConnector->SendCode(Pin(), [self](CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
-    if (PinController* screen = self.Get()) screen->CodeSentResponse(p_error, p_response);
-  });
+  appConnector->SendCode(Pin(),
+                         [self](CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+                           if (PinController* screen = self.Get()) screen->CodeSentResponse(p_error, p_response);
+                         });
 }
 
 void PinController::CodeSentResponse(CompanionErrors error, const std::optional<CompanionConnectResponse>& response) {

@@ -20,8 +20,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/ConsoleDictionaries.h"
-#include "screens/PinCodeErrorDictionary.h"
 #include "screens/GameLinkEvents.h"
+#include "screens/PinCodeErrorDictionary.h"
 #include "transport/LiteNetClient.h"
 
 namespace Haldor::Companion::App {
@@ -89,7 +89,8 @@ class PinController : public Engine::Behaviour {
   void Exit();
   void Tuto();
 
-  void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);
+  void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer,
+                              const std::optional<std::string>& p_code);
   void Client_OnDisconnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer);
 
   void Awake() override;

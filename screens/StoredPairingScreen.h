@@ -69,7 +69,8 @@ class StoredPairingScreen : public Engine::Behaviour {
   // choices again. Nothing when no attempt runs.
   void Cancel();
 
-  void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>& p_code);
+  void Client_OnConnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer,
+                              const std::optional<std::string>& p_code);
   void Client_OnDisconnectedPeer(const Haldor::LiteNetNetworking::PeerPtr& p_peer);
 
   // The term the information line shows when the screen opens next (why the link dropped in

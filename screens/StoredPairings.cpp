@@ -11,7 +11,8 @@ using Haldor::Companion::CompanionConnectResponse;
 namespace {
 
 bool SameFamily(const CompanionConnectResponse& p_a, const CompanionConnectResponse& p_b) {
-  return p_a.Result && p_b.Result && ConsoleSelectionController::ArePlatformCompatible(p_a.Result->platform, p_b.Result->platform);
+  return p_a.Result && p_b.Result &&
+         ConsoleSelectionController::ArePlatformCompatible(p_a.Result->platform, p_b.Result->platform);
 }
 
 }  // namespace
@@ -21,12 +22,14 @@ std::optional<CompanionConnectResponse> StoredPairings::For(Haldor::Companion::A
   if (!p_connector || !p_connector->PersistedPairingInfosExist()) return std::nullopt;
   const std::string console(ConsoleSelectionController::Name(p_console));
   for (const CompanionConnectResponse& stored : p_connector->GetPersistedPairingInfos<CompanionConnectResponse>()) {
-    if (stored.Result && ConsoleSelectionController::ArePlatformCompatible(console, stored.Result->platform)) return stored;
+    if (stored.Result && ConsoleSelectionController::ArePlatformCompatible(console, stored.Result->platform))
+      return stored;
   }
   return std::nullopt;
 }
 
-void StoredPairings::Store(Haldor::Companion::App::AppConnector* p_connector, const CompanionConnectResponse& p_pairing) {
+void StoredPairings::Store(Haldor::Companion::App::AppConnector* p_connector,
+                           const CompanionConnectResponse& p_pairing) {
   if (!p_connector) return;
   std::vector<CompanionConnectResponse> items = p_connector->GetAlreadyPersistedItems<CompanionConnectResponse>();
   std::erase_if(items, [&](const CompanionConnectResponse& p_item) {

@@ -18,8 +18,8 @@ class StoredPairings {
  public:
   // The first stored pairing that fits p_console; none without a pairing client, a stored list
   // or a pairing of that family.
-  static std::optional<Haldor::Companion::CompanionConnectResponse> For(Haldor::Companion::App::AppConnector* p_connector,
-                                                                        ::Console p_console);
+  static std::optional<Haldor::Companion::CompanionConnectResponse> For(
+      Haldor::Companion::App::AppConnector* p_connector, ::Console p_console);
   // Stores p_pairing first, in place of the stored pairing of its family; the other family's
   // stays. Pairings that fit no console (unreadable, or of no family) go too.
   static void Store(Haldor::Companion::App::AppConnector* p_connector,

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "screens/ConsoleSelectionController.h"
 #include "app/ScenesController.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "screens/ConsoleSelectionController.h"
 
 namespace {
 
@@ -26,8 +26,9 @@ const TutorialsDictionary& TutosController::PagesFor(const std::optional<std::st
 const TutorialList* TutosController::ListFor(Console p_console) const {
   const auto& previous = ScenesController::PreviousScene();
   if (const TutorialList* list = Entry(PagesFor(previous), p_console)) return list;
-  Engine::Log::Error("TutosController.Awake: no tutorial pages for " + std::string(ConsoleSelectionController::Name(p_console)) +
-                     " from " + previous.value_or("no scene"));
+  Engine::Log::Error("TutosController.Awake: no tutorial pages for " +
+                     std::string(ConsoleSelectionController::Name(p_console)) + " from " +
+                     previous.value_or("no scene"));
   if (const TutorialList* list = Entry(tutorialsPages, p_console)) return list;
   return Entry(tutorialsPages, Console::None);
 }

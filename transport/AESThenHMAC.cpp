@@ -15,8 +15,10 @@ namespace {
 const std::string kKeyBits = std::to_string(AESThenHMAC::KeyBitSize);
 
 void CheckEncryptKeys(ByteSpan p_cryptKey, ByteSpan p_authKey) {
-  if (p_cryptKey.size() != AESThenHMAC::kKeySize) throw ArgumentException("Key needs to be " + kKeyBits + " bit!", "cryptKey");
-  if (p_authKey.size() != p_cryptKey.size()) throw ArgumentException("Key needs to be " + kKeyBits + " bit!", "authKey");
+  if (p_cryptKey.size() != AESThenHMAC::kKeySize)
+    throw ArgumentException("Key needs to be " + kKeyBits + " bit!", "cryptKey");
+  if (p_authKey.size() != p_cryptKey.size())
+    throw ArgumentException("Key needs to be " + kKeyBits + " bit!", "authKey");
 }
 
 // IVs drawn from the system generator in batches: one call per 256 messages instead of one each,
@@ -158,8 +160,8 @@ bool AESThenHMAC::TagMatches(const Crypto::HmacSha256Key& p_authKey, ByteSpan p_
 
 bool AESThenHMAC::OpenTo(ByteSpan p_encryptedMessage, int p_startIndex, int p_length, ByteSpan p_cryptKey,
                          ByteSpan p_authKey, int p_nonSecretPayloadLength, ByteArray& p_plain) {
-  const auto message = Locate(p_encryptedMessage, p_startIndex, p_length, p_cryptKey.size(), p_authKey.size(),
-                              p_nonSecretPayloadLength);
+  const auto message =
+      Locate(p_encryptedMessage, p_startIndex, p_length, p_cryptKey.size(), p_authKey.size(), p_nonSecretPayloadLength);
   if (!message) return false;
   Crypto::Aes256CbcKey cryptKey(p_cryptKey);
   Crypto::HmacSha256Key authKey(p_authKey);
@@ -189,8 +191,8 @@ std::optional<std::string> AESThenHMAC::SimpleDecrypt(std::string_view p_encrypt
   if (p_encryptedMessage.empty()) throw ArgumentException("Encrypted Message Required!", "encryptedMessage");
   const auto sealed = Crypto::Base64Decode(p_encryptedMessage);
   if (!sealed || sealed->empty()) return std::nullopt;
-  auto plain = SimpleDecrypt(*sealed, 0, static_cast<int>(sealed->size()), p_cryptKey, p_authKey,
-                             p_nonSecretPayloadLength);
+  auto plain =
+      SimpleDecrypt(*sealed, 0, static_cast<int>(sealed->size()), p_cryptKey, p_authKey, p_nonSecretPayloadLength);
   if (!plain) return std::nullopt;
   return std::string(plain->begin(), plain->end());
 }

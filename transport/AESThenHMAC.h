@@ -40,8 +40,8 @@ class AESThenHMAC {
   // Text forms: UTF-8 in, Base64 out, and back.
   std::string SimpleEncrypt(std::string_view p_secretMessage, ByteSpan p_cryptKey, ByteSpan p_authKey,
                             ByteSpan p_nonSecretPayload = {}) const;
-  std::optional<std::string> SimpleDecrypt(std::string_view p_encryptedMessage, ByteSpan p_cryptKey,
-                                           ByteSpan p_authKey, int p_nonSecretPayloadLength = 0) const;
+  std::optional<std::string> SimpleDecrypt(std::string_view p_encryptedMessage, ByteSpan p_cryptKey, ByteSpan p_authKey,
+                                           int p_nonSecretPayloadLength = 0) const;
 
   // --- the allocation-free core under both forms ---
   static constexpr std::size_t SealedSize(std::size_t p_plainSize, std::size_t p_nonSecretSize = 0) {

@@ -40,15 +40,17 @@ using IPEndpointError = Engine::Delegate<void(const Net::NetEndPoint&, std::int3
 // Why a peer went away: the library's reason, with the figures a message about it needs.
 struct DisconnectCause {
   Net::DisconnectReason Reason = Net::DisconnectReason::ConnectionFailed;
-  int SocketErrorCode = 0;     // errno of a failed socket call, 0 when none
-  Net::NetEndPoint EndPoint;   // the peer's address
-  int ConnectAttempts = 0;     // how many connect requests the library sends before giving up
-  int DisconnectTimeoutMs = 0; // the silence after which the library drops a peer
+  int SocketErrorCode = 0;      // errno of a failed socket call, 0 when none
+  Net::NetEndPoint EndPoint;    // the peer's address
+  int ConnectAttempts = 0;      // how many connect requests the library sends before giving up
+  int DisconnectTimeoutMs = 0;  // the silence after which the library drops a peer
 };
 
 // A message that writes its own payload (the console-link messages do).
 template <class T>
-concept SelfSerializing = requires(const T& p_message, Net::NetDataWriter& p_writer) { p_message.Serialize(p_writer); };
+concept SelfSerializing = requires(const T& p_message, Net::NetDataWriter& p_writer) {
+  p_message.Serialize(p_writer);
+};
 
 // How a type without its own Serialize is written by the generic Send: specialise for it.
 template <class T>
@@ -135,7 +137,8 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   void OnPeerDisconnected(const PeerPtr& p_peer, const Net::DisconnectInfo& p_info) override;
   void OnNetworkReceive(const PeerPtr& p_peer, Net::NetDataReader& p_reader, Net::DeliveryMethod p_method) override;
   void OnNetworkError(const Net::NetEndPoint& p_endPoint, int p_socketError) override;
-  void OnNetworkReceiveUnconnected(const Net::NetEndPoint&, Net::NetDataReader&, Net::UnconnectedMessageType) override {}
+  void OnNetworkReceiveUnconnected(const Net::NetEndPoint&, Net::NetDataReader&, Net::UnconnectedMessageType) override {
+  }
   void OnNetworkLatencyUpdate(const PeerPtr&, int) override {}
 
   // Polls the library's queued events; every callback above runs inside this.

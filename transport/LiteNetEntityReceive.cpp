@@ -61,8 +61,8 @@ void LiteNetEntity::LogSuppressedRefusals() {
   if (count == 0) return;
   char period[16];
   std::snprintf(period, sizeof period, "%g", _refusalLog.Period());
-  Log("[LiteNetEntity].OnConnectionRequest rejected " + std::to_string(count) + " more requests in the last " +
-      period + " s");
+  Log("[LiteNetEntity].OnConnectionRequest rejected " + std::to_string(count) + " more requests in the last " + period +
+      " s");
 }
 
 void LiteNetEntity::OnPeerConnected(const PeerPtr& p_peer) {

@@ -151,8 +151,8 @@ void Log::SetConsoleEnabled(bool p_enabled) {
 }
 
 void Log::SetConsoleLevel(LogLevel p_lowest) {
-  static constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::warn,
-                                                          spdlog::level::err, spdlog::level::critical};
+  static constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::warn, spdlog::level::err,
+                                                          spdlog::level::critical};
   std::lock_guard lock(SinkListMutex());
   Logger()->sinks().front()->set_level(kLevels[static_cast<int>(p_lowest)]);
 }

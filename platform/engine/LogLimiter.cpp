@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kLongestLine = 2000;
 
-
 // The engine's log, escaped: a limited line is one a stranger's bytes can reach.
 void WriteLine(LogLevel p_level, std::string_view p_text) {
   const std::string printable = PrintableText(p_text, kLongestLine);
@@ -69,7 +68,7 @@ void LogLimiter::WriteHeld(const std::string& p_kind, Kind& p_state, double p_no
   if (p_state.held == 0) return;
   const long long seconds = std::lround(p_now - p_state.windowStart);
   write_(p_state.level, p_kind + ": " + std::to_string(p_state.held) + " more like it in the last " +
-                               std::to_string(seconds < 1 ? 1 : seconds) + " s (the last: " + p_state.lastMessage + ")");
+                            std::to_string(seconds < 1 ? 1 : seconds) + " s (the last: " + p_state.lastMessage + ")");
   p_state.held = 0;
 }
 

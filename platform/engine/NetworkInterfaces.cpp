@@ -6,13 +6,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -56,9 +55,10 @@ bool IsRoutableAddress(int p_family, const std::string& p_address) {
 
 int PrefixLength(const sockaddr* p_mask, int p_family) {
   if (p_mask == nullptr || p_mask->sa_family != p_family) return -1;
-  const auto* bytes = p_family == AF_INET
-                          ? reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in*>(p_mask)->sin_addr)
-                          : reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in6*>(p_mask)->sin6_addr);
+  const auto* bytes =
+      p_family == AF_INET
+          ? reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in*>(p_mask)->sin_addr)
+          : reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in6*>(p_mask)->sin6_addr);
   const int size = p_family == AF_INET ? 4 : 16;
   int bits = 0;
   for (int i = 0; i < size; ++i) bits += __builtin_popcount(bytes[i]);

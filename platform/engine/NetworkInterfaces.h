@@ -7,16 +7,20 @@
 
 namespace Engine {
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
 
 struct NetworkInterface {
   std::string name;
-  int family = 0;        // AF_INET or AF_INET6
-  std::string address;   // numeric text; IPv6 scoped addresses keep their "%interface" suffix
+  int family = 0;       // AF_INET or AF_INET6
+  std::string address;  // numeric text; IPv6 scoped addresses keep their "%interface" suffix
   bool up = false;
   bool running = false;
   bool loopback = false;
-  int prefixLength = -1; // bits of the network part (24 for 255.255.255.0); -1 when unknown
+  int prefixLength = -1;  // bits of the network part (24 for 255.255.255.0); -1 when unknown
 };
 
 // One entry per IPv4/IPv6 address of every interface; never throws (empty plus one error line

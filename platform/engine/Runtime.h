@@ -32,12 +32,12 @@ struct SceneData;
 }
 
 struct RuntimeOptions {
-  std::unique_ptr<Clock> clock;        // a RealClock when empty
-  std::unique_ptr<PrefsStore> prefs;   // an in-memory store when empty
+  std::unique_ptr<Clock> clock;       // a RealClock when empty
+  std::unique_ptr<PrefsStore> prefs;  // an in-memory store when empty
   std::optional<RuntimePlatform> platform;
   std::optional<SystemLanguage> systemLanguage;
-  std::function<NetworkReachability()> reachability;    // the machine's interfaces when empty
-  std::function<bool(const std::string&)> urlOpener;    // the system's browser when empty
+  std::function<NetworkReachability()> reachability;  // the machine's interfaces when empty
+  std::function<bool(const std::string&)> urlOpener;  // the system's browser when empty
   int screenWidth = 1080;
   int screenHeight = 1920;
 };

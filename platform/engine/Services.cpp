@@ -23,9 +23,7 @@ double Time::RealtimeSinceStartupAsDouble() {
 float Time::RealtimeSinceStartup() { return static_cast<float>(RealtimeSinceStartupAsDouble()); }
 float Time::time() { return Rt() ? static_cast<float>(Rt()->frameTime()) : 0.0f; }
 float Time::DeltaTime() { return Rt() ? static_cast<float>(Rt()->deltaTime()) : 0.0f; }
-float Time::TimeSinceLevelLoad() {
-  return Rt() ? static_cast<float>(Rt()->frameTime() - Rt()->levelLoadTime()) : 0.0f;
-}
+float Time::TimeSinceLevelLoad() { return Rt() ? static_cast<float>(Rt()->frameTime() - Rt()->levelLoadTime()) : 0.0f; }
 long long Time::FrameCount() { return Rt() ? Rt()->frameCount() : 0; }
 
 // --- Input ---

@@ -44,8 +44,7 @@ constexpr const char* kExpectedColumns = "key:1 type:0 value:0 ";
 constexpr int kBusyTimeoutMs = 2000;
 
 using Db = std::unique_ptr<sqlite3, decltype([](sqlite3* p_db) { sqlite3_close_v2(p_db); })>;
-using Statement =
-    std::unique_ptr<sqlite3_stmt, decltype([](sqlite3_stmt* p_stmt) { sqlite3_finalize(p_stmt); })>;
+using Statement = std::unique_ptr<sqlite3_stmt, decltype([](sqlite3_stmt* p_stmt) { sqlite3_finalize(p_stmt); })>;
 
 struct Failure {
   int code;  // an SQLite result code
@@ -379,16 +378,15 @@ class SqlitePrefsStore final : public PrefsStore {
       }
       if (error) return Fail("cannot move it aside to " + Quoted(aside) + ": " + error.message());
     }
-    Log::Warning("PlayerPrefs: moved the unreadable " + Quoted(file_) + " aside to " +
-                 Quoted(aside) + "; starting a new file");
+    Log::Warning("PlayerPrefs: moved the unreadable " + Quoted(file_) + " aside to " + Quoted(aside) +
+                 "; starting a new file");
     state_ = State::NoTable;
     return true;
   }
 
   // No destructor for the bound text: Run resets the statement before the string can go away.
   static void BindText(sqlite3_stmt* p_statement, int p_index, const std::string& p_text) {
-    sqlite3_bind_text(p_statement, p_index, p_text.data(), static_cast<int>(p_text.size()),
-                      nullptr);
+    sqlite3_bind_text(p_statement, p_index, p_text.data(), static_cast<int>(p_text.size()), nullptr);
   }
 
   bool Run(sqlite3_stmt* p_statement) {

@@ -23,8 +23,8 @@ class PeerRecord;
 class ConnectionRequest : public std::enable_shared_from_this<ConnectionRequest> {
  public:
   ConnectionRequest(NetEndPoint p_endpoint, ConnectionRequestType p_type, std::vector<std::uint8_t> p_data,
-                    std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
-                    std::weak_ptr<PeerRecord> p_record, std::weak_ptr<HostLink> p_link);
+                    std::int64_t p_connectTime, std::uint8_t p_connectionNumber, std::weak_ptr<PeerRecord> p_record,
+                    std::weak_ptr<HostLink> p_link);
 
   const NetEndPoint& RemoteEndPoint() const { return endpoint_; }
   ConnectionRequestType Type() const { return type_; }
@@ -46,11 +46,11 @@ class ConnectionRequest : public std::enable_shared_from_this<ConnectionRequest>
   const NetEndPoint endpoint_;
   const ConnectionRequestType type_;
   std::vector<std::uint8_t> data_;
-  std::int64_t connectTime_;          // T the decision uses
-  std::uint8_t connectionNumber_;     // N the decision assigns
+  std::int64_t connectTime_;       // T the decision uses
+  std::uint8_t connectionNumber_;  // N the decision assigns
   std::weak_ptr<PeerRecord> record_;
   std::weak_ptr<HostLink> link_;
-  bool decided_ = false;  // guarded by the link's mutex
+  bool decided_ = false;   // guarded by the link's mutex
   bool replaces_ = false;  // a newer attempt from a connected peer's endpoint: the peer stays until it is accepted
 };
 

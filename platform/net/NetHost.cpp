@@ -60,7 +60,8 @@ NetHost::~NetHost() {
 
 std::int64_t NetHost::UtcTicksAtZero(std::int64_t p_steadyNowUs) {
   const auto unixUs =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   return (static_cast<std::int64_t>(unixUs) - p_steadyNowUs) * 10 + kUnixEpochTicks;
 }
 
@@ -82,7 +83,9 @@ void NetHost::ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_dat
   auto found = records_.find(p_from);
   RecordPtr record = found == records_.end() ? nullptr : found->second;
   switch (property) {
-    case PeerNotFound: HandlePeerNotFound(p_from, p_data, p_size, record.get()); break;
+    case PeerNotFound:
+      HandlePeerNotFound(p_from, p_data, p_size, record.get());
+      break;
     case Broadcast:
     case UnconnectedMessage: {
       const bool enabled = property == Broadcast ? config_.BroadcastReceiveEnabled : config_.UnconnectedMessagesEnabled;
@@ -99,13 +102,20 @@ void NetHost::ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_dat
     }
     case NatIntroductionRequest:
     case NatIntroduction:
-    case NatPunchMessage: break;  // NAT punching is not used on a LAN
+    case NatPunchMessage:
+      break;  // NAT punching is not used on a LAN
     case InvalidProtocol:
       if (record && record->State() == ConnectionState::Connecting) Close(*record, DisconnectReason::InvalidProtocol);
       break;
-    case Disconnect: HandleDisconnect(p_from, p_data, p_size, record.get()); break;
-    case ConnectAccept: HandleConnectAccept(p_data, p_size, record.get()); break;
-    case ConnectRequest: HandleConnectRequest(p_from, p_data, p_size, record); break;
+    case Disconnect:
+      HandleDisconnect(p_from, p_data, p_size, record.get());
+      break;
+    case ConnectAccept:
+      HandleConnectAccept(p_data, p_size, record.get());
+      break;
+    case ConnectRequest:
+      HandleConnectRequest(p_from, p_data, p_size, record);
+      break;
     default:
       if (record) {
         record->ProcessPacket(p_data, p_size, false);
@@ -238,14 +248,15 @@ int NetHost::SendDatagram(const NetEndPoint& p_to, const std::uint8_t* p_data, s
   if (outbox_.endpoints.empty() || outbox_.endpoints.back() != p_to) outbox_.endpoints.push_back(p_to);
   const auto offset = static_cast<std::uint32_t>(outbox_.bytes.size());
   outbox_.bytes.insert(outbox_.bytes.end(), p_data, p_data + p_size);
-  outbox_.entries.push_back({static_cast<std::uint32_t>(outbox_.endpoints.size() - 1), offset,
-                             static_cast<std::uint32_t>(p_size)});
+  outbox_.entries.push_back(
+      {static_cast<std::uint32_t>(outbox_.endpoints.size() - 1), offset, static_cast<std::uint32_t>(p_size)});
   return 0;
 }
 
 NetHost::Scope::Scope(NetHost& p_host) : host_(p_host), lock_(p_host.link_->mutex) { host_.nowUs_ = host_.clock_(); }
 
-NetHost::Scope::Scope(NetHost& p_host, std::unique_lock<std::mutex>&& p_lock) : host_(p_host), lock_(std::move(p_lock)) {
+NetHost::Scope::Scope(NetHost& p_host, std::unique_lock<std::mutex>&& p_lock)
+    : host_(p_host), lock_(std::move(p_lock)) {
   host_.nowUs_ = host_.clock_();
 }
 

@@ -86,7 +86,8 @@ class NetHost {
   // connected link goes by its own time-out, and other errors are left to the connect attempts.
   void ReportUnreachable(const NetEndPoint& p_to, int p_error);
   // UnconnectedMessage (8) or Broadcast (14) with a payload, sent at once (without the lock).
-  bool SendUnconnected(const NetEndPoint& p_to, std::uint8_t p_property, const std::uint8_t* p_data, std::size_t p_size);
+  bool SendUnconnected(const NetEndPoint& p_to, std::uint8_t p_property, const std::uint8_t* p_data,
+                       std::size_t p_size);
   void Log(NetLogLevel p_level, std::string p_text);
 
   std::shared_ptr<NetPeer> FirstPeer() const;
@@ -176,10 +177,13 @@ class NetHost {
 
   void Tick();
   void ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size);
-  void HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size, RecordPtr p_record);
+  void HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
+                            RecordPtr p_record);
   void HandleConnectAccept(const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
-  void HandleDisconnect(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
-  void HandlePeerNotFound(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
+  void HandleDisconnect(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
+                        PeerRecord* p_record);
+  void HandlePeerNotFound(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
+                          PeerRecord* p_record);
   bool KeyAccepted(const std::uint8_t* p_data, std::size_t p_size) const;
   void RefuseOnArrival(const NetEndPoint& p_from, std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
                        std::size_t p_dataHash, bool p_hasRecord);

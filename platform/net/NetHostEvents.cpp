@@ -48,7 +48,9 @@ void NetHost::PollEvents(INetEventListener& p_listener) {
 
 void NetHost::Dispatch(NetEvent& p_event, INetEventListener& p_listener) {
   switch (p_event.type) {
-    case NetEventType::Connect: p_listener.OnPeerConnected(p_event.peer); break;
+    case NetEventType::Connect:
+      p_listener.OnPeerConnected(p_event.peer);
+      break;
     case NetEventType::Disconnect: {
       DisconnectInfo info;
       info.Reason = p_event.reason;
@@ -67,10 +69,18 @@ void NetHost::Dispatch(NetEvent& p_event, INetEventListener& p_listener) {
       p_listener.OnNetworkReceiveUnconnected(p_event.endpoint, reader, p_event.unconnectedType);
       break;
     }
-    case NetEventType::Error: p_listener.OnNetworkError(p_event.endpoint, p_event.socketError); break;
-    case NetEventType::LatencyUpdate: p_listener.OnNetworkLatencyUpdate(p_event.peer, p_event.latency); break;
-    case NetEventType::ConnectionRequest: p_listener.OnConnectionRequest(*p_event.request); break;
-    case NetEventType::Log: NetDebug::Write(p_event.level, p_event.text); break;
+    case NetEventType::Error:
+      p_listener.OnNetworkError(p_event.endpoint, p_event.socketError);
+      break;
+    case NetEventType::LatencyUpdate:
+      p_listener.OnNetworkLatencyUpdate(p_event.peer, p_event.latency);
+      break;
+    case NetEventType::ConnectionRequest:
+      p_listener.OnConnectionRequest(*p_event.request);
+      break;
+    case NetEventType::Log:
+      NetDebug::Write(p_event.level, p_event.text);
+      break;
   }
 }
 
@@ -103,7 +113,8 @@ bool NetHost::CanQueueData() const {
   return queuedReceiveBytes_ < config_.MaxQueuedReceiveBytes && events_.size() < config_.MaxQueuedEvents;
 }
 
-void NetHost::QueueReceive(PeerRecord& p_record, const std::uint8_t* p_data, std::size_t p_size, DeliveryMethod p_method) {
+void NetHost::QueueReceive(PeerRecord& p_record, const std::uint8_t* p_data, std::size_t p_size,
+                           DeliveryMethod p_method) {
   std::vector<std::uint8_t> message = TakeBuffer();
   message.assign(p_data, p_data + p_size);
   QueueReceive(p_record, std::move(message), p_method);
@@ -136,7 +147,8 @@ std::vector<std::uint8_t> NetHost::TakeBuffer() {
 }
 
 void NetHost::ReturnBuffer(std::vector<std::uint8_t>&& p_buffer) {
-  if (bufferPool_.size() >= kMaxPooledBuffers || p_buffer.capacity() > kMaxPooledBufferBytes || p_buffer.capacity() == 0) {
+  if (bufferPool_.size() >= kMaxPooledBuffers || p_buffer.capacity() > kMaxPooledBufferBytes ||
+      p_buffer.capacity() == 0) {
     return;
   }
   p_buffer.clear();
@@ -162,8 +174,8 @@ void NetHost::DropNotice(const char* p_what) {
   // Malformed datagrams are dropped silently on the wire; one line a second at most says so.
   ++dropsInWindow_;
   if (nowUs_ - dropWindowStartUs_ < 1'000'000) return;
-  LogLocked(NetLogLevel::Warning, "[NetManager] dropped " + std::to_string(dropsInWindow_) +
-                                      " invalid datagram(s), last: " + p_what);
+  LogLocked(NetLogLevel::Warning,
+            "[NetManager] dropped " + std::to_string(dropsInWindow_) + " invalid datagram(s), last: " + p_what);
   dropWindowStartUs_ = nowUs_;
   dropsInWindow_ = 0;
 }

@@ -49,7 +49,8 @@ void NetHost::RemoveRecord(const NetEndPoint& p_endpoint) {
   recordOrder_.remove(record);
 }
 
-std::shared_ptr<NetPeer> NetHost::Connect(const NetEndPoint& p_endpoint, const std::uint8_t* p_data, std::size_t p_size) {
+std::shared_ptr<NetPeer> NetHost::Connect(const NetEndPoint& p_endpoint, const std::uint8_t* p_data,
+                                          std::size_t p_size) {
   Scope scope(*this);
   if (p_size > 0 && p_data == nullptr) return nullptr;
   // The request is never merged and must fit the smallest MTU.
@@ -245,7 +246,8 @@ void NetHost::SetMessageGate(const NetEndPoint& p_endpoint, MessageGate p_gate) 
 
 void NetHost::NewIncomingRecord(const NetEndPoint& p_from, std::int64_t p_connectTime, std::uint8_t p_connectionNumber,
                                 const std::uint8_t* p_data, std::size_t p_size) {
-  if (PendingRequestCount() >= config_.MaxPendingRequests || records_.size() >= static_cast<std::size_t>(config_.MaxPeers)) {
+  if (PendingRequestCount() >= config_.MaxPendingRequests ||
+      records_.size() >= static_cast<std::size_t>(config_.MaxPeers)) {
     return DropNotice("connection request (too many pending)");
   }
   RecordPtr record = CreateRecord(p_from, ConnectionState::AwaitingDecision, p_connectTime, p_connectionNumber);
@@ -418,8 +420,8 @@ void NetHost::Close(PeerRecord& p_record, DisconnectReason p_reason, const std::
     event.data.assign(p_data, p_data + p_size);
   }
   PushEvent(std::move(event));
-  LogLocked(NetLogLevel::Info, "[NetManager] " + p_record.EndPoint().ToString() + " disconnected: " +
-                                   std::string(ToString(p_reason)));
+  LogLocked(NetLogLevel::Info,
+            "[NetManager] " + p_record.EndPoint().ToString() + " disconnected: " + std::string(ToString(p_reason)));
 }
 
 void NetHost::HandleDisconnect(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
@@ -467,7 +469,8 @@ void NetHost::HandlePeerNotFound(const NetEndPoint& p_from, const std::uint8_t* 
   }
 }
 
-bool NetHost::SendLocked(PeerRecord& p_record, const std::uint8_t* p_data, std::size_t p_size, DeliveryMethod p_method) {
+bool NetHost::SendLocked(PeerRecord& p_record, const std::uint8_t* p_data, std::size_t p_size,
+                         DeliveryMethod p_method) {
   const bool queued = p_record.Send(p_data, p_size, p_method);
   HandleSendErrors(p_record);
   return queued;

@@ -32,7 +32,7 @@ struct NetManager::Core {
   std::atomic<bool> running{false};
   std::atomic<int> updateTimeMs{15};
 
-  std::mutex simulationMutex;  // never held while taking the host's lock
+  std::mutex simulationMutex;          // never held while taking the host's lock
   std::atomic<bool> simulated{false};  // a hook is set: the thread wakes every millisecond to release
   std::shared_ptr<IDatagramHook> outgoing;
   std::shared_ptr<IDatagramHook> incoming;
@@ -108,9 +108,8 @@ void NetManager::Core::Run() {
         if (count == 0) {
           // Nothing waiting, or an error a later datagram does not depend on (an ICMP error
           // about an earlier datagram: the error queue says whose, above).
-          if (error != EAGAIN && error != EINTR && error != ECONNREFUSED && error != ECONNRESET &&
-              error != EMSGSIZE && error != ETIMEDOUT && error != EHOSTUNREACH && error != ENETUNREACH &&
-              error != EHOSTDOWN) {
+          if (error != EAGAIN && error != EINTR && error != ECONNREFUSED && error != ECONNRESET && error != EMSGSIZE &&
+              error != ETIMEDOUT && error != EHOSTUNREACH && error != ENETUNREACH && error != EHOSTDOWN) {
             host->ReportError(nullptr, error);
           }
           break;
@@ -245,8 +244,8 @@ bool NetManager::Start(int p_port) {
   auto core = std::make_shared<Core>();
   const int error = core->socket.Open(p_port);
   if (error != 0) {
-    NetDebug::Write(NetLogLevel::Error, "[NetManager] cannot open UDP port " + std::to_string(p_port) + ": " +
-                                            SocketErrorName(error));
+    NetDebug::Write(NetLogLevel::Error,
+                    "[NetManager] cannot open UDP port " + std::to_string(p_port) + ": " + SocketErrorName(error));
     return false;
   }
   core->simulated.store(outgoing_ || incoming_);
@@ -256,7 +255,8 @@ bool NetManager::Start(int p_port) {
   Core* raw = core.get();
   const std::int64_t start = SteadyMicros();
   core->host = std::make_unique<NetHost>(
-      config_, [raw](const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
+      config_,
+      [raw](const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
         return raw->Send(p_to, p_data, p_size);
       },
       [] { return SteadyMicros(); }, NetHost::UtcTicksAtZero(start));
@@ -293,7 +293,8 @@ std::shared_ptr<NetPeer> NetManager::Connect(std::string_view p_host, int p_port
   return Connect(p_host, p_port, data);
 }
 
-std::shared_ptr<NetPeer> NetManager::Connect(std::string_view p_host, int p_port, const NetDataWriter& p_connectionData) {
+std::shared_ptr<NetPeer> NetManager::Connect(std::string_view p_host, int p_port,
+                                             const NetDataWriter& p_connectionData) {
   if (!core_) {
     NetDebug::Write(NetLogLevel::Error, "[NetManager] Connect before Start");
     return nullptr;
@@ -347,7 +348,8 @@ bool NetManager::SendBroadcast(const NetDataWriter& p_data, int p_port) const {
                                            p_data.Length());
   if (core_->socket.HasIPv6()) {
     sent = core_->host->SendUnconnected(NetEndPoint("ff02::1", p_port), Protocol::Broadcast, p_data.Data(),
-                                        p_data.Length()) || sent;
+                                        p_data.Length()) ||
+           sent;
   }
   return sent;
 }

@@ -48,7 +48,6 @@ class NetSocket {
   long Receive(unsigned p_socket, std::uint8_t* p_buffer, std::size_t p_capacity, NetEndPoint& p_from, int& p_error);
 
  private:
-
   int ipv4_ = -1;
   int ipv6_ = -1;
   int wakeRead_ = -1;

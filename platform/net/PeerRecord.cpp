@@ -29,11 +29,16 @@ bool IsHostLevel(std::uint8_t p_property) {
 // The channel multiplier of a delivery method (channel id = number + multiplier * K).
 int MultiplierOf(DeliveryMethod p_method) {
   switch (p_method) {
-    case DeliveryMethod::ReliableUnordered: return 0;
-    case DeliveryMethod::Sequenced: return 1;
-    case DeliveryMethod::ReliableOrdered: return 2;
-    case DeliveryMethod::ReliableSequenced: return 3;
-    case DeliveryMethod::Unreliable: break;
+    case DeliveryMethod::ReliableUnordered:
+      return 0;
+    case DeliveryMethod::Sequenced:
+      return 1;
+    case DeliveryMethod::ReliableOrdered:
+      return 2;
+    case DeliveryMethod::ReliableSequenced:
+      return 3;
+    case DeliveryMethod::Unreliable:
+      break;
   }
   return -1;
 }
@@ -111,8 +116,12 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
       }
       return;
     }
-    case Ping: HandlePing(p_data); return;
-    case Pong: HandlePong(p_data); return;
+    case Ping:
+      HandlePing(p_data);
+      return;
+    case Pong:
+      HandlePong(p_data);
+      return;
     case Channeled: {
       if (!DeliversData()) return;  // not acknowledged: the remote repeats it once we are connected
       // A message whose tag fails changes no channel state: no sequence taken, no ack. A forged
@@ -148,11 +157,14 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
       host_.QueueReceive(*this, p_data + 1, p_size - 1, DeliveryMethod::Unreliable);
       return;
     case MtuCheck:
-    case MtuOk: HandleMtu(p_data, p_size); return;
+    case MtuOk:
+      HandleMtu(p_data, p_size);
+      return;
     case ShutdownOk:
       if (state_ == ConnectionState::ShuttingDown) SetState(ConnectionState::Disconnected);
       return;
-    default: return;  // 19 and anything host-level that got here
+    default:
+      return;  // 19 and anything host-level that got here
   }
 }
 
@@ -162,13 +174,22 @@ Channel* PeerRecord::GetOrCreateChannel(std::uint8_t p_id, bool p_byRemote) {
   if (!slot) {
     const int kind = p_id / host_.Settings().ChannelsCount;
     switch (kind) {
-      case 0: slot = std::make_unique<ReliableChannel>(p_id, false, host_.Settings().FastResend); break;
-      case 1: slot = std::make_unique<SequencedChannel>(p_id, false); break;
-      case 2: slot = std::make_unique<ReliableChannel>(p_id, true, host_.Settings().FastResend); break;
-      default: slot = std::make_unique<SequencedChannel>(p_id, true); break;
+      case 0:
+        slot = std::make_unique<ReliableChannel>(p_id, false, host_.Settings().FastResend);
+        break;
+      case 1:
+        slot = std::make_unique<SequencedChannel>(p_id, false);
+        break;
+      case 2:
+        slot = std::make_unique<ReliableChannel>(p_id, true, host_.Settings().FastResend);
+        break;
+      default:
+        slot = std::make_unique<SequencedChannel>(p_id, true);
+        break;
     }
     channelOrder_.push_back(slot.get());
-    const std::int64_t holdUntil = connectedAtUs_ + static_cast<std::int64_t>(host_.Settings().FirstSendHoldTime) * 1000;
+    const std::int64_t holdUntil =
+        connectedAtUs_ + static_cast<std::int64_t>(host_.Settings().FirstSendHoldTime) * 1000;
     if (!p_byRemote && Now() < holdUntil) slot->HoldFirstSendUntil(holdUntil);
   }
   return slot.get();
@@ -193,7 +214,8 @@ bool PeerRecord::Send(const std::uint8_t* p_data, std::size_t p_size, DeliveryMe
   }
   const int multiplier = MultiplierOf(p_method);
   if (multiplier < 0) return false;
-  const bool fragmentable = p_method == DeliveryMethod::ReliableOrdered || p_method == DeliveryMethod::ReliableUnordered;
+  const bool fragmentable =
+      p_method == DeliveryMethod::ReliableOrdered || p_method == DeliveryMethod::ReliableUnordered;
   if (p_size + kChanneledHeaderSize > mtu && !fragmentable) {
     host_.LogLocked(NetLogLevel::Error, "[NetPeer] " + std::string(ToString(p_method)) + " message of " +
                                             std::to_string(p_size) + " bytes refused: the limit is " +
@@ -203,7 +225,8 @@ bool PeerRecord::Send(const std::uint8_t* p_data, std::size_t p_size, DeliveryMe
   const std::size_t chunk = mtu - kChanneledHeaderSize - kFragmentHeaderSize;
   const std::size_t total = (p_size + chunk - 1) / chunk;
   if (p_size + kChanneledHeaderSize > mtu && total > static_cast<std::size_t>(kMaxFragmentsPerMessage)) {
-    host_.LogLocked(NetLogLevel::Error, "[NetPeer] message of " + std::to_string(p_size) + " bytes refused: too many fragments");
+    host_.LogLocked(NetLogLevel::Error,
+                    "[NetPeer] message of " + std::to_string(p_size) + " bytes refused: too many fragments");
     return false;
   }
   Channel* channel = GetOrCreateChannel(static_cast<std::uint8_t>(multiplier * host_.Settings().ChannelsCount), false);

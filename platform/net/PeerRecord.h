@@ -67,8 +67,8 @@ class PeerRecord final : public ChannelHost {
   std::function<bool(const std::uint8_t*, std::size_t)> messageGate;
 
   // Connection identity and handshake state, driven by NetHost.
-  std::int64_t connectTime = 0;        // T
-  std::uint8_t connectionNumber = 0;   // N
+  std::int64_t connectTime = 0;       // T
+  std::uint8_t connectionNumber = 0;  // N
   std::int64_t idleUs = 0;
   std::int64_t connectTimerUs = 0;
   int connectAttempts = 0;
@@ -84,14 +84,14 @@ class PeerRecord final : public ChannelHost {
   std::shared_ptr<ConnectionRequest> pendingRequest;
   std::int64_t refusedReplacementTime = -1;  // T of the last refused request to replace this connection
   std::vector<std::uint8_t> refusedReplacementAnswer;
-  bool visible = false;        // the application knows this peer (it connected out, or accepted)
+  bool visible = false;  // the application knows this peer (it connected out, or accepted)
   // Received channel traffic since the last flush. Acks go out at once on a quiet link; under a
   // stream they are batched (every few packets or a fraction of a millisecond).
   bool dirty = false;
-  bool ackArrived = false;     // an Ack may have opened the window: send now
+  bool ackArrived = false;  // an Ack may have opened the window: send now
   int packetsSinceFlush = 0;
   std::int64_t lastFlushUs = -1'000'000'000;
-  int pendingSendError = 0;    // a send failed; the host closes the record after the current step
+  int pendingSendError = 0;  // a send failed; the host closes the record after the current step
 
  private:
   std::int64_t Now() const;

@@ -170,7 +170,8 @@ void ReliableChannel::ProcessData(const std::uint8_t* p_packet, std::size_t p_si
   const int fromWindow = RelativeSequence(sequence, remoteWindowStart_);
   const int fromExpected = RelativeSequence(sequence, remoteSequence_);
   if (fromExpected > kWindowSize || fromWindow < 0 || fromWindow >= 2 * kWindowSize) return;
-  if (fromWindow >= kWindowSize) AdvanceRemoteWindow((remoteWindowStart_ + fromWindow - kWindowSize + 1) % kMaxSequence);
+  if (fromWindow >= kWindowSize)
+    AdvanceRemoteWindow((remoteWindowStart_ + fromWindow - kWindowSize + 1) % kMaxSequence);
 
   mustSendAck_ = true;
   RemoteUsed();

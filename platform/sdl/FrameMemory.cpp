@@ -48,9 +48,9 @@ bool FanDamage(const DrawCommand& p_now, const DrawCommand& p_before, Rect& p_da
   const auto& before = p_before.vertices;
   for (std::size_t i = 0; i + 2 < std::max(now.size(), before.size()); i += 3) {
     const bool inNow = i + 2 < now.size(), inBefore = i + 2 < before.size();
-    if (inNow && inBefore && std::equal(now.begin() + static_cast<std::ptrdiff_t>(i),
-                                        now.begin() + static_cast<std::ptrdiff_t>(i + 3),
-                                        before.begin() + static_cast<std::ptrdiff_t>(i))) {
+    if (inNow && inBefore &&
+        std::equal(now.begin() + static_cast<std::ptrdiff_t>(i), now.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                   before.begin() + static_cast<std::ptrdiff_t>(i))) {
       continue;
     }
     if (inNow) p_damage = Union(p_damage, TriangleBounds(now, i));
@@ -68,8 +68,7 @@ bool IsClip(const DrawCommand* p_command) {
 bool FrameMemory::Damage(const DrawList& p_list, const Color& p_background, const Rect& p_bounds,
                          Rect& p_damage) const {
   p_damage = {};
-  if (!hasLast_ || !(p_background == lastBackground_) || p_list.width != last_.width ||
-      p_list.height != last_.height) {
+  if (!hasLast_ || !(p_background == lastBackground_) || p_list.width != last_.width || p_list.height != last_.height) {
     return false;
   }
   const auto& now = p_list.commands;

@@ -95,8 +95,8 @@ struct SdlDrawListRenderer::Impl {
     }
     if (entry.version != p_texture.version()) {
       SDL_UpdateTexture(entry.texture, nullptr, p_texture.pixels().data(), p_texture.width() * 4);
-      SDL_SetTextureScaleMode(entry.texture, p_texture.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest
-                                                                                        : SDL_ScaleModeLinear);
+      SDL_SetTextureScaleMode(entry.texture,
+                              p_texture.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       entry.version = p_texture.version();
       ++stats.textureUploads;
     }

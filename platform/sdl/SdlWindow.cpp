@@ -25,20 +25,33 @@ namespace {
 KeyCode KeyFor(SDL_Keycode p_key) {
   switch (p_key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_F1: return KeyCode::F1;
-    case SDLK_F2: return KeyCode::F2;
-    case SDLK_F3: return KeyCode::F3;
-    default: break;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_F1:
+      return KeyCode::F1;
+    case SDLK_F2:
+      return KeyCode::F2;
+    case SDLK_F3:
+      return KeyCode::F3;
+    default:
+      break;
   }
   if (p_key >= SDLK_0 && p_key <= SDLK_9) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (p_key - SDLK_0));
@@ -54,11 +67,16 @@ KeyCode KeyFor(SDL_Keycode p_key) {
 // Arrows move the selection; the submit keys press it.
 MoveDirection MoveFor(SDL_Keycode p_key) {
   switch (p_key) {
-    case SDLK_LEFT: return MoveDirection::Left;
-    case SDLK_RIGHT: return MoveDirection::Right;
-    case SDLK_UP: return MoveDirection::Up;
-    case SDLK_DOWN: return MoveDirection::Down;
-    default: return MoveDirection::None;
+    case SDLK_LEFT:
+      return MoveDirection::Left;
+    case SDLK_RIGHT:
+      return MoveDirection::Right;
+    case SDLK_UP:
+      return MoveDirection::Up;
+    case SDLK_DOWN:
+      return MoveDirection::Down;
+    default:
+      return MoveDirection::None;
   }
 }
 
@@ -183,7 +201,8 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
     return;
   }
   // The software renderer on a window turns the wait on by itself: off again.
-  if (SDL_RenderSetVSync(impl_->renderer, 0) != 0) Log::Warning(std::string("The window may wait for the display: ") + SDL_GetError());
+  if (SDL_RenderSetVSync(impl_->renderer, 0) != 0)
+    Log::Warning(std::string("The window may wait for the display: ") + SDL_GetError());
   SDL_RendererInfo info{};
   impl_->software = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   impl_->lists = std::make_unique<SdlDrawListRenderer>(impl_->renderer, fonts_);
@@ -224,7 +243,9 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
           impl_->ReportSize();
@@ -263,7 +284,8 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
         if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
         const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         const Vector2 notches{event.wheel.preciseX * flip, event.wheel.preciseY * flip};
-        const Vector2 at = impl_->ToScreen(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
+        const Vector2 at =
+            impl_->ToScreen(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
         p_events.Scroll(at, notches * options_.wheelStep);
         break;
       }
@@ -300,7 +322,8 @@ bool SdlWindow::PumpEvents(EventSystem& p_events) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return open;
@@ -358,9 +381,10 @@ Color SdlWindow::ReadPixel(int p_x, int p_y) const {
 bool SdlWindow::SaveScreenshot(const std::string& p_path) const {
   if (!ok()) return false;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, impl_->width, impl_->height, 32, SDL_PIXELFORMAT_RGBA32);
-  bool saved = surface &&
-               SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
-               IMG_SavePNG(surface, p_path.c_str()) == 0;
+  bool saved =
+      surface &&
+      SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+      IMG_SavePNG(surface, p_path.c_str()) == 0;
   if (!saved) Log::Error("Cannot write the screenshot '" + p_path + "': " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return saved;

@@ -36,7 +36,7 @@ WindowRenderer ChooseWindowRenderer(std::string_view p_glRenderer);
 
 struct SdlWindowOptions {
   std::string title = "Companion";
-  int width = 540;   // half the portrait reference size
+  int width = 540;  // half the portrait reference size
   int height = 960;
   bool software = false;  // always use the software renderer
   Color background = Color::FromRgb(0x0F1226);

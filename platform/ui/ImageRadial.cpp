@@ -82,8 +82,9 @@ void Image::PopulateRadial(DrawContext& p_context, const Color& p_color) const {
     std::sort(angles.begin() + 1, angles.end(), std::greater<>());
   }
   // A corner on a step's boundary would give an empty triangle.
-  angles.erase(std::unique(angles.begin(), angles.end(), [](float p_a, float p_b) { return std::abs(p_a - p_b) < 1e-4f; }),
-               angles.end());
+  angles.erase(
+      std::unique(angles.begin(), angles.end(), [](float p_a, float p_b) { return std::abs(p_a - p_b) < 1e-4f; }),
+      angles.end());
   angles.push_back(sweep.start + sweep.delta);
 
   const Sprite* shown = sprite();

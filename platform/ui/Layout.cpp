@@ -33,7 +33,8 @@ void LayoutNode(RectTransform& p_node, int p_axis, LayoutContext& p_context) {
       if (const RectTransform* parent = p_node.parentRect(); parent && fitter->atLeastParent()) {
         size = std::max(size, p_axis == 0 ? parent->rect().width : parent->rect().height);
       }
-      p_node.SetSizeWithCurrentAnchors(p_axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+      p_node.SetSizeWithCurrentAnchors(p_axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                       size);
     }
   }
   if (auto* group = Enabled<LayoutGroup>(object)) group->SetLayout(p_axis, p_context);
@@ -52,7 +53,8 @@ LayoutSizes LayoutContext::SizesOf(RectTransform& p_rect, int p_axis) {
     sizes = group->CalculateLayout(p_axis, *this);
   } else if (auto* text = Enabled<Text>(object)) {
     if (metrics_) {
-      sizes.preferred = p_axis == 0 ? text->PreferredWidth(*metrics_) : text->PreferredHeight(*metrics_, p_rect.rect().width);
+      sizes.preferred =
+          p_axis == 0 ? text->PreferredWidth(*metrics_) : text->PreferredHeight(*metrics_, p_rect.rect().width);
     }
   } else if (auto* image = Enabled<Image>(object); image && image->sprite()) {
     const Sprite& sprite = *image->sprite();

@@ -42,11 +42,15 @@ std::string Text::lineBreakLanguage() {
   namespace Languages = Localization::Languages;
   if (!LocalizationManager::IsInitialized()) return "en";
   const std::string& language = LocalizationManager::CurrentLanguage();
-  static constexpr std::pair<std::string_view, const char*> kCodes[] = {
-      {Languages::English, "en"},  {Languages::French, "fr"},   {Languages::German, "de"},
-      {Languages::Italian, "it"},  {Languages::Spanish, "es"},  {Languages::Polish, "pl"},
-      {Languages::Japanese, "ja"}, {Languages::SimplifiedChinese, "zh_Hans"},
-      {Languages::TraditionalChinese, "zh_Hant"}};
+  static constexpr std::pair<std::string_view, const char*> kCodes[] = {{Languages::English, "en"},
+                                                                        {Languages::French, "fr"},
+                                                                        {Languages::German, "de"},
+                                                                        {Languages::Italian, "it"},
+                                                                        {Languages::Spanish, "es"},
+                                                                        {Languages::Polish, "pl"},
+                                                                        {Languages::Japanese, "ja"},
+                                                                        {Languages::SimplifiedChinese, "zh_Hans"},
+                                                                        {Languages::TraditionalChinese, "zh_Hant"}};
   for (const auto& [name, code] : kCodes) {
     if (language == name) return code;
   }

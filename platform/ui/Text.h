@@ -80,7 +80,8 @@ class Text : public Graphic, public Localization::ITextTarget {
     float value = 0;
     bool valid = false;
   };
-  static bool Cached(const Preferred& p_entry, const std::string& p_text, const TextSettings& p_settings, float p_forWidth);
+  static bool Cached(const Preferred& p_entry, const std::string& p_text, const TextSettings& p_settings,
+                     float p_forWidth);
 
   std::string text_;
   Ref<Font> font_;

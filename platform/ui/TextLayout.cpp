@@ -34,10 +34,10 @@ char32_t NextCodePoint(std::string_view p_utf8, std::size_t& p_at) {
 }
 
 bool IsCjk(char32_t p_code) {
-  return (p_code >= 0x2E80 && p_code <= 0x9FFF) ||   // radicals, kana, CJK symbols, unified ideographs
-         (p_code >= 0xAC00 && p_code <= 0xD7AF) ||   // Hangul
-         (p_code >= 0xF900 && p_code <= 0xFAFF) ||   // compatibility ideographs
-         (p_code >= 0xFF00 && p_code <= 0xFFEF) ||   // full-width forms
+  return (p_code >= 0x2E80 && p_code <= 0x9FFF) ||  // radicals, kana, CJK symbols, unified ideographs
+         (p_code >= 0xAC00 && p_code <= 0xD7AF) ||  // Hangul
+         (p_code >= 0xF900 && p_code <= 0xFAFF) ||  // compatibility ideographs
+         (p_code >= 0xFF00 && p_code <= 0xFFEF) ||  // full-width forms
          (p_code >= 0x20000 && p_code <= 0x3134F);
 }
 

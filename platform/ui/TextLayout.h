@@ -13,12 +13,22 @@
 
 namespace Engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 struct TextSettings {
-  FontSpec font;               // pixelSize: the size without best fit
+  FontSpec font;  // pixelSize: the size without best fit
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
@@ -26,8 +36,9 @@ struct TextSettings {
   bool bestFit = false;
   int bestFitMinPixels = 10;
   int bestFitMaxPixels = 40;
-  bool rightToLeft = false;    // mirrors the horizontal alignment
-  std::string language;        // the text's language as a BCP 47 code as an ICU locale ("de", "ja", "zh_Hans"): its line breaks
+  bool rightToLeft = false;  // mirrors the horizontal alignment
+  std::string
+      language;  // the text's language as a BCP 47 code as an ICU locale ("de", "ja", "zh_Hans"): its line breaks
   friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 
@@ -38,9 +49,9 @@ struct TextLine {
 
 struct TextLayoutResult {
   std::vector<TextLine> lines;
-  int pixelSize = 0;       // after best fit
-  float width = 0;         // widest line
-  float height = 0;        // all lines, before truncation
+  int pixelSize = 0;  // after best fit
+  float width = 0;    // widest line
+  float height = 0;   // all lines, before truncation
 };
 
 // Code point of a UTF-8 sequence at p_at, advancing p_at; bad bytes read as U+FFFD one by one.

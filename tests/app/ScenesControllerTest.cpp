@@ -32,8 +32,9 @@ class SceneFlow : public ::testing::Test {
 
 // The seven screens, splash first, then the test scene.
 TEST_F(SceneFlow, TheBuildHoldsTheSevenScenesSplashFirst) {
-  const std::vector<std::string> expected = {"SplashScene", "ConsoleSelectionScene", "GameSelectionScene", "PinScene",
-                                             "ConnectionScene", "InGameScene", "TutosScene", "TestScene"};
+  const std::vector<std::string> expected = {
+      "SplashScene",     "ConsoleSelectionScene", "GameSelectionScene", "PinScene",
+      "ConnectionScene", "InGameScene",           "TutosScene",         "TestScene"};
   ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 8);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(SceneManager::SceneNameByBuildIndex(i), expected[static_cast<std::size_t>(i)]);
   EXPECT_EQ(ScenesController::TutorialScene, "TutosScene");

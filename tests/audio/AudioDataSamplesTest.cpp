@@ -192,10 +192,18 @@ TEST(AudioDataSerialize, LongRunsConvertEverySampleAsTheDefinitionSays) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(product))) &
                                       0xFFFFu);
   };
-  std::vector<float> samples = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                -std::numeric_limits<float>::infinity(), -0.0f, 1e-40f, -1e-40f,
-                                -2147483648.0f / 32767.0f, 2147483520.0f / 32767.0f, 2147483648.0f / 32767.0f,
-                                std::nextafter(-2147483648.0f / 32767.0f, -1e10f), 65536.0f / 32767.0f, -1.0000001f};
+  std::vector<float> samples = {std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(),
+                                -0.0f,
+                                1e-40f,
+                                -1e-40f,
+                                -2147483648.0f / 32767.0f,
+                                2147483520.0f / 32767.0f,
+                                2147483648.0f / 32767.0f,
+                                std::nextafter(-2147483648.0f / 32767.0f, -1e10f),
+                                65536.0f / 32767.0f,
+                                -1.0000001f};
   for (int i = -40000; i <= 40000; i += 7) samples.push_back(static_cast<float>(i) / 16384.0f);  // ±2.4, fractions
   for (int i = 0; i < 300; ++i) samples.push_back(std::ldexp(1.0f + static_cast<float>(i) / 300.0f, i % 40 - 8));
   AudioData data = WindowOf(samples, static_cast<int>(samples.size()) + 5, static_cast<int>(samples.size()) / 2);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <stdexcept>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -4,9 +4,8 @@
 // card chooses it, clicks and typed digits fill the PIN pad and pair, a window that loses the
 // focus makes the in-game screen send PAUSE (and RESUME when it comes back), and a drag on the
 // unlock slider springs back when short and disconnects when it reaches the end.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>

@@ -110,10 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"demo", "--platform", "xbox"},
             2,
             "companion: error: --platform: xbox is not a console: XB1, PS4, PS5 or Switch"},
-        Row{"DemoUnknownFlag",
-            {"demo", "--loud"},
-            2,
-            "companion: error: --loud is not an option of companion demo"},
+        Row{"DemoUnknownFlag", {"demo", "--loud"}, 2, "companion: error: --loud is not an option of companion demo"},
         Row{"DemoMissingMicFile",
             {"demo", "--mic", "file:{dir}/none.wav"},
             2,
@@ -184,8 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
             "listens on port 9: the game is not waiting for phones (open its microphone menu), or a firewall closes "
             "the port"},
         // console
-        Row{"ConsoleWithoutOut", {"console", "--port", "0", "--platform", "PS4", "--code", "C", "--seconds", "0.2"},
-            0, ""},
+        Row{"ConsoleWithoutOut",
+            {"console", "--port", "0", "--platform", "PS4", "--code", "C", "--seconds", "0.2"},
+            0,
+            ""},
         Row{"ConsoleLocalIpNotAnAddress",
             {"console", "--out", "{dir}/out", "--local-ip", "my-pc"},
             2,
@@ -268,10 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
             "companion: error: --scene PinScene needs --console, the console picked before it"},
         Row{"RunHeadlessForASecond", {"run", "--headless", "--seconds", "0.5", "--mic", "tone"}, 0, ""},
         Row{"ScreenshotWithoutScene", {"screenshot", "{dir}/x.png"}, 2, "companion: error: --scene is required"},
-        Row{"ScreenshotWithoutFile",
-            {"screenshot", "--scene", "PinScene"},
-            2,
-            "companion: error: out is required"},
+        Row{"ScreenshotWithoutFile", {"screenshot", "--scene", "PinScene"}, 2, "companion: error: out is required"},
         Row{"ScreenshotBadSize",
             {"screenshot", "--scene", "PinScene", "--size", "1080by1920", "{dir}/x.png"},
             2,
@@ -318,8 +314,8 @@ struct Lines {
   const char* name;
   std::vector<std::string> args;
   int status;
-  std::vector<std::string> said;     // pieces of the output, each somewhere in it
-  std::vector<std::string> unsaid;   // pieces that must not be in it
+  std::vector<std::string> said;    // pieces of the output, each somewhere in it
+  std::vector<std::string> unsaid;  // pieces that must not be in it
 };
 
 void PrintTo(const Lines& p_lines, std::ostream* p_out) { *p_out << p_lines.name; }
@@ -366,21 +362,12 @@ INSTANTIATE_TEST_SUITE_P(
               2,
               {"companion: error: companion phone does not take 1234"},
               {"not expected"}},
-        Lines{"ValueMissing",
-              {"phone", "--console"},
-              2,
-              {"--console needs a value: XB1|PS4|PS5|Switch"},
-              {"1 required"}},
-        Lines{"CommandHelpNamesTheSharedOptions",
-              {"help", "run"},
-              0,
-              {"--settings FILE", "--data DIR", "--verbose"},
-              {}},
-        Lines{"RequiredOptionsShowNoDefault",
-              {"stream", "--help"},
-              0,
-              {"--port INT:INTEGER REQUIRED"},
-              {"=0 REQUIRED"}},
+        Lines{
+            "ValueMissing", {"phone", "--console"}, 2, {"--console needs a value: XB1|PS4|PS5|Switch"}, {"1 required"}},
+        Lines{
+            "CommandHelpNamesTheSharedOptions", {"help", "run"}, 0, {"--settings FILE", "--data DIR", "--verbose"}, {}},
+        Lines{
+            "RequiredOptionsShowNoDefault", {"stream", "--help"}, 0, {"--port INT:INTEGER REQUIRED"}, {"=0 REQUIRED"}},
         Lines{"DemoOutIsKept", {"help", "demo"}, 0, {"demo/last-run"}, {"not kept"}},
         Lines{"PairingServicePrintsABlockToPaste",
               {"pairing-service", "--port", "0", "--seconds", "0.2"},

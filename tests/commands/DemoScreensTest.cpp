@@ -2,10 +2,9 @@
 // the console's recording matched what the app captured, and the picture of every screen it
 // passed is there and shows a screen (not one flat colour). A second demo reconnects with the
 // stored pairing and skips the PIN screen; --fresh pairs by PIN again.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
@@ -19,9 +18,14 @@ namespace {
 using namespace std::chrono_literals;
 
 std::vector<std::string> Home(const Testing::TempDir& p_dir) {
-  return {"HOME=" + p_dir.path().string(), "XDG_CONFIG_HOME=" + (p_dir / "config").string(),
-          "XDG_DATA_HOME=" + (p_dir / "data").string(), "TMPDIR=" + p_dir.path().string(), "COMPANION_CONFIG=",
-          "COMPANION_DATA_DIR=", "DISPLAY=", "WAYLAND_DISPLAY="};
+  return {"HOME=" + p_dir.path().string(),
+          "XDG_CONFIG_HOME=" + (p_dir / "config").string(),
+          "XDG_DATA_HOME=" + (p_dir / "data").string(),
+          "TMPDIR=" + p_dir.path().string(),
+          "COMPANION_CONFIG=",
+          "COMPANION_DATA_DIR=",
+          "DISPLAY=",
+          "WAYLAND_DISPLAY="};
 }
 
 Testing::Finished Demo(const Testing::TempDir& p_dir, std::vector<std::string> p_args, const std::string& p_name) {
@@ -66,7 +70,8 @@ TEST(DemoScreens, StreamsThroughTheScreensAndKeepsAPictureOfEach) {
   EXPECT_TRUE(Says(ran.output, "screens:           TutosScene -> ConsoleSelectionScene -> PinScene -> InGameScene"))
       << ran.output;
   EXPECT_TRUE(Says(ran.output, "typing the PIN on the keypad")) << ran.output;
-  EXPECT_TRUE(std::regex_search(ran.output, std::regex(R"(latency, capture to arrival: p50 [0-9.]+ ms, p99 [0-9.]+ ms)")))
+  EXPECT_TRUE(
+      std::regex_search(ran.output, std::regex(R"(latency, capture to arrival: p50 [0-9.]+ ms, p99 [0-9.]+ ms)")))
       << ran.output;
   EXPECT_TRUE(Says(ran.output, "received WAV:      " + (dir / "out" / "phone-1.wav").string())) << ran.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "out" / "phone-1.wav"));

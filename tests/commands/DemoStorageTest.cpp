@@ -1,7 +1,6 @@
 // `companion demo` keeps its console's registration and the phone's stored pairing in the
 // demo's own folder of the data folder.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,8 +18,8 @@ using namespace std::chrono_literals;
 // and a second demo always paired anew with a PIN.
 TEST(DemoStorage, ThePairingMadeByOneDemoIsFoundByTheNext) {
   Testing::TempDir data;
-  const std::vector<std::string> args{"--data", data.path().string(), "demo", "--seconds", "1", "--fast",
-                                      "--out", (data / "out").string()};
+  const std::vector<std::string> args{"--data", data.path().string(),   "demo", "--seconds", "1", "--fast",
+                                      "--out",  (data / "out").string()};
   const auto first = Testing::Run(args, data / "first.txt", 30s);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("the console shows PIN"), std::string::npos) << first.output;
@@ -42,8 +41,8 @@ TEST(DemoStorage, ThePairingMadeByOneDemoIsFoundByTheNext) {
 // PIN, and the new pairing replaces the stored one.
 TEST(DemoStorage, AKeptConsoleThatCannotComeBackPairsAnew) {
   Testing::TempDir data;
-  const std::vector<std::string> args{"--data", data.path().string(), "demo", "--seconds", "1", "--fast",
-                                      "--platform", "PS4", "--out", (data / "out").string()};
+  const std::vector<std::string> args{"--data", data.path().string(), "demo", "--seconds", "1",
+                                      "--fast", "--platform",         "PS4",  "--out",     (data / "out").string()};
   const auto first = Testing::Run(args, data / "first.txt", 30s);
   ASSERT_EQ(first.status, 0) << first.output;
   const std::regex listening("listens on port ([0-9]+)");

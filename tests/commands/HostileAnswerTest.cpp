@@ -88,7 +88,8 @@ TEST(CommandFlood, PrintsTheFirstOfEachKindThenACount) {
     phone.print = [&](const std::string& p_line) { said.push_back(p_line); };
     for (int i = 0; i < 1000; ++i) {
       Haldor::Network::Client::NetworkController::OnMicrophoneOnReceived.Invoke();
-      Haldor::Network::Client::NetworkController::OnAssignMessage.Invoke("Player 2", Haldor::Network::Client::Color{0, 0.45f, 1, 1});
+      Haldor::Network::Client::NetworkController::OnAssignMessage.Invoke(
+          "Player 2", Haldor::Network::Client::Color{0, 0.45f, 1, 1});
     }
     EXPECT_EQ(phone.stats().micOn, 1000);
     EXPECT_EQ(phone.stats().assignments.size(), 1000u);

@@ -1,7 +1,6 @@
 // Every way the phone's link goes down is told with its reason: `companion stream` against a
 // `companion console` in another process, and `companion console` with no pairing service.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -34,11 +33,11 @@ int FreeUdpPort() {
 
 struct Failure {
   const char* name;
-  const char* code;   // the phone's connection code
-  bool console;       // a console runs
-  int signal;         // sent to the console once the link is up; 0: none
-  const char* reason; // what follows "link down: "
-  int status;         // the phone's exit status
+  const char* code;    // the phone's connection code
+  bool console;        // a console runs
+  int signal;          // sent to the console once the link is up; 0: none
+  const char* reason;  // what follows "link down: "
+  int status;          // the phone's exit status
 };
 
 void PrintTo(const Failure& p_failure, std::ostream* p_out) { *p_out << p_failure.name; }
@@ -131,18 +130,35 @@ TEST(LinkLostMidStream, ExitsOneWithTheReasonAndTellsWhatTheConsoleAcknowledged)
 TEST(WrongKey, LogsTheFirstFailureInFullAndExitsOne) {
   Testing::TempDir dir;
   const std::string authKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
-  Testing::Process console({"--data", (dir / "console").string(), "console", "--platform", "XB1", "--port", "0",
-                            "--code", kCode, "--enc-key", "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=",
-                            "--auth-key", authKey, "--out", (dir / "out").string(), "--seconds", "20",
-                            "--mic-on-after", "0.1", "--mic-off-after", "0.2"},
+  Testing::Process console({"--data",
+                            (dir / "console").string(),
+                            "console",
+                            "--platform",
+                            "XB1",
+                            "--port",
+                            "0",
+                            "--code",
+                            kCode,
+                            "--enc-key",
+                            "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=",
+                            "--auth-key",
+                            authKey,
+                            "--out",
+                            (dir / "out").string(),
+                            "--seconds",
+                            "20",
+                            "--mic-on-after",
+                            "0.1",
+                            "--mic-off-after",
+                            "0.2"},
                            dir / "console.txt");
   const auto port = console.WaitFor("listening on port ([0-9]+)", 5s);
   ASSERT_TRUE(port) << console.Output();
-  const auto run = Testing::Run({"--data", (dir / "phone").string(), "stream", "--host", "127.0.0.1", "--port", *port,
-                                 "--platform", "XB1", "--code", kCode, "--enc-key",
-                                 "Q0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0M=", "--auth-key", authKey, "--seconds",
-                                 "2"},
-                                dir / "phone.txt", 15s);
+  const auto run =
+      Testing::Run({"--data", (dir / "phone").string(), "stream", "--host", "127.0.0.1", "--port", *port, "--platform",
+                    "XB1", "--code", kCode, "--enc-key", "Q0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0NDQ0M=", "--auth-key",
+                    authKey, "--seconds", "2"},
+                   dir / "phone.txt", 15s);
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("companion: error: no message of the console could be opened"), std::string::npos)
       << run.output;

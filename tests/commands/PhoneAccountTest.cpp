@@ -64,8 +64,8 @@ TEST(PhoneAccount, ABacklogThatDropsCountsEachSampleOnce) {
     phone.transport->Manager()->SetDatagramHooks(std::make_shared<Blackhole>(), nullptr);
     for (int i = 0; i < 75; ++i) frame();  // 1.5 s into a dead link, with a 200 ms budget
 
-    const auto captured = static_cast<long long>(
-        std::floor((Engine::Time::RealtimeSinceStartupAsDouble() - startedAt) * 48000 + 1e-6));
+    const auto captured =
+        static_cast<long long>(std::floor((Engine::Time::RealtimeSinceStartupAsDouble() - startedAt) * 48000 + 1e-6));
     const auto& stats = phone.stats();
     const long long waiting = MicrophoneSmartphoneManager::audioDataBuffer.Length() + phone.game->BacklogSamples();
     const long long dropped = stats.samplesDropped + phone.game->BacklogDroppedSamples();

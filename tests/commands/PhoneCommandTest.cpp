@@ -2,7 +2,6 @@
 // in their own processes: pairing by PIN, streaming, the stored pairing and its failure, the
 // platform-family check, and a clean end on SIGTERM.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sndfile.h>
 
@@ -60,9 +59,19 @@ class PhoneCommand : public ::testing::Test {
   }
 
   std::vector<std::string> Phone(const std::string& p_console, std::vector<std::string> p_more) {
-    std::vector<std::string> args{"--data", (dir / "phone").string(), "phone", "--console", p_console, "--port", port,
-                                  "--service", serviceAddress, "--ca-file", (dir / "ca" / "ca.pem").string(),
-                                  "--mic", std::string("file:") + COMPANION_VOICE_FILE};
+    std::vector<std::string> args{"--data",
+                                  (dir / "phone").string(),
+                                  "phone",
+                                  "--console",
+                                  p_console,
+                                  "--port",
+                                  port,
+                                  "--service",
+                                  serviceAddress,
+                                  "--ca-file",
+                                  (dir / "ca" / "ca.pem").string(),
+                                  "--mic",
+                                  std::string("file:") + COMPANION_VOICE_FILE};
     args.insert(args.end(), p_more.begin(), p_more.end());
     return args;
   }
@@ -211,7 +220,8 @@ TEST_F(PhoneCommand, APairingThatFailsSaysWhyAndStoresNothing) {
             std::string::npos)
       << unreachable.output;
   EXPECT_FALSE(std::filesystem::exists(dir / "phone" / "preferences.sqlite3") &&
-               FileText(dir / "phone" / "preferences.sqlite3").find("HaldorCompanionPairingInfos") != std::string::npos);
+               FileText(dir / "phone" / "preferences.sqlite3").find("HaldorCompanionPairingInfos") !=
+                   std::string::npos);
 }
 
 struct ServiceFault {
@@ -240,8 +250,12 @@ TEST_P(PairingServiceFault, IsToldInOneLineWithWhatToDo) {
     std::ofstream settings(dir / "settings.toml");
     settings << "[pairing]\ntimeout = 1\n";
   }
-  std::vector<std::string> args{"--settings", (dir / "settings.toml").string(), "--data", (dir / "phone").string(),
-                                "phone", "--console", "XB1", "--pin", "1234", "--service", *address};
+  std::vector<std::string> args{"--settings", (dir / "settings.toml").string(),
+                                "--data",     (dir / "phone").string(),
+                                "phone",      "--console",
+                                "XB1",        "--pin",
+                                "1234",       "--service",
+                                *address};
   if (fault.trusted) args.insert(args.end(), {"--ca-file", (dir / "ca" / "ca.pem").string()});
   const auto run = Testing::Run(args, dir / "phone.txt", 20s);
   EXPECT_EQ(run.status, 1) << run.output;
@@ -257,18 +271,32 @@ TEST_P(PairingServiceFault, IsToldInOneLineWithWhatToDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PairingServiceFault,
-    ::testing::Values(
-        ServiceFault{"Untrusted", {}, false, "the pairing service's certificate at https://ADDRESS is not trusted",
-                     "pass --ca-file"},
-        ServiceFault{"SelfSigned", {"--certificate", "self-signed"}, true,
-                     "the pairing service's certificate at https://ADDRESS is not trusted", "pairing.ca_file"},
-        ServiceFault{"WrongHost", {"--certificate", "wrong-host"}, true,
-                     "the pairing service's certificate is for another host name than ADDRESS", "--service"},
-        ServiceFault{"Expired", {"--certificate", "expired"}, true,
-                     "the pairing service's certificate at https://ADDRESS has expired (or is not valid yet)",
-                     "current certificate"},
-        ServiceFault{"Timeout", {"--fault", "no-answer"}, true,
-                     "the pairing service at https://ADDRESS did not answer in time", "pairing.timeout"}),
+    ::testing::Values(ServiceFault{"Untrusted",
+                                   {},
+                                   false,
+                                   "the pairing service's certificate at https://ADDRESS is not trusted",
+                                   "pass --ca-file"},
+                      ServiceFault{"SelfSigned",
+                                   {"--certificate", "self-signed"},
+                                   true,
+                                   "the pairing service's certificate at https://ADDRESS is not trusted",
+                                   "pairing.ca_file"},
+                      ServiceFault{"WrongHost",
+                                   {"--certificate", "wrong-host"},
+                                   true,
+                                   "the pairing service's certificate is for another host name than ADDRESS",
+                                   "--service"},
+                      ServiceFault{
+                          "Expired",
+                          {"--certificate", "expired"},
+                          true,
+                          "the pairing service's certificate at https://ADDRESS has expired (or is not valid yet)",
+                          "current certificate"},
+                      ServiceFault{"Timeout",
+                                   {"--fault", "no-answer"},
+                                   true,
+                                   "the pairing service at https://ADDRESS did not answer in time",
+                                   "pairing.timeout"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 // Fault pinned: Ctrl-C or SIGTERM killed `stream` and `phone` on the spot: no summary, and the

@@ -3,12 +3,11 @@
 // and in a real window on a virtual X display, driven by X input events and looked at through
 // the display's own picture.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <fstream>
-#include <regex>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -30,9 +29,13 @@ std::string FileText(const std::filesystem::path& p_file) {
 
 // A home of the test's own: no user settings, no user data, no user logs.
 std::vector<std::string> Home(const Testing::TempDir& p_dir) {
-  return {"HOME=" + p_dir.path().string(), "XDG_CONFIG_HOME=" + (p_dir / "config").string(),
-          "XDG_DATA_HOME=" + (p_dir / "data").string(), "XDG_STATE_HOME=" + (p_dir / "state").string(),
-          "TMPDIR=" + p_dir.path().string(), "COMPANION_CONFIG=", "COMPANION_DATA_DIR="};
+  return {"HOME=" + p_dir.path().string(),
+          "XDG_CONFIG_HOME=" + (p_dir / "config").string(),
+          "XDG_DATA_HOME=" + (p_dir / "data").string(),
+          "XDG_STATE_HOME=" + (p_dir / "state").string(),
+          "TMPDIR=" + p_dir.path().string(),
+          "COMPANION_CONFIG=",
+          "COMPANION_DATA_DIR="};
 }
 
 std::filesystem::perms Mode(const std::filesystem::path& p_path) {
@@ -88,11 +91,9 @@ TEST_P(CommandLog, EachLongRunningCommandKeepsItsOwnAndAFailureNamesIt) {
   const Testing::Finished ran = Testing::Run(args, dir / "output.txt", 30s, Home(dir));
   EXPECT_EQ(ran.status, command.status) << ran.output;
   const std::filesystem::path log = dir / "state" / "companion" / "logs" / (std::string(command.name) + ".log");
-  EXPECT_NE(FileText(log).find(std::string("companion ") + command.name + " starts"), std::string::npos)
-      << ran.output;
+  EXPECT_NE(FileText(log).find(std::string("companion ") + command.name + " starts"), std::string::npos) << ran.output;
   EXPECT_EQ(Mode(log), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_EQ(ran.output.find("companion: log: " + log.string()) != std::string::npos, command.status == 1)
-      << ran.output;
+  EXPECT_EQ(ran.output.find("companion: log: " + log.string()) != std::string::npos, command.status == 1) << ran.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,8 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"stream", "--host", "127.0.0.1", "--port", "1", "--platform", "PS4", "--code",
                                      "CODE", "--seconds", "0.5"},
                                     1},
-                      LoggedCommand{"console", {"console", "--port", "0", "--code", "CODE", "--platform", "PS4",
-                                                "--seconds", "0.3", "--out", "{dir}"}, 0},
+                      LoggedCommand{"console",
+                                    {"console", "--port", "0", "--code", "CODE", "--platform", "PS4", "--seconds",
+                                     "0.3", "--out", "{dir}"},
+                                    0},
                       LoggedCommand{"pairing-service", {"pairing-service", "--port", "0", "--seconds", "0.3"}, 0}),
     [](const auto& p_info) {
       std::string name = p_info.param.name;
@@ -113,10 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunCommand, VerboseAlsoPrintsTheInfoLines) {
   Testing::TempDir dir;
-  const Testing::Finished ran =
-      Testing::Run({"--data", (dir / "data").string(), "run", "--headless", "--mic", "tone", "--seconds", "0.5",
-                    "--verbose"},
-                   dir / "output.txt", 20s, Home(dir));
+  const Testing::Finished ran = Testing::Run(
+      {"--data", (dir / "data").string(), "run", "--headless", "--mic", "tone", "--seconds", "0.5", "--verbose"},
+      dir / "output.txt", 20s, Home(dir));
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_NE(ran.output.find("[info] The app runs headless"), std::string::npos) << ran.output;
   EXPECT_NE(ran.output.find("[info] The app ends: its time was up"), std::string::npos) << ran.output;
@@ -126,9 +128,9 @@ TEST(ScreenshotCommand, DrawsTheSceneAtTheSizeAskedInTheLanguageAsked) {
   Testing::TempDir dir;
   for (const char* language : {"english", "JAPANESE"}) {
     const std::filesystem::path out = dir / (std::string(language) + ".png");
-    const Testing::Finished ran = Testing::Run(
-        {"screenshot", "--scene", "PinScene", "--language", language, "--size", "540x960", out.string()},
-        dir / "output.txt", 20s, Home(dir));
+    const Testing::Finished ran =
+        Testing::Run({"screenshot", "--scene", "PinScene", "--language", language, "--size", "540x960", out.string()},
+                     dir / "output.txt", 20s, Home(dir));
     ASSERT_EQ(ran.status, 0) << ran.output;
     EXPECT_EQ(ran.output, out.string() + "\n");
     ASSERT_TRUE(std::filesystem::exists(out));
@@ -233,15 +235,15 @@ int PixelsNear(const Testing::XwdPicture& p_picture, int p_left, int p_top, int 
 TEST_F(RunWindow, IsClickedAndTypedThroughToTheInGameScreenAndEndsCleanly) {
   constexpr int kWidth = 360, kHeight = 640;
   // The pairing service and a console registered with it, each a process of its own.
-  Testing::Process service({"pairing-service", "--port", "0", "--cert-dir", (dir / "ca").string()},
-                           dir / "service.txt", Home(dir));
+  Testing::Process service({"pairing-service", "--port", "0", "--cert-dir", (dir / "ca").string()}, dir / "service.txt",
+                           Home(dir));
   const auto address = service.WaitFor("pairing service on https://([0-9.:]+)", 10s);
   ASSERT_TRUE(address) << service.Output();
   const std::string ca = (dir / "ca" / "ca.pem").string();
-  Testing::Process console({"--data", (dir / "console").string(), "console", "--platform", "XB1", "--port", "0",
-                            "--service", *address, "--ca-file", ca, "--out", (dir / "recorded").string(), "--seconds",
-                            "60"},
-                           dir / "console.txt", Home(dir));
+  Testing::Process console(
+      {"--data", (dir / "console").string(), "console", "--platform", "XB1", "--port", "0", "--service", *address,
+       "--ca-file", ca, "--out", (dir / "recorded").string(), "--seconds", "60"},
+      dir / "console.txt", Home(dir));
   const auto pin = console.WaitFor("PIN to type on the phone: ([0-9]{4})", 10s);
   const auto port = console.WaitFor("listening on port ([0-9]+)", 2s);
   ASSERT_TRUE(pin && port) << console.Output();
@@ -263,10 +265,10 @@ TEST_F(RunWindow, IsClickedAndTypedThroughToTheInGameScreenAndEndsCleanly) {
   // end that the leak check would blame on the app; its own code is leak-checked by the window
   // tests on SDL's dummy driver. Memory errors are still caught here.
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  Testing::Process app({"--data", (dir / "data").string(), "--verbose", "run", "--service", *address, "--ca-file", ca,
-                        "--port", *port, "--mic", "tone", "--size",
-                        std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-                       dir / "app.txt", env);
+  Testing::Process app(
+      {"--data", (dir / "data").string(), "--verbose", "run", "--service", *address, "--ca-file", ca, "--port", *port,
+       "--mic", "tone", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+      dir / "app.txt", env);
   const std::string window = WaitForWindow();
   ASSERT_FALSE(window.empty()) << app.Output();
   auto geometry = Geometry(window);
@@ -274,8 +276,8 @@ TEST_F(RunWindow, IsClickedAndTypedThroughToTheInGameScreenAndEndsCleanly) {
   EXPECT_EQ(geometry["HEIGHT"], kHeight);
   const auto click = [&](const Engine::Rect& p_rect) {
     const int x0 = static_cast<int>(p_rect.x + p_rect.width / 2), y0 = static_cast<int>(p_rect.y + p_rect.height / 2);
-    const Testing::Finished done = x->Tool(
-        "xdotool", {"mousemove", "--window", window, std::to_string(x0), std::to_string(y0), "click", "1"});
+    const Testing::Finished done =
+        x->Tool("xdotool", {"mousemove", "--window", window, std::to_string(x0), std::to_string(y0), "click", "1"});
     EXPECT_EQ(done.status, 0) << done.output;
   };
 

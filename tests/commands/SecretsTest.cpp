@@ -1,6 +1,5 @@
 // Codes and keys from a private keys file or the environment instead of the command line.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -40,8 +39,8 @@ class Secrets : public ::testing::Test {
 // Fault: codes and keys could only be given as flags, visible to every user in the process list.
 TEST_F(Secrets, APrivateFileFillsWhatNoFlagGave) {
   const auto file = KeysFile(dir, 0600,
-                             std::string("# the console's pairing\nCOMPANION_CODE=") + kCode + "\nCOMPANION_ENC_KEY = \"" +
-                                 kEncKey + "\"\n\nCOMPANION_AUTH_KEY=" + kAuthKey + "\n");
+                             std::string("# the console's pairing\nCOMPANION_CODE=") + kCode +
+                                 "\nCOMPANION_ENC_KEY = \"" + kEncKey + "\"\n\nCOMPANION_AUTH_KEY=" + kAuthKey + "\n");
   authKey = "given-as-a-flag";
   std::vector<std::string> sources;
   ASSERT_TRUE(Cli::FillSecrets(file.string(), Fields(), &error, &sources)) << error;
@@ -104,8 +103,8 @@ TEST_F(Secrets, AConsoleAndAPhoneLinkUpWithTheCodeOffTheCommandLine) {
                            dir / "console.txt");
   const auto port = console.WaitFor("listening on port ([0-9]+)", 5s);
   ASSERT_TRUE(port) << console.Output();
-  const auto phone = Testing::Run({"--data", (dir / "data").string(), "stream", "--host", "127.0.0.1", "--port",
-                                   *port, "--platform", "PS4", "--seconds", "1.5"},
+  const auto phone = Testing::Run({"--data", (dir / "data").string(), "stream", "--host", "127.0.0.1", "--port", *port,
+                                   "--platform", "PS4", "--seconds", "1.5"},
                                   dir / "phone.txt", 10s, {std::string("COMPANION_CODE=") + kCode});
   EXPECT_EQ(phone.status, 0) << phone.output;
   EXPECT_NE(phone.output.find("link up"), std::string::npos) << phone.output;
@@ -119,9 +118,9 @@ TEST_F(Secrets, AConsoleAndAPhoneLinkUpWithTheCodeOffTheCommandLine) {
 
 TEST_F(Secrets, TheCommandRefusesAnOpenKeysFileWithExitStatus2) {
   const auto file = KeysFile(dir, 0644, std::string("COMPANION_CODE=") + kCode + "\n");
-  const auto run = Testing::Run({"stream", "--host", "127.0.0.1", "--port", "9", "--platform", "PS4",
-                                 "--keys-file", file.string()},
-                                dir / "out.txt", 5s);
+  const auto run =
+      Testing::Run({"stream", "--host", "127.0.0.1", "--port", "9", "--platform", "PS4", "--keys-file", file.string()},
+                   dir / "out.txt", 5s);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("companion: error: --keys-file"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("chmod 600"), std::string::npos) << run.output;

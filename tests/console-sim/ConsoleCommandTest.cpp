@@ -84,38 +84,38 @@ TEST_P(BadFlagTest, IsRefusedWithExitCode2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, BadFlagTest,
-    ::testing::Values(
-        BadFlag{"UnknownPlatform", [](auto& o) { o.platform = "XBOX"; }, "--platform must be"},
-        BadFlag{"ServiceAndCode", [](auto& o) { o.service = "127.0.0.1:8443"; }, "either --service or --code"},
-        BadFlag{"KeysWithoutCode",
-                [](auto& o) {
-                  o.code.clear();
-                  o.encKey = Key(1);
-                },
-                "go with --code"},
-        BadFlag{"Xb1WithoutKeys", [](auto& o) { o.platform = "XB1"; }, "needs --enc-key and --auth-key"},
-        BadFlag{"Xb1WithAShortKey",
-                [](auto& o) {
-                  o.platform = "XB1";
-                  o.encKey = Key(1);
-                  o.authKey = "AAAA";
-                },
-                "needs --enc-key and --auth-key"},
-        BadFlag{"PlainHttpService",
-                [](auto& o) {
-                  o.code.clear();
-                  o.service = "http://127.0.0.1:8443";
-                },
-                "HTTPS"},
-        BadFlag{"MissingCaFile",
-                [](auto& o) {
-                  o.code.clear();
-                  o.caFile = "/nonexistent/ca.pem";
-                },
-                "is not a file"},
-        BadFlag{"PortOutOfRange", [](auto& o) { o.port = 65536; }, "--port"},
-        BadFlag{"MicOffFirst", [](auto& o) { o.micOffAfter = 0.1; }, "--mic-off-after"},
-        BadFlag{"NoSeat", [](auto& o) { o.maxPhones = 0; }, "--max-phones"}),
+    ::testing::Values(BadFlag{"UnknownPlatform", [](auto& o) { o.platform = "XBOX"; }, "--platform must be"},
+                      BadFlag{"ServiceAndCode", [](auto& o) { o.service = "127.0.0.1:8443"; },
+                              "either --service or --code"},
+                      BadFlag{"KeysWithoutCode",
+                              [](auto& o) {
+                                o.code.clear();
+                                o.encKey = Key(1);
+                              },
+                              "go with --code"},
+                      BadFlag{"Xb1WithoutKeys", [](auto& o) { o.platform = "XB1"; }, "needs --enc-key and --auth-key"},
+                      BadFlag{"Xb1WithAShortKey",
+                              [](auto& o) {
+                                o.platform = "XB1";
+                                o.encKey = Key(1);
+                                o.authKey = "AAAA";
+                              },
+                              "needs --enc-key and --auth-key"},
+                      BadFlag{"PlainHttpService",
+                              [](auto& o) {
+                                o.code.clear();
+                                o.service = "http://127.0.0.1:8443";
+                              },
+                              "HTTPS"},
+                      BadFlag{"MissingCaFile",
+                              [](auto& o) {
+                                o.code.clear();
+                                o.caFile = "/nonexistent/ca.pem";
+                              },
+                              "is not a file"},
+                      BadFlag{"PortOutOfRange", [](auto& o) { o.port = 65536; }, "--port"},
+                      BadFlag{"MicOffFirst", [](auto& o) { o.micOffAfter = 0.1; }, "--mic-off-after"},
+                      BadFlag{"NoSeat", [](auto& o) { o.maxPhones = 0; }, "--max-phones"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(ConsoleCommandTest, ACodeModeRunWritesItsReportAndNeverPrintsTheCode) {

@@ -50,11 +50,12 @@ class PairingModeTest : public ConsoleSimTest {
     auto* pairing = Engine::GameObject::Create("Pairing")->AddComponent<::Connector>();
     std::optional<CompanionConnectResponse> answer;
     bool answered = false;
-    pairing->AppConnector()->SendCode(p_pin, [&](CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_r) {
-      EXPECT_EQ(p_error, CompanionErrors::NoError);
-      answer = p_r;
-      answered = true;
-    });
+    pairing->AppConnector()->SendCode(p_pin,
+                                      [&](CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_r) {
+                                        EXPECT_EQ(p_error, CompanionErrors::NoError);
+                                        answer = p_r;
+                                        answered = true;
+                                      });
     EXPECT_TRUE(PumpUntil([&] { return answered; }, 10.0));
     return answer;
   }
@@ -121,7 +122,9 @@ TEST_P(PairedPhoneTest, ThePinLeadsThePhoneToTheConsole) {
 
 INSTANTIATE_TEST_SUITE_P(Platforms, PairedPhoneTest,
                          ::testing::Values(PairedCase{Platform::XB1, true}, PairedCase{Platform::PS5, false}),
-                         [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param.platform)); });
+                         [](const auto& p_info) {
+                           return std::string(ConsoleSim::PlatformName(p_info.param.platform));
+                         });
 
 // Fault pinned: the console sent phones to 127.0.0.1 unless told an address, so a phone on
 // another host was sent to itself. With no address given it registers the one of the interface

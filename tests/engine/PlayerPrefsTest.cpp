@@ -1,5 +1,6 @@
 // Preferences: the typed facade over both stores, and the SQLite file's durability and its
 // handling of files it cannot read. Every test works on real files in its own temp folder.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -29,8 +28,7 @@ using Engine::PlayerPrefs;
 using Engine::PrefsStore;
 using Engine::PrefValue;
 
-constexpr const char* kOurTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+constexpr const char* kOurTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
 
 // The key reads back as exactly p_expected (floats bit for bit, so -0 is not 0) through its
 // getter, and as the default through the other getters.
@@ -111,9 +109,7 @@ class PrefsFixture {
     Install(nullptr);
     Install(Engine::MakeSqlitePrefsStore(p_file));
   }
-  int Problems(const LogCapture& p_log) const {
-    return p_log.Count(LogLevel::Error) + p_log.Count(LogLevel::Warning);
-  }
+  int Problems(const LogCapture& p_log) const { return p_log.Count(LogLevel::Error) + p_log.Count(LogLevel::Warning); }
 
   Testing::TempDir dir_;
   fs::path file_ = dir_ / "prefs.db";
@@ -127,13 +123,14 @@ class PrefsFixture {
 // --- Both stores ---------------------------------------------------------------------------
 
 enum class Backend { Memory, Sqlite };
-void PrintTo(Backend p_backend, std::ostream* p_out) {
-  *p_out << (p_backend == Backend::Memory ? "Memory" : "Sqlite");
-}
+void PrintTo(Backend p_backend, std::ostream* p_out) { *p_out << (p_backend == Backend::Memory ? "Memory" : "Sqlite"); }
 
 class PrefsBackendTest : public testing::TestWithParam<Backend>, public PrefsFixture {
  protected:
-  void SetUp() override { Install(Engine::MakeMemoryPrefsStore()); Reopen(); }
+  void SetUp() override {
+    Install(Engine::MakeMemoryPrefsStore());
+    Reopen();
+  }
   void TearDown() override { EXPECT_EQ(Problems(log_), 0) << log_.Dump(); }
   // The memory store lives on; the SQLite store is closed and read back from its file.
   void Reopen() {
@@ -157,13 +154,30 @@ TEST_P(PrefsBackendTest, GettersAreTypedAndTheLastSetDecidesTheType) {
       {"float", [] { PlayerPrefs::SetFloat("k", 2.5f); }, PrefValue(2.5f)},
       {"string", [] { PlayerPrefs::SetString("k", "hello"); }, PrefValue("hello")},
       {"empty string", [] { PlayerPrefs::SetString("k", ""); }, PrefValue("")},
-      {"string replaces int", [] { PlayerPrefs::SetInt("k", 5); PlayerPrefs::SetString("k", "5"); },
+      {"string replaces int",
+       [] {
+         PlayerPrefs::SetInt("k", 5);
+         PlayerPrefs::SetString("k", "5");
+       },
        PrefValue("5")},
       {"float replaces string",
-       [] { PlayerPrefs::SetString("k", "x"); PlayerPrefs::SetFloat("k", 0.25f); }, PrefValue(0.25f)},
-      {"int replaces float", [] { PlayerPrefs::SetFloat("k", 1.f); PlayerPrefs::SetInt("k", 1); },
+       [] {
+         PlayerPrefs::SetString("k", "x");
+         PlayerPrefs::SetFloat("k", 0.25f);
+       },
+       PrefValue(0.25f)},
+      {"int replaces float",
+       [] {
+         PlayerPrefs::SetFloat("k", 1.f);
+         PlayerPrefs::SetInt("k", 1);
+       },
        PrefValue(1)},
-      {"deleted", [] { PlayerPrefs::SetInt("k", 1); PlayerPrefs::DeleteKey("k"); }, std::nullopt},
+      {"deleted",
+       [] {
+         PlayerPrefs::SetInt("k", 1);
+         PlayerPrefs::DeleteKey("k");
+       },
+       std::nullopt},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.name);
@@ -193,12 +207,14 @@ TEST_P(PrefsBackendTest, ValuesAndKeysReadBackExactlyAfterReopening) {
       {"\u043a\u043b\u044e\u0447 \U0001F511", 8},
   };
   for (const auto& [key, value] : values) {
-    std::visit([&](const auto& p_value) {
-      using T = std::decay_t<decltype(p_value)>;
-      if constexpr (std::is_same_v<T, std::int32_t>) PlayerPrefs::SetInt(key, p_value);
-      if constexpr (std::is_same_v<T, float>) PlayerPrefs::SetFloat(key, p_value);
-      if constexpr (std::is_same_v<T, std::string>) PlayerPrefs::SetString(key, p_value);
-    }, value);
+    std::visit(
+        [&](const auto& p_value) {
+          using T = std::decay_t<decltype(p_value)>;
+          if constexpr (std::is_same_v<T, std::int32_t>) PlayerPrefs::SetInt(key, p_value);
+          if constexpr (std::is_same_v<T, float>) PlayerPrefs::SetFloat(key, p_value);
+          if constexpr (std::is_same_v<T, std::string>) PlayerPrefs::SetString(key, p_value);
+        },
+        value);
   }
   Reopen();
   for (const auto& [key, value] : values) ExpectValue(key, value);
@@ -350,8 +366,7 @@ TEST_F(SqlitePrefsTest, AFileItMayNotReadIsReportedOnceAndLeftAlone) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
     const LogCapture log;
     const auto store = Engine::MakeSqlitePrefsStore(file_);
-    const bool oneError = log.Count(LogLevel::Error) == 1 &&
-                          log.Count(LogLevel::Error, file_.string()) == 1 &&
+    const bool oneError = log.Count(LogLevel::Error) == 1 && log.Count(LogLevel::Error, file_.string()) == 1 &&
                           log.Count(LogLevel::Error, "Permission denied") == 1;
     if (!oneError) std::cerr << log.Dump();
     ::_exit(!oneError ? 11 : store->Get("k") ? 12 : 0);
@@ -426,16 +441,14 @@ void MakeDamaged(const fs::path& p_file) {
 }
 
 const UnreadableCase kUnreadable[] = {
-    {"GarbageBytes", [](const fs::path& p) { WriteBytes(p, std::string(5000, '?')); },
-     "file is not a database"},
+    {"GarbageBytes", [](const fs::path& p) { WriteBytes(p, std::string(5000, '?')); }, "file is not a database"},
     {"ShortGarbage", [](const fs::path& p) { WriteBytes(p, "hello"); }, "file is not a database"},
     {"DamagedPage", MakeDamaged, "damaged"},
 };
 
 // Files SQLite does not call damaged: they may be good files of another kind, so they stay.
 const UnreadableCase kLeftAlone[] = {
-    {"ForeignDatabase", [](const fs::path& p) { Exec(p, "CREATE TABLE scores(name TEXT)"); },
-     "no prefs table"},
+    {"ForeignDatabase", [](const fs::path& p) { Exec(p, "CREATE TABLE scores(name TEXT)"); }, "no prefs table"},
     {"PrefsTableOfAnotherLayout", [](const fs::path& p) { Exec(p, "CREATE TABLE prefs(a, b)"); },
      "unexpected prefs table layout"},
     {"Directory",
@@ -521,8 +534,10 @@ TEST(PrefsUserDataDirTest, FollowsTheEnvironmentAndIsCreated) {
     if (const char* value = std::getenv(names[i])) saved[i] = value;
   }
   const auto set = [&](int p_index, const std::optional<std::string>& p_value) {
-    if (p_value) ::setenv(names[p_index], p_value->c_str(), 1);
-    else ::unsetenv(names[p_index]);
+    if (p_value)
+      ::setenv(names[p_index], p_value->c_str(), 1);
+    else
+      ::unsetenv(names[p_index]);
   };
   struct Case {
     std::optional<std::string> own, xdg;
@@ -615,8 +630,7 @@ TEST_P(LockedPrefsFileTest, IsNotMovedAsideAndItsPairingsSurvive) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Dump();
   } else {
     ExpectValue("pairing", std::nullopt);
-    EXPECT_EQ(log_.Count(LogLevel::Error, "\"" + file_.string() + "\" is locked by another program"), 1)
-        << log_.Dump();
+    EXPECT_EQ(log_.Count(LogLevel::Error, "\"" + file_.string() + "\" is locked by another program"), 1) << log_.Dump();
   }
   PlayerPrefs::SetString("theme", "dark");  // cannot go through while the other write is open
   PlayerPrefs::DeleteAll();
@@ -644,8 +658,8 @@ TEST(ReadOnlyPrefsFileTest, AFolderItMayNotWriteToIsNamedAsTheCause) {
   const Testing::TempDir dir;
   const fs::path folder = dir / "data";
   fs::create_directories(folder);
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
+  fs::permissions(folder,
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   const int status = InChild([&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
@@ -676,8 +690,8 @@ TEST(ReadOnlyPrefsFileTest, WritesStayInMemoryWithOneClearError) {
     store->Set("pairing", std::string("stored pairing"));
   }
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+  fs::permissions(dir.path(),
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
   const std::string before = ReadBytes(file);
   const int status = InChild([&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);

@@ -48,7 +48,8 @@ TEST(ShareDir, AnInstalledExecutableFindsShareCompanionBesideItsBinFolderOnly) {
   fs::create_directories(prefix.path() / "usr" / "bin");
   fs::create_directories(prefix.path() / "usr" / "share" / "companion");
   fs::create_directories(prefix.path() / "build" / "share" / "companion");
-  EXPECT_EQ(InstalledShareDir(prefix.path() / "usr" / "bin" / "companion"), prefix.path() / "usr" / "share" / "companion");
+  EXPECT_EQ(InstalledShareDir(prefix.path() / "usr" / "bin" / "companion"),
+            prefix.path() / "usr" / "share" / "companion");
   // Not installed: the executable is not in a bin/ folder, or the prefix has no share/companion.
   EXPECT_EQ(InstalledShareDir(prefix.path() / "build" / "companion"), fs::path());
   fs::create_directories(prefix.path() / "opt" / "bin");

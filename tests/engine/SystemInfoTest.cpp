@@ -81,7 +81,12 @@ TEST(Reachability, IsReadAgainAtMostOnceASecond) {
   double now = 0;
   int reads = 0;
   NetworkReachability source = NetworkReachability::ReachableViaLocalAreaNetwork;
-  Engine::ReachabilityCache cache([&] { ++reads; return source; }, [&] { return now; });
+  Engine::ReachabilityCache cache(
+      [&] {
+        ++reads;
+        return source;
+      },
+      [&] { return now; });
   EXPECT_EQ(cache.Get(), NetworkReachability::ReachableViaLocalAreaNetwork);
   source = NetworkReachability::NotReachable;
   for (int frame = 0; frame < 59; ++frame) {
@@ -124,7 +129,9 @@ TEST(Reachability, FollowsTheInterfacesThatCanCarryTraffic) {
       {"wlan0 then ccmni0",
        {Up("wlan0", "192.168.1.20"), Up("ccmni0", "100.64.3.7")},
        NetworkReachability::ReachableViaLocalAreaNetwork},
-      {"link-local IPv6 only", {Up("wlan0", "fe80::1c2d:3eff:fe4f:5a6b%wlan0", AF_INET6)}, NetworkReachability::NotReachable},
+      {"link-local IPv6 only",
+       {Up("wlan0", "fe80::1c2d:3eff:fe4f:5a6b%wlan0", AF_INET6)},
+       NetworkReachability::NotReachable},
       {"link-local IPv4 only", {Up("eth0", "169.254.10.20")}, NetworkReachability::NotReachable},
       {"global IPv6", {Up("eth0", "2001:db8::20", AF_INET6)}, NetworkReachability::ReachableViaLocalAreaNetwork},
       {"no address", {Up("wlan0", "")}, NetworkReachability::NotReachable},
@@ -154,9 +161,11 @@ TEST(SystemInfo, ListsTheLoopbackInterfaceOfThisMachine) {
 
 TEST(SystemInfo, PlatformNamesMatchTheirEnumerators) {
   using P = Engine::RuntimePlatform;
-  for (const auto& [platform, name] : std::vector<std::pair<P, std::string>>{
-           {P::LinuxPlayer, "LinuxPlayer"}, {P::WindowsPlayer, "WindowsPlayer"}, {P::OSXPlayer, "OSXPlayer"},
-           {P::Android, "Android"}, {P::IPhonePlayer, "IPhonePlayer"}}) {
+  for (const auto& [platform, name] : std::vector<std::pair<P, std::string>>{{P::LinuxPlayer, "LinuxPlayer"},
+                                                                             {P::WindowsPlayer, "WindowsPlayer"},
+                                                                             {P::OSXPlayer, "OSXPlayer"},
+                                                                             {P::Android, "Android"},
+                                                                             {P::IPhonePlayer, "IPhonePlayer"}}) {
     EXPECT_EQ(Engine::PlatformName(platform), name);
   }
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -197,10 +206,13 @@ TEST(Language, FromLocaleText) {
 }
 
 TEST(Language, NamesMatchTheirEnumerators) {
-  for (const auto& [language, name] : std::vector<std::pair<SystemLanguage, std::string>>{
-           {SystemLanguage::Afrikaans, "Afrikaans"}, {SystemLanguage::French, "French"},
-           {SystemLanguage::SerboCroatian, "SerboCroatian"}, {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
-           {SystemLanguage::Hindi, "Hindi"}, {SystemLanguage::Unknown, "Unknown"}}) {
+  for (const auto& [language, name] :
+       std::vector<std::pair<SystemLanguage, std::string>>{{SystemLanguage::Afrikaans, "Afrikaans"},
+                                                           {SystemLanguage::French, "French"},
+                                                           {SystemLanguage::SerboCroatian, "SerboCroatian"},
+                                                           {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
+                                                           {SystemLanguage::Hindi, "Hindi"},
+                                                           {SystemLanguage::Unknown, "Unknown"}}) {
     EXPECT_EQ(Engine::SystemLanguageName(language), name);
   }
 }

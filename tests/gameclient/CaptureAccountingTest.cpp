@@ -126,12 +126,12 @@ TEST_P(CaptureAccounting, EverySampleIsSentPendingOrDroppedOnce) {
 }
 
 const StallCase Cases[] = {
-    {"tone_sends_0_5s", true, LinkMode::Sends, 0.5},       {"tone_sends_8s", true, LinkMode::Sends, 8.0},
-    {"tone_refuses_2s", true, LinkMode::Refuses, 2.0},     {"tone_sealed_8s", true, LinkMode::Sealed, 8.0},
-    {"file_sends_0_5s", false, LinkMode::Sends, 0.5},      {"file_sends_1_5s", false, LinkMode::Sends, 1.5},
-    {"file_sends_2s", false, LinkMode::Sends, 2.0},        {"file_sends_8s", false, LinkMode::Sends, 8.0},
-    {"file_refuses_0_9s", false, LinkMode::Refuses, 0.9},  {"file_refuses_2s", false, LinkMode::Refuses, 2.0},
-    {"file_sealed_0_8s", false, LinkMode::Sealed, 0.8},    {"file_sealed_8s", false, LinkMode::Sealed, 8.0},
+    {"tone_sends_0_5s", true, LinkMode::Sends, 0.5},      {"tone_sends_8s", true, LinkMode::Sends, 8.0},
+    {"tone_refuses_2s", true, LinkMode::Refuses, 2.0},    {"tone_sealed_8s", true, LinkMode::Sealed, 8.0},
+    {"file_sends_0_5s", false, LinkMode::Sends, 0.5},     {"file_sends_1_5s", false, LinkMode::Sends, 1.5},
+    {"file_sends_2s", false, LinkMode::Sends, 2.0},       {"file_sends_8s", false, LinkMode::Sends, 8.0},
+    {"file_refuses_0_9s", false, LinkMode::Refuses, 0.9}, {"file_refuses_2s", false, LinkMode::Refuses, 2.0},
+    {"file_sealed_0_8s", false, LinkMode::Sealed, 0.8},   {"file_sealed_8s", false, LinkMode::Sealed, 8.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stalls, CaptureAccounting, ::testing::ValuesIn(Cases),

@@ -56,7 +56,8 @@ class GameClient : public Testing::PhoneLinkTest {
     serverConfig->CheckConnectionCodes = true;
     server->OnConnectedPeer += [this](const PeerPtr& p_peer, const std::optional<std::string>&) {
       console = p_peer;
-      if (sealConsole) server->RegisterEncryptorForPeer(p_peer, std::make_shared<AES256AuthEncryptor>(kEncKey, kAuthKey));
+      if (sealConsole)
+        server->RegisterEncryptorForPeer(p_peer, std::make_shared<AES256AuthEncryptor>(kEncKey, kAuthKey));
     };
     StartServer();
     server->SetAutorizedConnectionCode(std::string("CODE"), false);

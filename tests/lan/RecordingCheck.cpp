@@ -77,11 +77,11 @@ int main(int p_count, char** p_args) {
     }
   }
   const double percent = timed > 0 ? 100.0 * static_cast<double>(within) / static_cast<double>(timed) : 0;
-  std::printf("%s: %zu samples captured, %zu recorded; latency p50 %.1f ms, p99 %.1f ms, max %.1f ms; %.2f %% of "
-              "the audio within %.0f ms\n",
-              comparison.match ? "match" : "mismatch", captured.size(), recorded.size(),
-              Cli::Percentile(latencies, 50) * 1000, Cli::Percentile(latencies, 99) * 1000,
-              Cli::Percentile(latencies, 100) * 1000, percent, limit * 1000);
+  std::printf(
+      "%s: %zu samples captured, %zu recorded; latency p50 %.1f ms, p99 %.1f ms, max %.1f ms; %.2f %% of "
+      "the audio within %.0f ms\n",
+      comparison.match ? "match" : "mismatch", captured.size(), recorded.size(), Cli::Percentile(latencies, 50) * 1000,
+      Cli::Percentile(latencies, 99) * 1000, Cli::Percentile(latencies, 100) * 1000, percent, limit * 1000);
   if (!comparison.match) {
     std::printf("first difference at sample %lld\n", static_cast<long long>(comparison.firstMismatch));
     return 1;

@@ -65,12 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
              "LINKDOWN_OTHER_NETWORK",
              "no answer from 10.0.7.5:9050 after 10 attempts: the game is at 10.0.7.5; this phone is on "
              "192.168.1.0/24: join the console's Wi-Fi"},
-        Case{"NoNetworkAtAll", R::HostUnreachable, ENETUNREACH, "192.168.1.50", {Interface("lo", "127.0.0.1", 8, true)},
-             LinkDownKind::OtherNetwork, "LINKDOWN_OTHER_NETWORK", "this phone is on no network"},
+        Case{"NoNetworkAtAll",
+             R::HostUnreachable,
+             ENETUNREACH,
+             "192.168.1.50",
+             {Interface("lo", "127.0.0.1", 8, true)},
+             LinkDownKind::OtherNetwork,
+             "LINKDOWN_OTHER_NETWORK",
+             "this phone is on no network"},
         Case{"SameSubnetSilent", R::ConnectionFailed, 0, "192.168.1.50", kHomeWifi, LinkDownKind::NoAnswer,
              "LINKDOWN_NO_ANSWER",
              "the console is on this phone's network (192.168.1.0/24) but answers nothing: the Wi-Fi keeps its "
-             "devices apart (client isolation, a guest network), a firewall drops the game's port, or the console is off"},
+             "devices apart (client isolation, a guest network), a firewall drops the game's port, or the console is "
+             "off"},
         Case{"SameSubnetNoNeighbour", R::HostUnreachable, EHOSTUNREACH, "192.168.1.50", kHomeWifi,
              LinkDownKind::NoAnswer, "LINKDOWN_NO_ANSWER", "client isolation"},
         Case{"PortClosed", R::ConnectionFailed, ECONNREFUSED, "192.168.1.50", kHomeWifi, LinkDownKind::PortClosed,

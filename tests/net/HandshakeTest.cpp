@@ -238,7 +238,8 @@ TEST(HandshakeTest, RestartedServerMakesTheClientDropTheDeadLink) {
   const auto probes = pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::PeerNotFound);
   ASSERT_FALSE(probes.empty());
   const std::int64_t connectTime = Net::Wire::ReadI64(
-      pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::ConnectRequest)[0].bytes.data() + 5);
+      pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::ConnectRequest)[0].bytes.data() +
+      5);
   for (const auto& probe : probes) {
     ASSERT_EQ(probe.bytes.size(), 10u);
     EXPECT_EQ(probe.bytes[1], 0x00);
@@ -258,9 +259,9 @@ TEST(HandshakeTest, SendWhileNotConnectedReturnsFalseAndQueuesNothing) {
   pair.server->online = false;
   auto peer = pair.Connect();
   const Bytes data = {9, 9, 9};
-  for (auto method : {Net::DeliveryMethod::Unreliable, Net::DeliveryMethod::ReliableOrdered,
-                      Net::DeliveryMethod::Sequenced, Net::DeliveryMethod::ReliableUnordered,
-                      Net::DeliveryMethod::ReliableSequenced}) {
+  for (auto method :
+       {Net::DeliveryMethod::Unreliable, Net::DeliveryMethod::ReliableOrdered, Net::DeliveryMethod::Sequenced,
+        Net::DeliveryMethod::ReliableUnordered, Net::DeliveryMethod::ReliableSequenced}) {
     EXPECT_FALSE(peer->Send(data.data(), data.size(), method));
   }
   pair.server->online = true;

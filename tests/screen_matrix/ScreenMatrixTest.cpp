@@ -9,12 +9,11 @@
 // desktop window - in English, German (the longest) and Japanese. Each case is checked on its
 // draw list: no text cut off or over another, every control inside the window (clear of the
 // notch and the gesture bar) and at least a touch target. One language per size is drawn to PNG
-// (kept as a test artefact) and its texts are checked for contrast against the pixels behind. The window changes size between
-// cases as a user dragging a corner would: the screen keeps its state (typed digits, the page).
+// (kept as a test artefact) and its texts are checked for contrast against the pixels behind. The window changes size
+// between cases as a user dragging a corner would: the screen keeps its state (typed digits, the page).
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,13 +29,13 @@
 #include "platform/engine/Screen.h"
 #include "platform/ui/Text.h"
 #include "scenes/SplashScene.h"
-#include "transport/LiteNetEntityConfig.h"
 #include "scenes/Theme.h"
 #include "screens/InGameController.h"
 #include "screens/TutosController.h"
 #include "tests/screens/ScreenFixture.h"
 #include "tests/screens/ScreenStandIns.h"
 #include "tools/console-sim/ConsoleSimulator.h"
+#include "transport/LiteNetEntityConfig.h"
 #include "widgets/ScrollRectAdvanced.h"
 
 namespace {
@@ -48,14 +47,8 @@ struct Size {
   int width;
   int height;
 };
-constexpr std::array<Size, 8> kSizes{{{1080, 1920},
-                                      {720, 1280},
-                                      {1080, 1794},
-                                      {1080, 2400},
-                                      {1200, 1920},
-                                      {1536, 2048},
-                                      {1280, 800},
-                                      {900, 600}}};
+constexpr std::array<Size, 8> kSizes{
+    {{1080, 1920}, {720, 1280}, {1080, 1794}, {1080, 2400}, {1200, 1920}, {1536, 2048}, {1280, 800}, {900, 600}}};
 constexpr std::array<const char*, 3> kLanguages{"ENGLISH", "GERMAN", "JAPANESE"};
 
 // The app on one screen in one state; what each state needs to be reached.
@@ -78,20 +71,34 @@ enum class State {
 
 std::string NameOf(State p_state) {
   switch (p_state) {
-    case State::Splash: return "splash";
-    case State::TutorialsFirstPage: return "tutorials-page1";
-    case State::TutorialsSecondPage: return "tutorials-page2";
-    case State::ConsoleSelection: return "console-selection";
-    case State::ConsoleConnecting: return "console-connecting";
-    case State::WifiPopup: return "wifi-popup";
-    case State::GameSelection: return "game-selection";
-    case State::PinEmpty: return "pin-empty";
-    case State::PinTwoDigits: return "pin-two-digits";
-    case State::PinWrongCode: return "pin-wrong-code";
-    case State::ConnectionSearching: return "connection-searching";
-    case State::ConnectionEmpty: return "connection-empty";
-    case State::InGameWaiting: return "ingame-waiting";
-    case State::InGameSinging: return "ingame-singing";
+    case State::Splash:
+      return "splash";
+    case State::TutorialsFirstPage:
+      return "tutorials-page1";
+    case State::TutorialsSecondPage:
+      return "tutorials-page2";
+    case State::ConsoleSelection:
+      return "console-selection";
+    case State::ConsoleConnecting:
+      return "console-connecting";
+    case State::WifiPopup:
+      return "wifi-popup";
+    case State::GameSelection:
+      return "game-selection";
+    case State::PinEmpty:
+      return "pin-empty";
+    case State::PinTwoDigits:
+      return "pin-two-digits";
+    case State::PinWrongCode:
+      return "pin-wrong-code";
+    case State::ConnectionSearching:
+      return "connection-searching";
+    case State::ConnectionEmpty:
+      return "connection-empty";
+    case State::InGameWaiting:
+      return "ingame-waiting";
+    case State::InGameSinging:
+      return "ingame-singing";
   }
   return "unknown";
 }
@@ -105,8 +112,8 @@ bool NeedsConsole(State p_state) {
 Testing::ScreenFixtureOptions OptionsFor(State p_state) {
   Testing::ScreenFixtureOptions options;
   options.console = NeedsConsole(p_state);
-  options.startedBefore = p_state != State::Splash && p_state != State::TutorialsFirstPage &&
-                          p_state != State::TutorialsSecondPage;
+  options.startedBefore =
+      p_state != State::Splash && p_state != State::TutorialsFirstPage && p_state != State::TutorialsSecondPage;
   if (p_state == State::InGameWaiting) options.schedule.assignAfter = 1e6;  // never, in the test's time
   return options;
 }
@@ -159,13 +166,18 @@ class ScreenMatrix : public ::testing::TestWithParam<State> {
   bool Reach(State p_state) {
     using S = ScenesController;
     switch (p_state) {
-      case State::Splash: app.Seconds(0.4); return app.ActiveScene() == S::SplashScene;
-      case State::TutorialsFirstPage: return On(S::TutorialScene);
+      case State::Splash:
+        app.Seconds(0.4);
+        return app.ActiveScene() == S::SplashScene;
+      case State::TutorialsFirstPage:
+        return On(S::TutorialScene);
       case State::TutorialsSecondPage:
         if (!On(S::TutorialScene) || !app.Click("NextButton")) return false;
         app.Seconds(1);
         return CarouselPage() == 1;
-      case State::ConsoleSelection: app.SkipSplash(); return On(S::ConsoleSelectionScene);
+      case State::ConsoleSelection:
+        app.SkipSplash();
+        return On(S::ConsoleSelectionScene);
       case State::ConsoleConnecting: {
         // A stored pairing of a console that stays silent: the screen waits, connecting.
         app.SkipSplash();
@@ -184,8 +196,12 @@ class ScreenMatrix : public ::testing::TestWithParam<State> {
         app.runtime().reachability = Engine::NetworkReachability::NotReachable;
         app.Seconds(0.5);
         return app.Find("OkButton") != nullptr;
-      case State::GameSelection: app.SkipSplash(); return app.Click("PS4Button") && On(S::GameSelectionScene);
-      case State::PinEmpty: app.SkipSplash(); return app.Click("XB1Button") && On(S::PinScene);
+      case State::GameSelection:
+        app.SkipSplash();
+        return app.Click("PS4Button") && On(S::GameSelectionScene);
+      case State::PinEmpty:
+        app.SkipSplash();
+        return app.Click("XB1Button") && On(S::PinScene);
       case State::PinTwoDigits:
         app.SkipSplash();
         return app.Click("XB1Button") && On(S::PinScene) && app.Click("Key4") && app.Click("Key2");
@@ -202,7 +218,9 @@ class ScreenMatrix : public ::testing::TestWithParam<State> {
         return app.Until([&] { return app.Find("ErrorGroup/ErrorText") && ShownPin(app).empty(); }, 10) &&
                (app.Seconds(0.3), true);
       }
-      case State::ConnectionSearching: app.SkipSplash(); return app.Click("SteamButton") && On(S::ConnectionScene);
+      case State::ConnectionSearching:
+        app.SkipSplash();
+        return app.Click("SteamButton") && On(S::ConnectionScene);
       case State::ConnectionEmpty:
         app.SkipSplash();
         if (!app.Click("SteamButton") || !On(S::ConnectionScene)) return false;
@@ -217,7 +235,8 @@ class ScreenMatrix : public ::testing::TestWithParam<State> {
           if (!app.Click(std::string("Key") + digit)) return false;
         }
         if (!On(S::InGameScene)) return false;
-        if (p_state == State::InGameSinging && !app.Until([] { return InGameController::IsAssign() && InGameController::IsRecording(); })) {
+        if (p_state == State::InGameSinging &&
+            !app.Until([] { return InGameController::IsAssign() && InGameController::IsRecording(); })) {
           return false;
         }
         app.Seconds(0.5);
@@ -246,18 +265,21 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
     const Size size = kSizes[s];
     for (std::size_t l = 0; l < kLanguages.size(); ++l) {
       const std::string language = kLanguages[l];
-      const std::string name = NameOf(state) + "-" + language + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+      const std::string name =
+          NameOf(state) + "-" + language + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
       SCOPED_TRACE(name);
       // The window takes its new size, and a frame runs on it before it is drawn.
       Engine::Screen::ReportSize(size.width, size.height);
       app.Frame();
       // One language per size is drawn, each language in turn.
       const bool drawn = l == s % kLanguages.size();
-      const Engine::DrawList& list = drawn ? app.render().Render(size.width, size.height, language, "matrix-" + name + ".png")
-                                           : app.render().Lay(size.width, size.height, language);
+      const Engine::DrawList& list =
+          drawn ? app.render().Render(size.width, size.height, language, "matrix-" + name + ".png")
+                : app.render().Lay(size.width, size.height, language);
       EXPECT_THAT(Testing::CheckScreen(list), IsEmpty());
-      EXPECT_THAT(Testing::CheckControls(list, Scenes::Theme::kTouchTarget, Scenes::Theme::kNotch, Scenes::Theme::kGestureBar),
-                  IsEmpty());
+      EXPECT_THAT(
+          Testing::CheckControls(list, Scenes::Theme::kTouchTarget, Scenes::Theme::kNotch, Scenes::Theme::kGestureBar),
+          IsEmpty());
       if (drawn) {
         EXPECT_THAT(Testing::CheckContrast(list, contrast), IsEmpty());
       }
@@ -272,10 +294,10 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenMatrix,
                          ::testing::Values(State::Splash, State::TutorialsFirstPage, State::TutorialsSecondPage,
-                                           State::ConsoleSelection, State::ConsoleConnecting, State::WifiPopup, State::GameSelection,
-                                           State::PinEmpty, State::PinTwoDigits, State::PinWrongCode,
-                                           State::ConnectionSearching, State::ConnectionEmpty, State::InGameWaiting,
-                                           State::InGameSinging),
+                                           State::ConsoleSelection, State::ConsoleConnecting, State::WifiPopup,
+                                           State::GameSelection, State::PinEmpty, State::PinTwoDigits,
+                                           State::PinWrongCode, State::ConnectionSearching, State::ConnectionEmpty,
+                                           State::InGameWaiting, State::InGameSinging),
                          [](const auto& p_info) {
                            std::string name = NameOf(p_info.param);
                            for (char& c : name) {

@@ -54,13 +54,9 @@ class ConnectionControllerTest : public ::testing::Test {
     Testing::RegisterStandInScenes();
     ConsoleSelection::SelectedConsole(::Console::Steam);
   }
-  void TearDown() override {
-    Testing::ReleaseFacadeClient();
-  }
+  void TearDown() override { Testing::ReleaseFacadeClient(); }
 
-  void UseClient(Haldor::Network::Client::INetworkController* p_client) {
-    Testing::UseFacadeClient(p_client);
-  }
+  void UseClient(Haldor::Network::Client::INetworkController* p_client) { Testing::UseFacadeClient(p_client); }
 
   // The screen's parts, then one frame so that it starts.
   ConnectionController* Screen() {
@@ -77,8 +73,8 @@ class ConnectionControllerTest : public ::testing::Test {
     auto* screen = go->AddComponent<ConnectionController>();
     layout = Engine::CreateUiObject("Hosts", root);
     screen->buttons.buttonLayout = layout->transform();
-    screen->buttons.buttonTemplate = Engine::Assets::Create<Engine::ObjectTemplate>(
-        "HostButton", [](Engine::Transform* p_parent) {
+    screen->buttons.buttonTemplate =
+        Engine::Assets::Create<Engine::ObjectTemplate>("HostButton", [](Engine::Transform* p_parent) {
           return MakeButton("HostButton", p_parent->GetComponent<Engine::RectTransform>())->gameObject();
         });
     screen->buttons.buttonDiscover = action = MakeButton("ActionButton", root);
@@ -175,7 +171,8 @@ TEST_P(ConnectionButtonState, GivesTheActionButtonItsRole) {
 INSTANTIATE_TEST_SUITE_P(
     States, ConnectionButtonState,
     ::testing::Values(StateCase{LinkState::Discovering, "refresh", true, false, "Connexion_Refresh", "Connexion_Seek"},
-                      StateCase{LinkState::Connecting, "disconnect", false, true, "Connexion_Abort", "Connexion_Connecting"},
+                      StateCase{LinkState::Connecting, "disconnect", false, true, "Connexion_Abort",
+                                "Connexion_Connecting"},
                       StateCase{LinkState::Disconnecting, "nothing", false, false, "Connexion_Retry", "Idle"},
                       StateCase{LinkState::Reconnecting, "nothing", false, false, "Connexion_Retry", "Idle"}),
     [](const auto& p_info) { return Haldor::Network::Client::ToString(p_info.param.state); });
@@ -245,19 +242,15 @@ TEST_P(ConnectionHostFilter, ListsOnlyHostsOfTheSelectedConsole) {
   EXPECT_EQ(HostTitles().size(), c.listed ? 1U : 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConnectionHostFilter,
-                         ::testing::Values(FilterCase{::Console::PS4, "PS4", true}, FilterCase{::Console::PS4, "Pro", true},
-                                           FilterCase{::Console::PS4, "Base", true},
-                                           FilterCase{::Console::PS4, "Switch", false},
-                                           FilterCase{::Console::Switch, "Switch", true},
-                                           FilterCase{::Console::Switch, "PS4", false},
-                                           FilterCase{::Console::XB1, "XboxOne", true},
-                                           FilterCase{::Console::XB1, "XboxOneX", false},
-                                           FilterCase{::Console::Steam, "Windows", true},
-                                           FilterCase{::Console::Steam, "XboxOne", false},
-                                           FilterCase{::Console::Steam, "PS4Pro", false},
-                                           FilterCase{::Console::PS5, "anything", true},
-                                           FilterCase{::Console::None, "PS4", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionHostFilter,
+    ::testing::Values(FilterCase{::Console::PS4, "PS4", true}, FilterCase{::Console::PS4, "Pro", true},
+                      FilterCase{::Console::PS4, "Base", true}, FilterCase{::Console::PS4, "Switch", false},
+                      FilterCase{::Console::Switch, "Switch", true}, FilterCase{::Console::Switch, "PS4", false},
+                      FilterCase{::Console::XB1, "XboxOne", true}, FilterCase{::Console::XB1, "XboxOneX", false},
+                      FilterCase{::Console::Steam, "Windows", true}, FilterCase{::Console::Steam, "XboxOne", false},
+                      FilterCase{::Console::Steam, "PS4Pro", false}, FilterCase{::Console::PS5, "anything", true},
+                      FilterCase{::Console::None, "PS4", true}));
 
 TEST_F(ConnectionControllerTest, ConnectedOpensTheInGameScreenWithoutAButtonUpdate) {
   UseClient(&client);
@@ -342,10 +335,12 @@ TEST_P(HostCaptionCases, DropsControlsAndCutsLongNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostCaptionCases,
-                         ::testing::Values(CaptionCase{"Office PC", "Office PC"}, CaptionCase{"Bad\x1b[2Jname\n", "Bad[2Jname"},
+                         ::testing::Values(CaptionCase{"Office PC", "Office PC"},
+                                           CaptionCase{"Bad\x1b[2Jname\n", "Bad[2Jname"},
                                            CaptionCase{"A very long host name", "A very long …"},
                                            CaptionCase{"リビングのパソコンです。ようこそ", "リビングのパソコンです。…"},
-                                           CaptionCase{"\xff\xfeok\u202e", "ok"}, CaptionCase{"exactly12chr", "exactly12chr"}));
+                                           CaptionCase{"\xff\xfeok\u202e", "ok"},
+                                           CaptionCase{"exactly12chr", "exactly12chr"}));
 
 // The Xbox controller holds the display and changes nothing, whatever is asked of it.
 TEST_F(ConnectionControllerTest, TheXboxControllerDoesNothing) {

@@ -17,8 +17,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
-#include "platform/localization/Localize.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/localization/Localize.h"
 #include "platform/localization/TermSheet.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -26,9 +26,9 @@
 #include "scenes/UiBuilders.h"
 #include "screens/ConnectionController.h"
 #include "tests/screens/DiscoveringClient.h"
-#include "tests/screens/ScreenStandIns.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/screens/ScreenStandIns.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "widgets/ButtonController.h"
 
@@ -133,7 +133,8 @@ TEST_F(ConnectionScreen, SearchingShowsTheWaitingDots) {
 // client hands the connection over with the simulator's pairing): the success sound plays and
 // the in-game screen opens.
 TEST_F(ConnectionScreen, ATapOnAHostConnectsAndOpensTheInGameScreen) {
-  const ConsoleSim::ConsoleSimOptions console = Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::PS4);
+  const ConsoleSim::ConsoleSimOptions console =
+      Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::PS4);
   ASSERT_TRUE(app.StartConsole(console));  // a link in clear
   client.Inner(Haldor::Network::Client::LiteNetGameClient::Instance(), Testing::PairingFor(console));
   Open(true);
@@ -201,12 +202,12 @@ TEST_F(ConnectionScreen, AHostRowShowsAComputerAndAChevron) {
 // More hosts than room: the list scrolls under its own edge and leaves the action button be.
 TEST_F(ConnectionScreen, ManyHostsScrollAboveTheActionButton) {
   Open(true);
-  for (int i = 1; i <= 9; ++i) client.Announce("Computer " + std::to_string(i), "Windows", "10.0.0." + std::to_string(i));
+  for (int i = 1; i <= 9; ++i)
+    client.Announce("Computer " + std::to_string(i), "Windows", "10.0.0." + std::to_string(i));
   client.State(LinkState::Initialized);
   Settle();
   EXPECT_EQ(HostNames().size(), 9U);
-  EXPECT_THAT(Testing::CheckScreen(app.Render("connection-many-hosts-1080x1920-ENGLISH.png")),
-              IsEmpty());
+  EXPECT_THAT(Testing::CheckScreen(app.Render("connection-many-hosts-1080x1920-ENGLISH.png")), IsEmpty());
   auto* hosts = app.Find("HostList/Hosts")->GetComponent<Engine::RectTransform>();
   const float before = hosts->anchoredPosition().y;
   // A thumb drags the list up by 400 px.
@@ -215,7 +216,7 @@ TEST_F(ConnectionScreen, ManyHostsScrollAboveTheActionButton) {
   Settle();
   EXPECT_GT(hosts->anchoredPosition().y, before + 100);
   EXPECT_TRUE(client.connectCalls.empty());  // a drag is no tap
-  Click("ActionButton");  // still reachable: search again
+  Click("ActionButton");                     // still reachable: search again
   EXPECT_EQ(client.discoverCalls, 2);
 }
 
@@ -279,8 +280,8 @@ TEST_F(ConnectionScreen, EveryLanguageFits) {
   Settle();
   screen = Engine::Object::FindObjectOfType<ConnectionController>();
   ASSERT_FALSE(screen->CanDiscover());
-  for (const char* language : {"FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "SIMPLIFIED CHINESE",
-                               "TRADITIONAL CHINESE"}) {
+  for (const char* language :
+       {"FRENCH", "GERMAN", "ITALIAN", "SPANISH", "POLISH", "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"}) {
     Localization::LocalizationManager::CurrentLanguage(language);
     app.Frame();
     EXPECT_THAT(Testing::CheckScreen(app.Render({}, 1080, 1920, language)), IsEmpty()) << language;
@@ -290,8 +291,15 @@ TEST_F(ConnectionScreen, EveryLanguageFits) {
 // Every term of the screen's own sheet is filled in all nine languages.
 TEST(ConnectionTerms, TheSheetIsCompleteInTheNineLanguages) {
   const auto sheet = Localization::TermSheet::Load(std::filesystem::path(COMPANION_SHIPPED_SHEETS) / "connection.csv");
-  const std::vector<std::string> languages{"ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "SPANISH",
-                                           "POLISH", "JAPANESE", "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"};
+  const std::vector<std::string> languages{"ENGLISH",
+                                           "FRENCH",
+                                           "GERMAN",
+                                           "ITALIAN",
+                                           "SPANISH",
+                                           "POLISH",
+                                           "JAPANESE",
+                                           "SIMPLIFIED CHINESE",
+                                           "TRADITIONAL CHINESE"};
   EXPECT_EQ(sheet.Languages(), languages);
   EXPECT_THAT(sheet.Errors(), IsEmpty());
   EXPECT_EQ(sheet.TermCount(), 12U);

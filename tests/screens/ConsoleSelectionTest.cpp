@@ -23,10 +23,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "scenes/Theme.h"
-#include "widgets/ButtonController.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/GameSelectionController.h"
 #include "tests/screens/SelectionFixture.h"
+#include "widgets/ButtonController.h"
 
 namespace {
 
@@ -270,9 +270,9 @@ TEST_F(ConsoleSelection, ThePairingOfThePickedFamilyIsTriedWhenTheOtherFamilysIs
 // A stored first pairing and the card tapped: the same family reconnects with it, the other
 // family (or no family) leaves it in the store and opens the PIN screen.
 struct StoredCase {
-  Platform console;        // what the simulator runs as
-  const char* stored;      // the stored pairing's platform text
-  const char* button;      // the card tapped
+  Platform console;    // what the simulator runs as
+  const char* stored;  // the stored pairing's platform text
+  const char* button;  // the card tapped
   bool reconnects;
 };
 void PrintTo(const StoredCase& p_case, std::ostream* p_out) {
@@ -299,22 +299,21 @@ TEST_P(StoredFirstPairing, TheSameFamilyReconnectsTheOtherIsKeptAndPairsByPin) {
   EXPECT_EQ(StoredPairings().front().Result->platform, GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StoredFirstPairing,
-    ::testing::Values(StoredCase{Platform::PS4, "PS4", "PS5Button", true},
-                      StoredCase{Platform::PS5, "Switch", "PS5Button", true},
-                      StoredCase{Platform::XB1, "XboxOne_guess", "XB1Button", true},
-                      StoredCase{Platform::XB1, "", "XB1Button", true},
-                      StoredCase{Platform::XB1, "XB1", "PS5Button", false},
-                      StoredCase{Platform::PS4, "PS4", "XB1Button", false},
-                      StoredCase{Platform::PS5, "Steam", "PS5Button", false}),
-    [](const auto& p_info) {
-      std::string name = std::string(p_info.param.button) + "_" + p_info.param.stored;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name + "_" + std::to_string(p_info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, StoredFirstPairing,
+                         ::testing::Values(StoredCase{Platform::PS4, "PS4", "PS5Button", true},
+                                           StoredCase{Platform::PS5, "Switch", "PS5Button", true},
+                                           StoredCase{Platform::XB1, "XboxOne_guess", "XB1Button", true},
+                                           StoredCase{Platform::XB1, "", "XB1Button", true},
+                                           StoredCase{Platform::XB1, "XB1", "PS5Button", false},
+                                           StoredCase{Platform::PS4, "PS4", "XB1Button", false},
+                                           StoredCase{Platform::PS5, "Steam", "PS5Button", false}),
+                         [](const auto& p_info) {
+                           std::string name = std::string(p_info.param.button) + "_" + p_info.param.stored;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name + "_" + std::to_string(p_info.index);
+                         });
 
 // Regression: a failed reconnection deleted every stored pairing, though the console may only be
 // off, on another network or behind a forged refusal. Each failure opens the PIN screen at once

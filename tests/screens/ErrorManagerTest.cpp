@@ -7,24 +7,24 @@
 #include <string>
 
 #include "app/ConsoleSelection.h"
-#include "app/ScenesController.h"
 #include "app/IErrorSink.h"
+#include "app/ScenesController.h"
 #include "audio/AudioManager.h"
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "platform/devices/NoMicrophone.h"
-#include "platform/engine/Microphone.h"
 #include "platform/devices/SilentAudioOutput.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Microphone.h"
 #include "platform/localization/LocalizationManager.h"
-#include "screens/ErrorManager.h"
-#include "screens/ErrorPopup.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/ErrorPopups.h"
 #include "scenes/UiBuilders.h"
+#include "screens/ErrorManager.h"
+#include "screens/ErrorPopup.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/screens/ScreenFixture.h"
 #include "tests/support/TestRuntime.h"
@@ -125,8 +125,7 @@ TEST_F(ErrorQueue, ARaisedErrorShowsItsTextsAndIconAndSoundsOnce) {
   EXPECT_TRUE(globalWifi->IsOpen());
   EXPECT_TRUE(Shown(globalWifi.Get()));
   EXPECT_EQ(globalWifi->Popup->Title.Text(), "No Wi-Fi connection");
-  EXPECT_EQ(globalWifi->Popup->Content.Text(),
-            LocalizationManager::GetTranslation("ERROR_WIFI_OFF_CONTENT"));
+  EXPECT_EQ(globalWifi->Popup->Content.Text(), LocalizationManager::GetTranslation("ERROR_WIFI_OFF_CONTENT"));
   EXPECT_EQ(globalWifi->Popup->Icon.Sprite(), globalWifi->Icon.Get());
   EXPECT_EQ(output->Started(), 1);
 
@@ -148,7 +147,8 @@ TEST_F(ErrorQueue, TheWindowFadesInAndOut) {
   EXPECT_LT(group->alpha(), 1.0f);
   rt.Frames(3, 0.1);
   EXPECT_EQ(group->alpha(), 1.0f);
-  auto* frame = globalWifi->transform()->Find("Window")->Find("Frame")->gameObject()->GetComponent<Engine::RectTransform>();
+  auto* frame =
+      globalWifi->transform()->Find("Window")->Find("Frame")->gameObject()->GetComponent<Engine::RectTransform>();
   EXPECT_EQ(frame->localScale().x, 1.0f) << "grown to its size";
   globalWifi->Close();
   rt.Frame(0.05);
@@ -301,7 +301,8 @@ TEST_F(ErrorPopupPictures, EveryErrorTypeHasAPopupThatFitsInEveryShot) {
     int height;
     const char* language;
   };
-  const Shot shots[] = {{1080, 1920, "ENGLISH"}, {1080, 1920, "GERMAN"}, {1080, 1920, "JAPANESE"}, {720, 1280, "ENGLISH"}};
+  const Shot shots[] = {
+      {1080, 1920, "ENGLISH"}, {1080, 1920, "GERMAN"}, {1080, 1920, "JAPANESE"}, {720, 1280, "ENGLISH"}};
   // A phone whose microphone refuses (the permission popup; a phone with none has its own words).
   Engine::Microphone::Install(std::make_unique<Devices::NoMicrophone>(true));
   ErrorManager* manager = ErrorManager::Instance();

@@ -29,10 +29,14 @@ struct Picture {
 
 std::string MomentName(Moment p_moment) {
   switch (p_moment) {
-    case Moment::Waiting: return "waiting";
-    case Moment::Assigned: return "assigned";
-    case Moment::Singing: return "singing";
-    case Moment::Paused: return "paused";
+    case Moment::Waiting:
+      return "waiting";
+    case Moment::Assigned:
+      return "assigned";
+    case Moment::Singing:
+      return "singing";
+    case Moment::Paused:
+      return "paused";
   }
   return "";
 }
@@ -108,10 +112,13 @@ TEST_P(InGameLongLabel, IsCutAndFitsInsideTheRing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, InGameLongLabel,
-                         ::testing::Values("WWWWWWWWWWWWWWWWWWWW", "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC"
-                                                                  "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC"
-                                                                  "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"),
-                         [](const auto& p_info) { return p_info.index == 0 ? std::string("Latin") : std::string("Cjk"); });
+                         ::testing::Values("WWWWWWWWWWWWWWWWWWWW",
+                                           "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC"
+                                           "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC"
+                                           "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"),
+                         [](const auto& p_info) {
+                           return p_info.index == 0 ? std::string("Latin") : std::string("Cjk");
+                         });
 
 // The player label used to take the assigned colour as it came: a blue #0073FF label over the
 // singing glow read at 3.3:1, a purple one at 2.5:1. Whatever colour the game assigns, the label
@@ -159,7 +166,8 @@ TEST_P(InGamePlayerColour, TheLabelReadsOverTheGlowInTheColoursHue) {
   rule.strict = {"Ring/Player/Label"};
   EXPECT_EQ(Testing::CheckContrast(list, rule), std::vector<std::string>{});
   const Engine::Color label = Engine::GameObject::Find("Label")->GetComponent<Engine::Text>()->color();
-  const float saturation = std::max({assigned.r, assigned.g, assigned.b}) - std::min({assigned.r, assigned.g, assigned.b});
+  const float saturation =
+      std::max({assigned.r, assigned.g, assigned.b}) - std::min({assigned.r, assigned.g, assigned.b});
   if (saturation > 0.2f) {
     const float apart = std::fabs(Hue(label) - Hue(assigned));
     EXPECT_LT(std::min(apart, 360 - apart), 8.0f) << "the label is still the player's colour";
@@ -191,13 +199,12 @@ std::vector<Picture> Pictures() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, InGamePicture, ::testing::ValuesIn(Pictures()),
-                         [](const auto& p_info) {
-                           std::string name = PictureName(p_info.param);
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, InGamePicture, ::testing::ValuesIn(Pictures()), [](const auto& p_info) {
+  std::string name = PictureName(p_info.param);
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
+});
 
 }  // namespace

@@ -42,8 +42,9 @@ TEST_P(AssignmentShown, TheLabelGivesThePlayerNumberAndTheAssignedState) {
   ASSERT_NE(screen, nullptr);
   // The console's ASSIGN (an empty label is an ASSIGN too) reaches the shown screen.
   ASSERT_TRUE(PumpUntil([&] { return Heard().assignSentAt.has_value(); }));
-  ASSERT_TRUE(PumpUntil([&] { return screen->microUI.PlayerName() == expected.label &&
-                                     InGameController::PlayerColor() == expected.color; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return screen->microUI.PlayerName() == expected.label && InGameController::PlayerColor() == expected.color;
+  }));
 
   EXPECT_EQ(InGameController::PlayerInt(), expected.playerInt);
   EXPECT_EQ(InGameController::IsAssign(), expected.assigned);
@@ -153,7 +154,8 @@ TEST_F(Streaming, LosingTheFocusSendsOnePauseAndRegainingItOneResume) {
   // The screen says so: the paused state, its icon and word, and nothing of the other states.
   EXPECT_EQ(AssignState(), "AssignedPaused");
   EXPECT_NE(Engine::GameObject::Find("Paused"), nullptr);
-  EXPECT_EQ(Engine::GameObject::Find("MicOn"), nullptr);  // unfocused, the capture's device is stopped: still one PAUSE, no RESUME
+  EXPECT_EQ(Engine::GameObject::Find("MicOn"),
+            nullptr);  // unfocused, the capture's device is stopped: still one PAUSE, no RESUME
   EXPECT_EQ(Heard().pauses, 1);
   EXPECT_EQ(Heard().resumes, 0);
 
@@ -319,7 +321,8 @@ TEST(InGameRing, ShowsTheDecibelsOfTheEnergyFromMinusFiftyToZero) {
   // Where the glow's level is already full, the ring still has room to rise.
   EXPECT_EQ(InGameController::LevelFor(std::pow(10.0f, -0.8f)), 1.0f);
   EXPECT_LT(InGameController::RingLevelFor(std::pow(10.0f, -0.8f)), 0.9f);
-  for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+  for (const float bad :
+       {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     EXPECT_EQ(InGameController::RingLevelFor(bad), 0.0f) << bad;
   }
 }
@@ -346,9 +349,11 @@ TEST(InGameLabel, IsDrawnWithoutControlCharactersAndCutToASaneLength) {
     const char* shown;
   };
   for (const Case c : {Case{"P1", "P1"}, Case{"", ""}, Case{"  P2 ", "P2"}, Case{"P\x1b[31m1", "P[31m1"},
-                       Case{"P\n1\t", "P1"}, Case{"\xE2\x80\xAEP1", "P1"}, Case{"P\xFF\xC0" "1", "P1"},
-                       Case{"Player 1234567890", "Player 12345\xE2\x80\xA6"},
-                       Case{"プレイヤー１", "プレイヤー１"}}) {
+                       Case{"P\n1\t", "P1"}, Case{"\xE2\x80\xAEP1", "P1"},
+                       Case{"P\xFF\xC0"
+                            "1",
+                            "P1"},
+                       Case{"Player 1234567890", "Player 12345\xE2\x80\xA6"}, Case{"プレイヤー１", "プレイヤー１"}}) {
     EXPECT_EQ(MicrophoneUI::ShownLabel(c.sent), c.shown) << "label " << ::testing::PrintToString(std::string(c.sent));
   }
 }

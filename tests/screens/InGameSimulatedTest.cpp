@@ -33,7 +33,8 @@ class InGameSimulated : public Testing::InGameTest, public ::testing::WithParamI
 
 const Engine::DrawCommand* Shown(const Engine::DrawList& p_list, const std::string& p_text) {
   for (const auto& command : p_list.commands) {
-    if (command.op == Engine::DrawOp::Text && command.text.starts_with(p_text) && command.color.a > 0.9f) return &command;
+    if (command.op == Engine::DrawOp::Text && command.text.starts_with(p_text) && command.color.a > 0.9f)
+      return &command;
   }
   return nullptr;
 }
@@ -53,7 +54,8 @@ TEST_P(InGameSimulated, StaysWithoutALinkAndShowsWhatItWasGiven) {
   EXPECT_EQ(ActiveScene(), ScenesController::InGameScene);
 
   Testing::ScreenRender render;
-  const Engine::DrawList& list = render.Render(1080, 1920, std::string(Localization::Languages::English), std::string("ingame-simulated-") + c.name + ".png");
+  const Engine::DrawList& list = render.Render(1080, 1920, std::string(Localization::Languages::English),
+                                               std::string("ingame-simulated-") + c.name + ".png");
   EXPECT_EQ(Testing::CheckScreen(list), std::vector<std::string>{});
   const Engine::DrawCommand* word = Shown(list, c.word);
   ASSERT_NE(word, nullptr) << c.word;

@@ -19,9 +19,14 @@ struct Language {
   const char* column;  // in the sheets
   const char* code;    // of its line breaks
 };
-constexpr Language kLanguages[] = {{"ENGLISH", "en"},  {"FRENCH", "fr"},  {"GERMAN", "de"},
-                                   {"ITALIAN", "it"},  {"SPANISH", "es"}, {"POLISH", "pl"},
-                                   {"JAPANESE", "ja"}, {"SIMPLIFIED CHINESE", "zh_Hans"},
+constexpr Language kLanguages[] = {{"ENGLISH", "en"},
+                                   {"FRENCH", "fr"},
+                                   {"GERMAN", "de"},
+                                   {"ITALIAN", "it"},
+                                   {"SPANISH", "es"},
+                                   {"POLISH", "pl"},
+                                   {"JAPANESE", "ja"},
+                                   {"SIMPLIFIED CHINESE", "zh_Hans"},
                                    {"TRADITIONAL CHINESE", "zh_Hant"}};
 
 class LineBreaks : public ::testing::Test {

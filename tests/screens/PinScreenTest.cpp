@@ -59,9 +59,8 @@ class PinScreen : public Testing::SelectionScreens {
   int CodesSent() const { return service.Seen("/companionconnect").count; }
   // Waits for the pairing service's answer to come back and be shown.
   bool AnswerShown() {
-    return PumpUntil([&] {
-      return ErrorShown() || Screen()->waitForConnection || !Engine::GameObject::Find("Checking");
-    });
+    return PumpUntil(
+        [&] { return ErrorShown() || Screen()->waitForConnection || !Engine::GameObject::Find("Checking"); });
   }
   // A PIN of the service for a game of that platform text, at the console's port.
   std::string PinOfGame(const std::string& p_platform) {
@@ -159,7 +158,9 @@ struct ServiceFailure {
   PairingService::Fault fault;
   const char* term;
 };
-void PrintTo(const ServiceFailure& p_failure, std::ostream* p_out) { *p_out << PairingService::FaultName(p_failure.fault); }
+void PrintTo(const ServiceFailure& p_failure, std::ostream* p_out) {
+  *p_out << PairingService::FaultName(p_failure.fault);
+}
 
 class PinServiceFailures : public PinScreen, public ::testing::WithParamInterface<ServiceFailure> {};
 
@@ -175,17 +176,16 @@ TEST_P(PinServiceFailures, ShowTheTermOfTheOutcomeAndClearASecondLater) {
   EXPECT_TRUE(StoredPairings().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, PinServiceFailures,
-    ::testing::Values(ServiceFailure{PairingService::Fault::Maintenance, "PIN_ERROR_MAINTENANCE"},
-                      ServiceFailure{PairingService::Fault::Forbidden, "PIN_ERROR_BAD_PARAMETER"},
-                      ServiceFailure{PairingService::Fault::MalformedJson, "PIN_ERROR_BAD_ANSWER"},
-                      ServiceFailure{PairingService::Fault::ServerError, "PIN_ERROR_UNKNOWN"}),
-    [](const auto& p_info) {
-      std::string name(PairingService::FaultName(p_info.param.fault));
-      for (char& c : name) c = c == '-' ? '_' : c;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Faults, PinServiceFailures,
+                         ::testing::Values(ServiceFailure{PairingService::Fault::Maintenance, "PIN_ERROR_MAINTENANCE"},
+                                           ServiceFailure{PairingService::Fault::Forbidden, "PIN_ERROR_BAD_PARAMETER"},
+                                           ServiceFailure{PairingService::Fault::MalformedJson, "PIN_ERROR_BAD_ANSWER"},
+                                           ServiceFailure{PairingService::Fault::ServerError, "PIN_ERROR_UNKNOWN"}),
+                         [](const auto& p_info) {
+                           std::string name(PairingService::FaultName(p_info.param.fault));
+                           for (char& c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
 
 // Fault pinned: every link that did not come up showed "could not reach the game, check the
 // Wi-Fi", also when the console had answered and refused the code (a restarted game).
@@ -270,12 +270,11 @@ TEST_P(PinExit, ReturnsToTheScreenThatPickedTheConsole) {
   ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == GetParam().scene; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, PinExit,
-                         ::testing::Values(ExitCase{Console::PS5, "ConsoleSelectionScene"},
-                                           ExitCase{Console::XB1, "ConsoleSelectionScene"},
-                                           ExitCase{Console::Switch, "GameSelectionScene"},
-                                           ExitCase{Console::PS4, "GameSelectionScene"}),
-                         [](const auto& p_info) { return std::string(ConsoleSelectionController::Name(p_info.param.console)); });
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, PinExit,
+    ::testing::Values(ExitCase{Console::PS5, "ConsoleSelectionScene"}, ExitCase{Console::XB1, "ConsoleSelectionScene"},
+                      ExitCase{Console::Switch, "GameSelectionScene"}, ExitCase{Console::PS4, "GameSelectionScene"}),
+    [](const auto& p_info) { return std::string(ConsoleSelectionController::Name(p_info.param.console)); });
 
 TEST_F(PinScreen, LooksFinishedTypingWithAnErrorAndWithoutWifi) {
   OpenFor(Console::XB1);
@@ -312,8 +311,8 @@ TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
   for (const auto& [outcome, term] : Screen()->codeErrors) terms.push_back(term);
   ASSERT_EQ(terms.size(), 7u);  // a term for every outcome, the rejected code's and the unreachable service's
   // and the reasons a link does not come up
-  for (const char* term : {"LINKDOWN_CODE_REFUSED", "LINKDOWN_PORT_CLOSED", "LINKDOWN_OTHER_NETWORK", "LINKDOWN_NO_ANSWER",
-                           "LINKDOWN_SILENCE"}) {
+  for (const char* term : {"LINKDOWN_CODE_REFUSED", "LINKDOWN_PORT_CLOSED", "LINKDOWN_OTHER_NETWORK",
+                           "LINKDOWN_NO_ANSWER", "LINKDOWN_SILENCE"}) {
     terms.push_back(term);
   }
   for (const std::string& term : terms) {
@@ -435,6 +434,8 @@ TEST_P(PinFromTheSplash, ThePinClickedOnTheKeypadOpensTheAppsInGameScreen) {
 INSTANTIATE_TEST_SUITE_P(Consoles, PinFromTheSplash,
                          ::testing::Values(AppRoute{Platform::XB1, {"XB1Button"}},
                                            AppRoute{Platform::PS4, {"PS4Button", "NewerButton"}}),
-                         [](const auto& p_info) { return std::string(ConsoleSim::PlatformName(p_info.param.platform)); });
+                         [](const auto& p_info) {
+                           return std::string(ConsoleSim::PlatformName(p_info.param.platform));
+                         });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/ScenesController.h"
 #include "audio/MicrophoneSmartphoneManager.h"
+#include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
 #include "pairing/ConnectorComponent.h"
 #include "pairing/Responses.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/Scene.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/InGameController.h"
-#include "link/LiteNetGameClient.h"
 #include "tests/screens/DiscoveringClient.h"
 #include "tests/screens/ScreenFixture.h"
 #include "tests/screens/ScreenStandIns.h"
@@ -39,7 +39,9 @@ const std::string kInGame = ScenesController::InGameScene;
 const std::string kTutos = ScenesController::TutorialScene;
 
 std::vector<Haldor::Companion::CompanionConnectResponse> StoredPairings() {
-  return ::Connector::Instance()->AppConnector()->GetPersistedPairingInfos<Haldor::Companion::CompanionConnectResponse>();
+  return ::Connector::Instance()
+      ->AppConnector()
+      ->GetPersistedPairingInfos<Haldor::Companion::CompanionConnectResponse>();
 }
 
 std::string Previous() { return ScenesController::PreviousScene().value_or("(none)"); }
@@ -71,10 +73,13 @@ struct Returning {
   }
   // Assigned and singing: the console records the phone's samples.
   bool Singing(std::size_t p_samples = 9600) {
-    return app.Until([&] {
-      const auto* samples = app.console()->Samples(1);
-      return InGameController::IsAssign() && InGameController::IsRecording() && samples && samples->size() >= p_samples;
-    }, 10);
+    return app.Until(
+        [&] {
+          const auto* samples = app.console()->Samples(1);
+          return InGameController::IsAssign() && InGameController::IsRecording() && samples &&
+                 samples->size() >= p_samples;
+        },
+        10);
   }
   ScreenFixture app;
 };
@@ -183,7 +188,8 @@ TEST(SceneFlow, ALostLinkReturnsToThePinScreenAndTheStoredPairingReconnectsWitho
   ASSERT_TRUE(user.On(kConsoles));
   std::vector<std::string> opened;
   Engine::Subscription<Engine::Scene, Engine::Scene> record(
-      Engine::SceneManager::activeSceneChanged(), [&](Engine::Scene, Engine::Scene p_next) { opened.push_back(p_next.name()); });
+      Engine::SceneManager::activeSceneChanged(),
+      [&](Engine::Scene, Engine::Scene p_next) { opened.push_back(p_next.name()); });
   ASSERT_TRUE(user.app.Click("XB1Button"));
   // It connects with the stored pairing from the console selection, then opens the game: no
   // PIN screen on the way.
@@ -318,13 +324,15 @@ TEST_P(ExitButtons, EachExitArrowReturnsWhereTheFlowSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Consoles, ExitButtons,
-    ::testing::Values(ExitCase{"XB1Button", {kPin, kConsoles}}, ExitCase{"PS5Button", {kPin, kConsoles}},
-                      ExitCase{"PS4Button", {kGames, kPin, kGames, kConsoles}},
-                      ExitCase{"SwitchButton", {kGames, kPin, kGames, kConsoles}},
-                      ExitCase{"SteamButton", {kConnection, kConsoles}}),
-    [](const auto& p_info) { return std::string(p_info.param.card).substr(0, std::string(p_info.param.card).size() - 6); });
+INSTANTIATE_TEST_SUITE_P(Consoles, ExitButtons,
+                         ::testing::Values(ExitCase{"XB1Button", {kPin, kConsoles}},
+                                           ExitCase{"PS5Button", {kPin, kConsoles}},
+                                           ExitCase{"PS4Button", {kGames, kPin, kGames, kConsoles}},
+                                           ExitCase{"SwitchButton", {kGames, kPin, kGames, kConsoles}},
+                                           ExitCase{"SteamButton", {kConnection, kConsoles}}),
+                         [](const auto& p_info) {
+                           return std::string(p_info.param.card).substr(0, std::string(p_info.param.card).size() - 6);
+                         });
 
 // The help button of every screen opens the tutorials, and closing them returns to it.
 class HelpButtons : public ::testing::TestWithParam<ExitCase> {};

@@ -9,9 +9,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/localization/LocalizationManager.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -115,7 +115,9 @@ const Engine::DrawList& ScreenRender::Lay(int p_width, int p_height, const std::
   return list_;
 }
 
-Engine::Color ScreenRender::Pixel(int p_x, int p_y) const { return renderer_ ? renderer_->Pixel(p_x, p_y) : Engine::Color{}; }
+Engine::Color ScreenRender::Pixel(int p_x, int p_y) const {
+  return renderer_ ? renderer_->Pixel(p_x, p_y) : Engine::Color{};
+}
 
 std::string SourcePath(int p_sourceId) {
   for (Engine::Component* component : Engine::Object::FindObjectsOfType<Engine::Component>()) {
@@ -240,7 +242,8 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
     }
     if (layout.width > box.width + kTolerance) {
       std::ostringstream out;
-      out << name << ": " << Quote(line.text->text()) << " is too wide (" << layout.width << " px in " << box.width << ")";
+      out << name << ": " << Quote(line.text->text()) << " is too wide (" << layout.width << " px in " << box.width
+          << ")";
       problems.push_back(out.str());
     }
   }
@@ -268,8 +271,8 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
     for (const Line& line : seen) {
       if (IsAncestor(control->gameObject(), line.text->gameObject())) continue;
       if (!Overlap(line.visible, box)) continue;
-      problems.push_back(SourcePath(line.text->GetInstanceID()) + " " + Quote(line.command->text) + " overlaps the control " +
-                         SourcePath(control->GetInstanceID()));
+      problems.push_back(SourcePath(line.text->GetInstanceID()) + " " + Quote(line.command->text) +
+                         " overlaps the control " + SourcePath(control->GetInstanceID()));
     }
   }
   return problems;
@@ -296,7 +299,8 @@ std::vector<std::string> CheckControls(const Engine::DrawList& p_list, float p_t
       const float least = p_target * scale - 0.5f;
       if (box.width < least || box.height < least) {
         std::ostringstream out;
-        out << name << " is smaller than a touch target (" << box.width << " x " << box.height << " px, least " << least << ")";
+        out << name << " is smaller than a touch target (" << box.width << " x " << box.height << " px, least " << least
+            << ")";
         problems.push_back(out.str());
       }
     }
@@ -346,7 +350,8 @@ std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const Con
     // A grid of points inside the line's box (its middle, clear of the glyphs' outer edges).
     float worst = 21;
     Engine::Color worstBehind;
-    const Rect box = Rect::Intersect(line.visible, {0, 0, static_cast<float>(p_list.width), static_cast<float>(p_list.height)});
+    const Rect box =
+        Rect::Intersect(line.visible, {0, 0, static_cast<float>(p_list.width), static_cast<float>(p_list.height)});
     for (int i = 0; i < 5; ++i) {
       for (int j = 0; j < 3; ++j) {
         const int x = static_cast<int>(box.x + box.width * (0.1f + 0.2f * static_cast<float>(i)));
@@ -364,9 +369,8 @@ std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const Con
       reported[line.text->GetInstanceID()] = true;
       std::ostringstream out;
       out.precision(3);
-      out << path << ": " << Quote(command.text) << " has " << worst
-          << ":1 against what is behind it (rgb " << worstBehind.r << ", " << worstBehind.g << ", " << worstBehind.b
-          << "), needs " << floor << ":1";
+      out << path << ": " << Quote(command.text) << " has " << worst << ":1 against what is behind it (rgb "
+          << worstBehind.r << ", " << worstBehind.g << ", " << worstBehind.b << "), needs " << floor << ":1";
       problems.push_back(out.str());
     }
   }

@@ -77,7 +77,8 @@ TEST(ScreenFixture, TheConsolesPinGivesAPairingThroughTheAppsOwnPairingClient) {
   std::optional<Haldor::Companion::CompanionConnectResponse> pairing;
   bool answered = false;
   ::Connector::Instance()->AppConnector()->SendCode(
-      pin, [&](Haldor::Companion::CompanionErrors p_error, const std::optional<Haldor::Companion::CompanionConnectResponse>& p_response) {
+      pin, [&](Haldor::Companion::CompanionErrors p_error,
+               const std::optional<Haldor::Companion::CompanionConnectResponse>& p_response) {
         answered = true;
         if (p_error == Haldor::Companion::CompanionErrors::NoError) pairing = p_response;
       });

@@ -53,9 +53,9 @@ struct KitDemo {
     buttons.push_back(Ui::ListRow(content, "HostRow", "WAITING_FOR_GAME", Theme::kIconWifi));
     RectTransform* icons = Ui::Row("Icons", content);
     Ui::PreferredSize(icons, Theme::kIconSize);
-    for (const char* icon : {Theme::kIconMicOn, Theme::kIconMicOff, Theme::kIconWifi, Theme::kIconSignal1,
-                             Theme::kIconSignal2, Theme::kIconSignal3, Theme::kIconErase, Theme::kIconRefresh,
-                             Theme::kIconClose}) {
+    for (const char* icon :
+         {Theme::kIconMicOn, Theme::kIconMicOff, Theme::kIconWifi, Theme::kIconSignal1, Theme::kIconSignal2,
+          Theme::kIconSignal3, Theme::kIconErase, Theme::kIconRefresh, Theme::kIconClose}) {
       Ui::Icon(icons, icon, icon, 80, Theme::kAccent2);
     }
     Ui::Body(content, "GAME_2020_AND_BEFORE");
@@ -63,7 +63,8 @@ struct KitDemo {
     buttons.push_back(Ui::PrimaryButton(content, "NewerButton", "GAME_2021_AND_LATER"));
     buttons.push_back(Ui::SecondaryButton(content, "CancelButton", "SPLASH_CANCEL"));
     if (p_withPopup) {
-      popup = Ui::Popup(screen.root, "NoGamePopup", Theme::kIconWifi, "ERROR_NO_GAME_TITLE", "ERROR_NO_GAME_CONTENT", "SPLASH_OK");
+      popup = Ui::Popup(screen.root, "NoGamePopup", Theme::kIconWifi, "ERROR_NO_GAME_TITLE", "ERROR_NO_GAME_CONTENT",
+                        "SPLASH_OK");
     }
   }
 };
@@ -121,11 +122,15 @@ struct Shot {
   int height;
   const char* language;
 };
-const Shot kShots[] = {{1080, 1920, "ENGLISH"}, {1080, 1920, "GERMAN"}, {1080, 1920, "JAPANESE"},
-                       {1080, 1920, "POLISH"}, {720, 1280, "ENGLISH"}};
+const Shot kShots[] = {{1080, 1920, "ENGLISH"},
+                       {1080, 1920, "GERMAN"},
+                       {1080, 1920, "JAPANESE"},
+                       {1080, 1920, "POLISH"},
+                       {720, 1280, "ENGLISH"}};
 
 std::string FileName(const std::string& p_stem, const Shot& p_shot) {
-  return p_stem + "-" + std::to_string(p_shot.width) + "x" + std::to_string(p_shot.height) + "-" + p_shot.language + ".png";
+  return p_stem + "-" + std::to_string(p_shot.width) + "x" + std::to_string(p_shot.height) + "-" + p_shot.language +
+         ".png";
 }
 
 TEST_F(ThemeKit, TheDemoScreenIsCleanInEveryLanguageAndSize) {
@@ -158,8 +163,9 @@ TEST_F(ThemeKit, TheKeypadPartsAreCleanAndBigEnoughToPress) {
   KeypadDemo demo;
   for (const Shot& shot : kShots) {
     SCOPED_TRACE(FileName("kit-keypad", shot));
-    EXPECT_THAT(Testing::CheckScreen(render.Render(shot.width, shot.height, shot.language, FileName("kit-keypad", shot))),
-                ::testing::IsEmpty());
+    EXPECT_THAT(
+        Testing::CheckScreen(render.Render(shot.width, shot.height, shot.language, FileName("kit-keypad", shot))),
+        ::testing::IsEmpty());
     const float scale = static_cast<float>(shot.width) / Theme::kReferenceResolution.x;
     for (Engine::Button* key : demo.keys) {
       const auto corners = key->gameObject()->GetComponent<Engine::RectTransform>()->GetWorldCorners();
@@ -178,9 +184,9 @@ TEST_F(ThemeKit, TheKeypadPartsAreCleanAndBigEnoughToPress) {
 }
 
 TEST_F(ThemeKit, EveryIconAndSilhouetteIsReadFromItsSvg) {
-  for (const char* icon : {Theme::kIconBack, Theme::kIconHelp, Theme::kIconClose, Theme::kIconErase, Theme::kIconRefresh,
-                           Theme::kIconMicOn, Theme::kIconMicOff, Theme::kIconWifi, Theme::kIconSignal1,
-                           Theme::kIconSignal2, Theme::kIconSignal3}) {
+  for (const char* icon : {Theme::kIconBack, Theme::kIconHelp, Theme::kIconClose, Theme::kIconErase,
+                           Theme::kIconRefresh, Theme::kIconMicOn, Theme::kIconMicOff, Theme::kIconWifi,
+                           Theme::kIconSignal1, Theme::kIconSignal2, Theme::kIconSignal3}) {
     Engine::Sprite* sprite = Theme::IconSprite(icon);
     ASSERT_NE(sprite, nullptr) << icon;
     ASSERT_NE(sprite->texture(), nullptr) << icon;
@@ -211,8 +217,9 @@ TEST_F(ThemeKit, ThePopupDimsTheScreenAndOnlyItsButtonTakesThePointer) {
   demo.popup.ok->onClick().AddListener([&] { ++okClicks; });
   for (const Shot& shot : kShots) {
     SCOPED_TRACE(FileName("kit-popup", shot));
-    EXPECT_THAT(Testing::CheckScreen(render.Render(shot.width, shot.height, shot.language, FileName("kit-popup", shot))),
-                ::testing::IsEmpty());
+    EXPECT_THAT(
+        Testing::CheckScreen(render.Render(shot.width, shot.height, shot.language, FileName("kit-popup", shot))),
+        ::testing::IsEmpty());
   }
   render.Render(1080, 1920, "ENGLISH");
   // The shadow is drawn before the card and reaches past it on every side.
@@ -248,7 +255,8 @@ TEST_F(ThemeKit, TheWaitingDotsPulseInTurnWithTheClock) {
   KitDemo demo(false);
   rt.Frame(0.1);
   std::vector<float> before;
-  for (int i = 0; i < 3; ++i) before.push_back(demo.spinner->AlphaAt(static_cast<std::size_t>(i), Engine::Time::time()));
+  for (int i = 0; i < 3; ++i)
+    before.push_back(demo.spinner->AlphaAt(static_cast<std::size_t>(i), Engine::Time::time()));
   // Dots are out of phase with each other...
   EXPECT_GT(std::fabs(before[0] - before[1]), 0.05f);
   EXPECT_GT(std::fabs(before[1] - before[2]), 0.05f);

@@ -15,8 +15,8 @@
 namespace {
 
 const std::vector<std::string> kFirstStart = {"WelcomePage", "WifiPage", "PinPage"};
-const std::vector<std::string> kWelcome = {"WelcomePage", "WifiPage", "PinPage", "NotFoundPage",
-                                          "CompatibilityPage", "ReconnectPage", "NewAppPage"};
+const std::vector<std::string> kWelcome = {"WelcomePage",       "WifiPage",      "PinPage",   "NotFoundPage",
+                                           "CompatibilityPage", "ReconnectPage", "NewAppPage"};
 const std::vector<std::string> kEdition = {"EditionPage", "CompatibilityPage", "PinPage", "WifiPage"};
 const std::vector<std::string> kPin = {"PinPage", "WifiPage", "NotFoundPage", "ReconnectPage", "CompatibilityPage"};
 const std::vector<std::string> kSteam = {"SteamPage", "WifiPage", "SteamNotFoundPage"};

@@ -15,11 +15,11 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Settings.h"
 #include "platform/localization/LocalizationManager.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Layout.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/AppScenes.h"
@@ -36,7 +36,7 @@ using Engine::GameObject;
 
 // A first start shows three pages; the console selection's help button all of that kind.
 const std::vector<std::string> kFirstStart = {"WelcomePage", "WifiPage", "PinPage"};
-const std::vector<std::string> kWelcome = {"WelcomePage", "WifiPage",      "PinPage",   "NotFoundPage",
+const std::vector<std::string> kWelcome = {"WelcomePage",       "WifiPage",      "PinPage",   "NotFoundPage",
                                            "CompatibilityPage", "ReconnectPage", "NewAppPage"};
 const std::vector<std::string> kFromPin = {"PinPage", "WifiPage", "NotFoundPage", "ReconnectPage", "CompatibilityPage"};
 const std::vector<std::string> kFromGameSelection = {"EditionPage", "CompatibilityPage", "PinPage", "WifiPage"};
@@ -48,9 +48,9 @@ struct TutosApp {
   explicit TutosApp(Engine::RuntimeOptions p_options = {}) : rt(std::move(p_options)) {
     Localization::LocalizationManager::Reset();
     Localization::LocalizationManager::SheetsFolder(COMPANION_SHIPPED_SHEETS);
-    for (const std::string& name : {ScenesController::SplashScene, ScenesController::ConsoleSelectionScene,
-                                    ScenesController::GameSelectionScene, ScenesController::PinScene,
-                                    ScenesController::ConnectionScene, ScenesController::InGameScene}) {
+    for (const std::string& name :
+         {ScenesController::SplashScene, ScenesController::ConsoleSelectionScene, ScenesController::GameSelectionScene,
+          ScenesController::PinScene, ScenesController::ConnectionScene, ScenesController::InGameScene}) {
       Engine::SceneManager::RegisterScene(name, Scenes::BuildPlaceholderScene);
     }
     Engine::SceneManager::RegisterScene(ScenesController::TutorialScene, Scenes::BuildTutosScene);
@@ -271,17 +271,35 @@ std::vector<std::string> ActiveChildren(const std::string& p_parent, const std::
 TEST(Tutorials, TheCompatibilityTableListsTheTitlesTheAppAccepts) {
   const std::vector<std::string> all = {"PS4Column", "PS5Column", "XB1Column", "SwitchColumn"};
   const TableCase cases[] = {
-      {SKU::QX, Console::None, ScenesController::ConsoleSelectionScene, 4, {"Cantora 2018", "Cantora 2019", "Cantora 2020"}, all},
-      {SKU::ALL, Console::None, ScenesController::ConsoleSelectionScene, 4,
-       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2", "Stagelight 2019"}, all},
-      {SKU::ALL, Console::XB1, ScenesController::PinScene, 4,
-       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2"}, {"XB1Column"}},
-      {SKU::ALL, Console::Switch, ScenesController::GameSelectionScene, 1,
-       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Stagelight 2019"}, {"SwitchColumn"}},
+      {SKU::QX,
+       Console::None,
+       ScenesController::ConsoleSelectionScene,
+       4,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020"},
+       all},
+      {SKU::ALL,
+       Console::None,
+       ScenesController::ConsoleSelectionScene,
+       4,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2", "Stagelight 2019"},
+       all},
+      {SKU::ALL,
+       Console::XB1,
+       ScenesController::PinScene,
+       4,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Chartbreak Sing 2"},
+       {"XB1Column"}},
+      {SKU::ALL,
+       Console::Switch,
+       ScenesController::GameSelectionScene,
+       1,
+       {"Cantora 2018", "Cantora 2019", "Cantora 2020", "Stagelight 2019"},
+       {"SwitchColumn"}},
       {SKU::QX, Console::PS5, ScenesController::PinScene, 4, {"Cantora 2020"}, {"PS5Column"}},
   };
   for (const TableCase& test : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(test.sku)) + " " + std::string(ConsoleSelectionController::Name(test.console)));
+    SCOPED_TRACE(std::to_string(static_cast<int>(test.sku)) + " " +
+                 std::string(ConsoleSelectionController::Name(test.console)));
     GameGlobals::Instance().SKUTarget(test.sku);
     TutosApp app;
     app.OpenFrom(test.from, test.console);
@@ -324,7 +342,8 @@ TEST(Tutorials, AResizedWindowKeepsThePageShownAndLaysThePagesOutAgain) {
   const Engine::Rect shown = view->GetComponent<Engine::RectTransform>()->rectInCanvas();
   const Engine::Transform* pages = GameObject::Find("Pages")->transform();
   for (int index = 0; index < pages->childCount(); ++index) {
-    const Engine::Rect page = pages->GetChild(index)->gameObject()->GetComponent<Engine::RectTransform>()->rectInCanvas();
+    const Engine::Rect page =
+        pages->GetChild(index)->gameObject()->GetComponent<Engine::RectTransform>()->rectInCanvas();
     EXPECT_NEAR(page.x - shown.x, shown.width * static_cast<float>(index - 2), 0.5f) << index;
     EXPECT_NEAR(page.height, shown.height, 0.5f) << index;
   }
@@ -401,10 +420,10 @@ TEST_P(TutorialPictures, EveryPageFitsInTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, TutorialPictures,
                          ::testing::Values(Look{1080, 1920, "ENGLISH"}, Look{1080, 1920, "GERMAN"},
-                                           Look{1080, 1920, "JAPANESE"}, Look{720, 1280, "ENGLISH"}, Look{540, 960, "ENGLISH"},
-                                           Look{1080, 1920, "POLISH"}, Look{1080, 1920, "FRENCH"},
-                                           Look{1080, 1920, "ITALIAN"}, Look{1080, 1920, "SPANISH"},
-                                           Look{1080, 1920, "SIMPLIFIED CHINESE"},
+                                           Look{1080, 1920, "JAPANESE"}, Look{720, 1280, "ENGLISH"},
+                                           Look{540, 960, "ENGLISH"}, Look{1080, 1920, "POLISH"},
+                                           Look{1080, 1920, "FRENCH"}, Look{1080, 1920, "ITALIAN"},
+                                           Look{1080, 1920, "SPANISH"}, Look{1080, 1920, "SIMPLIFIED CHINESE"},
                                            Look{1080, 1920, "TRADITIONAL CHINESE"}),
                          [](const ::testing::TestParamInfo<Look>& p_info) {
                            std::string name = p_info.param.language + "_" + std::to_string(p_info.param.width);

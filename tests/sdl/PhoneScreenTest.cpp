@@ -1,8 +1,7 @@
 // The app on a phone: the whole screen when the display is a phone's (or when asked), and touch
 // as the phone delivers it, each touch once although SDL also reports it as a mouse.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -98,7 +97,8 @@ TEST(PhoneScreen, ATouchIsOneClickThoughSdlAlsoReportsItAsAMouse) {
     Push(mouse);
   }
   // A drag off the button and back is no click: the finger moved away before it was lifted.
-  for (const auto& [type, y] : {std::pair{SDL_FINGERDOWN, 300.0f}, {SDL_FINGERMOTION, 700.0f}, {SDL_FINGERUP, 700.0f}}) {
+  for (const auto& [type, y] :
+       {std::pair{SDL_FINGERDOWN, 300.0f}, {SDL_FINGERMOTION, 700.0f}, {SDL_FINGERUP, 700.0f}}) {
     SDL_Event finger{};
     finger.type = type;
     finger.tfinger.fingerId = 2;

@@ -156,8 +156,8 @@ TEST(Fonts, CoverTheScriptsOfTheAppsLanguages) {
                            "Dove è in esecuzione?", "Onde está a correr?"}) {
     EXPECT_TRUE(fonts.Covers(font, text)) << text;
   }
-  for (const auto face : {Engine::CjkFace::Japanese, Engine::CjkFace::SimplifiedChinese,
-                          Engine::CjkFace::TraditionalChinese}) {
+  for (const auto face :
+       {Engine::CjkFace::Japanese, Engine::CjkFace::SimplifiedChinese, Engine::CjkFace::TraditionalChinese}) {
     font.cjkFace = face;
     EXPECT_TRUE(fonts.Covers(font, "ゲームはどこで動いていますか？")) << static_cast<int>(face);
     EXPECT_TRUE(fonts.Covers(font, "游戏在哪里运行？")) << static_cast<int>(face);

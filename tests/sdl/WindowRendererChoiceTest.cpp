@@ -27,17 +27,17 @@ TEST_P(WindowRendererChoice, SoftwareRasterisersAndNoGlDrawInSoftwareAGpuDrawsAc
   EXPECT_EQ(Engine::ChooseWindowRenderer(GetParam().glRenderer), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GlDrivers, WindowRendererChoice,
-    ::testing::Values(RendererCase{"llvmpipe (LLVM 15.0.6, 256 bits)", WindowRenderer::SoftwarePartial},
-                      RendererCase{"LLVMPIPE", WindowRenderer::SoftwarePartial},
-                      RendererCase{"softpipe", WindowRenderer::SoftwarePartial},
-                      RendererCase{"Mesa DRI swrast", WindowRenderer::SoftwarePartial},
-                      RendererCase{"Software Rasterizer", WindowRenderer::SoftwarePartial},
-                      RendererCase{"zink (llvmpipe)", WindowRenderer::SoftwarePartial},
-                      RendererCase{"", WindowRenderer::SoftwarePartial},
-                      RendererCase{"virgl", WindowRenderer::Accelerated},
-                      RendererCase{"Mesa GPU (DRM 3.49)", WindowRenderer::Accelerated},
-                      RendererCase{"metal", WindowRenderer::Accelerated}));
+INSTANTIATE_TEST_SUITE_P(GlDrivers, WindowRendererChoice,
+                         ::testing::Values(RendererCase{"llvmpipe (LLVM 15.0.6, 256 bits)",
+                                                        WindowRenderer::SoftwarePartial},
+                                           RendererCase{"LLVMPIPE", WindowRenderer::SoftwarePartial},
+                                           RendererCase{"softpipe", WindowRenderer::SoftwarePartial},
+                                           RendererCase{"Mesa DRI swrast", WindowRenderer::SoftwarePartial},
+                                           RendererCase{"Software Rasterizer", WindowRenderer::SoftwarePartial},
+                                           RendererCase{"zink (llvmpipe)", WindowRenderer::SoftwarePartial},
+                                           RendererCase{"", WindowRenderer::SoftwarePartial},
+                                           RendererCase{"virgl", WindowRenderer::Accelerated},
+                                           RendererCase{"Mesa GPU (DRM 3.49)", WindowRenderer::Accelerated},
+                                           RendererCase{"metal", WindowRenderer::Accelerated}));
 
 }  // namespace

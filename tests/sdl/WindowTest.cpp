@@ -1,8 +1,7 @@
 // The window backend on SDL's dummy video driver: real SDL events in, the UI's pointer events,
 // keys, focus and sizes out, and frames drawn by the software renderer.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -309,7 +308,7 @@ TEST_F(Window, TheArrowsMoveTheSelectionAndReturnPressesIt) {
   EXPECT_EQ(events.currentSelectedGameObject(), scene.button->gameObject());
   EXPECT_EQ(scene.button->currentSelectionState(), Engine::Selectable::SelectionState::Selected);
   Key(SDL_KEYUP, SDLK_DOWN);
-  Key(SDL_KEYDOWN, SDLK_DOWN);  // the slider below it
+  Key(SDL_KEYDOWN, SDLK_DOWN);   // the slider below it
   Key(SDL_KEYDOWN, SDLK_RIGHT);  // a tenth further
   EXPECT_TRUE(window.PumpEvents(events));
   EXPECT_EQ(events.currentSelectedGameObject(), scene.slider->gameObject());

@@ -7,15 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <thread>
-
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "audio/AudioManager.h"
@@ -52,11 +51,11 @@ class SoundServer : public ::testing::Test {
     server = std::make_unique<Testing::Process>(
         Testing::Process::Program{"pulseaudio"},
         std::vector<std::string>{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                 "--disable-shm=yes", "--log-target=stderr",
-                                 "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string(),
-                                 "-L", "module-null-sink sink_name=companion_sink rate=48000 channels=1 format=s16le",
-                                 "-L", "module-remap-source source_name=companion_mic master=companion_sink.monitor "
-                                       "channels=1 master_channel_map=mono channel_map=mono"},
+                                 "--disable-shm=yes", "--log-target=stderr", "-L",
+                                 "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string(), "-L",
+                                 "module-null-sink sink_name=companion_sink rate=48000 channels=1 format=s16le", "-L",
+                                 "module-remap-source source_name=companion_mic master=companion_sink.monitor "
+                                 "channels=1 master_channel_map=mono channel_map=mono"},
         dir / "pulseaudio.txt", env);
     for (int i = 0; i < 100 && !std::filesystem::exists(socket_); ++i) std::this_thread::sleep_for(50ms);
     if (!std::filesystem::exists(socket_)) {
@@ -81,8 +80,8 @@ std::vector<std::int16_t> ReadRaw(const std::filesystem::path& p_file) {
   std::vector<std::int16_t> samples;
   std::ifstream in(p_file, std::ios::binary);
   for (char bytes[2]; in.read(bytes, 2);) {
-    samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                                (static_cast<unsigned char>(bytes[1]) << 8)));
+    samples.push_back(
+        static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8)));
   }
   return samples;
 }
@@ -90,7 +89,8 @@ std::vector<std::int16_t> ReadRaw(const std::filesystem::path& p_file) {
 // The loudest sample of p_samples in [p_from, p_to); 0 when the range is empty.
 int PeakOf(const std::vector<std::int16_t>& p_samples, std::size_t p_from, std::size_t p_to) {
   int peak = 0;
-  for (std::size_t i = p_from; i < std::min(p_to, p_samples.size()); ++i) peak = std::max(peak, std::abs(int{p_samples[i]}));
+  for (std::size_t i = p_from; i < std::min(p_to, p_samples.size()); ++i)
+    peak = std::max(peak, std::abs(int{p_samples[i]}));
   return peak;
 }
 
@@ -104,10 +104,10 @@ TEST_F(SoundServer, ASinePlayedIntoTheSinkReachesTheConsoleWhole) {
                           dir / "paplay.txt", env);
   std::this_thread::sleep_for(500ms);
 
-  Testing::Process console({"--data", (dir / "console").string(), "console", "--platform", "PS4", "--port", "0",
-                            "--code", "SOUNDTEST", "--out", (dir / "recording").string(), "--tone-hz", "440",
-                            "--seconds", "8"},
-                           dir / "console.txt", env);
+  Testing::Process console(
+      {"--data", (dir / "console").string(), "console", "--platform", "PS4", "--port", "0", "--code", "SOUNDTEST",
+       "--out", (dir / "recording").string(), "--tone-hz", "440", "--seconds", "8"},
+      dir / "console.txt", env);
   const auto port = console.WaitFor("listening on port ([0-9]+)", 10s);
   ASSERT_TRUE(port) << console.Output();
   const auto phone = Testing::Run({"--data", (dir / "phone").string(), "stream", "--host", "127.0.0.1", "--port", *port,
@@ -144,14 +144,16 @@ TEST_F(SoundServer, TheFailureSoundReachesTheSink) {
   }
   const auto monitor = dir / "monitor.raw";
   Testing::Process recorder(Testing::Process::Program{"sh"},
-                            {"-c", "exec parec -d companion_sink.monitor --raw --format=s16le --rate=48000 "
-                                   "--channels=1 > '" + monitor.string() + "'"},
+                            {"-c",
+                             "exec parec -d companion_sink.monitor --raw --format=s16le --rate=48000 "
+                             "--channels=1 > '" +
+                                 monitor.string() + "'"},
                             dir / "parec.txt", env);
   std::this_thread::sleep_for(300ms);
-  const auto app = Testing::Run(Testing::Process::Program{"unshare"},
-                                {"-n", COMPANION_EXECUTABLE, "--data", (dir / "app").string(), "run", "--headless",
-                                 "--seconds", "4"},
-                                dir / "app.txt", 20s, env);
+  const auto app = Testing::Run(
+      Testing::Process::Program{"unshare"},
+      {"-n", COMPANION_EXECUTABLE, "--data", (dir / "app").string(), "run", "--headless", "--seconds", "4"},
+      dir / "app.txt", 20s, env);
   EXPECT_EQ(app.status, 0) << app.output;
   std::this_thread::sleep_for(300ms);
   recorder.Signal(SIGTERM);
@@ -161,8 +163,8 @@ TEST_F(SoundServer, TheFailureSoundReachesTheSink) {
   int peak = 0;
   long long samples = 0;
   for (char bytes[2]; in.read(bytes, 2); ++samples) {
-    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                                  (static_cast<unsigned char>(bytes[1]) << 8));
+    const auto sample =
+        static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
     peak = std::max(peak, std::abs(static_cast<int>(sample)));
   }
   EXPECT_GT(samples, kRate) << "the monitor recorded less than a second";
@@ -177,8 +179,10 @@ TEST_F(SoundServer, TheSuccessSoundReachesTheSink) {
   if (!Testing::FindProgram("parec")) GTEST_SKIP() << "skipped: parec is not installed (Debian pulseaudio-utils)";
   const auto monitor = dir / "monitor.raw";
   Testing::Process recorder(Testing::Process::Program{"sh"},
-                            {"-c", "exec parec -d companion_sink.monitor --latency-msec=20 --raw --format=s16le --rate=48000 "
-                                   "--channels=1 > '" + monitor.string() + "'"},
+                            {"-c",
+                             "exec parec -d companion_sink.monitor --latency-msec=20 --raw --format=s16le --rate=48000 "
+                             "--channels=1 > '" +
+                                 monitor.string() + "'"},
                             dir / "parec.txt", env);
   for (const char* name : {"PULSE_SERVER", "PULSE_SINK", "SDL_AUDIODRIVER"}) {
     for (const std::string& entry : env) {

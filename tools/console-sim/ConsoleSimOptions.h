@@ -38,7 +38,7 @@ PlayerLook LookForSeat(const std::vector<PlayerLook>& p_players, int p_seat);
 struct Schedule {
   double assignAfter = 0.2;
   double micOnAfter = 0.5;
-  std::optional<double> micOffAfter;    // none: the microphone stays on until the end
+  std::optional<double> micOffAfter;         // none: the microphone stays on until the end
   std::optional<float> calibration = 0.12f;  // CALIBRATION_NEW value; none: not sent
 };
 
@@ -57,7 +57,7 @@ struct ConsoleSimOptions {
   // that reaches the pairing service (127.0.0.1 when the service is on loopback); "auto": the
   // last IPv4 address of the machine's listing.
   std::string localIp = "127.0.0.1";
-  double registrationTimeout = 30;    // seconds without an answer before giving up
+  double registrationTimeout = 30;  // seconds without an answer before giving up
   // How long the service's PINs last (its --pin-lifetime): an unused PIN that lapses is renewed.
   double pinLifetime = 300;
 

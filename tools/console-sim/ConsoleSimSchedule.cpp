@@ -146,8 +146,8 @@ void ConsoleSimulator::ReportProgress(Session& p_session, double p_now) {
   if (frames != p_session.framesAtLastProgress) {
     Say(PhoneName(p_session.number) + ": " + std::to_string(frames - p_session.framesAtLastProgress) + " frames, " +
         std::to_string(samples - p_session.samplesAtLastProgress) + " samples in the last " +
-        Tenths(p_now - p_session.lastProgressAt) + " s (" + std::to_string(frames) +
-        " frames, " + std::to_string(samples) + " samples in all)");
+        Tenths(p_now - p_session.lastProgressAt) + " s (" + std::to_string(frames) + " frames, " +
+        std::to_string(samples) + " samples in all)");
   }
   p_session.lastProgressAt = p_now;
   p_session.framesAtLastProgress = frames;

@@ -71,9 +71,8 @@ ConsoleSimulator::ConsoleSimulator(ConsoleSimOptions p_options)
   auto* driver = object->AddComponent<SimulatorDriver>();
   driver->owner = this;
   driver_ = driver;
-  server->OnConnectedPeer += [this](const std::shared_ptr<Net::NetPeer>& p_peer, const std::optional<std::string>& p_code) {
-    OnConnectedPeer(p_peer, p_code);
-  };
+  server->OnConnectedPeer += [this](const std::shared_ptr<Net::NetPeer>& p_peer,
+                                    const std::optional<std::string>& p_code) { OnConnectedPeer(p_peer, p_code); };
   server->OnDisconnectedPeer += [this](const std::shared_ptr<Net::NetPeer>& p_peer) { OnDisconnectedPeer(p_peer); };
   server->OnReceive += [this](const std::shared_ptr<Net::NetPeer>& p_peer, Net::NetDataReader& p_reader) {
     OnReceive(p_peer, p_reader);
@@ -128,8 +127,8 @@ bool ConsoleSimulator::CheckOptions(std::string* p_error) {
       !std::isfinite(schedule.micOnAfter)) {
     return Fails(p_error, "the ASSIGN and MIC_ON times must be 0 or more seconds");
   }
-  if (schedule.micOffAfter &&
-      !(*schedule.micOffAfter >= std::max(schedule.assignAfter, schedule.micOnAfter) && std::isfinite(*schedule.micOffAfter))) {
+  if (schedule.micOffAfter && !(*schedule.micOffAfter >= std::max(schedule.assignAfter, schedule.micOnAfter) &&
+                                std::isfinite(*schedule.micOffAfter))) {
     return Fails(p_error, "MIC_OFF must come after ASSIGN and MIC_ON");
   }
   if (schedule.calibration && !std::isfinite(*schedule.calibration)) {
@@ -214,9 +213,10 @@ std::string ConsoleSimulator::ServiceFailureText() const {
 }
 
 void ConsoleSimulator::Register() {
-  connector_->Register(
-      [this](Haldor::Companion::CompanionErrors p_outcome,
-             const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response) { OnRegistered(p_outcome, p_response); });
+  connector_->Register([this](Haldor::Companion::CompanionErrors p_outcome,
+                              const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response) {
+    OnRegistered(p_outcome, p_response);
+  });
 }
 
 void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t> p_encKey,
@@ -233,9 +233,9 @@ void ConsoleSimulator::Admit(const std::string& p_code, std::vector<std::uint8_t
   auto say = [this](const std::string& p_line) { Say(p_line); };
   codeControl_ = std::make_unique<CountingControl>(std::make_unique<AuthorizedCodeRequestControl>(code_),
                                                    "wrong connection code", say);
-  seatControl_ = std::make_unique<CountingControl>(std::make_unique<ClientNumberRequestControl>(options_.maxPhones),
-                                                   "all " + std::to_string(options_.maxPhones) + " seats are taken",
-                                                   say);
+  seatControl_ =
+      std::make_unique<CountingControl>(std::make_unique<ClientNumberRequestControl>(options_.maxPhones),
+                                        "all " + std::to_string(options_.maxPhones) + " seats are taken", say);
   server->RegisterRequestControl(codeControl_.get());
   server->RegisterRequestControl(seatControl_.get());
   server->SetAutorizedConnectionCode(code_, false);
@@ -354,8 +354,8 @@ void ConsoleSimulator::OnDisconnectedPeer(const std::shared_ptr<Net::NetPeer>& p
   Session* session = Find(p_peer);
   if (!session || !session->Connected()) return;
   session->disconnectedAt = Now();
-  Say(PhoneName(session->number) + " disconnected after " + std::to_string(session->recorder.Frames()) +
-      " frames, " + std::to_string(session->recorder.Samples().size()) + " samples");
+  Say(PhoneName(session->number) + " disconnected after " + std::to_string(session->recorder.Frames()) + " frames, " +
+      std::to_string(session->recorder.Samples().size()) + " samples");
 }
 
 }  // namespace ConsoleSim
