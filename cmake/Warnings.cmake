@@ -6,7 +6,8 @@ function(companion_target target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # g++ 12 at -O3 reports -Wrestrict inside std::string's operator+ (libstdc++'s char_traits
-  # memcpy) where no buffers overlap: a known false positive of that compiler, fixed in 13.
+  # memcpy) where no buffers overlap: a known false positive of that compiler, fixed in 13. Only
+  # the release configuration turns it off; the other presets keep the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
   endif()
@@ -14,12 +15,6 @@ function(companion_target target)
   # builds, where it is not.
   if(CMAKE_CXX_FLAGS MATCHES "sanitize" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
-  endif()
-  # g++ 12 at -O3 (the release preset) sees overlapping copies inside std::string that cannot
-  # happen (its -Wrestrict false positive); the other presets keep the warning.
-  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
-     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
 endfunction()
 
