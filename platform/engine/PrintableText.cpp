@@ -3,41 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/engine/Utf8.h"
+
 namespace Engine {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-// Length of the valid UTF-8 sequence at p_at and its code point; 0 when the bytes there are not
-// one (overlong forms, surrogates and values above U+10FFFF are not valid).
-std::size_t DecodeUtf8(std::string_view p_text, std::size_t p_at, char32_t& p_point) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(p_text[p_at + i]); };
-  const std::uint8_t lead = byte(0);
-  std::size_t length = 0;
-  char32_t point = 0;
-  char32_t lowest = 0;
-  if (lead < 0x80) {
-    p_point = lead;
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, point = lead & 0x1F, lowest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, point = lead & 0x0F, lowest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, point = lead & 0x07, lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (p_at + length > p_text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    point = (point << 6) | (byte(i) & 0x3F);
-  }
-  if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  p_point = point;
-  return length;
-}
 
 bool IsControl(char32_t p_point) {
   return p_point < 0x20 || (p_point >= 0x7F && p_point <= 0x9F) || p_point == 0x2028 || p_point == 0x2029 ||
@@ -77,8 +48,10 @@ std::string PrintableText(std::string_view p_text, std::size_t p_maxChars) {
   std::size_t chars = 0;
   std::size_t at = 0;
   while (at < p_text.size()) {
-    char32_t point = 0;
-    const std::size_t length = DecodeUtf8(p_text, at, point);
+    // A byte that is not part of a well-formed character is escaped alone.
+    const Utf8Char read = ReadUtf8(p_text, at);
+    const std::size_t length = read.wellFormed ? read.length : 0;
+    const char32_t point = read.point;
     std::string piece;
     bool kept = false;
     if (length == 0) {
@@ -107,12 +80,13 @@ std::string DisplayText(std::string_view p_text, std::size_t p_maxChars, bool p_
   std::size_t chars = 0;
   bool cut = false;
   for (std::size_t at = 0; at < p_text.size();) {
-    char32_t point = 0;
-    const std::size_t length = DecodeUtf8(p_text, at, point);
-    if (length == 0) {
-      ++at;  // not UTF-8: left out
+    const Utf8Char read = ReadUtf8(p_text, at);
+    if (!read.wellFormed) {
+      at += read.length;  // not UTF-8: left out
       continue;
     }
+    const std::size_t length = read.length;
+    const char32_t point = read.point;
     const std::string_view piece = p_text.substr(at, length);
     at += length;
     if (IsHiddenOnScreen(point) || (p_trimSpaces && point == ' ' && chars == 0)) continue;

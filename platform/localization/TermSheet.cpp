@@ -5,51 +5,13 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
 #include "platform/localization/CsvReader.h"
 
 namespace Localization {
 namespace {
 
 constexpr std::string_view kKeyHeader = "KEY";
-
-// Only the bytes of well-formed UTF-8: a cell saved in another encoding would draw as garbage.
-bool IsUtf8(std::string_view p_text) {
-  std::size_t i = 0;
-  while (i < p_text.size()) {
-    const auto lead = static_cast<unsigned char>(p_text[i]);
-    std::size_t extra = 0;
-    unsigned minimum = 0;
-    unsigned code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      minimum = 0x80;
-      code = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      minimum = 0x800;
-      code = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      minimum = 0x10000;
-      code = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (i + extra >= p_text.size()) return false;  // the sequence runs past the end
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(p_text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -102,7 +64,7 @@ TermSheet TermSheet::Parse(std::string_view p_text, std::string p_origin) {
       sheet.Error(record.line, "the term has no key");
     } else if (sheet.HasTerm(key)) {
       sheet.Error(record.line, "the term \"" + key + "\" is already defined; the first definition is kept");
-    } else if (!std::all_of(record.fields.begin(), record.fields.end(), IsUtf8)) {
+    } else if (!std::all_of(record.fields.begin(), record.fields.end(), Engine::IsUtf8)) {
       sheet.Error(record.line, "the row is not valid UTF-8");
     } else {
       std::vector<std::string> texts(std::make_move_iterator(record.fields.begin() + 1),

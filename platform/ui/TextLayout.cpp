@@ -10,27 +10,18 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/engine/Utf8.h"
+
 namespace Engine {
 
 char32_t NextCodePoint(std::string_view p_utf8, std::size_t& p_at) {
-  const auto byte = [&](std::size_t p_i) { return static_cast<unsigned char>(p_utf8[p_i]); };
-  const unsigned char lead = byte(p_at);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || p_at + static_cast<std::size_t>(length) > p_utf8.size()) {
-    ++p_at;
+  const Utf8Char read = ReadUtf8(p_utf8, p_at);
+  if (!read.wellFormed) {
+    ++p_at;  // each bad byte is one U+FFFD, as it is drawn
     return 0xFFFD;
   }
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const unsigned char next = byte(p_at + static_cast<std::size_t>(i));
-    if ((next & 0xC0) != 0x80) {
-      ++p_at;
-      return 0xFFFD;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  p_at += static_cast<std::size_t>(length);
-  return code;
+  p_at += read.length;
+  return read.point;
 }
 
 bool IsCjk(char32_t p_code) {
