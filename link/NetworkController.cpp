@@ -16,23 +16,6 @@ std::shared_ptr<ITitleDescription> Title(const char* p_name, std::int32_t p_id, 
   return std::make_shared<TitleStateDescription>(p_name, p_id, p_gameId);
 }
 
-// Every event of the facade starts with a handler that does nothing, so a raise never meets an
-// empty list.
-struct DoNothingHandlers {
-  DoNothingHandlers() {
-    NetworkController::OnAssignMessage += [](const std::string&, const Color&) {};
-    NetworkController::OnConnectionStateChanged += [](LinkState) {};
-    NetworkController::OnDiscoveryCompleted += [] {};
-    NetworkController::OnMessageReceived += [](const NetworkMsg&) {};
-    NetworkController::OnMicrophoneOffReceived += [] {};
-    NetworkController::OnMicrophoneOnReceived += [] {};
-    NetworkController::OnPresenceUpdated += [](IConsole*) {};
-    NetworkController::OnTitleStateChanged += [](const TitleStateDescription&) {};
-    NetworkController::OnCalibrationReceived += [](float) {};
-  }
-};
-const DoNothingHandlers g_doNothing;
-
 }  // namespace
 
 TitleList NetworkController::TitlesFor(::SKU p_sku) {

@@ -30,7 +30,16 @@ TEST(NetworkController, WithoutAClientThePassThroughsAreHarmless) {
   NetworkController::Disconnect();
   NetworkController::SendAudioData(samples);
   NetworkController::SendMessage(NetworkMsg(NetworkMessageType::PAUSE));
-  NetworkController::OnMicrophoneOnReceived.Invoke();  // starts with a do-nothing handler
+  // The relays raise events nobody may be listening to: an empty event raises nothing.
+  NetworkController::OnOnAssignMessage("1", Haldor::Network::Client::Color{1, 0, 0, 1});
+  NetworkController::OnOnConnectionStateChanged(LinkState::Initialized);
+  NetworkController::OnOnDiscoveryCompleted();
+  NetworkController::OnOnMessageReceived(NetworkMsg(NetworkMessageType::PAUSE));
+  NetworkController::OnOnMicrophoneOffReceived();
+  NetworkController::OnOnMicrophoneOnReceived();
+  NetworkController::OnOnPresenceUpdated(nullptr);
+  NetworkController::OnOnTitleStateChanged(TitleStateDescription("Cantora 2019", 0, "QX_2019"));
+  NetworkController::OnOnCalibrationReceived(0.5f);
 }
 
 TEST(NetworkController, SwitchingConsolesKeepsOneRelayPerEvent) {
