@@ -1,18 +1,41 @@
 // The kinds of target a linkable can push its value into, each with its update. A target gets
-// the update of its most derived supported kind: the table keeps every type before the types it
+// the update of its most derived supported kind: the table keeps every kind before the kinds it
 // derives from, and a push takes the first entry the target is an instance of. The table is open:
 // a later component registers its own kind with Add<TObject>(), from wherever it is defined.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
 
+namespace Engine {
+class Component;
+class Behaviour;
+class DataAsset;
+class Graphic;
+class Renderer;
+}  // namespace Engine
+
 namespace Haldor::Link {
+
+// The engine classes that target kinds share as bases. A kind's rank is the number of them it
+// derives from (itself left out), so a kind ranks above every listed kind it derives from and is
+// tried before it. A new class that registered kinds derive from belongs in this list: left out,
+// it would rank level with them and keep its place in the order of registration.
+template <class... TBases>
+struct BaseKinds {
+  template <class TObject>
+  static constexpr int RankOf() {
+    return (0 + ... + ((std::is_base_of_v<TBases, TObject> && !std::is_same_v<TBases, TObject>) ? 1 : 0));
+  }
+};
+using TargetBaseKinds = BaseKinds<Engine::Object, Engine::Component, Engine::Behaviour, Engine::DataAsset,
+                                  Engine::Graphic, Engine::Renderer>;
 
 template <class T>
 class LinkTargetTable {
@@ -24,14 +47,13 @@ class LinkTargetTable {
   void Add(std::function<void(const T&, TObject&)> p_update) {
     static_assert(std::is_base_of_v<Engine::Object, TObject>);
     std::erase_if(entries_, [](const Entry& p_entry) { return p_entry.type == std::type_index(typeid(TObject)); });
-    Entry entry{std::type_index(typeid(TObject)), &IsInstance<TObject>, &ThrowNull<TObject>,
+    Entry entry{std::type_index(typeid(TObject)), TargetBaseKinds::RankOf<TObject>(), &IsInstance<TObject>,
                 [update = std::move(p_update)](const T& p_value, Engine::Object& p_target) {
                   update(p_value, dynamic_cast<TObject&>(p_target));
-                },
-                &CatchesAs<TObject>};
-    // Before the first kind it derives from, so that the more derived kind is found first.
+                }};
+    // After the kinds of its rank or above, so that a more derived kind is found first.
     auto at = entries_.begin();
-    while (at != entries_.end() && !at->IsBaseOf(entry)) ++at;
+    while (at != entries_.end() && at->rank >= entry.rank) ++at;
     entries_.insert(at, std::move(entry));
   }
 
@@ -48,34 +70,14 @@ class LinkTargetTable {
  private:
   struct Entry {
     std::type_index type;
+    int rank;
     bool (*isInstance)(Engine::Object&);
-    // Throws a null pointer of the kind: catching it as another kind's pointer tells, without
-    // an instance, whether that other kind is one of its bases.
-    void (*throwNull)();
     Update update;
-    bool (*catchesAs)(void (*)());
-
-    bool IsBaseOf(const Entry& p_derived) const { return catchesAs(p_derived.throwNull); }
   };
 
   template <class TObject>
   static bool IsInstance(Engine::Object& p_target) {
     return dynamic_cast<TObject*>(&p_target) != nullptr;
-  }
-  template <class TObject>
-  [[noreturn]] static void ThrowNull() {
-    throw static_cast<TObject*>(nullptr);
-  }
-  template <class TObject>
-  static bool CatchesAs(void (*p_thrower)()) {
-    try {
-      p_thrower();
-    } catch (TObject*) {
-      return true;
-    } catch (...) {
-      return false;
-    }
-    return false;
   }
 
   std::vector<Entry> entries_;

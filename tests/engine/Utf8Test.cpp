@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"OverlongTwoBytes", "\xC0\xAF", 0, 1}, Case{"OverlongThreeBytes", "\xE0\x80\xAF", 0, 1},
                       Case{"OverlongFourBytes", "\xF0\x80\x80\xAF", 0, 1}, Case{"Surrogate", "\xED\xA0\x80", 0, 1},
                       Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", 0, 1},
-                      Case{"CutShortAtTheEnd", "\xE6\xAD", 0, 2}, Case{"CutShortBeforeAnotherCharacter", "\xE2\x82x", 0, 2},
+                      Case{"CutShortAtTheEnd", "\xE6\xAD", 0, 2},
+                      Case{"CutShortBeforeAnotherCharacter", "\xE2\x82x", 0, 2},
                       Case{"LoneContinuationByte", "\x80", 0, 1}, Case{"NeverABeginning", "\xFF", 0, 1}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 

@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         SheetFault{"NotUtf8", "KEY,ENGLISH\nA,caf\xE9\nB,b\n", "2: the row is not valid UTF-8", 1},
         SheetFault{"OverlongForm", "KEY,ENGLISH\nA,a\xC0\xAF\nB,b\n", "2: the row is not valid UTF-8", 1},
         SheetFault{"Surrogate", "KEY,ENGLISH\nA,\xED\xA0\x80\nB,b\n", "2: the row is not valid UTF-8", 1},
-        SheetFault{"AboveTheLastCodePoint", "KEY,ENGLISH\nA,\xF4\x90\x80\x80\nB,b\n", "2: the row is not valid UTF-8", 1},
+        SheetFault{"AboveTheLastCodePoint", "KEY,ENGLISH\nA,\xF4\x90\x80\x80\nB,b\n", "2: the row is not valid UTF-8",
+                   1},
         SheetFault{"CutShortAtTheEndOfTheCell", "KEY,ENGLISH\nA,caf\xC3\nB,b\n", "2: the row is not valid UTF-8", 1},
         SheetFault{"CutShortAtTheEndOfTheSheet", "KEY,ENGLISH\nB,b\nA,\xE6\xAD", "3: the row is not valid UTF-8", 1}),
     [](const auto& p_info) { return std::string(p_info.param.name); });

@@ -18,7 +18,8 @@ std::vector<char32_t> CodePoints(std::string_view p_text) {
 
 TEST(CodePoints, BadBytesReadAsOneReplacementEach) {
   const char32_t r = 0xFFFD;
-  EXPECT_EQ(CodePoints("S\xC3\xA4ng \xE6\xAD\x8C\xF0\x9F\x8E\xA4"), (std::vector<char32_t>{U'S', U'ä', U'n', U'g', U' ', U'歌', U'🎤'}));
+  EXPECT_EQ(CodePoints("S\xC3\xA4ng \xE6\xAD\x8C\xF0\x9F\x8E\xA4"),
+            (std::vector<char32_t>{U'S', U'ä', U'n', U'g', U' ', U'歌', U'🎤'}));
   EXPECT_EQ(CodePoints("a\xC0\xAF"), (std::vector<char32_t>{U'a', r, r}));
   EXPECT_EQ(CodePoints(std::string("\xE0\x80\x80", 3)), (std::vector<char32_t>{r, r, r}));
   EXPECT_EQ(CodePoints("\xED\xA0\x80"), (std::vector<char32_t>{r, r, r}));
