@@ -69,9 +69,9 @@ class LinkTargetTable {
 
  private:
   struct Entry {
-    std::type_index type;
-    int rank;
-    bool (*isInstance)(Engine::Object&);
+    std::type_index type = typeid(void);
+    int rank = 0;
+    bool (*isInstance)(Engine::Object&) = nullptr;
     Update update;
   };
 

@@ -9,7 +9,7 @@ namespace Engine {
 
 Utf8Char ReadUtf8(std::string_view p_text, std::size_t p_at) {
   // At most one character's bytes, so that ICU's 32-bit index never overflows on a long text.
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(p_text.data() + p_at);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(p_text.data() + p_at);  // NOLINT: ICU reads bytes
   const auto length = static_cast<std::int32_t>(std::min<std::size_t>(p_text.size() - p_at, 4));
   std::int32_t read = 0;
   UChar32 point = 0;

@@ -88,7 +88,7 @@ class Checker {
   }
 
   // What a target may include from: what it links, and what those pass on, transitively.
-  std::set<std::string> Closure(const std::string& p_target) const {
+  [[nodiscard]] std::set<std::string> Closure(const std::string& p_target) const {
     std::set<std::string> reached;
     std::vector<std::string> pending;
     const auto push = [&](const std::vector<std::string>& p_names) {
