@@ -188,7 +188,8 @@ Engine::ObjectTemplate* LineTemplate() {
     line->LogoImage = logo->gameObject()->AddComponent<Engine::Image>();
     line->LogoImage->preserveAspect(true);
     line->LogoImage->raycastTarget(false);
-    Engine::Text* name = Ui::PlainText(top, "Name", "", {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleLeft});
+    Engine::Text* name =
+        Ui::PlainText(top, "Name", "", {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleLeft});
     name->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
     line->NameText = name;
     line->PS4Image = Mark(top, Console::PS4);
@@ -203,8 +204,8 @@ Engine::ObjectTemplate* LineTemplate() {
     line->AppIcon = icon->gameObject()->AddComponent<Engine::Image>();
     line->AppIcon->preserveAspect(true);
     line->AppIcon->raycastTarget(false);
-    Engine::Text* which = Ui::TermText(app, "Text", kOlderAppTerm,
-                                       {Theme::kCaptionSize, false, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
+    const Ui::TextStyle caption{Theme::kCaptionSize, false, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft};
+    Engine::Text* which = Ui::TermText(app, "Text", kOlderAppTerm, caption);
     which->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
     line->AppText = which;
     line->ThisApp = {kThisAppTerm, GamePicture("tick"), Theme::kGood};

@@ -17,8 +17,7 @@ bool FoundOnPath(const std::string& p_program);
 
 // Starts p_program (looked up on PATH) with p_arguments and returns at once. False with the
 // reason in p_error when it cannot be started.
-bool StartDetached(const std::string& p_program, const std::vector<std::string>& p_arguments,
-                   std::string& p_error);
+bool StartDetached(const std::string& p_program, const std::vector<std::string>& p_arguments, std::string& p_error);
 
 // Reaps, without blocking, the programs started earlier that have exited.
 void ReapDetachedPrograms();

@@ -90,12 +90,16 @@ TEST_P(OpenSettings, OkStillClosesThePopupAndOpensNothing) {
   EXPECT_FALSE(settings.Ran());
 }
 
-INSTANTIATE_TEST_SUITE_P(Popups, OpenSettings,
-                         ::testing::Values(PopupCase{"WifiOff", ErrorType::WifiOff, "ErrorPopup_WifiOff", true, {"wifi"}},
-                                           PopupCase{"Microphone", ErrorType::NoMicrophoneAuthorization,
-                                                     "ErrorPopup_NoMicrophoneAuthorization", true, {"sound"}},
-                                           PopupCase{"NoGame", ErrorType::NoGame, "ErrorPopup_NoGame", false, {}}),
-                         [](const auto& p_info) { return std::string(p_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Popups, OpenSettings,
+    ::testing::Values(PopupCase{"WifiOff", ErrorType::WifiOff, "ErrorPopup_WifiOff", true, {"wifi"}},
+                      PopupCase{"Microphone",
+                                ErrorType::NoMicrophoneAuthorization,
+                                "ErrorPopup_NoMicrophoneAuthorization",
+                                true,
+                                {"sound"}},
+                      PopupCase{"NoGame", ErrorType::NoGame, "ErrorPopup_NoGame", false, {}}),
+    [](const auto& p_info) { return std::string(p_info.param.name); });
 
 // A desktop with no standard settings program: the popup keeps OK only, which still closes it.
 TEST(OpenSettingsElsewhere, WithoutASettingsProgramThePopupOffersOnlyOk) {

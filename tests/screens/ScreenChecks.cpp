@@ -434,7 +434,8 @@ std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const Con
   return problems;
 }
 
-std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list, const std::vector<std::string>& p_required) {
+std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list,
+                                            const std::vector<std::string>& p_required) {
   std::vector<std::string> problems;
   const auto texts = ById<Engine::Text>();
   const auto graphics = ById<Engine::Graphic>();
