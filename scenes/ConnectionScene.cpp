@@ -41,7 +41,8 @@ Engine::PropertyChange Change(Engine::GameObject* p_target, AnimatedPropertyKind
 }
 
 // "Searching" and "Connecting" show the status line with its dots; otherwise the list, or the
-// empty state when no host is listed. Connecting dims the list.
+// empty state when no host is listed. While connecting the controller marks the tapped row and
+// dims the others.
 Engine::AnimatorController* StateMachine(const Parts& p_parts) {
   auto* machine = Engine::Assets::Create<Engine::AnimatorController>("ConnectionState");
   for (const char* parameter : {"hasConsole", "Searching", "Connecting"}) {
@@ -56,7 +57,7 @@ Engine::AnimatorController* StateMachine(const Parts& p_parts) {
   state("Empty", false, true, 1);
   state("Listed", false, false, 1);
   state("Searching", true, false, 1);
-  state("Connecting", true, false, Theme::kDisabledAlpha);
+  state("Connecting", true, false, 1);
   machine->defaultState = "Empty";
   using Condition = Engine::AnimatorCondition;
   const Condition searching{AnimatorConditionMode::If, "Searching"},
@@ -141,6 +142,7 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   // Searching is the screen's main action; cancelling a connection under way is not.
   controller->buttons.primaryLook = {Theme::RoundedSprite(), Theme::kAccentForText};
   controller->buttons.secondaryLook = {Theme::OutlineSprite(), Theme::kSecondaryOutline};
+  controller->buttons.dimmedAlpha = Theme::kDisabledAlpha;
   controller->animators.ConnectionStateAnimator = animator;
   controller->texts.SearchText = searchText;
   controller->texts.EmptyTitle = emptyTitle;

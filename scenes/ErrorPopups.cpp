@@ -1,5 +1,6 @@
 #include "scenes/ErrorPopups.h"
 
+#include <optional>
 #include <string>
 
 #include "link/NetworkChecker.h"
@@ -26,22 +27,25 @@ struct ErrorContent {
   const char* title;
   const char* content;
   const char* contentSteam;
+  // The system's settings that fix it, where a setting does.
+  std::optional<Engine::SettingsPanel> settings;
 };
 
 // What each popup says; the Steam body tells the way to a computer instead of a console.
 constexpr ErrorContent kErrors[] = {
     {ErrorType::WifiOff, "WifiOff", Theme::kIconWifi, "ERROR_WIFI_OFF_TITLE", "ERROR_WIFI_OFF_CONTENT",
-     "ERROR_WIFI_OFF_CONTENT_STEAM"},
+     "ERROR_WIFI_OFF_CONTENT_STEAM", Engine::SettingsPanel::Network},
     {ErrorType::NoRessource, "NoRessource", Theme::kIconRefresh, "ERROR_NO_RESSOURCE_TITLE",
-     "ERROR_NO_RESSOURCE_CONTENT", "ERROR_NO_RESSOURCE_CONTENT"},
+     "ERROR_NO_RESSOURCE_CONTENT", "ERROR_NO_RESSOURCE_CONTENT", std::nullopt},
     {ErrorType::NoGame, "NoGame", Theme::kIconHelp, "ERROR_NO_GAME_TITLE", "ERROR_NO_GAME_CONTENT",
-     "ERROR_NO_GAME_CONTENT_STEAM"},
+     "ERROR_NO_GAME_CONTENT_STEAM", std::nullopt},
     {ErrorType::BadSignal, "BadSignal", Theme::kIconSignal1, "ERROR_BAD_SIGNAL_TITLE", "ERROR_BAD_SIGNAL_CONTENT",
-     "ERROR_BAD_SIGNAL_CONTENT_STEAM"},
+     "ERROR_BAD_SIGNAL_CONTENT_STEAM", std::nullopt},
     {ErrorType::NoMicrophoneAuthorization, "NoMicrophoneAuthorization", Theme::kIconMicOff, "ERROR_NO_MICROPHONE_TITLE",
-     "ERROR_NO_MICROPHONE_CONTENT", "ERROR_NO_MICROPHONE_CONTENT"},
+     "ERROR_NO_MICROPHONE_CONTENT", "ERROR_NO_MICROPHONE_CONTENT", Engine::SettingsPanel::Microphone},
 };
 constexpr const char* kOkTerm = "ERROR_OK";
+constexpr const char* kOpenSettingsTerm = "ERROR_OPEN_SETTINGS";
 // The card grows from this to its size as it opens.
 constexpr float kClosedScale = 0.94f;
 
@@ -121,6 +125,14 @@ Haldor::Error::ErrorPopup* BuildErrorPopup(Engine::RectTransform* p_parent, Erro
     error->ContentNoDevice.mTerm = "ERROR_NO_MICROPHONE_DEVICE_CONTENT";
   }
   error->Icon = Theme::IconSprite(content.icon);
+  if (content.settings) {
+    // Above OK, as the secondary action: the popup shows it only where the settings can open.
+    Engine::Button* settings = Ui::SecondaryButton(window.card, "SettingsButton", kOpenSettingsTerm);
+    settings->transform()->SetSiblingIndex(window.ok->transform()->GetSiblingIndex());
+    settings->gameObject()->SetActive(false);
+    error->Settings = content.settings;
+    error->SettingsButton = settings;
+  }
   return error;
 }
 

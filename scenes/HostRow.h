@@ -8,7 +8,8 @@
 
 namespace Scenes {
 
-// The row's root carries a ButtonController: its button, its face and its "Label" text.
+// The row's root carries a ButtonController (its button, its face and its "Label" text) and a
+// control group; its "Chosen" child, hidden, is the accent outline of a row being connected to.
 Engine::GameObject* HostRow(Engine::Transform* p_parent, const std::string& p_name);
 
 }  // namespace Scenes

@@ -16,6 +16,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "scenes/UiBuilders.h"
 #include "screens/GamePlatformLine.h"
+#include "screens/GameSelectionController.h"
 #include "screens/TutorialConsole.h"
 #include "screens/TutorialNewApp.h"
 #include "screens/TutorialPlatformCompatibilty.h"
@@ -35,6 +36,10 @@ constexpr float kLogoSize = Theme::kIconSize;
 constexpr float kMarkSize = Theme::kIconSize * 0.75f;
 constexpr float kHeaderHeight = Theme::kIconSize;
 constexpr int kPicturePixels = static_cast<int>(Theme::kIconSize) * 2;
+constexpr float kAppMarkSize = Theme::kIconSize * 0.5f;
+// Which app a game of the table pairs with.
+constexpr const char* kThisAppTerm = "TUTO_COMPAT_THIS_APP";
+constexpr const char* kOlderAppTerm = "TUTO_COMPAT_OLDER_APP";
 
 // A picture of the compatibility table (assets/games/), kept as a data asset.
 Engine::Sprite* GamePicture(const std::string& p_file) {
@@ -145,6 +150,9 @@ TutorialGamePlatforms* GamesOfTheProductLine() {
     game.PS5 = flags->ps5;
     game.Switch = flags->sw;
     game.XB1 = flags->xb1;
+    // The game selection's own rule: the games of 2021 and later pair with this app.
+    game.PairsWithThisApp = GameSelectionController::GroupOfGameId(title->GameId()) ==
+                            GameSelectionController::GameGroup::QX2021Newer;
     games->platforms.push_back(game);
   }
   return games;
@@ -161,28 +169,47 @@ Engine::Image* Mark(RectTransform* p_row, Console p_console) {
   return mark;
 }
 
-// One row of the table: the game's picture and name, then a mark per console.
+// One row of the table: the game's picture and name, then a mark per console; under them, which
+// app the game pairs with, as a picture and a word.
 Engine::ObjectTemplate* LineTemplate() {
   return Kept("GameLine", [](Transform* p_parent) {
-    RectTransform* row = Ui::Row("GameLine", p_parent->gameObject()->GetComponent<RectTransform>(), Theme::kTargetGap / 2);
+    RectTransform* row = Ui::Column("GameLine", p_parent->gameObject()->GetComponent<RectTransform>(), 0);
     Ui::Rounded(row, Theme::kSurface);
-    Ui::PreferredSize(row, Theme::kRowHeight);
-    auto* group = row->gameObject()->GetComponent<Engine::HorizontalLayoutGroup>();
-    group->padding({Theme::kTargetGap, Theme::kTargetGap, 0, 0});
-    group->childAlignment(Engine::TextAnchor::MiddleLeft);
+    auto* column = row->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
+    column->padding({Theme::kTargetGap, Theme::kTargetGap, Theme::kTargetGap / 2, Theme::kTargetGap / 2});
+    column->childAlignment(Engine::TextAnchor::MiddleLeft);
     auto* line = row->gameObject()->AddComponent<GamePlatformLine>();
-    RectTransform* logo = Ui::Node("Logo", row);
+
+    RectTransform* top = Ui::Row("Top", row, Theme::kTargetGap / 2);
+    Ui::PreferredSize(top, Theme::kRowHeight - Theme::kTargetGap);
+    top->gameObject()->GetComponent<Engine::HorizontalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleLeft);
+    RectTransform* logo = Ui::Node("Logo", top);
     Ui::PreferredSize(logo, kLogoSize, kLogoSize);
     line->LogoImage = logo->gameObject()->AddComponent<Engine::Image>();
     line->LogoImage->preserveAspect(true);
     line->LogoImage->raycastTarget(false);
-    Engine::Text* name = Ui::PlainText(row, "Name", "", {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleLeft});
+    Engine::Text* name =
+        Ui::PlainText(top, "Name", "", {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleLeft});
     name->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
     line->NameText = name;
-    line->PS4Image = Mark(row, Console::PS4);
-    line->PS5Image = Mark(row, Console::PS5);
-    line->XB1Image = Mark(row, Console::XB1);
-    line->SwitchImage = Mark(row, Console::Switch);
+    line->PS4Image = Mark(top, Console::PS4);
+    line->PS5Image = Mark(top, Console::PS5);
+    line->XB1Image = Mark(top, Console::XB1);
+    line->SwitchImage = Mark(top, Console::Switch);
+
+    RectTransform* app = Ui::Row("App", row, Theme::kTargetGap / 2);
+    app->gameObject()->GetComponent<Engine::HorizontalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleLeft);
+    RectTransform* icon = Ui::Node("Icon", app);
+    Ui::PreferredSize(icon, kAppMarkSize, kLogoSize);  // under the game's picture
+    line->AppIcon = icon->gameObject()->AddComponent<Engine::Image>();
+    line->AppIcon->preserveAspect(true);
+    line->AppIcon->raycastTarget(false);
+    const Ui::TextStyle caption{Theme::kCaptionSize, false, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft};
+    Engine::Text* which = Ui::TermText(app, "Text", kOlderAppTerm, caption);
+    which->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
+    line->AppText = which;
+    line->ThisApp = {kThisAppTerm, GamePicture("tick"), Theme::kGood};
+    line->OlderApp = {kOlderAppTerm, Theme::IconSprite(Theme::kIconBack), Theme::kWarn};
     return row->gameObject();
   });
 }

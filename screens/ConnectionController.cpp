@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localize.h"
+#include "platform/ui/CanvasGroup.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/HostCaption.h"
 #include "widgets/CollectionExtensions.h"
@@ -90,6 +91,7 @@ void ConnectionController::Disconnect() {
 }
 
 void ConnectionController::ConnectToConsole(IConsole* p_device) {
+  chosen_ = p_device;
   Guarded(
       "ConnectToConsole", [p_device] { NetworkController::ConnectToConsole(p_device); }, false);
 }
@@ -134,6 +136,7 @@ void ConnectionController::OnNewDevice(IConsole* p_device) {
     // The same host again: its button now connects to the latest report; the caption stays.
     button = consolesButtonDictionnary[listed];
     consolesButtonDictionnary.erase(listed);
+    if (chosen_ == listed) chosen_ = p_device;
     if (button && button->button) {
       button->button->onClick().RemoveAllListeners();
       button->button->onClick().AddListener([this, p_device] { ConnectToConsole(p_device); });
@@ -152,6 +155,7 @@ void ConnectionController::OnNewDevice(IConsole* p_device) {
     button->gameObject()->SetActive(true);
   }
   consolesButtonDictionnary[p_device] = button;
+  ShowChosenHost(connecting_);
 }
 
 void ConnectionController::UpdateState(LinkState p_state) {
@@ -178,6 +182,7 @@ void ConnectionController::UpdateButtonState(LinkState p_state) {
   if (action) action->onClick().RemoveAllListeners();
   const Engine::Ref<Engine::Text> actionTitle = buttons.buttonDiscover ? buttons.buttonDiscover->title : nullptr;
   ShowActionAs(p_state == LinkState::Connecting && canDiscover_ ? buttons.secondaryLook : buttons.primaryLook);
+  ShowChosenHost(p_state == LinkState::Connecting && canDiscover_);
   if (!canDiscover_) {
     if (action) action->onClick().AddListener([this] { Exit(); });
     SetBool("Searching", false);
@@ -223,7 +228,23 @@ void ConnectionController::ResetConsoleList() {
     if (button) Engine::Object::Destroy(button->gameObject());
   }
   consolesButtonDictionnary.clear();
+  chosen_ = nullptr;
   SetBool("hasConsole", false);
+}
+
+void ConnectionController::ShowChosenHost(bool p_connecting) {
+  connecting_ = p_connecting;
+  for (auto& [device, button] : consolesButtonDictionnary) {
+    if (!button) continue;
+    const bool chosen = p_connecting && device == chosen_;
+    if (auto* group = button->gameObject()->GetComponent<Engine::CanvasGroup>()) {
+      group->alpha(p_connecting && !chosen ? buttons.dimmedAlpha : 1.0f);
+      group->blocksRaycasts(!p_connecting);
+    }
+    if (Engine::Transform* mark = button->transform()->Find(buttons.chosenMarkName)) {
+      mark->gameObject()->SetActive(chosen);
+    }
+  }
 }
 
 void ConnectionController::SetBool(const char* p_parameter, bool p_value) {

@@ -40,6 +40,11 @@ class ConnectionController : public Engine::Behaviour {
     };
     Look primaryLook;
     Look secondaryLook;
+    // While a connection is under way the tapped host's row shows its child of this name (an
+    // accent outline) and the other rows fade to dimmedAlpha through their own control group;
+    // no row takes a tap then.
+    std::string chosenMarkName = "Chosen";
+    float dimmedAlpha = 0.4f;
   };
   struct AnimatorUI {
     Engine::Ref<Engine::Animator> ConnectionStateAnimator;
@@ -95,6 +100,8 @@ class ConnectionController : public Engine::Behaviour {
   void UpdateState(LinkState p_state);
   void UpdateButtonState(LinkState p_state);
   void ResetConsoleList();
+  // The host the user tapped last, while the list shows it; nullptr otherwise.
+  IConsole* ChosenHost() const { return chosen_; }
 
  private:
   // Runs one facade call; a failure (a client that lacks the operation) is logged, marks the
@@ -104,8 +111,12 @@ class ConnectionController : public Engine::Behaviour {
   void ShowActionAs(const NetworkControlleUI::Look& p_look);
   void ShowDiscoveryAvailability();
   bool Accepts(const IConsole& p_device) const;
+  // Marks the chosen host's row and dims the others while p_connecting; all plain otherwise.
+  void ShowChosenHost(bool p_connecting);
 
   bool canDiscover_ = true;
+  IConsole* chosen_ = nullptr;
+  bool connecting_ = false;
   BackKey back_;
   Engine::Subscription<LinkState> stateChanged_;
   Engine::Subscription<IConsole*> presenceUpdated_;

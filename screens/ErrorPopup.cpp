@@ -2,6 +2,8 @@
 
 #include "app/ConsoleSelection.h"
 #include "audio/AudioManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Microphone.h"
 
 namespace Haldor::Error {
@@ -39,6 +41,18 @@ void ErrorPopup::Apply() {
   Popup->Content.Text((noDevice ? ContentNoDevice : steam ? ContentSteam : Content).ToString());
   Popup->Icon.Sprite(Icon.Get());
   Popup->OnClick(Engine::Delegate<void()>(static_cast<ErrorBaseClass*>(this), &ErrorBaseClass::Close));
+  if (Engine::Button* button = SettingsButton.Get()) {
+    const bool offered = Settings && Engine::Application::CanOpenSettings(*Settings);
+    button->gameObject()->SetActive(offered);
+    button->onClick().RemoveAllListeners();
+    if (offered) button->onClick().AddListener({this, &ErrorPopup::OpenSettings});
+  }
+}
+
+void ErrorPopup::OpenSettings() {
+  if (!Settings || !IsOpen()) return;
+  // A failure is logged by the opener; the popup stays, with OK.
+  if (Engine::Application::OpenSettings(*Settings)) Close();
 }
 
 }  // namespace Haldor::Error

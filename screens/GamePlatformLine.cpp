@@ -1,6 +1,7 @@
 #include "screens/GamePlatformLine.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/localization/Localize.h"
 #include "screens/ConsoleColumns.h"
 
 namespace {
@@ -22,6 +23,14 @@ void GamePlatformLine::SetGamePlatform(const GamePlatform& p_game) {
   Draw(PS5Image, p_game.PS5);
   Draw(SwitchImage, p_game.Switch);
   Draw(XB1Image, p_game.XB1);
+  const AppMark& mark = p_game.PairsWithThisApp ? ThisApp : OlderApp;
+  if (Engine::Text* text = AppText.Get()) {
+    if (auto* localize = text->GetComponent<Localization::Localize>()) localize->SetTerm(mark.term);
+  }
+  if (Engine::Image* icon = AppIcon.Get()) {
+    icon->sprite(mark.icon.Get());
+    icon->color(mark.color);
+  }
 }
 
 void GamePlatformLine::SetConsole(Console p_console) {

@@ -14,6 +14,18 @@ void GameSelectionController::Awake() {
   if (exitButton) exitButton->transform()->SetSiblingIndex(0);
 }
 
+GameSelectionController::GameGroup GameSelectionController::GroupOfGameId(const std::string& p_gameId) {
+  // The newer generation starts with the games of this year.
+  constexpr int kFirstNewerYear = 2021;
+  if (p_gameId.size() < 4) return GameGroup::QX2020Older;
+  int year = 0;
+  for (const char c : p_gameId.substr(p_gameId.size() - 4)) {
+    if (c < '0' || c > '9') return GameGroup::QX2020Older;
+    year = year * 10 + (c - '0');
+  }
+  return year >= kFirstNewerYear ? GameGroup::QX2021Newer : GameGroup::QX2020Older;
+}
+
 void GameSelectionController::SelectGame(int gameindex) {
   if (Busy("SelectGame")) return;
   SelectedGameGroup(static_cast<GameGroup>(gameindex));

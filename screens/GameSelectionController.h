@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/Object.h"
 #include "platform/ui/Image.h"
@@ -21,6 +22,9 @@ class GameSelectionController : public StoredPairingScreen {
   // The generation picked last; read by no other screen.
   static GameGroup SelectedGameGroup() { return selectedGameGroup_; }
   static void SelectedGameGroup(GameGroup p_group) { selectedGameGroup_ = p_group; }
+  // The generation of a title by the year its game id ends with ("QX_2019": 2019, older); an
+  // id without a year is taken as older, which pairs with this app only if it says so.
+  static GameGroup GroupOfGameId(const std::string& p_gameId);
 
   // --- wired by the scene ---
   // Moved to the first place among its siblings when the screen is created.

@@ -15,6 +15,9 @@ struct GamePlatform {
   bool PS5 = false;
   bool Switch = false;
   bool XB1 = false;
+  // The game pairs with this app (a game of 2021 or later); an older one needs the microphone
+  // app its own menu names.
+  bool PairsWithThisApp = false;
 };
 
 class TutorialGamePlatforms : public Engine::DataAsset {

@@ -1,10 +1,11 @@
-// Application services: frame rate, quit, platform, web addresses, language, reachability,
-// focus.
+// Application services: frame rate, quit, platform, web addresses, the system's settings,
+// language, reachability, focus.
 #pragma once
 
 #include <string>
 
 #include "platform/engine/Event.h"
+#include "platform/engine/SettingsOpener.h"
 #include "platform/engine/SystemInfo.h"
 
 namespace Engine {
@@ -25,6 +26,10 @@ class Application {
 
   // Opens a web address in the system's browser; refused unless it is an http(s) address.
   static bool OpenURL(const std::string& p_url);
+  // Whether the system's settings for p_panel can be opened from here (Network: Wi-Fi and the
+  // local network; Microphone: its permission or input device), and opening them.
+  static bool CanOpenSettings(SettingsPanel p_panel);
+  static bool OpenSettings(SettingsPanel p_panel);
   static SystemLanguage systemLanguage();
   static NetworkReachability internetReachability();
 

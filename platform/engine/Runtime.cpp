@@ -45,6 +45,9 @@ Runtime::Runtime(RuntimeOptions p_options)
                                   [] { return ReachabilityFromInterfaces(ListNetworkInterfaces()); },
                                   [clock = clock_.get()] { return clock->Now(); })] { return cache->Get(); };
   app_->urlOpener = p_options.urlOpener ? std::move(p_options.urlOpener) : OpenUrlWithSystem;
+  app_->settingsOpener = p_options.settingsOpener.canOpen && p_options.settingsOpener.open
+                             ? std::move(p_options.settingsOpener)
+                             : SystemSettingsOpener();
   app_->screenWidth = p_options.screenWidth;
   app_->screenHeight = p_options.screenHeight;
 

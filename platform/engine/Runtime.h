@@ -20,6 +20,7 @@
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SettingsOpener.h"
 #include "platform/engine/SystemInfo.h"
 
 namespace Engine {
@@ -38,6 +39,7 @@ struct RuntimeOptions {
   std::optional<SystemLanguage> systemLanguage;
   std::function<NetworkReachability()> reachability;  // the machine's interfaces when empty
   std::function<bool(const std::string&)> urlOpener;  // the system's browser when empty
+  SettingsOpener settingsOpener;  // the system's settings programs when empty
   int screenWidth = 1080;
   int screenHeight = 1920;
 };

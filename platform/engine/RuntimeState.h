@@ -49,6 +49,7 @@ struct Runtime::AppState {
   SystemLanguage language = SystemLanguage::English;
   std::function<NetworkReachability()> reachability;
   std::function<bool(const std::string&)> urlOpener;
+  SettingsOpener settingsOpener;
   bool focused = true;
   std::deque<bool> pendingFocus;
   Event<bool> focusChanged;

@@ -89,6 +89,14 @@ bool Application::OpenURL(const std::string& p_url) {
   }
   return runtime->app().urlOpener(p_url);
 }
+bool Application::CanOpenSettings(SettingsPanel p_panel) {
+  Runtime* runtime = Rt();
+  return runtime && runtime->app().settingsOpener.canOpen(p_panel);
+}
+bool Application::OpenSettings(SettingsPanel p_panel) {
+  Runtime* runtime = Rt();
+  return runtime && runtime->app().settingsOpener.open(p_panel);
+}
 SystemLanguage Application::systemLanguage() { return Rt() ? Rt()->app().language : DetectSystemLanguage(); }
 NetworkReachability Application::internetReachability() {
   Runtime* runtime = Rt();

@@ -12,19 +12,7 @@
 #define ENGINE_SYSTEM_URL_OPENER "xdg-open"
 #endif
 
-#if defined(ENGINE_SYSTEM_URL_OPENER)
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <vector>
-
-extern char** environ;
-#endif
-
+#include "platform/engine/DetachedProgram.h"
 #include "platform/engine/Log.h"
 
 namespace Engine {
@@ -68,46 +56,24 @@ const char* RefusalReason(std::string_view p_url) {
   return nullptr;
 }
 
-#if defined(ENGINE_SYSTEM_URL_OPENER)
-// Openers started earlier and not yet reaped; main thread only, so no lock.
-std::vector<pid_t>& PendingOpeners() {
-  static std::vector<pid_t> pending;
-  return pending;
-}
-
-void ReapFinishedOpeners() {
-  std::erase_if(PendingOpeners(), [](pid_t p_pid) {
-    int status = 0;
-    const pid_t result = waitpid(p_pid, &status, WNOHANG);
-    return result == p_pid || (result == -1 && errno != EINTR);  // finished, or already reaped elsewhere
-  });
-}
-#endif
-
 }  // namespace
 
 bool IsOpenableUrl(std::string_view p_url) { return RefusalReason(p_url) == nullptr; }
 
 bool OpenUrlWithSystem(const std::string& p_url) {
-#if defined(ENGINE_SYSTEM_URL_OPENER)
   // No thread waits for the opener: each call reaps, without blocking, the ones that have exited.
-  ReapFinishedOpeners();
-#endif
+  ReapDetachedPrograms();
   if (const char* reason = RefusalReason(p_url)) {
     Log::Error(std::string("OpenUrlWithSystem: refused the address: ") + reason);
     return false;
   }
 #if defined(ENGINE_SYSTEM_URL_OPENER)
-  std::string program(ENGINE_SYSTEM_URL_OPENER);
-  std::string argument(p_url);
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (error != 0) {
-    Log::Error("OpenUrlWithSystem: could not start " + program + ": " + std::strerror(error));
+  const std::string program(ENGINE_SYSTEM_URL_OPENER);
+  std::string error;
+  if (!StartDetached(program, {p_url}, error)) {
+    Log::Error("OpenUrlWithSystem: could not start " + program + ": " + error);
     return false;
   }
-  PendingOpeners().push_back(pid);
   return true;
 #else
   Log::Error("OpenUrlWithSystem: this platform has no system opener for web addresses");

@@ -7,8 +7,9 @@
 // real buttons, the pairing service and the console simulator on loopback), then looked at on
 // eight window shapes - phones from 16:9 to 20:9, a tablet, a landscape window and a small
 // desktop window - in English, German (the longest) and Japanese. Each case is checked on its
-// draw list: no text cut off or over another, every control inside the window (clear of the
-// notch and the gesture bar) and at least a touch target. One language per size is drawn to PNG
+// draw list: no text cut off or over another, every text the state needs drawn and seen inside
+// the window, every control inside the window (clear of the notch and the gesture bar) and at
+// least a touch target. One language per size is drawn to PNG
 // (kept as a test artefact) and its texts are checked for contrast against the pixels behind. The window changes size
 // between cases as a user dragging a corner would: the screen keeps its state (typed digits, the page).
 #include <arpa/inet.h>
@@ -22,11 +23,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/ScenesController.h"
 #include "pairing/AppConnector.h"
 #include "pairing/ConnectorComponent.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/SettingsOpener.h"
 #include "platform/ui/Text.h"
 #include "scenes/SplashScene.h"
 #include "scenes/Theme.h"
@@ -34,6 +37,7 @@
 #include "screens/TutosController.h"
 #include "tests/screens/ScreenFixture.h"
 #include "tests/screens/ScreenStandIns.h"
+#include "tests/support/FakeProgram.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "transport/LiteNetEntityConfig.h"
 #include "widgets/ScrollRectAdvanced.h"
@@ -109,12 +113,61 @@ bool NeedsConsole(State p_state) {
   return p_state == State::PinWrongCode || p_state == State::InGameWaiting || p_state == State::InGameSinging;
 }
 
+// What each state must show, by the ends of the texts' paths: a text squeezed to nothing by the
+// layout draws no line, so no other check would miss it.
+std::vector<std::string> RequiredTexts(State p_state) {
+  const std::vector<std::string> consoles = {"PS4Button/Name", "PS5Button/Name", "XB1Button/Name",
+                                             "SwitchButton/Name", "SteamButton/Name"};
+  const std::vector<std::string> keypad = {"Key1/Label", "Key2/Label", "Key3/Label", "Key4/Label", "Key5/Label",
+                                           "Key6/Label", "Key7/Label", "Key8/Label", "Key9/Label", "Key0/Label"};
+  auto with = [](std::vector<std::string> p_base, const std::vector<std::string>& p_more) {
+    p_base.insert(p_base.end(), p_more.begin(), p_more.end());
+    return p_base;
+  };
+  constexpr const char* kCard = "ErrorPopup_WifiOff/Window/Frame/Card/";
+  switch (p_state) {
+    case State::Splash:
+      return {"Brand/AppName", "Brand/Tagline", "VersionBar/Version"};
+    case State::TutorialsFirstPage:
+      return {"WelcomePage/Column/Title", "WelcomePage/Column/Body", "SkipButton/Label", "NextButton/Label"};
+    case State::TutorialsSecondPage:
+      return {"WifiPage/Column/Title", "WifiPage/Column/Body", "PreviousButton/Label", "NextButton/Label"};
+    case State::ConsoleSelection:
+      return with({"ConsoleSelection/Viewport/Content/Title", "Content/Hint", "InfoLine/InfoText"}, consoles);
+    case State::ConsoleConnecting:
+      return with({"ConsoleSelection/Viewport/Content/Title", "InfoLine/InfoText", "CancelButton/Label"}, consoles);
+    case State::WifiPopup:
+      return {std::string(kCard) + "Title", std::string(kCard) + "Body", std::string(kCard) + "OkButton/Label",
+              std::string(kCard) + "SettingsButton/Label"};
+    case State::GameSelection:
+      return {"Content/ConsoleName", "GameSelection/Viewport/Content/Title", "NewerButton/Label", "NewerButton/Hint",
+              "OlderButton/Label", "OlderButton/Hint", "InfoLine/InfoText"};
+    case State::PinEmpty:
+      return with({"ConsoleChip/ConsoleName", "Pin/Viewport/Content/Title"}, keypad);
+    case State::PinTwoDigits:
+      return with({"ConsoleChip/ConsoleName", "Pin/Viewport/Content/Title", "PinBox1/Digit", "PinBox2/Digit"}, keypad);
+    case State::PinWrongCode:
+      return with({"ConsoleChip/ConsoleName", "Pin/Viewport/Content/Title", "ErrorGroup/ErrorText"}, keypad);
+    case State::ConnectionSearching:
+    case State::ConnectionEmpty:
+      return {"Content/ConsoleName", "ConnectionCanvas/Viewport/Content/Title", "EmptyState/EmptyTitle",
+              "EmptyState/EmptyHint", "ActionButton/Label"};
+    case State::InGameWaiting:
+      return {"Ring/Waiting/Text", "MicOff/Word", "MicOff/Hint/Text", "Disconnect/SlideWord"};
+    case State::InGameSinging:
+      return {"Ring/Player/YouAre", "Ring/Player/Label", "MicOn/Word", "MicOn/Hint/Text", "Disconnect/SlideWord"};
+  }
+  return {};
+}
+
 Testing::ScreenFixtureOptions OptionsFor(State p_state) {
   Testing::ScreenFixtureOptions options;
   options.console = NeedsConsole(p_state);
   options.startedBefore =
       p_state != State::Splash && p_state != State::TutorialsFirstPage && p_state != State::TutorialsSecondPage;
   if (p_state == State::InGameWaiting) options.schedule.assignAfter = 1e6;  // never, in the test's time
+  // The Wi-Fi popup with its "Open settings" (a stand-in settings program on PATH): the longer one.
+  if (p_state == State::WifiPopup) options.settingsOpener = Engine::SystemSettingsOpener();
   return options;
 }
 
@@ -158,6 +211,7 @@ struct SilentPort {
 class ScreenMatrix : public ::testing::TestWithParam<State> {
  protected:
   std::optional<SilentPort> silent_;  // declared before the app, so it outlives its link
+  std::optional<Testing::FakeProgram> settings_;
   bool On(const std::string& p_scene) {
     if (!app.WaitForScene(p_scene, 10)) return false;
     app.Seconds(0.3);  // past the fade and the state changes
@@ -192,6 +246,7 @@ class ScreenMatrix : public ::testing::TestWithParam<State> {
         return app.ActiveScene() == S::ConsoleSelectionScene;
       }
       case State::WifiPopup:
+        settings_.emplace("gnome-control-center", "GNOME");
         app.SkipSplash();
         app.runtime().reachability = Engine::NetworkReachability::NotReachable;
         app.Seconds(0.5);
@@ -277,6 +332,7 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
           drawn ? app.render().Render(size.width, size.height, language, "matrix-" + name + ".png")
                 : app.render().Lay(size.width, size.height, language);
       EXPECT_THAT(Testing::CheckScreen(list), IsEmpty());
+      EXPECT_THAT(Testing::CheckRequiredTexts(list, RequiredTexts(state)), IsEmpty());
       EXPECT_THAT(
           Testing::CheckControls(list, Scenes::Theme::kTouchTarget, Scenes::Theme::kNotch, Scenes::Theme::kGestureBar),
           IsEmpty());

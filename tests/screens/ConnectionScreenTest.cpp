@@ -21,6 +21,7 @@
 #include "platform/localization/Localize.h"
 #include "platform/localization/TermSheet.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
 #include "scenes/UiBuilders.h"
@@ -171,13 +172,34 @@ TEST_F(ConnectionScreen, ThreeHostsAreThreeRowsAndATapConnects) {
   EXPECT_EQ(client.connectCalls[0], office);
   Settle();
   EXPECT_TRUE(Shown("Content/Status"));
-  EXPECT_FLOAT_EQ(app.Find("HostList/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), Theme::kDisabledAlpha);
+  // The whole list used to dim, the tapped row with it: that row now shows the accent outline
+  // at full strength, the others dim, and no row takes a second tap.
+  auto rowAlpha = [&](const std::string& p_row) {
+    return app.Find("Hosts/" + p_row)->GetComponent<Engine::CanvasGroup>()->alpha();
+  };
+  EXPECT_FLOAT_EQ(app.Find("HostList/Hosts")->GetComponent<Engine::CanvasGroup>()->alpha(), 1.0f);
+  EXPECT_TRUE(Shown("Hosts/OfficeRow/Chosen"));
+  EXPECT_FLOAT_EQ(rowAlpha("OfficeRow"), 1.0f);
+  app.Find("HostList/Hosts")->transform()->GetChild(1)->gameObject()->name("LivingRoomRow");
+  EXPECT_FALSE(Shown("Hosts/LivingRoomRow/Chosen"));
+  EXPECT_FLOAT_EQ(rowAlpha("LivingRoomRow"), Theme::kDisabledAlpha);
+  EXPECT_EQ(screen->ChosenHost(), office);
   RenderAll("connecting");
+  // A dimmed row is not where a tap lands.
+  Engine::GameObject* dimmed = app.Find("Hosts/LivingRoomRow");
+  Engine::GameObject* hit = Engine::EventSystem::Hit(app.CentreOf(*dimmed));
+  EXPECT_TRUE(hit == nullptr || !hit->transform()->IsChildOf(dimmed->transform())) << hit->name();
   // Cancel is a secondary action: the outlined face, not the accent of "Search again".
   auto* face = app.Find("ActionButton")->GetComponent<Engine::Image>();
   EXPECT_EQ(face->sprite(), Theme::OutlineSprite());
   Click("ActionButton");  // abort
   EXPECT_EQ(client.disconnectCalls, 1);
+  // Back to the list: every row plain and pressable again.
+  client.State(LinkState::Initialized);
+  Settle();
+  EXPECT_FALSE(Shown("Hosts/OfficeRow/Chosen"));
+  EXPECT_FLOAT_EQ(rowAlpha("LivingRoomRow"), 1.0f);
+  EXPECT_TRUE(app.Find("Hosts/LivingRoomRow")->GetComponent<Engine::CanvasGroup>()->blocksRaycasts());
 }
 
 // A host is a computer, not a Wi-Fi fault: its row used to lead with the Wi-Fi picture. It

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawing.h"
+#include "platform/ui/UiTree.h"
 
 namespace Testing {
 
@@ -140,6 +142,21 @@ struct Seen {
   std::vector<std::optional<Rect>> clipAt;
 };
 
+// Whether a command paints mostly opaque at the point: a picture's own pixel there counts (an
+// outline's clear middle covers nothing).
+bool OpaqueAt(const DrawCommand& p_command, Engine::Vector2 p_point) {
+  if (p_command.color.a < 0.5f) return false;
+  const Engine::Texture* texture = p_command.texture;
+  if (p_command.op != DrawOp::Image || texture == nullptr || p_command.rect.width <= 0 || p_command.rect.height <= 0) {
+    return true;
+  }
+  const float u = p_command.uv.x + (p_point.x - p_command.rect.x) / p_command.rect.width * p_command.uv.width;
+  const float v = p_command.uv.y + (p_point.y - p_command.rect.y) / p_command.rect.height * p_command.uv.height;
+  const Engine::Color pixel = texture->GetPixel(static_cast<int>(u * static_cast<float>(texture->width())),
+                                                static_cast<int>(v * static_cast<float>(texture->height())));
+  return pixel.a * p_command.color.a >= 0.5f;
+}
+
 // Whether a later, mostly opaque layer that is not the object's own ancestor covers the box.
 bool Covered(const Engine::DrawList& p_list, const std::map<int, Engine::Graphic*>& p_graphics, const Rect& p_box,
              std::size_t p_order, const Engine::GameObject* p_object) {
@@ -147,6 +164,7 @@ bool Covered(const Engine::DrawList& p_list, const std::map<int, Engine::Graphic
     const DrawCommand& later = p_list.commands[j];
     if ((later.op != DrawOp::FillRect && later.op != DrawOp::Image) || later.color.a < 0.5f) continue;
     if (!Inside(p_box, later.rect)) continue;
+    if (!OpaqueAt(later, {p_box.x + p_box.width / 2, p_box.y + p_box.height / 2})) continue;
     auto graphic = p_graphics.find(later.sourceId);
     if (graphic != p_graphics.end() && IsAncestor(graphic->second->gameObject(), p_object)) continue;
     return true;
@@ -190,6 +208,34 @@ std::optional<std::size_t> DrawnAt(const Engine::DrawList& p_list, const std::ma
     if (graphic != p_graphics.end() && graphic->second->gameObject() == p_object) last = j;
   }
   return last;
+}
+
+// The texts the draw list was built from that show: the drawing walk reaches them (active, in a
+// control group that is not faded out) and they have words in a colour that is not clear.
+class ShownTexts final : public Engine::UiWalker {
+ public:
+  std::vector<Engine::Text*> texts;
+
+ protected:
+  void Visit(Engine::Graphic& p_graphic, const Engine::WalkState& p_state) override {
+    auto* text = dynamic_cast<Engine::Text*>(&p_graphic);
+    if (!text || p_state.alpha <= 0 || text->color().a <= 0.01f) return;
+    if (text->text().find_first_not_of(" \t\n") == std::string::npos) return;
+    texts.push_back(text);
+  }
+};
+
+std::vector<Engine::Text*> TextsThatShow() {
+  ShownTexts walker;
+  walker.Walk();
+  return walker.texts;
+}
+
+std::string SizeOf(const Engine::Text& p_text) {
+  const Rect box = OnScreen(*p_text.rectTransform());
+  std::ostringstream out;
+  out << box.width << " x " << box.height << " px";
+  return out.str();
 }
 
 // sRGB relative luminance.
@@ -246,6 +292,17 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list) {
           << ")";
       problems.push_back(out.str());
     }
+  }
+
+  // Each text that shows draws at least one line.
+  std::map<int, int> linesOf;
+  for (const DrawCommand& command : p_list.commands) {
+    if (command.op == DrawOp::Text) ++linesOf[command.sourceId];
+  }
+  for (Engine::Text* text : TextsThatShow()) {
+    if (linesOf[text->GetInstanceID()] > 0) continue;
+    problems.push_back(SourcePath(text->GetInstanceID()) + ": " + Quote(text->text()) +
+                       " draws no line: its rectangle (" + SizeOf(*text) + ") leaves it no room");
   }
 
   // Texts against each other.
@@ -373,6 +430,35 @@ std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const Con
           << worstBehind.r << ", " << worstBehind.g << ", " << worstBehind.b << "), needs " << floor << ":1";
       problems.push_back(out.str());
     }
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list,
+                                            const std::vector<std::string>& p_required) {
+  std::vector<std::string> problems;
+  const auto texts = ById<Engine::Text>();
+  const auto graphics = ById<Engine::Graphic>();
+  const Seen seen = SeenLines(p_list, texts, graphics);
+  const Rect window{0, 0, static_cast<float>(p_list.width), static_cast<float>(p_list.height)};
+  for (const std::string& required : p_required) {
+    bool found = false;
+    for (const auto& [id, text] : texts) {
+      const std::string path = SourcePath(id);
+      if (path != required && !path.ends_with("/" + required)) continue;
+      found = true;
+      const bool inView = std::any_of(seen.lines.begin(), seen.lines.end(), [&](const Line& p_line) {
+        return p_line.text == text && Inside(p_line.visible, window);
+      });
+      if (inView) continue;
+      const bool drawn = std::any_of(p_list.commands.begin(), p_list.commands.end(), [&](const DrawCommand& p_command) {
+        return p_command.op == DrawOp::Text && p_command.sourceId == id;
+      });
+      problems.push_back(path + ": " + Quote(text->text()) + " is required but " +
+                         (drawn ? std::string("none of its lines is seen inside the window")
+                                : "it is not drawn (" + SizeOf(*text) + ")"));
+    }
+    if (!found) problems.push_back(required + ": no such text is on screen");
   }
   return problems;
 }

@@ -42,8 +42,18 @@ class ScreenRender {
 // - a text whose lines need more height than its rectangle, or a line wider than it (cut off);
 // - two text lines of different elements that overlap, or a text line over a control (a
 //   button, slider, toggle) that is not its own ancestor.
+// - a text that shows (active, with words, not faded out) but draws no line at all: a layout
+//   that squeezes a text to nothing leaves no line behind for the checks above to see.
 // What a later, mostly opaque layer covers (a popup's dim layer) is not seen, so not checked.
 std::vector<std::string> CheckScreen(const Engine::DrawList& p_list);
+
+// The texts a state must show, each named by the end of its hierarchy path ("PS4Button/Name"):
+// for every one, a text of that path exists, is drawn, and at least one of its lines is seen -
+// a box that is not empty once cut to the clip in force, inside the window and not under a
+// later, mostly opaque layer. Every text of that path must be so; a name that matches no text
+// is reported too.
+std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list,
+                                            const std::vector<std::string>& p_required);
 
 // What breaks a screen's controls on this window: a button, slider or scroll view reaching out
 // of the window's safe area (p_safeTop and p_safeBottom canvas units kept clear at the top and

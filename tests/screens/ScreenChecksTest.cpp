@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiObjects.h"
 #include "scenes/UiBuilders.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/support/TestRuntime.h"
@@ -76,6 +78,42 @@ TEST_F(ScreenChecks, WhatAPopupCoversIsNotChecked) {
   Fixed("Second", "Second text", {600, 80}, {0, 630});
   Ui::Popup(screen.root, "Popup", Theme::kIconWifi, "ERROR_NO_GAME_TITLE", "ERROR_NO_GAME_CONTENT", "SPLASH_OK");
   EXPECT_THAT(Problems(), IsEmpty());
+}
+
+// Fault pinned: a text squeezed to nothing by the layout draws no line, so the checks above,
+// which look at drawn lines, passed a screen whose console names had gone.
+TEST_F(ScreenChecks, ATextSqueezedToNothingIsReportedAndARequiredOneFails) {
+  Fixed("Title", "Where is the game?", {900, 120}, {0, 400});
+  Fixed("Name", "Xbox One", {600, 10}, {0, 0});  // no room for one line
+  EXPECT_THAT(Problems(), ElementsAre(HasSubstr("Checked/Name: \"Xbox One\" draws no line")));
+  const auto& list = render.list();
+  EXPECT_THAT(Testing::CheckRequiredTexts(list, {"Checked/Title"}), IsEmpty());
+  EXPECT_THAT(Testing::CheckRequiredTexts(list, {"Name", "Missing/Name"}),
+              ElementsAre(HasSubstr("Checked/Name: \"Xbox One\" is required but it is not drawn"),
+                          HasSubstr("Missing/Name: no such text is on screen")));
+}
+
+TEST_F(ScreenChecks, ARequiredTextOutOfTheWindowOrUnderAPopupIsNotSeen) {
+  Fixed("Below", "Under the window's edge", {600, 80}, {0, -1200});
+  Fixed("Behind", "Behind the popup", {600, 80}, {0, 300});
+  EXPECT_THAT(Testing::CheckRequiredTexts(render.Render(1080, 1920, "ENGLISH"), {"Below", "Behind"}),
+              ElementsAre(HasSubstr("Checked/Below: \"Under the window's edge\" is required but none of its lines")));
+  Ui::Popup(screen.root, "Popup", Theme::kIconWifi, "ERROR_NO_GAME_TITLE", "ERROR_NO_GAME_CONTENT", "SPLASH_OK");
+  EXPECT_THAT(Testing::CheckRequiredTexts(render.Render(1080, 1920, "ENGLISH"), {"Behind", "Popup/Frame/Card/Title"}),
+              ElementsAre(HasSubstr("Checked/Behind")));
+}
+
+// Fault pinned: the accent outline of a chosen card counted as a layer over the card's name, so
+// that name went unchecked while the card was chosen. An outline's clear middle hides nothing;
+// a filled face over the name does.
+TEST_F(ScreenChecks, AnOutlineOverATextDoesNotHideIt) {
+  Engine::Text* name = Fixed("Name", "Xbox One", {600, 120}, {0, 0});
+  Engine::Image* outline = Ui::Rounded(Engine::CreateStretched("Outline", name->rectTransform()), Theme::kAccent);
+  outline->sprite(Theme::OutlineSprite());
+  EXPECT_THAT(Testing::CheckRequiredTexts(render.Render(1080, 1920, "ENGLISH"), {"Name"}), IsEmpty());
+  outline->sprite(Theme::RoundedSprite());
+  EXPECT_THAT(Testing::CheckRequiredTexts(render.Render(1080, 1920, "ENGLISH"), {"Name"}),
+              ElementsAre(HasSubstr("Checked/Name")));
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ ScreenFixture::ScreenFixture(ScreenFixtureOptions p_options) : options_(std::mov
   Engine::RuntimeOptions runtimeOptions;
   runtimeOptions.prefs = std::move(store);
   runtimeOptions.systemLanguage = options_.language;
+  runtimeOptions.settingsOpener = options_.settingsOpener;
   rt_ = std::make_unique<Testing::TestRuntime>(std::move(runtimeOptions));
   Engine::Screen::ReportSize(1080, 1920);
   events_ = std::make_unique<Engine::EventSystem>();

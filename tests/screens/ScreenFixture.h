@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PrefsStore.h"
+#include "platform/engine/SettingsOpener.h"
 #include "platform/engine/SystemLanguage.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/ui/EventSystem.h"
@@ -43,6 +44,8 @@ struct ScreenFixtureOptions {
   bool startedBefore = false;
   // Start the app ("SplashScene") in the constructor.
   bool start = true;
+  // How the app opens the system's settings; none can be opened when empty.
+  Engine::SettingsOpener settingsOpener;
 };
 
 // Options of an app that has started before (the splash then opens the console selection).

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiObjects.h"
 #include "screens/GamePlatformLine.h"
+#include "screens/GameSelectionController.h"
 #include "screens/OnOpenConsole.h"
 #include "screens/TutorialConsole.h"
 #include "screens/TutorialNewApp.h"
@@ -320,6 +321,39 @@ TEST(GamePlatformLine, EachMarkIsDrawnExactlyWhenTheGameRunsThere) {
   EXPECT_TRUE(line->PS5Image->enabled());
   EXPECT_FALSE(line->SwitchImage->enabled());
   EXPECT_TRUE(line->XB1Image->enabled());
+}
+
+// The table used to tick the games of 2018 to 2020 as if they paired with this app, while the
+// game selection says it works with the games of 2021 and later. Each row now says which app
+// the game pairs with, by the game selection's own rule, in a word and a picture.
+TEST(GamePlatformLine, EachRowSaysWhichAppTheGamePairsWith) {
+  using Group = GameSelectionController::GameGroup;
+  const std::pair<const char*, Group> ids[] = {
+      {"QX_2018", Group::QX2020Older}, {"RW_2019", Group::QX2020Older}, {"QX_2020", Group::QX2020Older},
+      {"QX_2021", Group::QX2021Newer}, {"RW_2024", Group::QX2021Newer}, {"2021", Group::QX2021Newer},
+      {"QX_20x1", Group::QX2020Older}, {"", Group::QX2020Older},       {"21", Group::QX2020Older}};
+  for (const auto& [id, group] : ids) EXPECT_EQ(GameSelectionController::GroupOfGameId(id), group) << id;
+
+  Testing::TestRuntime rt;
+  RectTransform* row = Engine::CreateUiObject("Row", Engine::CreateCanvas("Canvas")->GetComponent<RectTransform>());
+  auto* line = row->gameObject()->AddComponent<GamePlatformLine>();
+  Engine::Text* text = Engine::CreateUiObject("Text", row)->gameObject()->AddComponent<Engine::Text>();
+  auto* term = text->gameObject()->AddComponent<Localization::Localize>();
+  line->AppText = text;
+  line->AppIcon = Engine::CreateUiObject("Icon", row)->gameObject()->AddComponent<Engine::Image>();
+  auto* texture = Engine::Assets::Create<Engine::Texture>("marks", 4, 4);
+  line->ThisApp = {"THIS", Engine::Assets::Create<Engine::Sprite>("tick", texture), Engine::Color{0, 1, 0, 1}};
+  line->OlderApp = {"OLDER", Engine::Assets::Create<Engine::Sprite>("arrow", texture), Engine::Color{1, 1, 0, 1}};
+  for (const bool pairs : {true, false, true}) {
+    GamePlatform game;
+    game.Name = "Game";
+    game.PairsWithThisApp = pairs;
+    line->SetGamePlatform(game);
+    const GamePlatformLine::AppMark& expected = pairs ? line->ThisApp : line->OlderApp;
+    EXPECT_EQ(term->Term(), expected.term);
+    EXPECT_EQ(line->AppIcon->sprite(), expected.icon.Get());
+    EXPECT_EQ(line->AppIcon->color(), expected.color);
+  }
 }
 
 TEST(TutorialConsole, ShowsTheSelectedConsolesTermAndPictureWhenTheTablesHaveThem) {

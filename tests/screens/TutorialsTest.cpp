@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Settings.h"
+#include "platform/localization/Localize.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/ui/Button.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/AppScenes.h"
+#include "scenes/UiBuilders.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/GamePlatformLine.h"
 #include "screens/TutorialNewApp.h"
@@ -306,7 +308,12 @@ TEST(Tutorials, TheCompatibilityTableListsTheTitlesTheAppAccepts) {
     app.ShowPage(test.page);
     std::vector<std::string> games;
     for (const Engine::Transform* row : GameObject::Find("Games")->transform()->Children()) {
-      games.push_back(row->gameObject()->GetComponent<GamePlatformLine>()->NameText->text());
+      const auto* line = row->gameObject()->GetComponent<GamePlatformLine>();
+      games.push_back(line->NameText->text());
+      // Every title the app knows is of 2020 or before: each row says it needs the older app.
+      EXPECT_EQ(Scenes::Ui::TermOf(line->AppText.Get())->Term(), "TUTO_COMPAT_OLDER_APP") << games.back();
+      EXPECT_EQ(line->AppIcon->sprite(), line->OlderApp.icon.Get());
+      EXPECT_NE(line->OlderApp.icon.Get(), line->ThisApp.icon.Get()) << "the mark is not a colour alone";
     }
     EXPECT_EQ(games, test.games);
     std::vector<std::string> columns = {"GameColumn"};

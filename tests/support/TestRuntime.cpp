@@ -20,6 +20,11 @@ TestRuntime::TestRuntime(Engine::RuntimeOptions p_options) {
       return true;
     };
   }
+  // Tests that open the settings bring an opener (the real one, pointed at a test program):
+  // a test's screen must not depend on the desktop it runs in.
+  if (!p_options.settingsOpener.canOpen || !p_options.settingsOpener.open) {
+    p_options.settingsOpener = Engine::NoSettingsOpener();
+  }
   runtime = std::make_unique<Engine::Runtime>(std::move(p_options));
 }
 

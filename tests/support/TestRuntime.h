@@ -1,5 +1,6 @@
-// A runtime for tests: manual clock, in-memory preferences, fixed machine facts, and a log
-// recorder; plus a temporary folder that cleans up after itself.
+// A runtime for tests: manual clock, in-memory preferences, fixed machine facts (no settings
+// program unless the test brings an opener), and a log recorder; plus a temporary folder that
+// cleans up after itself.
 #pragma once
 
 #include <filesystem>
