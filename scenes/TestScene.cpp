@@ -135,14 +135,13 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
   listColumn->childForceExpandWidth(true);
   listColumn->childForceExpandHeight(false);
   listColumn->childAlignment(Engine::TextAnchor::UpperCenter);
-  Ui::TermText(list, "Heading", "DEBUG_CONSOLES",
-               {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
+  Ui::TermText(list, "Heading", "DEBUG_CONSOLES", Theme::kCaptionHeadText.Aligned(Engine::TextAnchor::MiddleLeft));
   RectTransform* content = Ui::Column("ButtonContent", list, Theme::kTargetGap);
 
   RectTransform* waveLabel = Ui::InColumn(
       Ui::AtTop("WaveformLabel", root, kWaveTop - kWaveLabelHeight - 16, kWaveLabelHeight, Theme::kMargin));
   Ui::Stretch(Ui::TermText(waveLabel, "Label", "DEBUG_WAVEFORM",
-                           {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft})
+                           Theme::kCaptionHeadText.Aligned(Engine::TextAnchor::MiddleLeft))
                   ->rectTransform());
   GraphData* graph = Waveform();
   graph->gameObject()->AddComponent<TestDataAudio>();
