@@ -4,6 +4,7 @@
 // shadow, the icons and the console silhouettes). Scene builders take every colour and size from here, never as literals.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "app/GlobalTypes.h"
@@ -73,6 +74,8 @@ inline constexpr int kTitleSize = 72;
 inline constexpr int kHeadingSize = 56;  // a card's or popup's own title, the microphone state
 inline constexpr int kBodySize = 44;
 inline constexpr int kCaptionSize = 34;  // hints, footers, table headers, the version
+inline constexpr std::array<int, 7> kTypeScale{kPlayerLabelSize, kPinBoxSize, kKeypadDigitSize, kTitleSize,
+                                               kHeadingSize,     kBodySize,   kCaptionSize};
 // A line of text is 1.22 of its size high in Inter (DejaVu Sans, its stand-in, 1.16; Noto Sans
 // CJK lines are measured with the Latin face), before the line spacing of its style.
 inline constexpr float kFontLineHeight = 1.23f;

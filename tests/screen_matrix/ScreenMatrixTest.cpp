@@ -7,10 +7,11 @@
 // real buttons, the pairing service and the console simulator on loopback), then looked at on
 // eight window shapes - phones from 16:9 to 20:9, a tablet, a landscape window and a small
 // desktop window - in English, German (the longest) and Japanese. Each case is checked on its
-// draw list: no text cut off or over another, every control inside the window (clear of the
-// notch and the gesture bar) and at least a touch target. One language per size is drawn to PNG
-// (kept as a test artefact) and its texts are checked for contrast against the pixels behind. The window changes size
-// between cases as a user dragging a corner would: the screen keeps its state (typed digits, the page).
+// draw list: no text cut off or over another, every text set at a size of the type scale, every
+// control inside the window (clear of the notch and the gesture bar) and at least a touch target.
+// One language per size is drawn to PNG (kept as a test artefact) and its texts are checked for
+// contrast against the pixels behind. The window changes size between cases as a user dragging a
+// corner would: the screen keeps its state (typed digits, the page).
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/ScenesController.h"
 #include "pairing/AppConnector.h"
@@ -50,6 +52,7 @@ struct Size {
 constexpr std::array<Size, 8> kSizes{
     {{1080, 1920}, {720, 1280}, {1080, 1794}, {1080, 2400}, {1200, 1920}, {1536, 2048}, {1280, 800}, {900, 600}}};
 constexpr std::array<const char*, 3> kLanguages{"ENGLISH", "GERMAN", "JAPANESE"};
+const std::vector<int> kTypeScale(Scenes::Theme::kTypeScale.begin(), Scenes::Theme::kTypeScale.end());
 
 // The app on one screen in one state; what each state needs to be reached.
 enum class State {
@@ -277,6 +280,7 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
           drawn ? app.render().Render(size.width, size.height, language, "matrix-" + name + ".png")
                 : app.render().Lay(size.width, size.height, language);
       EXPECT_THAT(Testing::CheckScreen(list), IsEmpty());
+      EXPECT_THAT(Testing::CheckTypeScale(list, kTypeScale), IsEmpty());
       EXPECT_THAT(
           Testing::CheckControls(list, Scenes::Theme::kTouchTarget, Scenes::Theme::kNotch, Scenes::Theme::kGestureBar),
           IsEmpty());

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/AppScenes.h"
+#include "scenes/Theme.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/GamePlatformLine.h"
 #include "screens/TutorialNewApp.h"
@@ -454,6 +455,8 @@ TEST_P(TutorialPictures, EveryPageFitsInTheLanguage) {
                              std::to_string(look.height) + ".png";
     const Engine::DrawList& list = render.Render(look.width, look.height, look.language, file);
     for (const std::string& problem : Testing::CheckScreen(list)) ADD_FAILURE() << problem;
+    const std::vector<int> scale(Scenes::Theme::kTypeScale.begin(), Scenes::Theme::kTypeScale.end());
+    for (const std::string& problem : Testing::CheckTypeScale(list, scale)) ADD_FAILURE() << problem;
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Dump();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();
   }
