@@ -26,10 +26,10 @@ namespace {
 using Engine::RectTransform;
 
 // Canvas units from the top of the 1080 x 1920 reference screen.
-constexpr float kTitleHeight = 100;
+constexpr float kTitleHeight = Theme::kTitleText.LinesHeight(1) + Theme::kTargetGap / 2;
 constexpr float kHintTop = Theme::kNotch + kTitleHeight + Theme::kTargetGap;
-constexpr float kHintHeight = 190;  // four caption lines: German and Polish run long
-constexpr float kWaveLabelHeight = 60;
+constexpr float kHintHeight = Theme::kCaptionText.LinesHeight(4);  // German and Polish run long
+constexpr float kWaveLabelHeight = Theme::kCaptionHeadText.LinesHeight(1) + Theme::kTargetGap / 2;
 constexpr float kWaveTop = kHintTop + kHintHeight + Theme::kTargetGap + kWaveLabelHeight + 16;
 constexpr float kWaveHeight = 300;
 constexpr float kMeterHeight = 40;
