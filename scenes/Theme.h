@@ -1,7 +1,8 @@
 // The house style of every screen in one place: colours, the type scale and its named text
 // styles, radii, spacings and margins at the reference resolution (1080 x 1920 canvas units),
 // and the shared pictures made from them (the background gradient, the rounded card, the popup
-// shadow, the icons and the console silhouettes). Scene builders take every colour and size from here, never as literals.
+// shadow, the icons and the console silhouettes). Scene builders take every colour and size
+// from here, never as literals.
 #pragma once
 
 #include <array>
