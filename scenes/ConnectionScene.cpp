@@ -119,8 +119,7 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   Engine::Image* emptyIcon = Ui::Icon(empty, "Icon", Theme::kIconWifi, Theme::kIconSize, Theme::kWarn);
   Engine::Text* emptyTitle =
       Ui::TermText(empty, "EmptyTitle", ConnectionController::EmptyTitleTerm, Theme::kHeadingText);
-  Engine::Text* emptyHint =
-      Ui::TermText(empty, "EmptyHint", ConnectionController::EmptyHintTerm, Theme::kSupportText);
+  Engine::Text* emptyHint = Ui::TermText(empty, "EmptyHint", ConnectionController::EmptyHintTerm, Theme::kSupportText);
   parts.empty = empty->gameObject();
 
   Engine::Button* action = Ui::PrimaryButton(content, "ActionButton", "Connexion_Retry");

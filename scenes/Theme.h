@@ -111,8 +111,7 @@ struct TextStyle {
 // The named styles. Texts on a surface or the background; the accent-for-text surfaces carry
 // white only.
 inline constexpr TextStyle kTitleText{kTitleSize, true, kText, Engine::TextAnchor::MiddleCenter, kTightLineSpacing};
-inline constexpr TextStyle kHeadingText{kHeadingSize, true, kText, Engine::TextAnchor::MiddleCenter,
-                                        kTightLineSpacing};
+inline constexpr TextStyle kHeadingText{kHeadingSize, true, kText, Engine::TextAnchor::MiddleCenter, kTightLineSpacing};
 inline constexpr TextStyle kBodyText{kBodySize, false, kText};
 // Running text that explains what a title says (a page's text, a popup's, an empty state's).
 inline constexpr TextStyle kSupportText{kBodySize, false, kTextSecondary};
@@ -127,8 +126,8 @@ inline constexpr TextStyle kErrorText{kBodySize, false, kBad};
 inline constexpr TextStyle kKeypadDigitText{kKeypadDigitSize, false, kText};
 inline constexpr TextStyle kPinDigitText{kPinBoxSize, true, kText};
 // The player label, in the player colour once the game assigns one.
-inline constexpr TextStyle kPlayerLabelText{kPlayerLabelSize, true, kPlayerUnassigned,
-                                            Engine::TextAnchor::MiddleCenter, kTightLineSpacing};
+inline constexpr TextStyle kPlayerLabelText{kPlayerLabelSize, true, kPlayerUnassigned, Engine::TextAnchor::MiddleCenter,
+                                            kTightLineSpacing};
 
 // The layout sizes that follow from the type.
 // A PIN box holds one digit at kPinBoxSize, a square; a keypad key is a third of the content

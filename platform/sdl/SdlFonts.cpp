@@ -27,9 +27,11 @@ struct LatinFamily {
   std::array<const char*, 4> files;
 };
 constexpr std::array<LatinFamily, 2> kLatinFamilies{{
-    {kUiFontFamily, "/usr/share/fonts/opentype/inter",
+    {kUiFontFamily,
+     "/usr/share/fonts/opentype/inter",
      {"Inter-Regular.otf", "Inter-Bold.otf", "Inter-Italic.otf", "Inter-BoldItalic.otf"}},
-    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu",
+    {"DejaVu Sans",
+     "/usr/share/fonts/truetype/dejavu",
      {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
 }};
 

@@ -111,17 +111,17 @@ TEST_P(ConsoleBadge, EveryConsoleIsItsSilhouetteWithItsNameUnderIt) {
   EXPECT_EQ(badges, visit.badges);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ConsoleBadge,
-    ::testing::Values(Visit{ScenesController::ConsoleSelectionScene, Console::None, 5},
-                      Visit{ScenesController::GameSelectionScene, Console::PS4, 1},
-                      Visit{ScenesController::PinScene, Console::XB1, 1},
-                      Visit{ScenesController::ConnectionScene, Console::Steam, 1},
-                      // From the PIN screen: the PIN page; from the connection: the Steam page.
-                      Visit{ScenesController::TutorialScene, Console::PS5, 1},
-                      Visit{ScenesController::TutorialScene, Console::Steam, 1}),
-    [](const ::testing::TestParamInfo<Visit>& p_info) {
-      return p_info.param.scene + "_" + std::string(ConsoleSelectionController::Name(p_info.param.console));
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, ConsoleBadge,
+                         ::testing::Values(Visit{ScenesController::ConsoleSelectionScene, Console::None, 5},
+                                           Visit{ScenesController::GameSelectionScene, Console::PS4, 1},
+                                           Visit{ScenesController::PinScene, Console::XB1, 1},
+                                           Visit{ScenesController::ConnectionScene, Console::Steam, 1},
+                                           // From the PIN screen: the PIN page; from the connection: the Steam page.
+                                           Visit{ScenesController::TutorialScene, Console::PS5, 1},
+                                           Visit{ScenesController::TutorialScene, Console::Steam, 1}),
+                         [](const ::testing::TestParamInfo<Visit>& p_info) {
+                           return p_info.param.scene + "_" +
+                                  std::string(ConsoleSelectionController::Name(p_info.param.console));
+                         });
 
 }  // namespace

@@ -382,7 +382,8 @@ TEST(Tutorials, EveryPagePutsItsTitleAtTheSamePlace) {
         app.ShowPage(index);
         Testing::ScreenRender render;
         const Engine::DrawList& list = render.Lay(width, height, "ENGLISH");
-        const Engine::Transform* title = GameObject::Find("Pages")->transform()->GetChild(index)->Find("Column")->Find("Title");
+        const Engine::Transform* title =
+            GameObject::Find("Pages")->transform()->GetChild(index)->Find("Column")->Find("Title");
         ASSERT_NE(title, nullptr) << pages[static_cast<std::size_t>(index)];
         const auto lines = list.From(title->gameObject()->GetComponent<Engine::Text>()->GetInstanceID());
         ASSERT_FALSE(lines.empty()) << pages[static_cast<std::size_t>(index)] << " has no title drawn";

@@ -2,9 +2,8 @@
 // the font the backend draws it with (SDL2_ttf has no fallback: a missing glyph is a box), and
 // that font is the house style's: Inter for Latin scripts, Noto Sans CJK for Chinese and
 // Japanese (a stand-in face, chosen when Inter is missing, does not count).
-#include <gtest/gtest.h>
-
 #include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
