@@ -33,7 +33,7 @@ struct KeypadScreen {
     const Ui::ScreenParts screen = Ui::Screen("Keypad");
     Ui::TopBar(screen);
     Ui::ConsolePicture(screen.content, "Console", Console::XB1, Theme::kIconSize);
-    Engine::Text* title = Ui::PlainText(screen.content, "Title", "Enter the PIN shown on your TV", Ui::kTitleStyle);
+    Engine::Text* title = Ui::PlainText(screen.content, "Title", "Enter the PIN shown on your TV", Theme::kTitleText);
     Ui::PreferredSize(title->rectTransform(), 2 * Theme::kTitleSize * 1.25f);
     Engine::RectTransform* boxes = Ui::Row("PinBoxes", screen.content);
     Ui::PreferredSize(boxes, 224);

@@ -83,8 +83,7 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   bar.help->onClick().AddListener({controller, &ConnectionController::Tuto});
 
   RectTransform* content = screen.content;
-  Ui::ConsolePicture(content, "Console", Console::Steam, 160);
-  Ui::PlainText(content, "ConsoleName", Theme::ConsoleDisplayName(Console::Steam), Ui::kCaptionStyle);
+  Ui::ConsoleBadge(content, "Console", Console::Steam);
   Ui::Title(content, "CONN_TITLE");
   Engine::Text* subtitle = Ui::Caption(content, "CONN_SUBTITLE", "Subtitle");
   Ui::Spacer(content, Theme::kSectionGap - Theme::kTargetGap);
@@ -92,8 +91,7 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   Parts parts;
   RectTransform* status = Ui::Column("Status", content, Theme::kTargetGap);
   Ui::Spinner(status, "SearchingDots");
-  Engine::Text* searchText = Ui::TermText(status, "SearchText", "Connexion_Seek",
-                                          {Theme::kBodySize, false, Theme::kAccent2, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* searchText = Ui::TermText(status, "SearchText", "Connexion_Seek", Theme::kProgressText);
   parts.status = status->gameObject();
 
   // The list takes the room left above the action button and scrolls when the hosts need more.
@@ -120,10 +118,9 @@ void BuildConnectionScene(Engine::Scene& /*p_scene*/) {
   RectTransform* empty = Ui::Card(hosts, "EmptyState");
   empty->gameObject()->AddComponent<Engine::CanvasGroup>();
   Engine::Image* emptyIcon = Ui::Icon(empty, "Icon", Theme::kIconWifi, Theme::kIconSize, Theme::kWarn);
-  Engine::Text* emptyTitle = Ui::TermText(empty, "EmptyTitle", ConnectionController::EmptyTitleTerm,
-                                          {Theme::kBodySize + 8, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
-  Engine::Text* emptyHint = Ui::Body(empty, ConnectionController::EmptyHintTerm, "EmptyHint");
-  emptyHint->color(Theme::kTextSecondary);
+  Engine::Text* emptyTitle =
+      Ui::TermText(empty, "EmptyTitle", ConnectionController::EmptyTitleTerm, Theme::kHeadingText);
+  Engine::Text* emptyHint = Ui::TermText(empty, "EmptyHint", ConnectionController::EmptyHintTerm, Theme::kSupportText);
   parts.empty = empty->gameObject();
 
   Engine::Button* action = Ui::PrimaryButton(content, "ActionButton", "Connexion_Retry");

@@ -27,9 +27,9 @@ Engine::Button* Choice(Engine::RectTransform* p_parent, const char* p_name, cons
   card->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleCenter);
   // At least this high; a long language's hint makes it taller.
   card->gameObject()->AddComponent<Engine::LayoutElement>()->minHeight(Theme::kChoiceHeight);
-  Ui::TermText(card, "Label", p_term, {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
-  Engine::Text* hint = Ui::Caption(card, p_hint, "Hint");
-  hint->color(Theme::kText);
+  Ui::TermText(card, "Label", p_term, Theme::kHeadingText);
+  // White: the newer choice's face is the accent for text, where the secondary grey does not read.
+  Ui::TermText(card, "Hint", p_hint, Theme::kCaptionText.Coloured(Theme::kText));
   return Ui::Pressable(card, card->gameObject()->GetComponent<Engine::Image>());
 }
 
@@ -69,10 +69,8 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   exit->image = bar.back->gameObject()->GetComponent<Engine::Image>();
   controller->exitButton = exit;
 
-  controller->console = Ui::ConsolePicture(screen.content, "Console", selected, Theme::kScreenPictureHeight);
+  controller->console = Ui::ConsoleBadge(screen.content, "Console", selected).picture;
   FillConsoleSprites(controller->spritesByConsole);
-  Ui::PlainText(screen.content, "ConsoleName", Theme::ConsoleDisplayName(selected),
-                {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleCenter});
   Ui::Title(screen.content, "SELECT_GAME_TITLE");
   Ui::Spacer(screen.content, Theme::kTargetGap);
 

@@ -36,8 +36,8 @@ constexpr float kRingDiameter = T::kContentWidth - 2 * T::kTouchTarget + T::kSec
 constexpr float kRingBand = 0.09f;  // of the radius
 constexpr float kGlowSpread = T::kSectionGap;
 constexpr float kStateTop = kRingTop + kRingDiameter + T::kSectionGap + T::kTargetGap;
-constexpr float kStateHeight = T::kStateIconSize + T::kTargetGap / 2 + T::kStateWordSize * 1.5f;
-constexpr float kHintHeight = T::kCaptionSize * T::kLineSpacing * 3 + T::kTargetGap;
+constexpr float kStateHeight = T::kStateIconSize + T::kTargetGap / 2 + T::kHeadingText.LinesHeight(1) * 1.25f;
+constexpr float kHintHeight = T::kCaptionText.LinesHeight(3) + T::kTargetGap;
 constexpr float kSliderHeight = T::kButtonHeight;
 constexpr float kSliderBottom = 2 * T::kMargin;
 constexpr float kHandleInset = 8;                              // the handle's gap to the track's edge
@@ -48,7 +48,7 @@ constexpr float kValidateMargin = 0.1f;                        // let go this cl
 constexpr float kLevelSmoothing = T::kStateChangeSeconds / 2;  // seconds
 constexpr float kLevelMaxSpeed = 2 / T::kStateChangeSeconds;   // of the ring, per second
 constexpr float kLabelMinSize = T::kTitleSize;
-constexpr float kLabelLineHeight = T::kPlayerLabelSize * 1.2f;
+constexpr float kLabelLineHeight = T::kPlayerLabelText.LinesHeight(1);
 // The latency of the link's pings graded into the bars: a round trip to the pairing service
 // crosses the internet, so the bars warn from 150 ms and turn bad from 400 ms.
 constexpr float kLatencyWarning = 0.15f;
@@ -140,8 +140,7 @@ Engine::GameObject* MicState(RectTransform* p_root, const std::string& p_name, c
   icon->rectTransform()->anchorMax({0.5f, 1});
   icon->rectTransform()->pivot({0.5f, 1});
   icon->rectTransform()->anchoredPosition({0, 0});
-  Engine::Text* word =
-      Ui::TermText(rect, "Word", p_term, {T::kStateWordSize, true, p_color, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* word = Ui::TermText(rect, "Word", p_term, T::kHeadingText.Coloured(p_color));
   Ui::Stretch(word->rectTransform());
   word->rectTransform()->offsetMax({0, -(T::kStateIconSize + T::kTargetGap / 2)});
   return group;
@@ -156,8 +155,7 @@ UnlockSliderHandler* BuildSlider(RectTransform* p_root) {
   const Vector2 areaInset{kHandleInset + handle / 2, kHandleInset};
   RectTransform* fill = Ui::Stretch(Ui::Node("Fill", Ui::Stretch(Ui::Node("Fill Area", rect), areaInset)));
   Ui::Rounded(fill, T::kAccent)->raycastTarget(false);
-  Engine::Text* label = Ui::TermText(rect, "SlideWord", "INGAME_SLIDE_TO_DISCONNECT",
-                                     {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* label = Ui::TermText(rect, "SlideWord", "INGAME_SLIDE_TO_DISCONNECT", T::kLabelText);
   Ui::Stretch(label->rectTransform(), {handle + 2 * kHandleInset + T::kTargetGap, 0});
   RectTransform* knob = Ui::Node("Handle", Ui::Stretch(Ui::Node("Handle Area", rect), areaInset));
   knob->anchorMin({0, 0});
@@ -203,15 +201,14 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   const Ring ring = BuildRing(root);
   // The caption over the label, the pair centred in the ring. The label is one line high at the
   // full size: one that is too wide shrinks on one line first, and wraps only at the smallest size.
-  constexpr float kCaptionHeight = T::kCaptionSize * 2;
+  constexpr float kCaptionHeight = T::kCaptionText.LinesHeight(1) * 1.6f;
   RectTransform* player =
       Ui::Centred("Player", ring.area, {kInsideRing, kCaptionHeight + kLabelLineHeight}, {0, kCaptionHeight / 2});
   Engine::GameObject* playerGroup = Group(player);
   Engine::Text* youAre = Ui::Caption(player, "INGAME_YOU_ARE", "YouAre");
   Ui::Stretch(youAre->rectTransform());
   youAre->rectTransform()->offsetMin({0, kLabelLineHeight});
-  Engine::Text* label = Ui::PlainText(
-      player, "Label", "", {T::kPlayerLabelSize, true, T::kPlayerUnassigned, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* label = Ui::PlainText(player, "Label", "", T::kPlayerLabelText);
   Ui::Stretch(label->rectTransform());
   label->rectTransform()->offsetMax({0, -kCaptionHeight});
   label->resizeTextForBestFit(true);
@@ -226,8 +223,7 @@ void BuildInGameScene(Engine::Scene& p_scene) {
 
   RectTransform* waiting = Ui::Centred("Waiting", ring.area, {kWaitingWidth, kRingDiameter / 2});
   Engine::GameObject* waitingGroup = Group(waiting);
-  Engine::Text* waitingText =
-      Ui::TermText(waiting, "Text", "INGAME_WAITING", {T::kBodySize, true, T::kText, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* waitingText = Ui::TermText(waiting, "Text", "INGAME_WAITING", T::kLabelText);
   Ui::Stretch(waitingText->rectTransform());
   waitingText->rectTransform()->offsetMin({0, T::kTouchTarget});
   RectTransform* dots = Ui::Spinner(waiting)->gameObject()->GetComponent<RectTransform>();

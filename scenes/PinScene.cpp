@@ -75,7 +75,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
   const Ui::ScreenParts screen = Ui::Screen("Pin");
   ExitAndHelp(screen, {controller, &PinController::Exit}, {controller, &PinController::Tuto});
 
-  controller->console = ConsoleChip(screen.content, selected);
+  controller->console = Ui::ConsoleBadge(screen.content, "Console", selected).picture;
   FillConsoleSprites(controller->spritesByConsole);
   controller->titleLocTerm = "PIN_TITLE";
   controller->wifiLocTerm = "PIN_WIFI_TITLE";
@@ -93,7 +93,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
 
   BuildPinBoxes(main, *controller);
   // The typed code itself: the boxes show it.
-  Engine::Text* pin = Ui::PlainText(main, "PinText", "", Ui::kBodyStyle);
+  Engine::Text* pin = Ui::PlainText(main, "PinText", "", Theme::kBodyText);
   pin->gameObject()->SetActive(false);
   controller->pinText = pin;
 
@@ -102,8 +102,7 @@ void BuildPinScene(Engine::Scene& p_scene) {
   Ui::PreferredSize(status, Theme::kThreeBodyLines);
   Engine::RectTransform* errors = Engine::CreateStretched("ErrorGroup", status);
   controller->errorGroup = errors->gameObject()->AddComponent<Engine::CanvasGroup>();
-  Engine::Text* error = Ui::TermText(errors, "ErrorText", "PIN_ERROR_UNKNOWN",
-                                     {Theme::kBodySize, false, Theme::kBad, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* error = Ui::TermText(errors, "ErrorText", "PIN_ERROR_UNKNOWN", Theme::kErrorText);
   Fill(error->rectTransform());
   controller->errorText = Ui::TermOf(error);
   Engine::RectTransform* waiting = Ui::Column("Checking", status, Theme::kTargetGap);

@@ -36,31 +36,15 @@ Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit,
   return bar;
 }
 
-Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console) {
-  Engine::RectTransform* row = Ui::Row("ConsoleChip", p_parent, Theme::kTargetGap);
-  Ui::PreferredSize(row, Theme::kChipPictureHeight);
-  Engine::Image* picture = Ui::ConsolePicture(row, "Console", p_console, Theme::kChipPictureHeight);
-  Ui::PreferredSize(picture->rectTransform(), Theme::kChipPictureHeight, 2 * Theme::kChipPictureHeight);
-  Ui::PlainText(row, "ConsoleName", Theme::ConsoleDisplayName(p_console),
-                {Theme::kBodySize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
-  return picture;
-}
-
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term) {
   InfoLine line;
   line.parent = p_parent;
   line.root = Ui::Column("InfoLine", p_parent, Theme::kTargetGap);
-  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kTwoBodyLines);
+  Ui::PreferredSize(line.root, Theme::kDotSize + Theme::kTargetGap + Theme::kThreeCaptionLines);
   line.spinner = Ui::Spinner(line.root, "Spinner")->gameObject();
   line.spinner->AddComponent<Ui::FadeInOnEnable>()->duration = Theme::kStateChangeSeconds;
-  line.text = Ui::TermText(line.root, "InfoText", p_term, Ui::kBodyStyle);
-  line.text->color(Theme::kTextSecondary);
-  // Besides "same Wi-Fi" the line carries why the last link dropped, in up to three lines: those
-  // shrink to fit rather than take the cards' room.
-  line.text->resizeTextForBestFit(true);
-  line.text->resizeTextMinSize(Theme::kSmallestInfoSize);
-  line.text->resizeTextMaxSize(Theme::kBodySize);
-  Ui::PreferredSize(line.text->rectTransform(), Theme::kTwoBodyLines);
+  line.text = Ui::TermText(line.root, "InfoText", p_term, Theme::kCaptionText);
+  Ui::PreferredSize(line.text->rectTransform(), Theme::kThreeCaptionLines);
   return line;
 }
 

@@ -1,5 +1,5 @@
 // Pieces the console, game and PIN screens share, built from the theme: the information line
-// with its waiting dots, the console chip and the top bar with a way back.
+// with its waiting dots and the top bar with a way back.
 #pragma once
 
 #include "app/GlobalTypes.h"
@@ -23,9 +23,6 @@ void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites);
 // The top bar of a screen that has a way back: the exit arrow and the help button, wired.
 Ui::TopBarParts ExitAndHelp(const Ui::ScreenParts& p_screen, VoidHandler p_exit, VoidHandler p_help);
 
-// The selected console's small picture beside its name, as a row; the picture is returned.
-Engine::Image* ConsoleChip(Engine::RectTransform* p_parent, Console p_console);
-
 struct InfoLine {
   Engine::RectTransform* parent = nullptr;  // the column the line sits in
   Engine::RectTransform* root = nullptr;
@@ -33,7 +30,8 @@ struct InfoLine {
   Engine::GameObject* spinner = nullptr;  // the waiting dots above the text, hidden at first
 };
 
-// The screen's information line at the bottom of a column: the waiting dots over a caption.
+// The screen's information line at the bottom of a column: the waiting dots over a caption
+// (up to three lines: besides "same Wi-Fi" it carries why the last link dropped).
 InfoLine BuildInfoLine(Engine::RectTransform* p_parent, const char* p_term);
 
 // Wires a selection screen's wait for a stored pairing: its information line, the choices it

@@ -99,13 +99,14 @@ void BuildLook() {
   disc->raycastTarget(false);
   Ui::Icon(badge, "Microphone", Theme::kIconMicOn, 144);
   Ui::Spacer(middle, Theme::kTargetGap);
-  Ui::TermText(middle, "AppName", "SPLASH_APP_NAME",
-               {Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Ui::TermText(middle, "AppName", "SPLASH_APP_NAME", Theme::kTitleText);
   Ui::Caption(middle, "SPLASH_TAGLINE", "Tagline");
   // The version is a number, the same in every language.
-  RectTransform* bottom = Ui::InColumn(Ui::AtBottom("VersionBar", screen.root, Theme::kMargin * 2, 60, Theme::kMargin));
+  RectTransform* bottom =
+      Ui::InColumn(Ui::AtBottom("VersionBar", screen.root, Theme::kMargin * 2,
+                                Theme::kCaptionText.LinesHeight(1) + Theme::kTargetGap / 2, Theme::kMargin));
   Engine::Text* version =
-      Ui::PlainText(bottom, "Version", "v" + std::string(Engine::BuildInfo::Version()), Ui::kCaptionStyle);
+      Ui::PlainText(bottom, "Version", "v" + std::string(Engine::BuildInfo::Version()), Theme::kCaptionText);
   Ui::Stretch(version->rectTransform());
 }
 

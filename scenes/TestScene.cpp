@@ -26,10 +26,10 @@ namespace {
 using Engine::RectTransform;
 
 // Canvas units from the top of the 1080 x 1920 reference screen.
-constexpr float kTitleHeight = 100;
+constexpr float kTitleHeight = Theme::kTitleText.LinesHeight(1) + Theme::kTargetGap / 2;
 constexpr float kHintTop = Theme::kNotch + kTitleHeight + Theme::kTargetGap;
-constexpr float kHintHeight = 190;  // four caption lines: German and Polish run long
-constexpr float kWaveLabelHeight = 60;
+constexpr float kHintHeight = Theme::kCaptionText.LinesHeight(4);  // German and Polish run long
+constexpr float kWaveLabelHeight = Theme::kCaptionHeadText.LinesHeight(1) + Theme::kTargetGap / 2;
 constexpr float kWaveTop = kHintTop + kHintHeight + Theme::kTargetGap + kWaveLabelHeight + 16;
 constexpr float kWaveHeight = 300;
 constexpr float kMeterHeight = 40;
@@ -135,14 +135,13 @@ void BuildTestScene(Engine::Scene& /*p_scene*/) {
   listColumn->childForceExpandWidth(true);
   listColumn->childForceExpandHeight(false);
   listColumn->childAlignment(Engine::TextAnchor::UpperCenter);
-  Ui::TermText(list, "Heading", "DEBUG_CONSOLES",
-               {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
+  Ui::TermText(list, "Heading", "DEBUG_CONSOLES", Theme::kCaptionHeadText.Aligned(Engine::TextAnchor::MiddleLeft));
   RectTransform* content = Ui::Column("ButtonContent", list, Theme::kTargetGap);
 
   RectTransform* waveLabel = Ui::InColumn(
       Ui::AtTop("WaveformLabel", root, kWaveTop - kWaveLabelHeight - 16, kWaveLabelHeight, Theme::kMargin));
   Ui::Stretch(Ui::TermText(waveLabel, "Label", "DEBUG_WAVEFORM",
-                           {Theme::kCaptionSize, true, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft})
+                           Theme::kCaptionHeadText.Aligned(Engine::TextAnchor::MiddleLeft))
                   ->rectTransform());
   GraphData* graph = Waveform();
   graph->gameObject()->AddComponent<TestDataAudio>();

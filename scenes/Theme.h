@@ -1,15 +1,18 @@
-// The house style of every screen in one place: colours, type sizes, radii, spacings and margins
-// at the reference resolution (1080 x 1920 canvas units), and the shared pictures made from
-// them (the background gradient, the rounded card, the popup shadow, the icons and the console
-// silhouettes). Scene builders take every colour and size from here, never as literals.
+// The house style of every screen in one place: colours, the type scale and its named text
+// styles, radii, spacings and margins at the reference resolution (1080 x 1920 canvas units),
+// and the shared pictures made from them (the background gradient, the rounded card, the popup
+// shadow, the icons and the console silhouettes). Scene builders take every colour and size
+// from here, never as literals.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "app/GlobalTypes.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Geometry.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/TextLayout.h"
 
 namespace Scenes::Theme {
 
@@ -61,47 +64,104 @@ inline constexpr Engine::Color kShadow = Engine::Color::FromRgb(0x000000, 0.55f)
 inline constexpr Engine::Color kSecondaryOutline = kTextSecondary;
 inline constexpr float kDisabledAlpha = 0.4f;  // a disabled control group, never another layout
 
-// Type (canvas units; the fonts are chosen per script by the text layer).
-inline constexpr int kTitleSize = 72;
-inline constexpr int kBodySize = 44;
-inline constexpr int kCaptionSize = 34;
-// The smallest a line may shrink to fit (three lines where two body lines stand).
-inline constexpr int kSmallestInfoSize = 30;
-inline constexpr int kKeypadDigitSize = 96;
-inline constexpr int kPinBoxSize = 120;
+// Type (canvas units; the faces are chosen per script by the text layer: Inter for Latin
+// scripts, Noto Sans CJK for Chinese and Japanese).
+// One scale, from the player label down to the caption, each step about 1.28 times the next;
+// every text of the screens takes its size from a named style below, never a size of its own.
 inline constexpr int kPlayerLabelSize = 200;
-// A PIN box holds one digit at kPinBoxSize; a keypad key is a third of the content less the
-// gaps, a touch target high.
+inline constexpr int kPinBoxSize = 120;
+inline constexpr int kKeypadDigitSize = 96;
+inline constexpr int kTitleSize = 72;
+inline constexpr int kHeadingSize = 56;  // a card's or popup's own title, the microphone state
+inline constexpr int kBodySize = 44;
+inline constexpr int kCaptionSize = 34;  // hints, footers, table headers, the version
+inline constexpr std::array<int, 7> kTypeScale{kPlayerLabelSize, kPinBoxSize, kKeypadDigitSize, kTitleSize,
+                                               kHeadingSize,     kBodySize,   kCaptionSize};
+// A line of text is 1.22 of its size high in Inter (DejaVu Sans, its stand-in, 1.16; Noto Sans
+// CJK lines are measured with the Latin face), before the line spacing of its style.
+inline constexpr float kFontLineHeight = 1.23f;
+// Headings are set tight, running text with a little more air.
+inline constexpr float kTightLineSpacing = 1.0f;
+inline constexpr float kLineSpacing = 1.1f;
+
+// How a text looks: a size of the scale, weight, colour, alignment and line spacing.
+struct TextStyle {
+  int size = kBodySize;
+  bool bold = false;
+  Engine::Color color = kText;
+  Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter;
+  float lineSpacing = kLineSpacing;
+  // The same style another way (a left-aligned body in a row, a heading in a state's colour).
+  constexpr TextStyle Aligned(Engine::TextAnchor p_alignment) const {
+    TextStyle style = *this;
+    style.alignment = p_alignment;
+    return style;
+  }
+  constexpr TextStyle Coloured(const Engine::Color& p_color) const {
+    TextStyle style = *this;
+    style.color = p_color;
+    return style;
+  }
+  // The height p_lines lines of this style take.
+  constexpr float LinesHeight(int p_lines) const {
+    return static_cast<float>(size) * kFontLineHeight * (1 + static_cast<float>(p_lines - 1) * lineSpacing);
+  }
+};
+
+// The named styles. Texts on a surface or the background; the accent-for-text surfaces carry
+// white only.
+inline constexpr TextStyle kTitleText{kTitleSize, true, kText, Engine::TextAnchor::MiddleCenter, kTightLineSpacing};
+inline constexpr TextStyle kHeadingText{kHeadingSize, true, kText, Engine::TextAnchor::MiddleCenter, kTightLineSpacing};
+inline constexpr TextStyle kBodyText{kBodySize, false, kText};
+// Running text that explains what a title says (a page's text, a popup's, an empty state's).
+inline constexpr TextStyle kSupportText{kBodySize, false, kTextSecondary};
+// A button's label, a list row's or table row's name, a console's name.
+inline constexpr TextStyle kLabelText{kBodySize, true, kText};
+inline constexpr TextStyle kCaptionText{kCaptionSize, false, kTextSecondary};
+// A caption that heads a group (a table's columns, a list), in bold.
+inline constexpr TextStyle kCaptionHeadText{kCaptionSize, true, kTextSecondary};
+// What the app is doing now (searching), in the accent for links and waiting.
+inline constexpr TextStyle kProgressText{kBodySize, false, kAccent2};
+inline constexpr TextStyle kErrorText{kBodySize, false, kBad};
+inline constexpr TextStyle kKeypadDigitText{kKeypadDigitSize, false, kText};
+inline constexpr TextStyle kPinDigitText{kPinBoxSize, true, kText};
+// The player label, in the player colour once the game assigns one.
+inline constexpr TextStyle kPlayerLabelText{kPlayerLabelSize, true, kPlayerUnassigned, Engine::TextAnchor::MiddleCenter,
+                                            kTightLineSpacing};
+
+// The layout sizes that follow from the type.
+// A PIN box holds one digit at kPinBoxSize, a square; a keypad key is a third of the content
+// less the gaps, a touch target high.
 inline constexpr float kPinBoxWidth = kPinBoxSize + 2 * kPadding;
-inline constexpr float kPinBoxHeight = kPinBoxSize + 2 * kPadding + kTargetGap;
+inline constexpr float kPinBoxHeight = kPinBoxWidth;
 inline constexpr float kKeyWidth = (kContentWidth - 2 * kTargetGap) / 3;
 inline constexpr float kKeyHeight = kTouchTarget;
 // The selection screens' layout sizes, from the ones above.
-// A console card: the silhouette over the platform's name, two touch targets and a gap high.
+// A console card: the console's picture over its name, two touch targets and a gap high.
 inline constexpr float kConsoleCardHeight = 2 * kTouchTarget + kTargetGap;
 inline constexpr float kCancelWidth = 2.5f * kTouchTarget;  // the top bar's Cancel: "Abbrechen" fits
 inline constexpr float kSkipWidth = 3 * kTouchTarget;       // the tutorials' Skip: "Überspringen" fits
 // A generation choice on the game selection: a large card.
 inline constexpr float kChoiceHeight = 2 * kTouchTarget;
-// The console's picture on the game selection, and beside its name on the PIN screen.
-inline constexpr float kScreenPictureHeight = kTouchTarget + kSectionGap;
-inline constexpr float kChipPictureHeight = kIconSize;
-// A line of text is about 1.25 of its size high in both font families; the screens keep room
-// for the longest language (German) so that nothing moves when a text changes.
-inline constexpr float kLineHeight = 1.25f;
-inline constexpr float kTwoBodyLines = 2 * kBodySize * kLineHeight + kTargetGap / 2;
-inline constexpr float kThreeTitleLines = 3 * kTitleSize * kLineHeight;
+// A console is shown one way on every screen: its silhouette (twice as wide as high) with its
+// name under it in kLabelText.
+inline constexpr float kConsolePictureHeight = kIconSize;
+inline constexpr float kConsoleNameGap = kTargetGap / 2;
+inline constexpr float kConsoleBadgeHeight = kConsolePictureHeight + kConsoleNameGap + kLabelText.LinesHeight(1);
+// The screens keep room for the longest language (German) so that nothing moves when a text
+// changes.
+inline constexpr float kThreeTitleLines = kTitleText.LinesHeight(3);
 // The PIN screen's error line: the longest error in the longest language takes three lines.
-inline constexpr float kThreeBodyLines = 3 * kBodySize * kLineHeight + kTargetGap / 2;
+inline constexpr float kThreeBodyLines = kErrorText.LinesHeight(3);
+// The information line under the selection screens' choices: three caption lines.
+inline constexpr float kThreeCaptionLines = kCaptionText.LinesHeight(3);
 
-// The in-game microphone state, read at arm's length: the word and its icon.
-inline constexpr int kStateWordSize = 64;
+// The in-game microphone state, read at arm's length: the word (a heading) and its icon.
 inline constexpr float kStateIconSize = 144;
 // Text contrast against what is behind it: 4.5:1, or 3:1 for large bold text (this size and up).
 inline constexpr float kTextContrast = 4.5f;
 inline constexpr float kLargeTextContrast = 3.0f;
-inline constexpr int kLargeTextSize = 56;
-inline constexpr float kLineSpacing = 1.1f;
+inline constexpr int kLargeTextSize = kHeadingSize;
 
 // Motion (seconds).
 inline constexpr float kFadeInSeconds = 0.2f;       // every screen change

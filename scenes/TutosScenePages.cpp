@@ -30,7 +30,6 @@ using Engine::Transform;
 
 // A page's big picture, and the compatibility table's columns and marks.
 constexpr float kPicture = 2 * Theme::kRowHeight;
-constexpr float kConsolePicture = 1.5f * Theme::kRowHeight;
 constexpr float kColumnWidth = Theme::kTouchTarget;
 constexpr float kLogoSize = Theme::kIconSize;
 constexpr float kMarkSize = Theme::kIconSize * 0.75f;
@@ -60,47 +59,58 @@ Engine::ObjectTemplate* Kept(const std::string& p_name, Engine::ObjectTemplate::
   return Engine::Assets::Create<Engine::ObjectTemplate>(name, std::move(p_builder));
 }
 
-// A page: the carousel sizes its root; its column keeps to the safe margins. The page is built
-// inactive and woken whole by Finish, as a stored template is, so its components wake wired.
-RectTransform* PageColumn(Transform* p_parent, const std::string& p_name) {
-  RectTransform* page = Ui::Node(p_name, p_parent->gameObject()->GetComponent<RectTransform>());
-  page->gameObject()->SetActive(false);
-  RectTransform* column = Ui::Column("Column", page, Theme::kSectionGap);
-  Ui::Stretch(column, {Theme::kMargin, 0});
-  column->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(Engine::TextAnchor::MiddleCenter);
-  return column;
-}
+// A page: the carousel sizes its root; its column keeps to the safe margins. The title leads
+// every page, a section gap under the top bar, so it sits at the same place on each; the rest of
+// the page (its picture, text, table or button) sits in the room under it, a third of the spare
+// room above and two thirds below. The page is built inactive and woken whole by Finish, as a
+// stored template is, so its components wake wired.
+struct Page {
+  RectTransform* column = nullptr;  // the title, then the body
+  RectTransform* body = nullptr;
+};
 
-Engine::GameObject* Finish(RectTransform* p_column) {
-  Engine::GameObject* page = p_column->parentRect()->gameObject();
-  page->SetActive(true);
+Page PageWithTitle(Transform* p_parent, const std::string& p_name, const std::string& p_title) {
+  RectTransform* root = Ui::Node(p_name, p_parent->gameObject()->GetComponent<RectTransform>());
+  root->gameObject()->SetActive(false);
+  Page page;
+  page.column = Ui::Column("Column", root, Theme::kSectionGap);
+  Ui::Stretch(page.column, {Theme::kMargin, 0});
+  page.column->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->padding({0, 0, Theme::kSectionGap, 0});
+  Ui::TermText(page.column, "Title", p_title, Theme::kTitleText.Aligned(Engine::TextAnchor::UpperCenter));
+  page.body = Ui::Column("Body", page.column, Theme::kSectionGap);
+  Ui::Flexible(page.body, 1);
+  Ui::Flexible(Ui::Spacer(page.body, 0, "Above"), 1);
   return page;
 }
 
-Engine::Text* PageText(RectTransform* p_column, const std::string& p_title, const std::string& p_body) {
-  Ui::Title(p_column, p_title);
-  Engine::Text* body = Ui::Body(p_column, p_body);
-  body->color(Theme::kTextSecondary);
-  return body;
+Engine::GameObject* Finish(const Page& p_page) {
+  Ui::Flexible(Ui::Spacer(p_page.body, 0, "Below"), 2);
+  Engine::GameObject* root = p_page.column->parentRect()->gameObject();
+  root->SetActive(true);
+  return root;
 }
 
-// The plain page: an icon, a title and a text.
+Engine::Text* PageText(const Page& p_page, const std::string& p_body) {
+  return Ui::TermText(p_page.body, "Text", p_body, Theme::kSupportText);
+}
+
+// The plain page: a title, an icon and a text.
 Engine::ObjectTemplate* IconPage(const std::string& p_name, const char* p_icon, const std::string& p_title,
                                  const std::string& p_body, const Engine::Color& p_iconColor = Theme::kAccent2) {
   return Kept(p_name, [=](Transform* p_parent) {
-    RectTransform* column = PageColumn(p_parent, p_name);
-    Ui::Icon(column, "Picture", p_icon, kPicture, p_iconColor);
-    PageText(column, p_title, p_body);
-    return Finish(column);
+    const Page page = PageWithTitle(p_parent, p_name, p_title);
+    Ui::Icon(page.body, "Picture", p_icon, kPicture, p_iconColor);
+    PageText(page, p_body);
+    return Finish(page);
   });
 }
 
-// The selected console's silhouette (none with no console picked), through the page's console tables.
-Engine::Image* ConsolePictureOfSelection(RectTransform* p_column, TutorialConsole* p_console) {
+// The selected console, as every screen shows it (nothing with no console picked), through the
+// page's console tables.
+Engine::Image* ConsoleOfSelection(RectTransform* p_body, TutorialConsole* p_console) {
   const Console selected = ConsoleSelectionController::SelectedConsole();
   if (!Theme::ConsoleSprite(selected)) return nullptr;
-  Engine::Image* picture = Ui::ConsolePicture(p_column, "Console", Console::None, kConsolePicture);
-  Ui::PlainText(p_column, "ConsoleName", Theme::ConsoleDisplayName(selected), Ui::kCaptionStyle);
+  Engine::Image* picture = Ui::ConsoleBadge(p_body, "Console", selected).picture;
   for (const Console console : {Console::PS4, Console::PS5, Console::XB1, Console::Switch, Console::Steam}) {
     p_console->consolesLogo.Item(console, Theme::ConsoleSprite(console));
   }
@@ -114,7 +124,7 @@ void TvWithPin(RectTransform* p_column) {
   RectTransform* tv = Ui::Node("Tv", p_column);
   Ui::Rounded(tv, Theme::kSurface);
   Ui::PreferredSize(tv, kPicture);
-  Engine::Text* digits = Ui::PlainText(tv, "Pin", "4 7 2 9", {Theme::kPinBoxSize, true, Theme::kAccent2, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* digits = Ui::PlainText(tv, "Pin", "4 7 2 9", Theme::kPinDigitText.Coloured(Theme::kAccent2));
   Ui::Stretch(digits->rectTransform(), {Theme::kPadding, Theme::kPadding / 2});
 }
 
@@ -188,8 +198,7 @@ Engine::ObjectTemplate* LineTemplate() {
     line->LogoImage = logo->gameObject()->AddComponent<Engine::Image>();
     line->LogoImage->preserveAspect(true);
     line->LogoImage->raycastTarget(false);
-    Engine::Text* name =
-        Ui::PlainText(top, "Name", "", {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleLeft});
+    Engine::Text* name = Ui::PlainText(top, "Name", "", Theme::kLabelText.Aligned(Engine::TextAnchor::MiddleLeft));
     name->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
     line->NameText = name;
     line->PS4Image = Mark(top, Console::PS4);
@@ -204,8 +213,8 @@ Engine::ObjectTemplate* LineTemplate() {
     line->AppIcon = icon->gameObject()->AddComponent<Engine::Image>();
     line->AppIcon->preserveAspect(true);
     line->AppIcon->raycastTarget(false);
-    const Ui::TextStyle caption{Theme::kCaptionSize, false, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft};
-    Engine::Text* which = Ui::TermText(app, "Text", kOlderAppTerm, caption);
+    Engine::Text* which =
+        Ui::TermText(app, "Text", kOlderAppTerm, Theme::kCaptionText.Aligned(Engine::TextAnchor::MiddleLeft));
     which->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
     line->AppText = which;
     line->ThisApp = {kThisAppTerm, GamePicture("tick"), Theme::kGood};
@@ -216,7 +225,7 @@ Engine::ObjectTemplate* LineTemplate() {
 
 Engine::GameObject* HeaderColumn(RectTransform* p_header, Console p_console) {
   Engine::Text* name = Ui::PlainText(p_header, std::string(ConsoleSelectionController::Name(p_console)) + "Column",
-                                     Theme::ConsoleDisplayName(p_console), Ui::kCaptionStyle);
+                                     Theme::ConsoleDisplayName(p_console), Theme::kCaptionText);
   Ui::PreferredSize(name->rectTransform(), kHeaderHeight, kColumnWidth);
   return name->gameObject();
 }
@@ -233,18 +242,18 @@ Engine::ObjectTemplate* SameWifi() {
 
 Engine::ObjectTemplate* WherePin() {
   return Kept("PinPage", [](Transform* p_parent) {
-    RectTransform* column = PageColumn(p_parent, "PinPage");
-    auto* console = column->gameObject()->AddComponent<TutorialConsole>();
-    ConsolePictureOfSelection(column, console);
-    TvWithPin(column);
-    Engine::Text* body = PageText(column, "TUTO_PIN_TITLE", "TUTO_PIN_BODY");
+    const Page page = PageWithTitle(p_parent, "PinPage", "TUTO_PIN_TITLE");
+    auto* console = page.column->gameObject()->AddComponent<TutorialConsole>();
+    ConsoleOfSelection(page.body, console);
+    TvWithPin(page.body);
+    Engine::Text* body = PageText(page, "TUTO_PIN_BODY");
     console->consolesLocalisation.Item(Console::PS4, "TUTO_PIN_BODY_PS4");
     console->consolesLocalisation.Item(Console::PS5, "TUTO_PIN_BODY_PS5");
     console->consolesLocalisation.Item(Console::XB1, "TUTO_PIN_BODY_XB1");
     console->consolesLocalisation.Item(Console::Switch, "TUTO_PIN_BODY_SWITCH");
     console->consolesLocalisation.OnAfterDeserialize();
     console->loca = Ui::TermOf(body);
-    return Finish(column);
+    return Finish(page);
   });
 }
 
@@ -254,15 +263,16 @@ Engine::ObjectTemplate* GameNotFound() {
 
 Engine::ObjectTemplate* Compatibility() {
   return Kept("CompatibilityPage", [](Transform* p_parent) {
-    RectTransform* column = PageColumn(p_parent, "CompatibilityPage");
+    const Page page = PageWithTitle(p_parent, "CompatibilityPage", "TUTO_COMPAT_TITLE");
+    page.column->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing(Theme::kTargetGap);
+    RectTransform* column = page.body;
     column->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing(Theme::kTargetGap);
-    Ui::Title(column, "TUTO_COMPAT_TITLE");
     Ui::Caption(column, "TUTO_COMPAT_BODY");
     RectTransform* header = Ui::Row("Header", column, Theme::kTargetGap / 2);
     auto* headerGroup = header->gameObject()->GetComponent<Engine::HorizontalLayoutGroup>();
     headerGroup->padding({Theme::kTargetGap, Theme::kTargetGap, 0, 0});
     Engine::Text* game = Ui::TermText(header, "GameColumn", "TUTO_COMPAT_GAME",
-                                      {Theme::kCaptionSize, false, Theme::kTextSecondary, Engine::TextAnchor::MiddleLeft});
+                                      Theme::kCaptionText.Aligned(Engine::TextAnchor::MiddleLeft));
     game->gameObject()->AddComponent<Engine::LayoutElement>()->flexibleWidth(1);
     auto* table = column->gameObject()->AddComponent<TutorialPlatformCompatibilty>();
     table->PS4Column = HeaderColumn(header, Console::PS4);
@@ -272,7 +282,7 @@ Engine::ObjectTemplate* Compatibility() {
     table->container = Ui::Column("Games", column, Theme::kTargetGap / 2);
     table->gamePlatforms = GamesOfTheProductLine();
     table->lineTemplate = LineTemplate();
-    return Finish(column);
+    return Finish(page);
   });
 }
 
@@ -282,25 +292,24 @@ Engine::ObjectTemplate* Reconnect() {
 
 Engine::ObjectTemplate* NewApp() {
   return Kept("NewAppPage", [](Transform* p_parent) {
-    RectTransform* column = PageColumn(p_parent, "NewAppPage");
-    Ui::Icon(column, "Picture", Theme::kIconRefresh, kPicture, Theme::kAccent2);
-    PageText(column, "TUTO_NEWAPP_TITLE", "TUTO_NEWAPP_BODY");
-    auto* store = column->gameObject()->AddComponent<TutorialNewApp>();
-    Engine::Button* button = Ui::SecondaryButton(column, "StoreButton", "TUTO_NEWAPP_BUTTON");
+    const Page page = PageWithTitle(p_parent, "NewAppPage", "TUTO_NEWAPP_TITLE");
+    Ui::Icon(page.body, "Picture", Theme::kIconRefresh, kPicture, Theme::kAccent2);
+    PageText(page, "TUTO_NEWAPP_BODY");
+    auto* store = page.column->gameObject()->AddComponent<TutorialNewApp>();
+    Engine::Button* button = Ui::SecondaryButton(page.body, "StoreButton", "TUTO_NEWAPP_BUTTON");
     button->onClick().AddListener([store = Engine::Ref<TutorialNewApp>(store)] {
       if (TutorialNewApp* target = store.Get()) target->GoToStore();
     });
-    return Finish(column);
+    return Finish(page);
   });
 }
 
 Engine::ObjectTemplate* SteamConnect() {
   return Kept("SteamPage", [](Transform* p_parent) {
-    RectTransform* column = PageColumn(p_parent, "SteamPage");
-    Ui::ConsolePicture(column, "Console", Console::Steam, kConsolePicture);
-    Ui::PlainText(column, "ConsoleName", Theme::ConsoleDisplayName(Console::Steam), Ui::kCaptionStyle);
-    PageText(column, "TUTO_STEAM_TITLE", "TUTO_STEAM_BODY");
-    return Finish(column);
+    const Page page = PageWithTitle(p_parent, "SteamPage", "TUTO_STEAM_TITLE");
+    Ui::ConsoleBadge(page.body, "Console", Console::Steam);
+    PageText(page, "TUTO_STEAM_BODY");
+    return Finish(page);
   });
 }
 
@@ -310,11 +319,11 @@ Engine::ObjectTemplate* SteamNotFound() {
 
 Engine::ObjectTemplate* GameEdition() {
   return Kept("EditionPage", [](Transform* p_parent) {
-    RectTransform* column = PageColumn(p_parent, "EditionPage");
-    auto* console = column->gameObject()->AddComponent<TutorialConsole>();
-    ConsolePictureOfSelection(column, console);
-    PageText(column, "TUTO_GENERATION_TITLE", "TUTO_GENERATION_BODY");
-    return Finish(column);
+    const Page page = PageWithTitle(p_parent, "EditionPage", "TUTO_GENERATION_TITLE");
+    auto* console = page.column->gameObject()->AddComponent<TutorialConsole>();
+    ConsoleOfSelection(page.body, console);
+    PageText(page, "TUTO_GENERATION_BODY");
+    return Finish(page);
   });
 }
 

@@ -55,8 +55,7 @@ Engine::Button* LabelledButton(RectTransform* p_parent, const std::string& p_nam
   element->minHeight(Theme::kTouchTarget);
   element->preferredHeight(Theme::kButtonHeight);
   // The label keeps clear of the rounded corners; it may wrap to two lines in long languages.
-  Engine::Text* label =
-      TermText(rect, "Label", p_term, {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  Engine::Text* label = TermText(rect, "Label", p_term, Theme::kLabelText);
   Stretch(label->rectTransform(), {Theme::kPadding, 8});
   return Pressable(rect, face);
 }
@@ -220,7 +219,7 @@ Engine::Text* PlainText(RectTransform* p_parent, const std::string& p_name, std:
   text->fontStyle(p_style.bold ? Engine::FontStyle::Bold : Engine::FontStyle::Normal);
   text->color(p_style.color);
   text->alignment(p_style.alignment);
-  text->lineSpacing(Theme::kLineSpacing);
+  text->lineSpacing(p_style.lineSpacing);
   text->horizontalOverflow(Engine::HorizontalWrapMode::Wrap);
   text->verticalOverflow(Engine::VerticalWrapMode::Truncate);
   text->raycastTarget(false);
@@ -235,15 +234,15 @@ Engine::Text* TermText(RectTransform* p_parent, const std::string& p_name, const
 }
 
 Engine::Text* Title(RectTransform* p_parent, const std::string& p_term, const std::string& p_name) {
-  return TermText(p_parent, p_name, p_term, kTitleStyle);
+  return TermText(p_parent, p_name, p_term, Theme::kTitleText);
 }
 
 Engine::Text* Body(RectTransform* p_parent, const std::string& p_term, const std::string& p_name) {
-  return TermText(p_parent, p_name, p_term, kBodyStyle);
+  return TermText(p_parent, p_name, p_term, Theme::kBodyText);
 }
 
 Engine::Text* Caption(RectTransform* p_parent, const std::string& p_term, const std::string& p_name) {
-  return TermText(p_parent, p_name, p_term, kCaptionStyle);
+  return TermText(p_parent, p_name, p_term, Theme::kCaptionText);
 }
 
 Localization::Localize* TermOf(Engine::Text* p_text) {
@@ -272,6 +271,19 @@ Engine::Image* ConsolePicture(RectTransform* p_parent, const std::string& p_name
   image->preserveAspect(true);
   image->raycastTarget(false);
   return image;
+}
+
+ConsoleBadgeParts ConsoleBadge(RectTransform* p_parent, const std::string& p_name, Console p_console) {
+  ConsoleBadgeParts parts;
+  parts.rect = Column(p_name, p_parent, Theme::kConsoleNameGap);
+  PreferredSize(parts.rect, Theme::kConsoleBadgeHeight);
+  parts.rect->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->childAlignment(
+      Engine::TextAnchor::MiddleCenter);
+  parts.picture = ConsolePicture(parts.rect, "Picture", p_console);
+  PreferredSize(parts.picture->rectTransform(), Theme::kConsolePictureHeight, 2 * Theme::kConsolePictureHeight);
+  parts.name = PlainText(parts.rect, "ConsoleName", Theme::ConsoleDisplayName(p_console), Theme::kLabelText);
+  PreferredSize(parts.name->rectTransform(), Theme::kLabelText.LinesHeight(1));
+  return parts;
 }
 
 Engine::Image* Rounded(RectTransform* p_rect, const Color& p_color) {
@@ -328,8 +340,7 @@ Engine::Button* KeypadKey(RectTransform* p_parent, const std::string& p_name, co
   if (!p_icon.empty()) {
     Icon(rect, "Icon", p_icon);
   } else {
-    Engine::Text* label = PlainText(rect, "Label", p_digit,
-                                    {Theme::kKeypadDigitSize, false, Theme::kText, Engine::TextAnchor::MiddleCenter});
+    Engine::Text* label = PlainText(rect, "Label", p_digit, Theme::kKeypadDigitText);
     Stretch(label->rectTransform());
   }
   return Pressable(rect, face);
@@ -343,7 +354,7 @@ PinBoxParts PinBox(RectTransform* p_parent, const std::string& p_name) {
   parts.outline = Rounded(Engine::CreateStretched("Frame", box), Theme::kSurface);
   parts.outline->sprite(Theme::OutlineSprite());
   parts.outline->raycastTarget(false);
-  parts.digit = PlainText(box, "Digit", "", {Theme::kPinBoxSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  parts.digit = PlainText(box, "Digit", "", Theme::kPinDigitText);
   Stretch(parts.digit->rectTransform());
   return parts;
 }
@@ -360,10 +371,7 @@ Engine::Button* ConsoleCard(RectTransform* p_parent, const std::string& p_name, 
   RectTransform* rect = Card(p_parent, p_name);
   auto* column = rect->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
   column->childAlignment(Engine::TextAnchor::MiddleCenter);
-  Engine::Image* picture = ConsolePicture(rect, "Picture", p_console, 160);
-  Flexible(picture->rectTransform(), 1);
-  PlainText(rect, "Name", Theme::ConsoleDisplayName(p_console),
-            {Theme::kBodySize, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
+  ConsoleBadge(rect, "Console", p_console);
   return Pressable(rect, rect->gameObject()->GetComponent<Engine::Image>());
 }
 
@@ -381,7 +389,7 @@ Engine::Button* ListRow(RectTransform* p_parent, const std::string& p_name, cons
   row->childForceExpandHeight(false);
   row->childAlignment(Engine::TextAnchor::MiddleLeft);
   if (!p_icon.empty()) Icon(rect, "Icon", p_icon, Theme::kIconSize * 0.75f);
-  const TextStyle style{Theme::kBodySize, false, Theme::kText, Engine::TextAnchor::MiddleLeft};
+  const TextStyle style = Theme::kBodyText.Aligned(Engine::TextAnchor::MiddleLeft);
   Engine::Text* text = p_plain ? PlainText(rect, "Label", p_text, style) : TermText(rect, "Label", p_text, style);
   ElementOf(text->rectTransform())->flexibleWidth(1);
   return Pressable(rect, face);
@@ -488,10 +496,8 @@ PopupParts Popup(RectTransform* p_parent, const std::string& p_name, const std::
   auto* cardColumn = parts.card->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
   cardColumn->padding({Theme::kPadding + 8, Theme::kPadding + 8, Theme::kSectionGap, Theme::kPadding + 8});
   parts.icon = Icon(parts.card, "Icon", p_icon, Theme::kIconSize * 1.25f, Theme::kWarn);
-  parts.title = TermText(parts.card, "Title", p_titleTerm,
-                         {Theme::kTitleSize - 12, true, Theme::kText, Engine::TextAnchor::MiddleCenter});
-  parts.body = Body(parts.card, p_bodyTerm);
-  parts.body->color(Theme::kTextSecondary);
+  parts.title = TermText(parts.card, "Title", p_titleTerm, Theme::kHeadingText);
+  parts.body = TermText(parts.card, "Body", p_bodyTerm, Theme::kSupportText);
   Spacer(parts.card, 8);
   parts.ok = PrimaryButton(parts.card, "OkButton", p_buttonTerm);
   return parts;

@@ -11,7 +11,7 @@
 //
 //   Ui::ScreenParts screen = Ui::Screen("GameSelectionCanvas");
 //   Ui::TopBarParts bar = Ui::TopBar(screen);                 // "ExitButton", "HelpButton"
-//   Ui::ConsolePicture(screen.content, "Console", Console::PS4);
+//   Ui::ConsoleBadge(screen.content, "Console", Console::PS4);
 //   Ui::Title(screen.content, "SELECT_GAME_TITLE");
 //   Engine::Button* newer = Ui::PrimaryButton(screen.content, "NewerButton", "GAME_2021_AND_LATER");
 //   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);           // pushes what follows down
@@ -90,16 +90,7 @@ void PreferredSize(RectTransform* p_rect, float p_height, float p_width = -1);
 void Flexible(RectTransform* p_rect, float p_flexibleHeight);
 
 // --- Texts (every text a term) -------------------------------------------------------------
-struct TextStyle {
-  int size = Theme::kBodySize;
-  bool bold = false;
-  Engine::Color color = Theme::kText;
-  Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter;
-};
-inline constexpr TextStyle kTitleStyle{Theme::kTitleSize, true, Theme::kText, Engine::TextAnchor::MiddleCenter};
-inline constexpr TextStyle kBodyStyle{Theme::kBodySize, false, Theme::kText, Engine::TextAnchor::MiddleCenter};
-inline constexpr TextStyle kCaptionStyle{Theme::kCaptionSize, false, Theme::kTextSecondary,
-                                         Engine::TextAnchor::MiddleCenter};
+using Theme::TextStyle;
 
 // A wrapped text showing p_term in the current language (and again after a language change).
 Engine::Text* TermText(RectTransform* p_parent, const std::string& p_name, const std::string& p_term,
@@ -117,9 +108,18 @@ Localization::Localize* TermOf(Engine::Text* p_text);
 // A theme icon (Theme::kIcon...), tinted, aspect kept, p_size square.
 Engine::Image* Icon(RectTransform* p_parent, const std::string& p_name, const std::string& p_icon,
                     float p_size = Theme::kIconSize, const Engine::Color& p_color = Theme::kText);
-// The console's silhouette, p_height high (twice as wide).
+// The console's silhouette, p_height high (twice as wide): a picture on its own (a host row's
+// computer).
 Engine::Image* ConsolePicture(RectTransform* p_parent, const std::string& p_name, Console p_console,
-                              float p_height = 240);
+                              float p_height = Theme::kConsolePictureHeight);
+// A console as every screen shows it: its silhouette with its name under it, kConsoleBadgeHeight
+// high. The picture is "Picture" and the name "ConsoleName" under the badge p_name.
+struct ConsoleBadgeParts {
+  RectTransform* rect = nullptr;
+  Engine::Image* picture = nullptr;
+  Engine::Text* name = nullptr;
+};
+ConsoleBadgeParts ConsoleBadge(RectTransform* p_parent, const std::string& p_name, Console p_console);
 // A rounded rectangle of a colour over the rectangle (radius kRadius).
 Engine::Image* Rounded(RectTransform* p_rect, const Engine::Color& p_color = Theme::kSurface);
 

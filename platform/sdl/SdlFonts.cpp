@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,8 +17,23 @@ namespace Engine {
 
 namespace {
 
-constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr const char* kNotoFolder = "/usr/share/fonts/opentype/noto";
+
+// The faces for Latin scripts, in the order they are preferred: Inter is the UI face; DejaVu Sans
+// stands in on a system without it. Files by style: normal, bold, italic, bold italic.
+struct LatinFamily {
+  const char* name;
+  const char* folder;
+  std::array<const char*, 4> files;
+};
+constexpr std::array<LatinFamily, 2> kLatinFamilies{{
+    {kUiFontFamily,
+     "/usr/share/fonts/opentype/inter",
+     {"Inter-Regular.otf", "Inter-Bold.otf", "Inter-Italic.otf", "Inter-BoldItalic.otf"}},
+    {"DejaVu Sans",
+     "/usr/share/fonts/truetype/dejavu",
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
+}};
 
 bool IsBold(FontStyle p_style) { return p_style == FontStyle::Bold || p_style == FontStyle::BoldAndItalic; }
 bool IsItalic(FontStyle p_style) { return p_style == FontStyle::Italic || p_style == FontStyle::BoldAndItalic; }
@@ -46,6 +63,8 @@ struct SdlFonts::Impl {
   // (file, face index, pixel size, synthetic style) -> font
   std::map<std::tuple<std::string, long, int, int>, TTF_Font*> open;
   std::set<std::string> reported;
+  // Family name -> the family that draws it, found once.
+  std::map<std::string, const LatinFamily*> families;
 
   ~Impl() {
     for (auto& [key, font] : open) {
@@ -73,16 +92,41 @@ struct SdlFonts::Impl {
     return font;
   }
 
-  TTF_Font* Latin(const FontSpec& p_font) {
-    if (p_font.family != "DejaVu Sans" && reported.insert("family:" + p_font.family).second) {
-      Log::Warning("Font family '" + p_font.family + "' is not known; DejaVu Sans draws it.");
+  std::string Path(const LatinFamily& p_family, std::size_t p_style) const {
+    return Path(p_family.folder, p_family.files[p_style]);
+  }
+
+  // The family named, when it is installed; else the first installed one (a warning for a name
+  // that is not known, an error when none is there).
+  const LatinFamily& FamilyFor(const std::string& p_name) {
+    if (auto found = families.find(p_name); found != families.end()) return *found->second;
+    const LatinFamily& chosen = FindFamily(p_name);
+    families.emplace(p_name, &chosen);
+    return chosen;
+  }
+
+  const LatinFamily& FindFamily(const std::string& p_name) {
+    const LatinFamily* installed = nullptr;
+    for (const LatinFamily& family : kLatinFamilies) {
+      if (!std::filesystem::exists(Path(family, 0))) continue;
+      if (p_name == family.name) return family;
+      if (!installed) installed = &family;
     }
-    const bool bold = IsBold(p_font.style), italic = IsItalic(p_font.style);
-    const std::string file = bold && italic ? "DejaVuSans-BoldOblique.ttf"
-                             : bold         ? "DejaVuSans-Bold.ttf"
-                             : italic       ? "DejaVuSans-Oblique.ttf"
-                                            : "DejaVuSans.ttf";
-    return Open(Path(kDejaVuFolder, file), 0, p_font.pixelSize, TTF_STYLE_NORMAL);
+    if (!installed) {
+      Log::Error("No font for Latin scripts is installed (" + std::string(kLatinFamilies.front().folder) +
+                 "); texts are not drawn.");
+      return kLatinFamilies.front();
+    }
+    const bool known = std::any_of(kLatinFamilies.begin(), kLatinFamilies.end(),
+                                   [&](const LatinFamily& p_family) { return p_name == p_family.name; });
+    Log::Warning("Font family '" + p_name + "' is not " + (known ? "installed" : "known") + "; " + installed->name +
+                 " draws it.");
+    return *installed;
+  }
+
+  TTF_Font* Latin(const FontSpec& p_font) {
+    const std::size_t style = (IsBold(p_font.style) ? 1 : 0) + (IsItalic(p_font.style) ? 2 : 0);
+    return Open(Path(FamilyFor(p_font.family), style), 0, p_font.pixelSize, TTF_STYLE_NORMAL);
   }
 
   TTF_Font* Cjk(const FontSpec& p_font) {

@@ -1,7 +1,8 @@
-// The fonts of the SDL backend: DejaVu Sans for Latin scripts, Noto Sans CJK (with the face of
-// the language: Japanese, Simplified or Traditional Chinese) for runs with Chinese or Japanese
-// characters. SDL2_ttf has no fallback between fonts, so each run of text picks its font here,
-// for measuring and for drawing alike. Opened fonts are kept per file, face and size.
+// The fonts of the SDL backend: Inter for Latin scripts (DejaVu Sans where Inter is not
+// installed), Noto Sans CJK (with the face of the language: Japanese, Simplified or Traditional
+// Chinese) for runs with Chinese or Japanese characters. SDL2_ttf has no fallback between fonts,
+// so each run of text picks its font here, for measuring and for drawing alike. Opened fonts are
+// kept per file, face and size.
 #pragma once
 
 #include <memory>

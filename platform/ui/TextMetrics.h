@@ -7,13 +7,16 @@
 
 namespace Engine {
 
+// The face for Latin scripts that texts use unless they name another.
+inline constexpr const char* kUiFontFamily = "Inter";
+
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 // The face used for Chinese and Japanese characters: they share code points but not glyph shapes.
 enum class CjkFace { Japanese, SimplifiedChinese, TraditionalChinese };
 
 struct FontSpec {
-  std::string family = "DejaVu Sans";
+  std::string family = kUiFontFamily;
   int pixelSize = 14;
   FontStyle style = FontStyle::Normal;
   CjkFace cjkFace = CjkFace::Japanese;

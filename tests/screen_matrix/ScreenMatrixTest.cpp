@@ -7,11 +7,12 @@
 // real buttons, the pairing service and the console simulator on loopback), then looked at on
 // eight window shapes - phones from 16:9 to 20:9, a tablet, a landscape window and a small
 // desktop window - in English, German (the longest) and Japanese. Each case is checked on its
-// draw list: no text cut off or over another, every text the state needs drawn and seen inside
-// the window, every control inside the window (clear of the notch and the gesture bar) and at
-// least a touch target. One language per size is drawn to PNG
-// (kept as a test artefact) and its texts are checked for contrast against the pixels behind. The window changes size
-// between cases as a user dragging a corner would: the screen keeps its state (typed digits, the page).
+// draw list: no text cut off or over another, every text set at a size of the type scale, every
+// text the state needs drawn and seen inside the window, every control inside the window (clear
+// of the notch and the gesture bar) and at least a touch target. One language per size is drawn
+// to PNG (kept as a test artefact) and its texts are checked for contrast against the pixels
+// behind. The window changes size between cases as a user dragging a corner would: the screen
+// keeps its state (typed digits, the page).
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ struct Size {
 constexpr std::array<Size, 8> kSizes{
     {{1080, 1920}, {720, 1280}, {1080, 1794}, {1080, 2400}, {1200, 1920}, {1536, 2048}, {1280, 800}, {900, 600}}};
 constexpr std::array<const char*, 3> kLanguages{"ENGLISH", "GERMAN", "JAPANESE"};
+const std::vector<int> kTypeScale(Scenes::Theme::kTypeScale.begin(), Scenes::Theme::kTypeScale.end());
 
 // The app on one screen in one state; what each state needs to be reached.
 enum class State {
@@ -116,8 +118,8 @@ bool NeedsConsole(State p_state) {
 // What each state must show, by the ends of the texts' paths: a text squeezed to nothing by the
 // layout draws no line, so no other check would miss it.
 std::vector<std::string> RequiredTexts(State p_state) {
-  const std::vector<std::string> consoles = {"PS4Button/Name", "PS5Button/Name", "XB1Button/Name",
-                                             "SwitchButton/Name", "SteamButton/Name"};
+  const std::vector<std::string> consoles = {"PS4Button/Console/ConsoleName", "PS5Button/Console/ConsoleName", "XB1Button/Console/ConsoleName",
+                                             "SwitchButton/Console/ConsoleName", "SteamButton/Console/ConsoleName"};
   const std::vector<std::string> keypad = {"Key1/Label", "Key2/Label", "Key3/Label", "Key4/Label", "Key5/Label",
                                            "Key6/Label", "Key7/Label", "Key8/Label", "Key9/Label", "Key0/Label"};
   auto with = [](std::vector<std::string> p_base, const std::vector<std::string>& p_more) {
@@ -129,9 +131,9 @@ std::vector<std::string> RequiredTexts(State p_state) {
     case State::Splash:
       return {"Brand/AppName", "Brand/Tagline", "VersionBar/Version"};
     case State::TutorialsFirstPage:
-      return {"WelcomePage/Column/Title", "WelcomePage/Column/Body", "SkipButton/Label", "NextButton/Label"};
+      return {"WelcomePage/Column/Title", "WelcomePage/Column/Body/Text", "SkipButton/Label", "NextButton/Label"};
     case State::TutorialsSecondPage:
-      return {"WifiPage/Column/Title", "WifiPage/Column/Body", "PreviousButton/Label", "NextButton/Label"};
+      return {"WifiPage/Column/Title", "WifiPage/Column/Body/Text", "PreviousButton/Label", "NextButton/Label"};
     case State::ConsoleSelection:
       return with({"ConsoleSelection/Viewport/Content/Title", "Content/Hint", "InfoLine/InfoText"}, consoles);
     case State::ConsoleConnecting:
@@ -140,17 +142,17 @@ std::vector<std::string> RequiredTexts(State p_state) {
       return {std::string(kCard) + "Title", std::string(kCard) + "Body", std::string(kCard) + "OkButton/Label",
               std::string(kCard) + "SettingsButton/Label"};
     case State::GameSelection:
-      return {"Content/ConsoleName", "GameSelection/Viewport/Content/Title", "NewerButton/Label", "NewerButton/Hint",
+      return {"Console/ConsoleName", "GameSelection/Viewport/Content/Title", "NewerButton/Label", "NewerButton/Hint",
               "OlderButton/Label", "OlderButton/Hint", "InfoLine/InfoText"};
     case State::PinEmpty:
-      return with({"ConsoleChip/ConsoleName", "Pin/Viewport/Content/Title"}, keypad);
+      return with({"Console/ConsoleName", "Pin/Viewport/Content/Title"}, keypad);
     case State::PinTwoDigits:
-      return with({"ConsoleChip/ConsoleName", "Pin/Viewport/Content/Title", "PinBox1/Digit", "PinBox2/Digit"}, keypad);
+      return with({"Console/ConsoleName", "Pin/Viewport/Content/Title", "PinBox1/Digit", "PinBox2/Digit"}, keypad);
     case State::PinWrongCode:
-      return with({"ConsoleChip/ConsoleName", "Pin/Viewport/Content/Title", "ErrorGroup/ErrorText"}, keypad);
+      return with({"Console/ConsoleName", "Pin/Viewport/Content/Title", "ErrorGroup/ErrorText"}, keypad);
     case State::ConnectionSearching:
     case State::ConnectionEmpty:
-      return {"Content/ConsoleName", "ConnectionCanvas/Viewport/Content/Title", "EmptyState/EmptyTitle",
+      return {"Console/ConsoleName", "ConnectionCanvas/Viewport/Content/Title", "EmptyState/EmptyTitle",
               "EmptyState/EmptyHint", "ActionButton/Label"};
     case State::InGameWaiting:
       return {"Ring/Waiting/Text", "MicOff/Word", "MicOff/Hint/Text", "Disconnect/SlideWord"};
@@ -333,6 +335,7 @@ TEST_P(ScreenMatrix, FitsEveryWindowShapeInEveryLanguage) {
                 : app.render().Lay(size.width, size.height, language);
       EXPECT_THAT(Testing::CheckScreen(list), IsEmpty());
       EXPECT_THAT(Testing::CheckRequiredTexts(list, RequiredTexts(state)), IsEmpty());
+      EXPECT_THAT(Testing::CheckTypeScale(list, kTypeScale), IsEmpty());
       EXPECT_THAT(
           Testing::CheckControls(list, Scenes::Theme::kTouchTarget, Scenes::Theme::kNotch, Scenes::Theme::kGestureBar),
           IsEmpty());

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/PinController.h"
 #include "tests/screens/ScreenFixture.h"
@@ -321,6 +322,21 @@ TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
       EXPECT_THAT(Testing::CheckScreen(render.Render(1080, 1920, language)), ::testing::IsEmpty())
           << term << " in " << language;
     }
+  }
+  render.Render(1080, 1920, "ENGLISH");
+}
+
+// Fault pinned: a taller console picture pushed the keypad's last row under the bottom edge of a
+// 16:9 phone (the content scrolled, so no picture check saw it): the screen fits whole there, the
+// shortest canvas the app gets, in every language.
+TEST_F(PinScreen, TheWholeKeypadShowsOnA16By9PhoneInEveryLanguage) {
+  OpenFor(Console::XB1);
+  for (const std::string& language : Localization::LocalizationManager::GetAllLanguages()) {
+    render.Lay(1080, 1920, language);
+    const auto keypad = Engine::GameObject::Find("Keypad")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    const auto view = Engine::GameObject::Find("Viewport")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    EXPECT_GE(keypad[0].y, view[0].y - 0.5f) << language << ": the keypad ends below the screen's view";
+    EXPECT_LE(keypad[2].y, view[2].y + 0.5f) << language;
   }
   render.Render(1080, 1920, "ENGLISH");
 }

@@ -463,4 +463,26 @@ std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list,
   return problems;
 }
 
+std::vector<std::string> CheckTypeScale(const Engine::DrawList& p_list, const std::vector<int>& p_scale) {
+  std::vector<std::string> problems;
+  const auto texts = ById<Engine::Text>();
+  std::map<int, bool> seen;
+  auto onScale = [&](int p_size) { return std::find(p_scale.begin(), p_scale.end(), p_size) != p_scale.end(); };
+  for (const DrawCommand& command : p_list.commands) {
+    if (command.op != DrawOp::Text || seen[command.sourceId]) continue;
+    seen[command.sourceId] = true;
+    const auto found = texts.find(command.sourceId);
+    if (found == texts.end()) continue;
+    const Engine::Text& text = *found->second;
+    std::vector<int> sizes{text.fontSize()};
+    if (text.resizeTextForBestFit()) sizes = {text.resizeTextMaxSize(), text.resizeTextMinSize()};
+    for (const int size : sizes) {
+      if (onScale(size)) continue;
+      problems.push_back(SourcePath(command.sourceId) + " " + Quote(command.text) + " is set at " +
+                         std::to_string(size) + ", off the type scale");
+    }
+  }
+  return problems;
+}
+
 }  // namespace Testing

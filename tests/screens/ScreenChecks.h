@@ -78,6 +78,10 @@ std::vector<std::string> CheckContrast(const Engine::DrawList& p_list, const Con
 // The contrast ratio of two opaque colours (1 to 21).
 float ContrastRatio(const Engine::Color& p_a, const Engine::Color& p_b);
 
+// Every drawn text whose size (canvas units) is not a step of p_scale; a text that shrinks to fit
+// is checked on the sizes it may take, its largest and its smallest.
+std::vector<std::string> CheckTypeScale(const Engine::DrawList& p_list, const std::vector<int>& p_scale);
+
 // The hierarchy path of the object that emitted a command ("Canvas/Content/Title").
 std::string SourcePath(int p_sourceId);
 

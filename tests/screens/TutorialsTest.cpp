@@ -2,6 +2,8 @@
 // where closing it leads, the store button, and how its pages look in the shipped languages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "platform/ui/Toggle.h"
 #include "scenes/AppScenes.h"
 #include "scenes/UiBuilders.h"
+#include "scenes/Theme.h"
 #include "screens/ConsoleSelectionController.h"
 #include "screens/GamePlatformLine.h"
 #include "screens/TutorialNewApp.h"
@@ -360,6 +363,46 @@ TEST(Tutorials, AResizedWindowKeepsThePageShownAndLaysThePagesOutAgain) {
   for (const std::string& problem : Testing::CheckScreen(list)) ADD_FAILURE() << problem;
 }
 
+// The titles used to sit wherever the page's picture pushed them (y 510 on one page, 970 on the
+// next): every page's title now starts at the same place for a given window, whatever the page
+// holds under it (an icon, the console and a TV, a table, a button), on phones, a tablet and
+// landscape windows.
+TEST(Tutorials, EveryPagePutsItsTitleAtTheSamePlace) {
+  struct Way {
+    std::string from;
+    Console console;
+  };
+  const Way ways[] = {{ScenesController::ConsoleSelectionScene, Console::None},
+                      {ScenesController::PinScene, Console::PS4},
+                      {ScenesController::GameSelectionScene, Console::Switch},
+                      {ScenesController::ConnectionScene, Console::Steam}};
+  const std::pair<int, int> sizes[] = {{1080, 1920}, {720, 1280}, {1080, 2400}, {1536, 2048}, {1280, 800}, {900, 600}};
+  for (const auto& [width, height] : sizes) {
+    std::optional<float> first;  // the first title's top on this window, in pixels
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " from " + way.from);
+      TutosApp app;
+      Engine::Screen::ReportSize(width, height);
+      app.OpenFrom(way.from, way.console);
+      const std::vector<std::string> pages = app.Pages();
+      for (int index = 0; index < static_cast<int>(pages.size()); ++index) {
+        app.ShowPage(index);
+        Testing::ScreenRender render;
+        const Engine::DrawList& list = render.Lay(width, height, "ENGLISH");
+        const Engine::Transform* title =
+            GameObject::Find("Pages")->transform()->GetChild(index)->Find("Column")->Find("Title");
+        ASSERT_NE(title, nullptr) << pages[static_cast<std::size_t>(index)];
+        const auto lines = list.From(title->gameObject()->GetComponent<Engine::Text>()->GetInstanceID());
+        ASSERT_FALSE(lines.empty()) << pages[static_cast<std::size_t>(index)] << " has no title drawn";
+        float top = lines.front()->rect.y;
+        for (const Engine::DrawCommand* line : lines) top = std::min(top, line->rect.y);
+        if (!first) first = top;
+        EXPECT_NEAR(top, *first, 0.5f) << pages[static_cast<std::size_t>(index)];
+      }
+    }
+  }
+}
+
 // One picture of the screen: a way in, a console, and the page shown.
 struct Shot {
   std::string name;
@@ -420,6 +463,8 @@ TEST_P(TutorialPictures, EveryPageFitsInTheLanguage) {
                              std::to_string(look.height) + ".png";
     const Engine::DrawList& list = render.Render(look.width, look.height, look.language, file);
     for (const std::string& problem : Testing::CheckScreen(list)) ADD_FAILURE() << problem;
+    const std::vector<int> scale(Scenes::Theme::kTypeScale.begin(), Scenes::Theme::kTypeScale.end());
+    for (const std::string& problem : Testing::CheckTypeScale(list, scale)) ADD_FAILURE() << problem;
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Dump();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();
   }

@@ -1,5 +1,8 @@
 // Every text of the term sheets, in every language, has a glyph for each of its characters in
-// the font the backend draws it with (SDL2_ttf has no fallback: a missing glyph is a box).
+// the font the backend draws it with (SDL2_ttf has no fallback: a missing glyph is a box), and
+// that font is the house style's: Inter for Latin scripts, Noto Sans CJK for Chinese and
+// Japanese (a stand-in face, chosen when Inter is missing, does not count).
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +10,7 @@
 
 #include "platform/localization/TermSheet.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/ui/TextLayout.h"
 
 namespace {
 
@@ -16,7 +20,20 @@ Engine::CjkFace FaceFor(const std::string& p_language) {
   return Engine::CjkFace::Japanese;
 }
 
-TEST(GlyphCoverage, EveryTermOfEveryLanguageHasItsGlyphs) {
+bool HasCjk(const std::string& p_text) {
+  for (std::size_t at = 0; at < p_text.size();) {
+    if (Engine::IsCjk(Engine::NextCodePoint(p_text, at))) return true;
+  }
+  return false;
+}
+
+// The family name the font file gives itself ("Inter", "Noto Sans CJK JP").
+std::string FamilyOf(void* p_font) {
+  const char* name = p_font ? TTF_FontFaceFamilyName(static_cast<TTF_Font*>(p_font)) : nullptr;
+  return name ? name : "";
+}
+
+TEST(GlyphCoverage, EveryTermOfEveryLanguageHasItsGlyphsInTheHouseFace) {
   Engine::SdlFonts fonts;
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(COMPANION_TERM_SHEETS)) {
@@ -26,13 +43,19 @@ TEST(GlyphCoverage, EveryTermOfEveryLanguageHasItsGlyphs) {
     for (const std::string& language : sheet.Languages()) {
       for (const std::string& term : sheet.Terms()) {
         const auto text = sheet.Text(term, language);
-        if (!text) continue;
+        if (!text || text->empty()) continue;
         for (const auto style : {Engine::FontStyle::Normal, Engine::FontStyle::Bold}) {
           Engine::FontSpec font;
           font.pixelSize = 32;
           font.style = style;
           font.cjkFace = FaceFor(language);
           EXPECT_TRUE(fonts.Covers(font, *text)) << term << " in " << language << ": " << *text;
+          const std::string family = FamilyOf(fonts.FontFor(font, *text));
+          if (HasCjk(*text)) {
+            EXPECT_TRUE(family.starts_with("Noto Sans CJK")) << term << " in " << language << ": " << family;
+          } else {
+            EXPECT_EQ(family, Engine::kUiFontFamily) << term << " in " << language;
+          }
           ++checked;
         }
       }

@@ -92,13 +92,14 @@ TEST_F(Headless, TheSampleSceneIsDrawnWhereTheLayoutPutsIt) {
       EXPECT_GT(BrightPixels(renderer, line->rect), 50) << line->text;
     }
   }
-  // The French title wraps into three lines at 72 units, none cut off; the Japanese line fits on one.
+  // The French title wraps into two lines at 72 units in Inter, none cut off; the Japanese line
+  // fits on one.
   std::string joined;
   for (const DrawCommand* line : list.From(scene.french->GetInstanceID())) {
     joined += (joined.empty() ? "" : " ") + line->text;
   }
   EXPECT_EQ(joined, scene.french->text());
-  EXPECT_EQ(list.From(scene.french->GetInstanceID()).size(), 3u);
+  EXPECT_EQ(list.From(scene.french->GetInstanceID()).size(), 2u);
   EXPECT_EQ(list.From(scene.japanese->GetInstanceID()).size(), 1u);
 
   // The meter filled to 0.6: green up to 60 % of its width, the surface colour after.

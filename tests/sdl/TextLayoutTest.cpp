@@ -163,7 +163,8 @@ TEST(Fonts, CoverTheScriptsOfTheAppsLanguages) {
     EXPECT_TRUE(fonts.Covers(font, "游戏在哪里运行？")) << static_cast<int>(face);
     EXPECT_TRUE(fonts.Covers(font, "遊戲在哪裡執行？")) << static_cast<int>(face);
   }
-  EXPECT_FALSE(fonts.Covers(font, "\xee\x80\x80"));  // U+E000, private use
+  // U+10FFFD, private use (Inter draws a few points of the first private use area).
+  EXPECT_FALSE(fonts.Covers(font, "\xf4\x8f\xbf\xbd"));
 }
 
 }  // namespace
