@@ -1,7 +1,5 @@
 #include "cli/AppSession.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -40,35 +38,6 @@ constexpr int kPressFrames = 3;
 bool IsSet(const char* p_name) {
   const char* value = std::getenv(p_name);
   return value && *value;
-}
-
-// Desktop behaviour set before SDL's video starts: the present never waits for the display's
-// refresh (a vsync wait would hold the main thread, and with it the capture's send period), and
-// the screen saver stays allowed unless the app asks otherwise.
-void PrepareVideoHints() {
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-}
-
-// A mouse button event for the window's queue, at window coordinates.
-void PushButton(Uint32 p_type, Vector2 p_at) {
-  SDL_Event event{};
-  event.type = p_type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = p_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = static_cast<Sint32>(p_at.x);
-  event.button.y = static_cast<Sint32>(p_at.y);
-  SDL_PushEvent(&event);
-}
-
-void PushMotion(Vector2 p_at, bool p_pressed) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.state = p_pressed ? SDL_BUTTON_LMASK : 0;
-  event.motion.x = static_cast<Sint32>(p_at.x);
-  event.motion.y = static_cast<Sint32>(p_at.y);
-  SDL_PushEvent(&event);
 }
 
 // A shown object of the active scenes by name (the kept services' objects included).
@@ -119,21 +88,21 @@ struct AppSession::Impl {
 
   void Press(Vector2 p_at) {
     if (window) {
-      PushButton(SDL_MOUSEBUTTONDOWN, p_at);
+      window->QueueMouse(Engine::MouseAction::Press, p_at);
     } else {
       events->PointerDown(ToScreen(p_at));
     }
   }
   void Move(Vector2 p_at) {
     if (window) {
-      PushMotion(p_at, true);
+      window->QueueMouse(Engine::MouseAction::Move, p_at);
     } else {
       events->PointerMove(ToScreen(p_at));
     }
   }
   void Release(Vector2 p_at) {
     if (window) {
-      PushButton(SDL_MOUSEBUTTONUP, p_at);
+      window->QueueMouse(Engine::MouseAction::Release, p_at);
     } else {
       events->PointerUp(ToScreen(p_at));
     }
@@ -172,14 +141,15 @@ bool AppSession::Start(std::string& p_error) {
   }
   impl_->events = std::make_unique<Engine::EventSystem>();
   if (options.window) {
-    PrepareVideoHints();
+    // The screen saver stays allowed unless the app asks otherwise (FollowSleepRule).
     Engine::SdlWindowOptions windowOptions;
+    windowOptions.allowScreenSaver = true;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullScreen = options.fullScreen;
     impl_->window = std::make_unique<Engine::SdlWindow>(windowOptions);
     if (!impl_->window->ok()) {
-      p_error = std::string("the window cannot open: ") + SDL_GetError();
+      p_error = "the window cannot open: " + impl_->window->failure();
       impl_->window.reset();
       return false;
     }
