@@ -122,7 +122,7 @@ AppSession::~AppSession() {
   impl_->runtime.reset();
 }
 
-bool AppSession::Start(std::string& p_error) {
+Engine::Outcome AppSession::Start() {
   const AppOptions& options = impl_->options;
   Engine::RuntimeOptions runtimeOptions;
   if (options.manualClock) runtimeOptions.clock = std::make_unique<Engine::ManualClock>();
@@ -136,8 +136,7 @@ bool AppSession::Start(std::string& p_error) {
   impl_->runtime = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));
   Scenes::RegisterAppScenes();
   if (!options.scene.empty() && impl_->runtime->BuildIndexOf(options.scene) < 0) {
-    p_error = "there is no scene \"" + options.scene + "\"";
-    return false;
+    return Engine::Outcome::Failure("there is no scene \"" + options.scene + "\"");
   }
   impl_->events = std::make_unique<Engine::EventSystem>();
   if (options.window) {
@@ -149,9 +148,9 @@ bool AppSession::Start(std::string& p_error) {
     windowOptions.fullScreen = options.fullScreen;
     impl_->window = std::make_unique<Engine::SdlWindow>(windowOptions);
     if (!impl_->window->ok()) {
-      p_error = "the window cannot open: " + impl_->window->failure();
+      const std::string why = impl_->window->failure();
       impl_->window.reset();
-      return false;
+      return Engine::Outcome::Failure("the window cannot open: " + why);
     }
     impl_->runtime->SetDrawHook([window = impl_->window.get()] { window->Draw(); });
   } else {
@@ -167,7 +166,7 @@ bool AppSession::Start(std::string& p_error) {
   Engine::GameObject* keyboard = Engine::GameObject::Create("DesktopKeyboard");
   keyboard->AddComponent<KeepAcrossScenes>();
   keyboard->AddComponent<KeyboardKeypad>();
-  return true;
+  return {};
 }
 
 bool AppSession::Frame() {
@@ -241,11 +240,10 @@ std::optional<Engine::Rect> AppSession::ScreenRectOf(std::string_view p_objectNa
   return Engine::Rect{bounds.x, height - bounds.yMax(), bounds.width, bounds.height};
 }
 
-bool AppSession::Click(std::string_view p_objectName, std::string& p_error) {
+Engine::Outcome AppSession::Click(std::string_view p_objectName) {
   const std::optional<Engine::Rect> rect = ScreenRectOf(p_objectName);
   if (!rect || rect->width <= 0 || rect->height <= 0) {
-    p_error = "\"" + std::string(p_objectName) + "\" is not on screen in " + ActiveScene();
-    return false;
+    return Engine::Outcome::Failure("\"" + std::string(p_objectName) + "\" is not on screen in " + ActiveScene());
   }
   const Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
   // What the pointer would hit there must be the object or a part of it, not a popup over it.
@@ -256,16 +254,15 @@ bool AppSession::Click(std::string_view p_objectName, std::string& p_error) {
     if (t->gameObject() == target) onTarget = true;
   }
   if (!onTarget) {
-    p_error = "\"" + std::string(p_objectName) + "\" is covered by \"" + (hit ? hit->name() : std::string("nothing")) +
-              "\" in " + ActiveScene();
-    return false;
+    return Engine::Outcome::Failure("\"" + std::string(p_objectName) + "\" is covered by \"" +
+                                    (hit ? hit->name() : std::string("nothing")) + "\" in " + ActiveScene());
   }
   // Held for a few frames, as a finger is: the button shows its pressed colour.
   impl_->Press(middle);
   for (int i = 0; i < kPressFrames; ++i) Frame();
   impl_->Release(middle);
   Frame();
-  return true;
+  return {};
 }
 
 void AppSession::Drag(Vector2 p_from, Vector2 p_to, int p_steps) {

@@ -36,8 +36,7 @@ using Clock = std::chrono::steady_clock;
 class AppWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(service.Start(&error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(service.Start()));
     Engine::Settings::SetString("pairing.host", service.Address());
     Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
     Engine::Settings::SetString("audio.microphone", "tone");
@@ -49,7 +48,7 @@ class AppWindow : public ::testing::Test {
     options.window = true;
     Adjust(options);
     app = std::make_unique<Cli::AppSession>(options);
-    ASSERT_TRUE(app->Start(error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(app->Start()));
     ASSERT_TRUE(app->windowed());
     EXPECT_FALSE(app->presentWaitsForRefresh());
     app->Frame();
@@ -58,7 +57,7 @@ class AppWindow : public ::testing::Test {
     sim.platform = ConsoleSim::Platform::XB1;
     sim.port = 0;
     console = std::make_unique<ConsoleSim::ConsoleSimulator>(sim);
-    ASSERT_TRUE(console->Start(&error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(console->Start()));
     ASSERT_TRUE(Until([&] { return console->Pin().has_value(); })) << console->FailureReason();
     auto* game = Haldor::Network::Client::LiteNetGameClient::Instance();
     ASSERT_TRUE(game && game->_liteNetClientConfig);
@@ -93,10 +92,9 @@ class AppWindow : public ::testing::Test {
     for (int i = 0; i < p_count; ++i) app->Frame();
   }
   bool Click(const std::string& p_object) {
-    std::string error;
-    const bool clicked = app->Click(p_object, error);
-    EXPECT_TRUE(clicked) << error;
-    return clicked;
+    const Engine::Outcome clicked = app->Click(p_object);
+    EXPECT_TRUE(Testing::Succeeded(clicked));
+    return clicked.ok();
   }
   // The keys of p_digits, all queued before the next frame, as a fast typist's arrive; the
   // numeric keypad's keys when p_keypad.
@@ -154,8 +152,7 @@ TEST_F(AppWindow, ClicksAndTypedDigitsReachTheRightKeysAndPair) {
   Frames(2);
   EXPECT_EQ(Typed(), pin.substr(0, 2));
   // A press on the keypad's empty place is no key.
-  std::string error;
-  EXPECT_FALSE(app->Click("Blank", error)) << "the empty place took a press";
+  EXPECT_FALSE(app->Click("Blank")) << "the empty place took a press";
   ASSERT_TRUE(Click(std::string("Key") + pin[2]));
   ASSERT_TRUE(Click(std::string("Key") + pin[3]));
   ASSERT_TRUE(InScene(ScenesController::InGameScene, 20)) << app->ActiveScene();

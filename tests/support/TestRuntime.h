@@ -2,12 +2,15 @@
 // recorder; plus a temporary folder that cleans up after itself.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Outcome.h"
 #include "platform/engine/Runtime.h"
 
 namespace Testing {
@@ -39,5 +42,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A call's outcome as an assertion: a failure prints its reason.
+inline ::testing::AssertionResult Succeeded(const Engine::Outcome& p_outcome) {
+  if (p_outcome) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "failed: " << p_outcome.reason();
+}
 
 }  // namespace Testing
