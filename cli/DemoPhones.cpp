@@ -165,11 +165,18 @@ class ManyPhonesRun {
 
   void Start(Phone& p_phone, const std::vector<std::string>& p_pairing) const {
     const PairingService::Service& service = rig_.service();
-    std::vector<std::string> args = {
-        "--data",     p_phone.folder.string(), "demo-phone", "--service", service.Address(),
-        "--ca-file",  service.CaFile().string(), "--port",   std::to_string(rig_.console().Port()),
-        "--platform", options_.platform,       "--out",      p_phone.folder.string(),
-        "--seconds",  std::to_string(options_.seconds),     "--number",   std::to_string(p_phone.number)};
+    std::vector<std::string> args = {"--data", p_phone.folder.string(), "demo-phone"};
+    const std::pair<const char*, std::string> flags[] = {{"--service", service.Address()},
+                                                         {"--ca-file", service.CaFile().string()},
+                                                         {"--port", std::to_string(rig_.console().Port())},
+                                                         {"--platform", options_.platform},
+                                                         {"--out", p_phone.folder.string()},
+                                                         {"--seconds", std::to_string(options_.seconds)},
+                                                         {"--number", std::to_string(p_phone.number)}};
+    for (const auto& [flag, value] : flags) {
+      args.emplace_back(flag);
+      args.push_back(value);
+    }
     args.insert(args.end(), p_pairing.begin(), p_pairing.end());
     if (options_.fast) args.push_back("--fast");
     p_phone.process = std::make_unique<ChildProcess>(
@@ -220,8 +227,8 @@ class ManyPhonesRun {
       if (!phone.matched && recording && !phone.captured.empty() && *recording == phone.captured) singer = &phone;
     }
     const std::vector<std::int16_t> none;
-    const Demo::PhoneRecording heard = Demo::ReadRecording(
-        p_heard, recording, singer ? singer->captured : none, [singer](std::int64_t p_sample) {
+    const Demo::PhoneRecording heard =
+        Demo::ReadRecording(p_heard, recording, singer ? singer->captured : none, [singer](std::int64_t p_sample) {
           return singer ? Demo::CaptureTap::ReachedAt(singer->timeline, p_sample) : -1.0;
         });
     std::string line = std::to_string(heard.frames) + " frames, " + std::to_string(heard.samples) +

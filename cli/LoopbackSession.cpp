@@ -153,8 +153,8 @@ class LoopbackRun {
     std::optional<CompanionConnectResponse> pairing;
     bool answered = false;
     ::Connector::Instance()->AppConnector()->SendCode(
-        result_.pin, [&](Haldor::Companion::CompanionErrors p_error,
-                         const std::optional<CompanionConnectResponse>& p_response) {
+        result_.pin,
+        [&](Haldor::Companion::CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
           answered = true;
           if (p_error == Haldor::Companion::CompanionErrors::NoError && p_response && p_response->success &&
               p_response->Result) {

@@ -37,8 +37,9 @@ class ScreensDemoRun {
   ScreensDemoRun(const ScreensDemoOptions& p_options, ScreensDemoResult& p_result)
       : options_(p_options),
         result_(p_result),
-        rig_(Demo::RigOptions{p_options.platform, 1, p_options.dataDir, p_options.print},
-             [this](const std::function<bool()>& p_done, double p_seconds) { return flow_->Until(p_done, p_seconds); }) {
+        rig_(
+            Demo::RigOptions{p_options.platform, 1, p_options.dataDir, p_options.print},
+            [this](const std::function<bool()>& p_done, double p_seconds) { return flow_->Until(p_done, p_seconds); }) {
   }
 
   bool Run() {
