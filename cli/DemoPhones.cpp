@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -68,7 +69,7 @@ void Say(const std::string& p_line) { std::cout << Stamp() << p_line << std::end
 
 // A fresh root for the run: every run starts with new phones and a new console.
 std::filesystem::path FreshRoot() {
-  const std::filesystem::path root = DemoDataDir() / "phones";
+  std::filesystem::path root = DemoDataDir() / "phones";
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
   Engine::Paths::EnsurePrivateDir(root);
@@ -166,19 +167,20 @@ class ManyPhonesRun {
   void Start(Phone& p_phone, const std::vector<std::string>& p_pairing) const {
     const PairingService::Service& service = rig_.service();
     std::vector<std::string> args = {"--data", p_phone.folder.string(), "demo-phone"};
-    const std::pair<const char*, std::string> flags[] = {{"--service", service.Address()},
-                                                         {"--ca-file", service.CaFile().string()},
-                                                         {"--port", std::to_string(rig_.console().Port())},
-                                                         {"--platform", options_.platform},
-                                                         {"--out", p_phone.folder.string()},
-                                                         {"--seconds", std::to_string(options_.seconds)},
-                                                         {"--number", std::to_string(p_phone.number)}};
+    const std::array<std::pair<const char*, std::string>, 7> flags = {
+        {{"--service", service.Address()},
+         {"--ca-file", service.CaFile().string()},
+         {"--port", std::to_string(rig_.console().Port())},
+         {"--platform", options_.platform},
+         {"--out", p_phone.folder.string()},
+         {"--seconds", std::to_string(options_.seconds)},
+         {"--number", std::to_string(p_phone.number)}}};
     for (const auto& [flag, value] : flags) {
       args.emplace_back(flag);
       args.push_back(value);
     }
     args.insert(args.end(), p_pairing.begin(), p_pairing.end());
-    if (options_.fast) args.push_back("--fast");
+    if (options_.fast) args.emplace_back("--fast");
     p_phone.process = std::make_unique<ChildProcess>(
         args, p_phone.folder.parent_path() / ("phone-" + std::to_string(p_phone.number) + ".txt"));
   }

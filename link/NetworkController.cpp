@@ -124,6 +124,8 @@ class ClientHandlers {
         calibration_(p_client.OnFloatReceived(), NetworkController::OnOnCalibrationReceived) {}
   ClientHandlers(const ClientHandlers&) = delete;
   ClientHandlers& operator=(const ClientHandlers&) = delete;
+  ClientHandlers(ClientHandlers&&) = delete;
+  ClientHandlers& operator=(ClientHandlers&&) = delete;
   ~ClientHandlers() {
     if (!ownerIsObject_ || !owner_.IsMissing()) return;
     assign_.Release();
