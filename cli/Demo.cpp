@@ -81,13 +81,11 @@ int RunCoreDemo(const DemoOptions& p_options) {
   // Without --out the recording is only compared, never left behind in a temporary folder.
   options.outDir = p_options.out;
   options.print = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
-  // The app itself starts as on a phone: its first screen, and every scene change printed
-  // while the demo runs.
-  Engine::Subscription<Engine::Scene, Engine::Scene> sceneLines;
-  options.onRuntime = [print = options.print, &sceneLines] {
-    sceneLines = Engine::Subscription<Engine::Scene, Engine::Scene>(
-        Engine::SceneManager::activeSceneChanged(),
-        [print](Engine::Scene, Engine::Scene p_next) { print("scene: " + p_next.name()); });
+  // The app itself starts as on a phone: its first screen, and every scene change printed (the
+  // handler is the session's runtime's, and goes with it).
+  options.onRuntime = [print = options.print] {
+    Engine::SceneManager::activeSceneChanged() +=
+        [print](Engine::Scene, Engine::Scene p_next) { print("scene: " + p_next.name()); };
     Scenes::RegisterAppScenes();
     Engine::Runtime::Current()->Start();
     // The loopback phone plays the in-game screen's part itself (capture and hand-over).
