@@ -153,9 +153,10 @@ class ClientHandlers {
   Engine::Subscription<float> calibration_;
 };
 
+// Never destroyed at exit: by then the client may be gone, and its events with it.
 std::unique_ptr<ClientHandlers>& Handlers() {
-  static std::unique_ptr<ClientHandlers> handlers;
-  return handlers;
+  static auto* handlers = new std::unique_ptr<ClientHandlers>();  // NOLINT(cppcoreguidelines-owning-memory)
+  return *handlers;
 }
 
 }  // namespace
