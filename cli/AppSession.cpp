@@ -1,7 +1,5 @@
 #include "cli/AppSession.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -40,35 +38,6 @@ constexpr int kPressFrames = 3;
 bool IsSet(const char* p_name) {
   const char* value = std::getenv(p_name);
   return value && *value;
-}
-
-// Desktop behaviour set before SDL's video starts: the present never waits for the display's
-// refresh (a vsync wait would hold the main thread, and with it the capture's send period), and
-// the screen saver stays allowed unless the app asks otherwise.
-void PrepareVideoHints() {
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-}
-
-// A mouse button event for the window's queue, at window coordinates.
-void PushButton(Uint32 p_type, Vector2 p_at) {
-  SDL_Event event{};
-  event.type = p_type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = p_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = static_cast<Sint32>(p_at.x);
-  event.button.y = static_cast<Sint32>(p_at.y);
-  SDL_PushEvent(&event);
-}
-
-void PushMotion(Vector2 p_at, bool p_pressed) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.state = p_pressed ? SDL_BUTTON_LMASK : 0;
-  event.motion.x = static_cast<Sint32>(p_at.x);
-  event.motion.y = static_cast<Sint32>(p_at.y);
-  SDL_PushEvent(&event);
 }
 
 // A shown object of the active scenes by name (the kept services' objects included).
@@ -119,21 +88,21 @@ struct AppSession::Impl {
 
   void Press(Vector2 p_at) {
     if (window) {
-      PushButton(SDL_MOUSEBUTTONDOWN, p_at);
+      window->QueueMouse(Engine::MouseAction::Press, p_at);
     } else {
       events->PointerDown(ToScreen(p_at));
     }
   }
   void Move(Vector2 p_at) {
     if (window) {
-      PushMotion(p_at, true);
+      window->QueueMouse(Engine::MouseAction::Move, p_at);
     } else {
       events->PointerMove(ToScreen(p_at));
     }
   }
   void Release(Vector2 p_at) {
     if (window) {
-      PushButton(SDL_MOUSEBUTTONUP, p_at);
+      window->QueueMouse(Engine::MouseAction::Release, p_at);
     } else {
       events->PointerUp(ToScreen(p_at));
     }
@@ -153,7 +122,7 @@ AppSession::~AppSession() {
   impl_->runtime.reset();
 }
 
-bool AppSession::Start(std::string& p_error) {
+Engine::Outcome AppSession::Start() {
   const AppOptions& options = impl_->options;
   Engine::RuntimeOptions runtimeOptions;
   if (options.manualClock) runtimeOptions.clock = std::make_unique<Engine::ManualClock>();
@@ -167,21 +136,21 @@ bool AppSession::Start(std::string& p_error) {
   impl_->runtime = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));
   Scenes::RegisterAppScenes();
   if (!options.scene.empty() && impl_->runtime->BuildIndexOf(options.scene) < 0) {
-    p_error = "there is no scene \"" + options.scene + "\"";
-    return false;
+    return Engine::Outcome::Failure("there is no scene \"" + options.scene + "\"");
   }
   impl_->events = std::make_unique<Engine::EventSystem>();
   if (options.window) {
-    PrepareVideoHints();
+    // The screen saver stays allowed unless the app asks otherwise (FollowSleepRule).
     Engine::SdlWindowOptions windowOptions;
+    windowOptions.allowScreenSaver = true;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullScreen = options.fullScreen;
     impl_->window = std::make_unique<Engine::SdlWindow>(windowOptions);
     if (!impl_->window->ok()) {
-      p_error = std::string("the window cannot open: ") + SDL_GetError();
+      const std::string why = impl_->window->failure();
       impl_->window.reset();
-      return false;
+      return Engine::Outcome::Failure("the window cannot open: " + why);
     }
     impl_->runtime->SetDrawHook([window = impl_->window.get()] { window->Draw(); });
   } else {
@@ -197,7 +166,7 @@ bool AppSession::Start(std::string& p_error) {
   Engine::GameObject* keyboard = Engine::GameObject::Create("DesktopKeyboard");
   keyboard->AddComponent<KeepAcrossScenes>();
   keyboard->AddComponent<KeyboardKeypad>();
-  return true;
+  return {};
 }
 
 bool AppSession::Frame() {
@@ -271,11 +240,10 @@ std::optional<Engine::Rect> AppSession::ScreenRectOf(std::string_view p_objectNa
   return Engine::Rect{bounds.x, height - bounds.yMax(), bounds.width, bounds.height};
 }
 
-bool AppSession::Click(std::string_view p_objectName, std::string& p_error) {
+Engine::Outcome AppSession::Click(std::string_view p_objectName) {
   const std::optional<Engine::Rect> rect = ScreenRectOf(p_objectName);
   if (!rect || rect->width <= 0 || rect->height <= 0) {
-    p_error = "\"" + std::string(p_objectName) + "\" is not on screen in " + ActiveScene();
-    return false;
+    return Engine::Outcome::Failure("\"" + std::string(p_objectName) + "\" is not on screen in " + ActiveScene());
   }
   const Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
   // What the pointer would hit there must be the object or a part of it, not a popup over it.
@@ -286,16 +254,15 @@ bool AppSession::Click(std::string_view p_objectName, std::string& p_error) {
     if (t->gameObject() == target) onTarget = true;
   }
   if (!onTarget) {
-    p_error = "\"" + std::string(p_objectName) + "\" is covered by \"" + (hit ? hit->name() : std::string("nothing")) +
-              "\" in " + ActiveScene();
-    return false;
+    return Engine::Outcome::Failure("\"" + std::string(p_objectName) + "\" is covered by \"" +
+                                    (hit ? hit->name() : std::string("nothing")) + "\" in " + ActiveScene());
   }
   // Held for a few frames, as a finger is: the button shows its pressed colour.
   impl_->Press(middle);
   for (int i = 0; i < kPressFrames; ++i) Frame();
   impl_->Release(middle);
   Frame();
-  return true;
+  return {};
 }
 
 void AppSession::Drag(Vector2 p_from, Vector2 p_to, int p_steps) {

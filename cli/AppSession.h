@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Geometry.h"
+#include "platform/engine/Outcome.h"
 #include "platform/engine/SystemLanguage.h"
 #include "platform/sdl/PhoneDisplay.h"
 
@@ -51,9 +52,9 @@ class AppSession {
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
 
-  // Opens the window (when asked) and loads "SplashScene". False, with p_error, when the
-  // window cannot open or p_options.scene is no scene of the app.
-  bool Start(std::string& p_error);
+  // Opens the window (when asked) and loads "SplashScene". A failure when the window cannot
+  // open or p_options.scene is no scene of the app.
+  Engine::Outcome Start();
   // One frame: the window's events, the app's frame and its drawing, paced at the app's frame
   // rate (the window's present never waits for the display). False once the window was closed
   // or the app quit.
@@ -74,8 +75,8 @@ class AppSession {
   bool SavePng(const std::filesystem::path& p_file);
   // Presses and releases the pointer on the middle of the named object's rectangle (the
   // window's own event queue when there is one, so the click takes the path a mouse takes),
-  // over a few frames. False, with p_error, when no such object is shown or another covers it.
-  bool Click(std::string_view p_objectName, std::string& p_error);
+  // over a few frames. A failure when no such object is shown or another covers it.
+  Engine::Outcome Click(std::string_view p_objectName);
   // Presses at p_from, moves in steps to p_to (a frame each) and releases; screen pixels, y
   // down from the top.
   void Drag(Engine::Vector2 p_from, Engine::Vector2 p_to, int p_steps = 8);

@@ -99,31 +99,32 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
   std::cout << std::flush;
 }
 
-}  // namespace
-
-int RunConsole(const ConsoleOptions& p_givenOptions) {
-  ConsoleOptions p_options = p_givenOptions;
+// Fills the code and keys from the keys file or the environment: a code there means code mode,
+// unless a service was asked for.
+Engine::Outcome FillConsoleSecrets(ConsoleOptions& p_options) {
   std::vector<std::string> sources;
-  std::string secretError;
-  // A code from the file or the environment means code mode, unless a service was asked for.
-  bool filled = !p_options.service.empty() ||
-                FillSecrets(p_options.keysFile, {&p_options.code, nullptr, nullptr}, &secretError, &sources);
+  Engine::Outcome filled;
+  if (p_options.service.empty()) filled = FillSecrets(p_options.keysFile, {&p_options.code, nullptr, nullptr}, &sources);
   if (filled && !p_options.code.empty()) {
-    filled = FillSecrets(p_options.keysFile, {nullptr, &p_options.encKey, &p_options.authKey}, &secretError, &sources);
+    filled = FillSecrets(p_options.keysFile, {nullptr, &p_options.encKey, &p_options.authKey}, &sources);
   }
-  if (!filled) return Fail(kUsageError, secretError);
-  for (const auto& source : sources) std::cout << "using " << source << std::endl;
-  if (const auto errors = CheckOptions(p_options); !errors.empty()) {
-    for (const auto& error : errors) PrintError(error);
-    return kUsageError;
+  if (filled) {
+    for (const auto& source : sources) std::cout << "using " << source << std::endl;
   }
+  return filled;
+}
+
+// The pairing service the options name, for the simulator's registration.
+void PointAtTheService(const ConsoleOptions& p_options) {
   std::string service = p_options.service;
   if (service.starts_with("https://")) service.erase(0, 8);
   while (!service.empty() && service.back() == '/') service.pop_back();
   if (!service.empty()) Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service);
   if (!p_options.caFile.empty())
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
+}
 
+ConsoleSim::ConsoleSimOptions SimulatorOptions(const ConsoleOptions& p_options) {
   ConsoleSim::ConsoleSimOptions options;
   options.platform = *ConsoleSim::ParsePlatform(p_options.platform);
   options.port = p_options.port;
@@ -145,50 +146,71 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   options.maxPhones = p_options.maxPhones;
   options.toneHz = p_options.toneHz;
   options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
+  return options;
+}
 
-  Engine::RuntimeOptions runtimeOptions;  // a real clock: the phones stream in real time
-  runtimeOptions.prefs = OpenPreferences(DataDir());
-  Engine::Runtime runtime(std::move(runtimeOptions));
-  runtime.TickPeriod(p_options.pollMs / 1000.0);
-  ConsoleSim::ConsoleSimulator simulator(std::move(options));
-  std::string error;
-  if (!simulator.Start(&error)) return Fail(kFailed, error);
-
+// Frames until --seconds pass, a signal comes or the simulator fails; each new PIN shown.
+void RunTheConsole(Engine::Runtime& p_runtime, const ConsoleSim::ConsoleSimulator& p_simulator,
+                   const ConsoleOptions& p_options) {
   std::optional<InterruptGuard> interrupt(std::in_place);
-  const double end = runtime.clock().Now() + p_options.seconds;
+  const double end = p_runtime.clock().Now() + p_options.seconds;
   int pinsShown = 0;
   // Until the service has answered, libcurl's own words go to the log only: a failure is
   // explained below.
   bool quiet = p_options.code.empty() && !IsVerbose();
   if (quiet) Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
-  runtime.Run([&] {
-    if (quiet && simulator.CurrentState() != ConsoleSim::ConsoleSimulator::State::Registering) {
+  p_runtime.Run([&] {
+    if (quiet && p_simulator.CurrentState() != ConsoleSim::ConsoleSimulator::State::Registering) {
       SetVerbose(IsVerbose());
       quiet = false;
     }
-    if (simulator.Pin() && simulator.PinsIssued() > pinsShown) {
+    if (p_simulator.Pin() && p_simulator.PinsIssued() > pinsShown) {
       // The console's screen: the one place the PIN is shown, for the user to type on the phone
       // (again when a lapsed one is renewed).
-      std::cout << Stamp() << "PIN to type on the phone: " << *simulator.Pin() << std::endl;
-      pinsShown = simulator.PinsIssued();
+      std::cout << Stamp() << "PIN to type on the phone: " << *p_simulator.Pin() << std::endl;
+      pinsShown = p_simulator.PinsIssued();
     }
-    if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) return false;
+    if (p_simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) return false;
     if (InterruptGuard::Received()) return false;
-    return p_options.seconds <= 0 || runtime.clock().Now() < end;
+    return p_options.seconds <= 0 || p_runtime.clock().Now() < end;
   });
   interrupt.reset();
   SetVerbose(IsVerbose());
+}
 
+// The failed simulator's exit: a registration that got no usable answer (unreachable, TLS,
+// time-out) is explained with a hint.
+int ExplainFailure(ConsoleSim::ConsoleSimulator& p_simulator, const ConsoleOptions& p_options) {
+  p_simulator.Stop();
+  const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
+  const bool unanswered = p_simulator.FailureReason().starts_with("the registration with the pairing service failed");
+  if (p_options.code.empty() && (unanswered || !AcceptsConnections(host, 1500))) {
+    const ServiceFailure failure = ExplainServiceFailure(p_simulator.ServiceFailureText(), host);
+    return Fail(kFailed, failure.message, failure.hint);
+  }
+  return Fail(kFailed, p_simulator.FailureReason());
+}
+
+}  // namespace
+
+int RunConsole(const ConsoleOptions& p_givenOptions) {
+  ConsoleOptions p_options = p_givenOptions;
+  if (const Engine::Outcome filled = FillConsoleSecrets(p_options); !filled) return Fail(kUsageError, filled.reason());
+  if (const auto errors = CheckOptions(p_options); !errors.empty()) {
+    for (const auto& error : errors) PrintError(error);
+    return kUsageError;
+  }
+  PointAtTheService(p_options);
+
+  Engine::RuntimeOptions runtimeOptions;  // a real clock: the phones stream in real time
+  runtimeOptions.prefs = OpenPreferences(DataDir());
+  Engine::Runtime runtime(std::move(runtimeOptions));
+  runtime.TickPeriod(p_options.pollMs / 1000.0);
+  ConsoleSim::ConsoleSimulator simulator(SimulatorOptions(p_options));
+  if (const Engine::Outcome started = simulator.Start(); !started) return Fail(kFailed, started.reason());
+  RunTheConsole(runtime, simulator, p_options);
   if (simulator.CurrentState() == ConsoleSim::ConsoleSimulator::State::Failed) {
-    simulator.Stop();
-    const std::string host = Haldor::Companion::Constants::SERVER_ADRESS();
-    // A registration that got no usable answer (unreachable, TLS, time-out): explained with a hint.
-    const bool unanswered = simulator.FailureReason().starts_with("the registration with the pairing service failed");
-    if (p_options.code.empty() && (unanswered || !AcceptsConnections(host, 1500))) {
-      const ServiceFailure failure = ExplainServiceFailure(simulator.ServiceFailureText(), host);
-      return Fail(kFailed, failure.message, failure.hint);
-    }
-    return Fail(kFailed, simulator.FailureReason());
+    return ExplainFailure(simulator, p_options);
   }
   // The end of the song: the phones hear MIC_OFF before the console goes away.
   simulator.SendMicOffToAll();
@@ -198,7 +220,7 @@ int RunConsole(const ConsoleOptions& p_givenOptions) {
   // Without --out, the last run's recordings stay in the data folder, as the demo's do.
   const std::filesystem::path out =
       p_options.out.empty() ? DataDir() / "console" / "last-run" : std::filesystem::path(p_options.out);
-  if (!simulator.WriteReport(out, &error)) return Fail(kFailed, error);
+  if (const Engine::Outcome written = simulator.WriteReport(out); !written) return Fail(kFailed, written.reason());
   PrintSummary(simulator.Report());
   std::cout << "report: " << (out / "report.json").string() << std::endl;
   return kSucceeded;

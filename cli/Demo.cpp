@@ -13,6 +13,7 @@
 #include "cli/DemoScreensRun.h"
 #include "cli/LoopbackSession.h"
 #include "platform/devices/DeviceSettings.h"
+#include "platform/engine/Outcome.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "scenes/AppScenes.h"
@@ -21,18 +22,18 @@
 namespace Cli {
 namespace {
 
-// Empty when files can be made in the folder (made when missing); else why not.
-std::string WritableFolderProblem(const std::filesystem::path& p_folder) {
+// Files can be made in the folder (made when missing); else why not.
+Engine::Outcome WritableFolder(const std::filesystem::path& p_folder) {
   std::error_code error;
   std::filesystem::create_directories(p_folder, error);
-  if (error) return error.message();
+  if (error) return Engine::Outcome::Failure(error.message());
   const std::filesystem::path probe = p_folder / ".companion-write-check";
   if (FILE* file = std::fopen(probe.c_str(), "w")) {
     std::fclose(file);
     std::filesystem::remove(probe, error);
     return {};
   }
-  return std::generic_category().message(errno);
+  return Engine::Outcome::Failure(std::generic_category().message(errno));
 }
 
 }  // namespace
@@ -52,8 +53,8 @@ int RunDemo(const DemoOptions& p_options) {
   }
   // The report's folder must take files before the song starts, not after it.
   if (!p_options.out.empty()) {
-    if (const std::string problem = WritableFolderProblem(p_options.out); !problem.empty()) {
-      return Fail(kFailed, "cannot write the recording and report to " + p_options.out + ": " + problem);
+    if (const Engine::Outcome writable = WritableFolder(p_options.out); !writable) {
+      return Fail(kFailed, "cannot write the recording and report to " + p_options.out + ": " + writable.reason());
     }
   }
   SetVerbose(p_options.verbose);
@@ -80,7 +81,8 @@ int RunCoreDemo(const DemoOptions& p_options) {
   // Without --out the recording is only compared, never left behind in a temporary folder.
   options.outDir = p_options.out;
   options.print = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
-  // The app itself starts as on a phone: its first screen, and every scene change printed.
+  // The app itself starts as on a phone: its first screen, and every scene change printed (the
+  // handler is the session's runtime's, and goes with it).
   options.onRuntime = [print = options.print] {
     Engine::SceneManager::activeSceneChanged() +=
         [print](Engine::Scene, Engine::Scene p_next) { print("scene: " + p_next.name()); };

@@ -6,7 +6,6 @@
 #include "app/ScenesController.h"
 #include "cli/AppSession.h"
 #include "cli/AppStorage.h"
-#include "cli/CaptureTap.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
 #include "cli/PhoneSession.h"
@@ -14,6 +13,7 @@
 #include "cli/Secrets.h"
 #include "cli/StoredPairing.h"
 #include "cli/VoiceFile.h"
+#include "demo/CaptureTap.h"
 #include "link/NetworkController.h"
 #include "pairing/Base64.h"
 #include "pairing/Responses.h"
@@ -26,7 +26,7 @@ namespace {
 
 using Haldor::Network::Client::NetworkController;
 
-bool WriteCapture(const std::filesystem::path& p_folder, const CaptureTap& p_tap) {
+bool WriteCapture(const std::filesystem::path& p_folder, const Demo::CaptureTap& p_tap) {
   std::error_code ignored;
   std::filesystem::create_directories(p_folder, ignored);
   std::ofstream samples(p_folder / kCapturedFile, std::ios::binary);
@@ -38,6 +38,27 @@ bool WriteCapture(const std::filesystem::path& p_folder, const CaptureTap& p_tap
   timeline.precision(17);
   for (const auto& [available, seconds] : p_tap.Timeline()) timeline << available << ' ' << seconds << '\n';
   return static_cast<bool>(samples) && static_cast<bool>(timeline);
+}
+
+// The pairing of --keys-file stored before the screens open, as a phone that paired before
+// keeps it; a failure when the file cannot be used.
+Engine::Outcome KeepDemoPairing(const DemoPhoneOptions& p_options) {
+  Haldor::Companion::CompanionConnectResult pairing;
+  if (Engine::Outcome filled = FillSecrets(p_options.keysFile, {&pairing.code, &pairing.encKey, &pairing.authKey});
+      !filled) {
+    return filled;
+  }
+  pairing.gameLocalIp = "127.0.0.1";
+  pairing.platform = p_options.platform;
+  Haldor::Companion::CompanionConnectResponse response;
+  response.success = true;
+  // As the pairing service answers: the result's JSON as Base64 text, decoded.
+  response.result = Haldor::Companion::Base64::Base64Utf8Convert(pairing.ToJson().Dump());
+  response.Result = pairing;
+  if (const Engine::Outcome kept = StorePairing(response); !kept) {
+    Engine::Log::Warning("the pairing was not kept: " + kept.reason());
+  }
+  return {};
 }
 
 }  // namespace
@@ -80,9 +101,9 @@ int RunDemoPhone(const DemoPhoneOptions& p_options) {
   appOptions.loopbackIsTheLan = true;
   appOptions.manualClock = p_options.fast;
   AppSession app(appOptions);
-  if (std::string error; !app.Start(error)) return Fail(kFailed, error);
+  if (const Engine::Outcome started = app.Start(); !started) return Fail(kFailed, started.reason());
   app.Frame();
-  CaptureTap tap(p_options.seconds);
+  Demo::CaptureTap tap(p_options.seconds);
   if (!tap.attached()) return Fail(kFailed, "the app has no microphone capture");
   ScreenFlow flow(options, result, app);
   flow.Tap(&tap);
@@ -92,21 +113,7 @@ int RunDemoPhone(const DemoPhoneOptions& p_options) {
 
   // The demo's pairing, as a phone that paired before keeps it.
   if (!p_options.keysFile.empty()) {
-    Haldor::Companion::CompanionConnectResult pairing;
-    std::string error;
-    if (!FillSecrets(p_options.keysFile, {&pairing.code, &pairing.encKey, &pairing.authKey}, &error)) {
-      return Fail(kFailed, error);
-    }
-    pairing.gameLocalIp = "127.0.0.1";
-    pairing.platform = p_options.platform;
-    Haldor::Companion::CompanionConnectResponse response;
-    response.success = true;
-    // As the pairing service answers: the result's JSON as Base64 text, decoded.
-    response.result = Haldor::Companion::Base64::Base64Utf8Convert(pairing.ToJson().Dump());
-    response.Result = pairing;
-    if (const std::string problem = StorePairing(response); !problem.empty()) {
-      Engine::Log::Warning("the pairing was not kept: " + problem);
-    }
+    if (const Engine::Outcome seeded = KeepDemoPairing(p_options); !seeded) return Fail(kFailed, seeded.reason());
   }
   const std::string scene = ThroughTheScreens(flow, app, *platform, result, [&]() -> std::optional<std::string> {
     if (p_options.pin.empty()) return std::nullopt;

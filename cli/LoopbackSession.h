@@ -53,15 +53,4 @@ struct LoopbackResult {
 
 LoopbackResult RunLoopback(const LoopbackOptions& p_options);
 
-// ⌊s × 32767⌋ of a WAV file's samples, as a phone sends them.
-bool ExpectedFrameSamples(const std::filesystem::path& p_wav, std::vector<std::int16_t>& p_out);
-
-// The console's recording against what the phone handed to its link: a match is the same
-// samples, none missing, none extra; otherwise the first place where they part.
-struct RecordingComparison {
-  bool match = false;
-  std::int64_t firstMismatch = -1;
-};
-RecordingComparison CompareRecording(const std::vector<std::int16_t>& p_received, const std::vector<std::int16_t>& p_sent);
-
 }  // namespace Cli

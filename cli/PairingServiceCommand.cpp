@@ -44,8 +44,9 @@ int RunPairingService(const PairingServiceOptions& p_options) {
   options.log = [](const std::string& p_line) { std::cout << Stamp() << p_line << std::endl; };
 
   PairingService::Service service(std::move(options));
-  std::string error;
-  if (!service.Start(&error)) return Fail(kFailed, "the pairing service did not start: " + error);
+  if (const Engine::Outcome started = service.Start(); !started) {
+    return Fail(kFailed, "the pairing service did not start: " + started.reason());
+  }
   // What points the app at this service: a block to paste into the settings file.
   std::cout << "certificate authority: " << service.CaFile().string() << "\n"
             << "for the app, the settings pairing.host and pairing.ca_file: paste into "

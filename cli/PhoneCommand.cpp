@@ -77,13 +77,8 @@ ServiceFailure PairingFailure(CompanionErrors p_error, const std::optional<Compa
   return {"the pairing service's answer carries no pairing", {}};
 }
 
-}  // namespace
-
-int RunPhone(const PhoneOptions& p_options) {
-  const std::optional<::Console> console = PickConsole(p_options.console);
-  if (!console) return Usage("--console must be XB1, PS4, PS5 or Switch");
-  if (!p_options.pin.empty() && !IsPin(p_options.pin)) return Usage("--pin must be the four digits the console shows");
-  if (p_options.port < 1 || p_options.port > 65535) return Usage("--port must be 1 to 65535");
+// The pairing service the options name, for the pairing client.
+void PointAtTheService(const PhoneOptions& p_options) {
   if (!p_options.service.empty()) {
     std::string service = p_options.service;
     if (service.starts_with("https://")) service.erase(0, 8);
@@ -91,7 +86,89 @@ int RunPhone(const PhoneOptions& p_options) {
   }
   if (!p_options.caFile.empty())
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, p_options.caFile);
+}
 
+// The pairing for the PIN; nothing, with the error printed, when the service gave none or one
+// for the other family.
+std::optional<CompanionConnectResponse> PairWithPin(Engine::Runtime& p_runtime, ConsoleLines& p_lines,
+                                                    const PhoneOptions& p_options, const std::string& p_console) {
+  p_lines.Step("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
+  // libcurl's own words go to the log; the terminal gets the explanation below.
+  if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
+  bool answered = false;
+  CompanionErrors error = CompanionErrors::NoError;
+  std::optional<CompanionConnectResponse> answer;
+  ::Connector::Instance()->AppConnector()->SendCode(
+      p_options.pin, [&](CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+        answered = true;
+        error = p_error;
+        answer = p_response;
+      });
+  const bool gotAnswer = RunUntil(
+      p_runtime, [&] { return answered; }, kPairingSeconds);
+  SetVerbose(p_options.verbose);
+  if (!gotAnswer) {
+    InterruptGuard::Received() ? Fail(std::string("pairing stopped by ") + InterruptGuard::Received())
+                               : Fail("the pairing service gave no answer");
+    return std::nullopt;
+  }
+  if (error != CompanionErrors::NoError || !answer || !answer->success || !answer->Result) {
+    const ServiceFailure failure = PairingFailure(error, answer);
+    Cli::Fail(kFailed, failure.message, failure.hint);
+    return std::nullopt;
+  }
+  // The PIN screen's check: the pairing must be for the picked console's family.
+  if (!ConsoleSelectionController::ArePlatformCompatible(p_console, answer->Result->platform)) {
+    const std::string platform =
+        answer->Result->platform.empty() ? std::string("XB1") : Engine::PrintableText(answer->Result->platform);
+    Fail("the PIN belongs to " + WithArticle(platform) + " console, not " + WithArticle(p_console) +
+         ": pick that console with --console");
+    return std::nullopt;
+  }
+  p_lines.Step("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
+               Engine::PrintableText(answer->Result->platform) + ")");
+  return answer;
+}
+
+// Frames until the link is up; else the error printed and false.
+bool LinkUp(Engine::Runtime& p_runtime, PhoneSession& p_phone, bool p_pairingWithPin) {
+  RunUntil(
+      p_runtime, [&] { return p_phone.stats().linkUp || p_phone.stats().linkDown; }, kLinkSeconds);
+  if (p_phone.stats().linkUp) return true;
+  const std::string reason = p_phone.stats().linkDown       ? "link down: " + p_phone.stats().linkDownReason
+                             : InterruptGuard::Received() ? std::string("stopped by ") + InterruptGuard::Received()
+                                                          : std::string("the link did not come up");
+  p_phone.Disconnect();
+  if (p_pairingWithPin) {
+    Fail("the console did not accept the link (" + reason + ")");
+    return false;
+  }
+  // A console that is off or elsewhere says nothing about the pairing: it stays, and a new
+  // PIN pairing of its family replaces it.
+  Fail("the stored pairing did not connect (" + reason +
+       "); it is kept: is the game running? To pair anew, give --pin with the PIN the console shows");
+  return false;
+}
+
+// The pairing kept for the next run; the failure when it could not be.
+Engine::Outcome KeepPairing(ConsoleLines& p_lines, const CompanionConnectResponse& p_pairing) {
+  Engine::Outcome kept = StorePairing(p_pairing);
+  if (kept) {
+    p_lines.Step("the pairing is stored: next time, run without --pin");
+  } else {
+    p_lines.Step("the pairing was not kept (" + kept.reason() + "); this run still uses it");
+  }
+  return kept;
+}
+
+}  // namespace
+
+int RunPhone(const PhoneOptions& p_options) {
+  const std::optional<::Console> console = PickConsole(p_options.console);
+  if (!console) return Usage("--console must be XB1, PS4, PS5 or Switch");
+  if (!p_options.pin.empty() && !IsPin(p_options.pin)) return Usage("--pin must be the four digits the console shows");
+  if (p_options.port < 1 || p_options.port > 65535) return Usage("--port must be 1 to 65535");
+  PointAtTheService(p_options);
   UseLowLatency(p_options.lowLatency);
 
   if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
@@ -109,77 +186,27 @@ int RunPhone(const PhoneOptions& p_options) {
   std::optional<CompanionConnectResponse> pairing;
   const bool pairingWithPin = !p_options.pin.empty();
   if (pairingWithPin) {
-    lines.Step("pairing with the PIN through https://" + Haldor::Companion::Constants::SERVER_ADRESS());
-    // libcurl's own words go to the log; the terminal gets the explanation below.
-    if (!p_options.verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
-    bool answered = false;
-    CompanionErrors error = CompanionErrors::NoError;
-    std::optional<CompanionConnectResponse> answer;
-    ::Connector::Instance()->AppConnector()->SendCode(
-        p_options.pin, [&](CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
-          answered = true;
-          error = p_error;
-          answer = p_response;
-        });
-    const bool gotAnswer = RunUntil(
-        runtime, [&] { return answered; }, kPairingSeconds);
-    SetVerbose(p_options.verbose);
-    if (!gotAnswer) {
-      return InterruptGuard::Received() ? Fail(std::string("pairing stopped by ") + InterruptGuard::Received())
-                                        : Fail("the pairing service gave no answer");
-    }
-    if (error != CompanionErrors::NoError || !answer || !answer->success || !answer->Result) {
-      const ServiceFailure failure = PairingFailure(error, answer);
-      return Cli::Fail(kFailed, failure.message, failure.hint);
-    }
-    // The PIN screen's check: the pairing must be for the picked console's family.
-    if (!ConsoleSelectionController::ArePlatformCompatible(consoleName, answer->Result->platform)) {
-      const std::string platform =
-          answer->Result->platform.empty() ? std::string("XB1") : Engine::PrintableText(answer->Result->platform);
-      return Fail("the PIN belongs to " + WithArticle(platform) + " console, not " + WithArticle(consoleName) +
-                  ": pick that console with --console");
-    }
-    lines.Step("paired: the game is at " + Engine::PrintableText(answer->Result->gameLocalIp) + " (" +
-               Engine::PrintableText(answer->Result->platform) + ")");
-    pairing = answer;
+    pairing = PairWithPin(runtime, lines, p_options, consoleName);
+    if (!pairing) return kFailed;
   } else {
-    std::string why;
-    pairing = CompatibleStoredPairing(*console, &why);
-    if (!pairing) {
-      return Fail(why + " for " + WithArticle(consoleName) + " console: pair with --pin, the PIN the console shows");
+    const Engine::Result<CompanionConnectResponse> stored = CompatibleStoredPairing(*console);
+    if (!stored) {
+      return Fail(stored.reason() + " for " + WithArticle(consoleName) +
+                  " console: pair with --pin, the PIN the console shows");
     }
+    pairing = *stored;
     lines.Step("reconnecting with the stored pairing");
   }
 
   phone.Connect(*pairing, *console);
-  RunUntil(
-      runtime, [&] { return phone.stats().linkUp || phone.stats().linkDown; }, kLinkSeconds);
-  if (!phone.stats().linkUp) {
-    const std::string reason = phone.stats().linkDown       ? "link down: " + phone.stats().linkDownReason
-                               : InterruptGuard::Received() ? std::string("stopped by ") + InterruptGuard::Received()
-                                                            : std::string("the link did not come up");
-    phone.Disconnect();
-    if (pairingWithPin) return Fail("the console did not accept the link (" + reason + ")");
-    // A console that is off or elsewhere says nothing about the pairing: it stays, and a new
-    // PIN pairing of its family replaces it.
-    return Fail("the stored pairing did not connect (" + reason +
-                "); it is kept: is the game running? To pair anew, give --pin with the PIN the console shows");
-  }
-  std::string notKept;
-  if (pairingWithPin) {
-    notKept = StorePairing(*pairing);
-    if (notKept.empty()) {
-      lines.Step("the pairing is stored: next time, run without --pin");
-    } else {
-      lines.Step("the pairing was not kept (" + notKept + "); this run still uses it");
-    }
-  }
+  if (!LinkUp(runtime, phone, pairingWithPin)) return kFailed;
+  const Engine::Outcome kept = pairingWithPin ? KeepPairing(lines, *pairing) : Engine::Outcome();
 
   const StreamEnd end = StreamUntilDone(runtime, phone, lines, p_options.seconds, pairingWithPin);
   PrintSummary(lines, phone, end);
   if (end.linkLost) return Fail("the link with the console was lost: " + end.why);
-  if (!notKept.empty()) {
-    return Cli::Fail(kFailed, "the pairing was not kept: " + notKept,
+  if (!kept) {
+    return Cli::Fail(kFailed, "the pairing was not kept: " + kept.reason(),
                      "the data folder (--data, else the storage.data_dir setting) must be writable");
   }
   return 0;

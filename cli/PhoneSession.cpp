@@ -50,15 +50,19 @@ PhoneSession::PhoneSession(int p_consolePort) {
     return console ? console->SystemRate() : 48000;
   });
 
-  microphone->OnNewAudioData += [this](AudioData& p_samples) { OnSamples(p_samples); };
-  transport->OnConnectedPeer +=
+  phoneObject_ = phone;
+  samples_ = Engine::Subscription<AudioData&>(microphone->OnNewAudioData,
+                                              [this](AudioData& p_samples) { OnSamples(p_samples); });
+  connected_ = PeerSubscription<const std::optional<std::string>&>(
+      transport->OnConnectedPeer,
       [this](const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>&) {
         stats_.linkUp = true;
         Say("link up with " + p_peer->EndPoint().ToString());
-      };
-  transport->OnReceive +=
-      [this](const Haldor::LiteNetNetworking::PeerPtr&, Net::NetDataReader&) { ++stats_.messagesReceived; };
-  transport->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) {
+      });
+  received_ = PeerSubscription<Net::NetDataReader&>(
+      transport->OnReceive,
+      [this](const Haldor::LiteNetNetworking::PeerPtr&, Net::NetDataReader&) { ++stats_.messagesReceived; });
+  disconnected_ = PeerSubscription<>(transport->OnDisconnectedPeer, [this](const Haldor::LiteNetNetworking::PeerPtr&) {
     stats_.linkDown = true;
     const auto& cause = transport->LastDisconnect();
     stats_.linkDownReason =
@@ -66,7 +70,7 @@ PhoneSession::PhoneSession(int p_consolePort) {
               : std::string("the link ended");
     stats_.consoleClosed = cause && cause->Reason == Net::DisconnectReason::RemoteClose;
     Say("link down: " + stats_.linkDownReason);
-  };
+  });
   micOn_ = Engine::Subscription<>(NetworkController::OnMicrophoneOnReceived, [this] {
     ++stats_.micOn;
     SayCommand("MIC_ON", "MIC_ON: capturing");
@@ -86,7 +90,16 @@ PhoneSession::PhoneSession(int p_consolePort) {
       });
 }
 
-PhoneSession::~PhoneSession() { MicrophoneSmartphoneManager::SetSystemRateProvider({}); }
+PhoneSession::~PhoneSession() {
+  MicrophoneSmartphoneManager::SetSystemRateProvider({});
+  // The components' events went with their object when the runtime ended first.
+  if (phoneObject_.IsMissing()) {
+    samples_.Release();
+    connected_.Release();
+    received_.Release();
+    disconnected_.Release();
+  }
+}
 
 bool PhoneSession::UseMicrophone(const std::string& p_choice) {
   std::string device;

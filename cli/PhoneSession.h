@@ -15,6 +15,7 @@
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "link/LiteNetGameClient.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/LogLimiter.h"
 #include "transport/LiteNetClient.h"
 
@@ -109,6 +110,13 @@ class PhoneSession {
   float level_ = 0;
   Engine::LogLimiter commandLines_{
       5.0, {}, [this](Engine::LogLevel, std::string_view p_line) { Say(std::string(p_line)); }};
+  template <class... Args>
+  using PeerSubscription = Engine::Subscription<const Haldor::LiteNetNetworking::PeerPtr&, Args...>;
+  Engine::Ref<Engine::GameObject> phoneObject_;
+  Engine::Subscription<AudioData&> samples_;
+  PeerSubscription<const std::optional<std::string>&> connected_;
+  PeerSubscription<Net::NetDataReader&> received_;
+  PeerSubscription<> disconnected_;
   Engine::Subscription<> micOn_;
   Engine::Subscription<> micOff_;
   Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&> assign_;

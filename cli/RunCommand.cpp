@@ -53,13 +53,12 @@ int RunApp(const RunOptions& p_options) {
   }
 
   auto session = std::make_unique<AppSession>(options);
-  std::string error;
-  if (!session->Start(error)) {
-    if (!options.window) return Fail(kFailed, error);
-    Engine::Log::Warning(error + "; the app runs headless");
+  if (const Engine::Outcome started = session->Start(); !started) {
+    if (!options.window) return Fail(kFailed, started.reason());
+    Engine::Log::Warning(started.reason() + "; the app runs headless");
     options.window = false;
     session = std::make_unique<AppSession>(options);
-    if (!session->Start(error)) return Fail(kFailed, error);
+    if (const Engine::Outcome again = session->Start(); !again) return Fail(kFailed, again.reason());
   }
   Engine::Log::Info(std::string("The app runs ") + (session->fullScreen() ? "full screen"
                                                     : session->windowed() ? "in a window"

@@ -6,7 +6,7 @@
 
 #include "app/ScenesController.h"
 #include "cli/AppSession.h"
-#include "cli/CaptureTap.h"
+#include "demo/CaptureTap.h"
 #include "platform/engine/Runtime.h"
 
 namespace Cli {
@@ -82,9 +82,8 @@ void ScreenFlow::Picture(const std::string& p_scene) {
 }
 
 bool ScreenFlow::Click(const std::string& p_object, const std::string& p_what) {
-  std::string error;
-  if (!app_.Click(p_object, error)) {
-    result_.failure = "could not press " + p_what + ": " + error;
+  if (const Engine::Outcome clicked = app_.Click(p_object); !clicked) {
+    result_.failure = "could not press " + p_what + ": " + clicked.reason();
     return false;
   }
   return true;

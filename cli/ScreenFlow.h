@@ -11,10 +11,13 @@
 
 #include "cli/ScreensDemo.h"
 
+namespace Demo {
+class CaptureTap;
+}
+
 namespace Cli {
 
 class AppSession;
-class CaptureTap;
 
 // Wall-clock limits of the steps: the pairing service's and the link's answers come in real
 // time, whatever the app's clock does.
@@ -40,13 +43,13 @@ class ScreenFlow {
   // False, with the failure set, when the button is not there to press.
   bool Click(const std::string& p_object, const std::string& p_what);
   // The capture tap collects after every frame.
-  void Tap(CaptureTap* p_tap) { tap_ = p_tap; }
+  void Tap(Demo::CaptureTap* p_tap) { tap_ = p_tap; }
 
  private:
   const ScreensDemoOptions& options_;
   ScreensDemoResult& result_;
   AppSession& app_;
-  CaptureTap* tap_ = nullptr;
+  Demo::CaptureTap* tap_ = nullptr;
 };
 
 // From the splash to the in-game screen; p_pin is asked for the PIN when the PIN screen opens

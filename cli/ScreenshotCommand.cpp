@@ -85,7 +85,7 @@ int RunScreenshot(const ScreenshotOptions& p_options) {
   options.manualClock = true;
   ParseSize(p_options.size, options.width, options.height);
   AppSession session(options);
-  if (std::string error; !session.Start(error)) return Fail(kFailed, error);
+  if (const Engine::Outcome started = session.Start(); !started) return Fail(kFailed, started.reason());
   session.FramesUntil([] { return false; }, p_options.settle);
   if (session.ActiveScene() != p_options.scene) {
     return Fail(kFailed, "the app left " + p_options.scene + " for " + session.ActiveScene() + " before the picture");

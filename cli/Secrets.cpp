@@ -12,11 +12,6 @@
 namespace Cli {
 namespace {
 
-bool Refuse(std::string* p_error, std::string p_reason) {
-  if (p_error) *p_error = std::move(p_reason);
-  return false;
-}
-
 std::string Octal(mode_t p_mode) {
   char text[8];
   std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(p_mode & 07777));
@@ -30,18 +25,18 @@ std::string Trim(const std::string& p_text) {
   return p_text.substr(first, last - first + 1);
 }
 
-// The file's values by name; false with a reason naming the file and line (never a value).
-bool ReadKeysFile(const std::string& p_path, std::map<std::string, std::string>& p_values, std::string* p_error) {
+// The file's values by name; a failure names the file and line (never a value).
+Engine::Outcome ReadKeysFile(const std::string& p_path, std::map<std::string, std::string>& p_values) {
   struct stat info {};
-  if (::stat(p_path.c_str(), &info) != 0) return Refuse(p_error, "--keys-file " + p_path + " does not exist");
-  if (!S_ISREG(info.st_mode)) return Refuse(p_error, "--keys-file " + p_path + " is not a regular file");
-  if (info.st_uid != ::geteuid()) return Refuse(p_error, "--keys-file " + p_path + " belongs to another user");
+  if (::stat(p_path.c_str(), &info) != 0) return Engine::Outcome::Failure("--keys-file " + p_path + " does not exist");
+  if (!S_ISREG(info.st_mode)) return Engine::Outcome::Failure("--keys-file " + p_path + " is not a regular file");
+  if (info.st_uid != ::geteuid()) return Engine::Outcome::Failure("--keys-file " + p_path + " belongs to another user");
   if ((info.st_mode & 077) != 0) {
-    return Refuse(p_error, "--keys-file " + p_path + " can be read or written by other users (mode " +
+    return Engine::Outcome::Failure("--keys-file " + p_path + " can be read or written by other users (mode " +
                                Octal(info.st_mode) + "); make it private with: chmod 600 " + p_path);
   }
   std::ifstream in(p_path);
-  if (!in) return Refuse(p_error, "--keys-file " + p_path + " cannot be read");
+  if (!in) return Engine::Outcome::Failure("--keys-file " + p_path + " cannot be read");
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     line = Trim(line);
@@ -49,7 +44,7 @@ bool ReadKeysFile(const std::string& p_path, std::map<std::string, std::string>&
     const auto equals = line.find('=');
     const std::string name = equals == std::string::npos ? std::string() : Trim(line.substr(0, equals));
     if (name != kCodeVariable && name != kEncKeyVariable && name != kAuthKeyVariable) {
-      return Refuse(p_error, p_path + ":" + std::to_string(number) + ": expected " + kCodeVariable + "=..., " +
+      return Engine::Outcome::Failure(p_path + ":" + std::to_string(number) + ": expected " + kCodeVariable + "=..., " +
                                  kEncKeyVariable + "=... or " + kAuthKeyVariable + "=...");
     }
     std::string value = Trim(line.substr(equals + 1));
@@ -58,7 +53,7 @@ bool ReadKeysFile(const std::string& p_path, std::map<std::string, std::string>&
     }
     p_values[name] = std::move(value);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -73,15 +68,17 @@ std::string FlagSecretsWarning(SecretFields p_fields) {
          kCodeVariable + ", " + kEncKeyVariable + " and " + kAuthKeyVariable + " in the environment";
 }
 
-bool FillSecrets(const std::string& p_keysFile, SecretFields p_fields, std::string* p_error,
-                 std::vector<std::string>* p_sources) {
+Engine::Outcome FillSecrets(const std::string& p_keysFile, SecretFields p_fields,
+                            std::vector<std::string>* p_sources) {
   static bool warned = false;  // once per run, however many calls
   if (const std::string warning = FlagSecretsWarning(p_fields); !warning.empty() && !warned) {
     warned = true;
     std::cerr << "companion: warning: " << warning << std::endl;
   }
   std::map<std::string, std::string> file;
-  if (!p_keysFile.empty() && !ReadKeysFile(p_keysFile, file, p_error)) return false;
+  if (!p_keysFile.empty()) {
+    if (Engine::Outcome read = ReadKeysFile(p_keysFile, file); !read) return read;
+  }
   const auto fill = [&](std::string* p_field, const char* p_name) {
     if (!p_field || !p_field->empty()) return;
     if (auto found = file.find(p_name); found != file.end() && !found->second.empty()) {
@@ -97,7 +94,7 @@ bool FillSecrets(const std::string& p_keysFile, SecretFields p_fields, std::stri
   fill(p_fields.code, kCodeVariable);
   fill(p_fields.encKey, kEncKeyVariable);
   fill(p_fields.authKey, kAuthKeyVariable);
-  return true;
+  return {};
 }
 
 }  // namespace Cli

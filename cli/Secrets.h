@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Outcome.h"
+
 namespace Cli {
 
 // The environment variables, and the names of a keys file's lines ("COMPANION_CODE=...").
@@ -23,12 +25,12 @@ struct SecretFields {
 // writes it to the standard error once per run.
 std::string FlagSecretsWarning(SecretFields p_fields);
 
-// Fills the empty fields from p_keysFile (when not empty), then from the environment. False with
-// the reason in p_error when the file is missing, is not a regular file, is not the user's, can
+// Fills the empty fields from p_keysFile (when not empty), then from the environment. A failure
+// when the file is missing, is not a regular file, is not the user's, can
 // be read or written by others (mode stricter than 0600 required), or has a line that is not
 // NAME=VALUE with one of the three names. p_sources gets one line per field taken, naming where
 // it came from (never the value).
-bool FillSecrets(const std::string& p_keysFile, SecretFields p_fields, std::string* p_error,
-                 std::vector<std::string>* p_sources = nullptr);
+Engine::Outcome FillSecrets(const std::string& p_keysFile, SecretFields p_fields,
+                            std::vector<std::string>* p_sources = nullptr);
 
 }  // namespace Cli

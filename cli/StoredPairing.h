@@ -1,25 +1,20 @@
-// The phone's stored pairings as the console selection uses them: one per console family (the
-// XB1 one; the PS4, PS5 and Switch one). The stored pairing of the picked console's family is
-// tried; a pairing is stored once its link came up, in place of its family's. A reconnection
-// that fails never deletes one: a console that is off or on another network says nothing about
-// the pairing, and the next PIN pairing replaces it.
+// The phone's stored pairings for the commands: the rule of one pairing per console family is
+// the screens' own (screens/StoredPairings.h); this adds the reason a command prints when none
+// fits, and whether a stored pairing reached the disk.
 #pragma once
-
-#include <optional>
-#include <string>
 
 #include "app/GlobalTypes.h"
 #include "pairing/Responses.h"
+#include "platform/engine/Outcome.h"
 
 namespace Cli {
 
-// The stored pairing that fits p_console; else none, with the reason in p_why ("no stored
-// pairing", "the stored pairing is for a PS4 console").
-std::optional<Haldor::Companion::CompanionConnectResponse> CompatibleStoredPairing(::Console p_console,
-                                                                                   std::string* p_why);
+// The stored pairing that fits p_console; else the reason ("no stored pairing", "the stored
+// pairing is for a PS4 console, not an XB1").
+Engine::Result<Haldor::Companion::CompanionConnectResponse> CompatibleStoredPairing(::Console p_console);
 // Stores p_pairing (encrypted, in the preferences store) in place of the stored pairing of its
-// family; the other family's stays. Empty when it is kept; else why not ("cannot write
+// family; the other family's stays. A failure says why it is not kept ("cannot write
 // \"/home/.../preferences.sqlite3\" (its folder ... is not writable: Permission denied)").
-std::string StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing);
+Engine::Outcome StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing);
 
 }  // namespace Cli

@@ -48,9 +48,10 @@ std::string Problem(const StreamOptions& p_options) {
 int RunStream(const StreamOptions& p_givenOptions) {
   StreamOptions p_options = p_givenOptions;
   std::vector<std::string> sources;
-  if (std::string error;
-      !FillSecrets(p_options.keysFile, {&p_options.code, &p_options.encKey, &p_options.authKey}, &error, &sources)) {
-    return Fail(kUsageError, error);
+  if (const Engine::Outcome filled =
+          FillSecrets(p_options.keysFile, {&p_options.code, &p_options.encKey, &p_options.authKey}, &sources);
+      !filled) {
+    return Fail(kUsageError, filled.reason());
   }
   for (const auto& source : sources) std::cout << "using " << source << std::endl;
   if (const std::string problem = Problem(p_options); !problem.empty()) return Fail(kUsageError, problem);

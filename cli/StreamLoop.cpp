@@ -67,6 +67,40 @@ void ConsoleLines::Finish() {
   statusShown_ = false;
 }
 
+namespace {
+
+// The once-a-second status line of a stream.
+void ShowStatus(PhoneSession& p_phone, ConsoleLines& p_lines, bool p_serviceUsed) {
+  StreamStatus status;
+  status.rms = p_phone.TakeLevel();
+  status.frames = p_phone.stats().framesSent;
+  status.samples = p_phone.stats().samplesSent;
+  status.rttMs = RoundTrip(p_phone);
+  const float latency = p_phone.game ? p_phone.game->Latency() : 0.0f;
+  if (p_serviceUsed && latency > 0) status.serviceMs = static_cast<int>(std::lround(latency * 1000));
+  if (p_phone.game) {
+    status.backlogMs = p_phone.game->BacklogMs();
+    status.backlogDropped = p_phone.game->BacklogDroppedSamples();
+  }
+  p_lines.Status(FormatStatus(status));
+}
+
+// A clean end: the console is told, rather than left to notice 5 s of silence.
+void EndCleanly(Engine::Runtime& p_runtime, PhoneSession& p_phone) {
+  // The acknowledgements of the last frames are a round trip away.
+  const double settle = p_runtime.clock().Now() + 0.5;
+  p_runtime.Run([&] {
+    p_phone.CountAcknowledged();
+    const auto& stats = p_phone.stats();
+    return !stats.linkDown && stats.samplesAcknowledged < stats.samplesSent && p_runtime.clock().Now() < settle;
+  });
+  p_phone.Disconnect();
+  const double drain = p_runtime.clock().Now() + 0.2;
+  p_runtime.Run([&] { return p_runtime.clock().Now() < drain; });
+}
+
+}  // namespace
+
 StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, ConsoleLines& p_lines, double p_seconds,
                           bool p_serviceUsed) {
   const double start = p_runtime.clock().Now();
@@ -100,35 +134,12 @@ StreamEnd StreamUntilDone(Engine::Runtime& p_runtime, PhoneSession& p_phone, Con
     }
     if (now >= nextStatus) {
       nextStatus += 1.0;
-      StreamStatus status;
-      status.rms = p_phone.TakeLevel();
-      status.frames = p_phone.stats().framesSent;
-      status.samples = p_phone.stats().samplesSent;
-      status.rttMs = RoundTrip(p_phone);
-      const float latency = p_phone.game ? p_phone.game->Latency() : 0.0f;
-      if (p_serviceUsed && latency > 0) status.serviceMs = static_cast<int>(std::lround(latency * 1000));
-      if (p_phone.game) {
-        status.backlogMs = p_phone.game->BacklogMs();
-        status.backlogDropped = p_phone.game->BacklogDroppedSamples();
-      }
-      p_lines.Status(FormatStatus(status));
+      ShowStatus(p_phone, p_lines, p_serviceUsed);
     }
     return true;
   });
   p_lines.Finish();
-  // A clean end: the console is told, rather than left to notice 5 s of silence.
-  if (!p_phone.stats().linkDown) {
-    // The acknowledgements of the last frames are a round trip away.
-    const double settle = p_runtime.clock().Now() + 0.5;
-    p_runtime.Run([&] {
-      p_phone.CountAcknowledged();
-      const auto& stats = p_phone.stats();
-      return !stats.linkDown && stats.samplesAcknowledged < stats.samplesSent && p_runtime.clock().Now() < settle;
-    });
-    p_phone.Disconnect();
-    const double drain = p_runtime.clock().Now() + 0.2;
-    p_runtime.Run([&] { return p_runtime.clock().Now() < drain; });
-  }
+  if (!p_phone.stats().linkDown) EndCleanly(p_runtime, p_phone);
   p_phone.FlushCommandLines();  // the console's last repeated commands, counted
   return end;
 }

@@ -22,8 +22,10 @@ extern "C" void OnToggleSilence(int) { g_silent.store(!g_silent.load()); }
 int RunUdpRelay(const UdpRelayOptions& p_options) {
   if (p_options.seconds < 0) return Fail(kUsageError, "--seconds must be 0 or more");
   UdpRelay::Relay relay(p_options.relay);
-  std::string error;
-  if (!relay.Start(&error)) return Fail(error.find("bind") != std::string::npos ? kFailed : kUsageError, error);
+  if (const Engine::Outcome started = relay.Start(); !started) {
+    const std::string& error = started.reason();
+    return Fail(error.find("bind") != std::string::npos ? kFailed : kUsageError, error);
+  }
   std::cout << "relaying 127.0.0.1:" << relay.Port() << " -> " << p_options.relay.targetHost << ":"
             << p_options.relay.targetPort << " (" << UdpRelay::Describe(p_options.relay) << ")" << std::endl;
 

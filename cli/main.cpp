@@ -181,6 +181,51 @@ int PrintHelp(const CLI::App& p_app, const std::string& p_topic) {
                    meant.empty() ? "companion help lists the commands" : "did you mean companion help " + meant + "?");
 }
 
+// The usage error of a command line the parser refused, with a hint at what was meant.
+int ParseFailure(const CLI::App& p_app, const CLI::ParseError& p_error, int argc, char** argv) {
+  const CLI::App* command = CommandBeingParsed(p_app);
+  const std::string name = command ? command->get_name() : std::string();
+  // A mistyped flag first: what the parser says about it ("--console is required") misleads.
+  if (const auto unknown = UnknownFlag(p_app, command, argc, argv)) {
+    return Cli::Fail(Cli::kUsageError, unknown->first, unknown->second);
+  }
+  std::string hint = name.empty() || name == "help" ? "companion help lists the commands"
+                                                    : "companion help " + name + " lists its options";
+  const std::string message = ParserMessage(p_app, p_error, command);
+  if (message.starts_with("there is no command ")) {
+    const std::string word = message.substr(21, message.size() - 22);
+    if (const std::string meant = Closest(word, CommandNames(p_app)); !meant.empty()) {
+      hint = "did you mean companion " + meant + "?";
+    }
+  }
+  return Cli::Fail(Cli::kUsageError, message, hint);
+}
+
+// The options every command takes.
+void DescribeShared(CLI::App& p_app, SharedOptions& p_shared) {
+  Cli::CommandLine(p_app)
+      .ExistingFile("--settings", p_shared.settingsFile, "Settings file (TOML); default: the user's config folder")
+      .Flag("--verbose", p_shared.verbose, "Also print the engine's info lines")
+      .Text("--data", p_shared.dataDir,
+            "Folder for the stored pairing and preferences; default: the storage.data_dir setting, else "
+            "$XDG_DATA_HOME/companion");
+}
+
+// What every command shares once its line is parsed: the verbosity, its log, the settings and
+// the data folder.
+void Prepare(const CLI::App& p_app, const SharedOptions& p_shared, int p_demoPhone) {
+  Cli::SetVerbose(p_shared.verbose);
+  // The long-running commands each keep a log of their own (the demo's phones one each).
+  for (const char* name : {"run", "demo", "pairing-service", "stream", "console", "phone"}) {
+    if (p_app.got_subcommand(name)) Cli::StartCommandLog(name);
+  }
+  if (p_app.got_subcommand("demo-phone")) Cli::StartCommandLog("demo-phone-" + std::to_string(p_demoPhone));
+  Engine::TempFolders::RemoveStaleFolders();
+  Engine::Settings::LoadFile(p_shared.settingsFile.empty() ? Engine::Settings::DefaultPath()
+                                                           : std::filesystem::path(p_shared.settingsFile));
+  if (!p_shared.dataDir.empty()) Engine::Paths::OverrideUserDataDir(p_shared.dataDir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,12 +237,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("companion ") + std::string(Engine::BuildInfo::Version()) +
                                         " (revision " + std::string(Engine::BuildInfo::Revision()) + ")");
   SharedOptions shared;
-  Cli::CommandLine(app)
-      .ExistingFile("--settings", shared.settingsFile, "Settings file (TOML); default: the user's config folder")
-      .Flag("--verbose", shared.verbose, "Also print the engine's info lines")
-      .Text("--data", shared.dataDir,
-            "Folder for the stored pairing and preferences; default: the storage.data_dir setting, else "
-            "$XDG_DATA_HOME/companion");
+  DescribeShared(app, shared);
 
   Cli::DemoOptions demo;
   Cli::PairingServiceOptions pairing;
@@ -230,35 +270,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::Success& e) {
     return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
-    const CLI::App* command = CommandBeingParsed(app);
-    const std::string name = command ? command->get_name() : std::string();
-    // A mistyped flag first: what the parser says about it ("--console is required") misleads.
-    if (const auto unknown = UnknownFlag(app, command, argc, argv)) {
-      return Cli::Fail(Cli::kUsageError, unknown->first, unknown->second);
-    }
-    std::string hint = name.empty() || name == "help" ? "companion help lists the commands"
-                                                      : "companion help " + name + " lists its options";
-    const std::string message = ParserMessage(app, e, command);
-    if (message.starts_with("there is no command ")) {
-      const std::string word = message.substr(21, message.size() - 22);
-      if (const std::string meant = Closest(word, CommandNames(app)); !meant.empty()) {
-        hint = "did you mean companion " + meant + "?";
-      }
-    }
-    return Cli::Fail(Cli::kUsageError, message, hint);
+    return ParseFailure(app, e, argc, argv);
   }
   if (help->parsed()) return PrintHelp(app, helpTopic);
 
-  Cli::SetVerbose(shared.verbose);
-  // The long-running commands each keep a log of their own (the demo's phones one each).
-  for (const char* name : {"run", "demo", "pairing-service", "stream", "console", "phone"}) {
-    if (app.got_subcommand(name)) Cli::StartCommandLog(name);
-  }
-  if (app.got_subcommand("demo-phone")) Cli::StartCommandLog("demo-phone-" + std::to_string(demoPhone.number));
-  Engine::TempFolders::RemoveStaleFolders();
-  Engine::Settings::LoadFile(shared.settingsFile.empty() ? Engine::Settings::DefaultPath()
-                                                         : std::filesystem::path(shared.settingsFile));
-  if (!shared.dataDir.empty()) Engine::Paths::OverrideUserDataDir(shared.dataDir);
+  Prepare(app, shared, demoPhone.number);
   demo.verbose = shared.verbose;
   phone.verbose = shared.verbose;
   for (const Command& command : commands) {

@@ -86,33 +86,71 @@ void NetworkController::Initialize(const TitleList& p_authorizedTitle) {
   if (INetworkController* client = Instance()) client->Initialize(p_authorizedTitle);
 }
 
+namespace {
+
+// The facade's handlers on the active client's events, held as values: they go together when
+// the client changes. A client that is an engine object may be destroyed first; its events went
+// with it, and there is nothing left to unsubscribe from.
+class ClientHandlers {
+ public:
+  explicit ClientHandlers(INetworkController& p_client)
+      : owner_(dynamic_cast<Engine::Object*>(&p_client)),
+        ownerIsObject_(owner_ != nullptr),
+        assign_(p_client.OnAssignMessage(), NetworkController::OnOnAssignMessage),
+        state_(p_client.OnConnectionStateChanged(), NetworkController::OnOnConnectionStateChanged),
+        discovery_(p_client.OnDiscoveryCompleted(), NetworkController::OnOnDiscoveryCompleted),
+        message_(p_client.OnMessageReceived(), NetworkController::OnOnMessageReceived),
+        micOff_(p_client.OnMicrophoneOffReceived(), NetworkController::OnOnMicrophoneOffReceived),
+        micOn_(p_client.OnMicrophoneOnReceived(), NetworkController::OnOnMicrophoneOnReceived),
+        presence_(p_client.OnPresenceUpdated(), NetworkController::OnOnPresenceUpdated),
+        title_(p_client.OnTitleStateChanged(), NetworkController::OnOnTitleStateChanged),
+        calibration_(p_client.OnFloatReceived(), NetworkController::OnOnCalibrationReceived) {}
+  ClientHandlers(const ClientHandlers&) = delete;
+  ClientHandlers& operator=(const ClientHandlers&) = delete;
+  ClientHandlers(ClientHandlers&&) = delete;
+  ClientHandlers& operator=(ClientHandlers&&) = delete;
+  ~ClientHandlers() {
+    if (!ownerIsObject_ || !owner_.IsMissing()) return;
+    assign_.Release();
+    state_.Release();
+    discovery_.Release();
+    message_.Release();
+    micOff_.Release();
+    micOn_.Release();
+    presence_.Release();
+    title_.Release();
+    calibration_.Release();
+  }
+
+ private:
+  Engine::Ref<Engine::Object> owner_;
+  bool ownerIsObject_;
+  Engine::Subscription<const std::string&, const Color&> assign_;
+  Engine::Subscription<LinkState> state_;
+  Engine::Subscription<> discovery_;
+  Engine::Subscription<const NetworkMsg&> message_;
+  Engine::Subscription<> micOff_;
+  Engine::Subscription<> micOn_;
+  Engine::Subscription<IConsole*> presence_;
+  Engine::Subscription<const TitleStateDescription&> title_;
+  Engine::Subscription<float> calibration_;
+};
+
+// Never destroyed at exit: by then the client may be gone, and its events with it.
+std::unique_ptr<ClientHandlers>& Handlers() {
+  static auto* handlers = new std::unique_ptr<ClientHandlers>();  // NOLINT(cppcoreguidelines-owning-memory)
+  return *handlers;
+}
+
+}  // namespace
+
 void NetworkController::RegisterCallbacks() {
   INetworkController* client = Instance();
   if (!client) return;
-  client->OnAssignMessage() += OnOnAssignMessage;
-  client->OnConnectionStateChanged() += OnOnConnectionStateChanged;
-  client->OnDiscoveryCompleted() += OnOnDiscoveryCompleted;
-  client->OnMessageReceived() += OnOnMessageReceived;
-  client->OnMicrophoneOffReceived() += OnOnMicrophoneOffReceived;
-  client->OnMicrophoneOnReceived() += OnOnMicrophoneOnReceived;
-  client->OnPresenceUpdated() += OnOnPresenceUpdated;
-  client->OnTitleStateChanged() += OnOnTitleStateChanged;
-  client->OnFloatReceived() += OnOnCalibrationReceived;
+  Handlers() = std::make_unique<ClientHandlers>(*client);
 }
 
-void NetworkController::UnregisterCallbacks() {
-  INetworkController* client = Instance();
-  if (!client) return;
-  client->OnAssignMessage() -= OnOnAssignMessage;
-  client->OnConnectionStateChanged() -= OnOnConnectionStateChanged;
-  client->OnDiscoveryCompleted() -= OnOnDiscoveryCompleted;
-  client->OnMessageReceived() -= OnOnMessageReceived;
-  client->OnMicrophoneOffReceived() -= OnOnMicrophoneOffReceived;
-  client->OnMicrophoneOnReceived() -= OnOnMicrophoneOnReceived;
-  client->OnPresenceUpdated() -= OnOnPresenceUpdated;
-  client->OnTitleStateChanged() -= OnOnTitleStateChanged;
-  client->OnFloatReceived() -= OnOnCalibrationReceived;
-}
+void NetworkController::UnregisterCallbacks() { Handlers().reset(); }
 
 // --- pass-throughs: harmless while no client is active ---
 

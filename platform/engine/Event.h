@@ -88,6 +88,8 @@ class Subscription {
     if (event_) *event_ -= handler_;
     event_ = nullptr;
   }
+  // Forgets the event without touching it: for an event whose owner is already gone.
+  void Release() { event_ = nullptr; }
 
  private:
   Event<Args...>* event_ = nullptr;

@@ -141,6 +141,13 @@ struct SdlWindow::Impl {
   SdlDrawStats none;
   int width = 0, height = 0;  // renderer output, pixels
   bool software = false;
+  std::string failure;
+
+  // Logs why the window cannot be used, and keeps it for failure().
+  void Fail(const std::string& p_what) {
+    failure = std::string(SDL_GetError());
+    Log::Error(p_what + failure);
+  }
 
   ~Impl() {
     lists.reset();
@@ -165,8 +172,10 @@ struct SdlWindow::Impl {
 };
 
 SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)), impl_(std::make_unique<Impl>()) {
+  // Read when SDL's video starts.
+  if (options_.allowScreenSaver) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Error(std::string("The window cannot open: ") + SDL_GetError());
+    impl_->Fail("The window cannot open: ");
     return;
   }
   impl_->videoStarted = true;
@@ -177,7 +186,7 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
   impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options_.width, options_.height, flags);
   if (!impl_->window) {
-    Log::Error(std::string("The window cannot open: ") + SDL_GetError());
+    impl_->Fail("The window cannot open: ");
     return;
   }
   // Presenting must not hold the main thread until the display's next refresh.
@@ -197,7 +206,7 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!impl_->renderer) {
-    Log::Error(std::string("The window has no renderer: ") + SDL_GetError());
+    impl_->Fail("The window has no renderer: ");
     return;
   }
   // The software renderer on a window turns the wait on by itself: off again.
@@ -212,6 +221,8 @@ SdlWindow::SdlWindow(SdlWindowOptions p_options) : options_(std::move(p_options)
 SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::ok() const { return impl_->lists != nullptr; }
+
+const std::string& SdlWindow::failure() const { return impl_->failure; }
 
 bool SdlWindow::fullScreen() const {
   return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -388,6 +399,25 @@ bool SdlWindow::SaveScreenshot(const std::string& p_path) const {
   if (!saved) Log::Error("Cannot write the screenshot '" + p_path + "': " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return saved;
+}
+
+void SdlWindow::QueueMouse(MouseAction p_action, Vector2 p_at) {
+  SDL_Event event{};
+  if (p_action == MouseAction::Move) {
+    event.type = SDL_MOUSEMOTION;
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = static_cast<Sint32>(p_at.x);
+    event.motion.y = static_cast<Sint32>(p_at.y);
+  } else {
+    const bool press = p_action == MouseAction::Press;
+    event.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(p_at.x);
+    event.button.y = static_cast<Sint32>(p_at.y);
+  }
+  SDL_PushEvent(&event);
 }
 
 }  // namespace Engine

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/engine/Color.h"
+#include "platform/engine/Geometry.h"
 #include "platform/sdl/CameraTargets.h"
 #include "platform/sdl/FrameMemory.h"
 #include "platform/sdl/PhoneDisplay.h"
@@ -45,7 +46,14 @@ struct SdlWindowOptions {
   float wheelStep = 60;
   // On a phone the window is the whole screen; the size above is then the display's.
   FullScreen fullScreen = FullScreen::Never;
+  // The system's screen saver stays allowed while the window is open (SDL holds it off by
+  // default); the app holds it off itself when it asks the screen never to sleep.
+  bool allowScreenSaver = false;
 };
+
+// A mouse event queued on the window as a real mouse's would arrive (the demo's and the tests'
+// clicks take the path a user's take).
+enum class MouseAction { Press, Move, Release };
 
 class SdlWindow {
  public:
@@ -56,6 +64,8 @@ class SdlWindow {
 
   // False (with an error line) when SDL could not open the window or a renderer.
   bool ok() const;
+  // Why the window did not open (SDL's own words); empty when it did.
+  const std::string& failure() const;
   // True when the window took the whole display.
   bool fullScreen() const;
   // Holds the system's screen saver and screen blanking off (true) or gives them back (false).
@@ -85,6 +95,10 @@ class SdlWindow {
   // The last frame's pixel at (x, y) from the top-left, and the frame as PNG, for checks.
   Color ReadPixel(int p_x, int p_y) const;
   bool SaveScreenshot(const std::string& p_path) const;
+
+  // Queues a left-button mouse event at p_at, window coordinates (y down from the top); a move
+  // holds the button down. PumpEvents hands it on.
+  void QueueMouse(MouseAction p_action, Vector2 p_at);
 
  private:
   struct Impl;

@@ -4,7 +4,6 @@
 // card chooses it, clicks and typed digits fill the PIN pad and pair, a window that loses the
 // focus makes the in-game screen send PAUSE (and RESUME when it comes back), and a drag on the
 // unlock slider springs back when short and disconnects when it reaches the end.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +24,7 @@
 #include "screens/ConsoleSelectionController.h"
 #include "screens/InGameController.h"
 #include "screens/PinController.h"
+#include "tests/sdl/support/SdlTestSupport.h"
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/pairing-service/PairingService.h"
@@ -36,8 +36,7 @@ using Clock = std::chrono::steady_clock;
 class AppWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(service.Start(&error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(service.Start()));
     Engine::Settings::SetString("pairing.host", service.Address());
     Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
     Engine::Settings::SetString("audio.microphone", "tone");
@@ -49,7 +48,7 @@ class AppWindow : public ::testing::Test {
     options.window = true;
     Adjust(options);
     app = std::make_unique<Cli::AppSession>(options);
-    ASSERT_TRUE(app->Start(error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(app->Start()));
     ASSERT_TRUE(app->windowed());
     EXPECT_FALSE(app->presentWaitsForRefresh());
     app->Frame();
@@ -58,7 +57,7 @@ class AppWindow : public ::testing::Test {
     sim.platform = ConsoleSim::Platform::XB1;
     sim.port = 0;
     console = std::make_unique<ConsoleSim::ConsoleSimulator>(sim);
-    ASSERT_TRUE(console->Start(&error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(console->Start()));
     ASSERT_TRUE(Until([&] { return console->Pin().has_value(); })) << console->FailureReason();
     auto* game = Haldor::Network::Client::LiteNetGameClient::Instance();
     ASSERT_TRUE(game && game->_liteNetClientConfig);
@@ -93,34 +92,14 @@ class AppWindow : public ::testing::Test {
     for (int i = 0; i < p_count; ++i) app->Frame();
   }
   bool Click(const std::string& p_object) {
-    std::string error;
-    const bool clicked = app->Click(p_object, error);
-    EXPECT_TRUE(clicked) << error;
-    return clicked;
-  }
-  static void Push(SDL_Event p_event) { ASSERT_EQ(SDL_PushEvent(&p_event), 1) << SDL_GetError(); }
-  static void Key(SDL_Keycode p_key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.keysym.sym = p_key;
-      Push(event);
-    }
+    const Engine::Outcome clicked = app->Click(p_object);
+    EXPECT_TRUE(Testing::Succeeded(clicked));
+    return clicked.ok();
   }
   // The keys of p_digits, all queued before the next frame, as a fast typist's arrive; the
   // numeric keypad's keys when p_keypad.
   static void Type(const std::string& p_digits, bool p_keypad) {
-    for (const char digit : p_digits) {
-      const SDL_Keycode main = static_cast<SDL_Keycode>(digit);
-      const SDL_Keycode pad = digit == '0' ? SDLK_KP_0 : static_cast<SDL_Keycode>(SDLK_KP_1 + (digit - '1'));
-      Key(p_keypad ? pad : main);
-    }
-  }
-  static void Focus(bool p_gained) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = p_gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    Push(event);
+    for (const char digit : p_digits) SdlTest::PushDigit(digit, p_keypad);
   }
   const ConsoleSim::PhoneReport* Phone() {
     report = console->Report();
@@ -163,18 +142,17 @@ TEST_F(AppWindow, ClicksAndTypedDigitsReachTheRightKeysAndPair) {
   // A click, then the keyboard: a wrong digit, erased with Backspace, then the right ones.
   ASSERT_TRUE(Click(std::string("Key") + pin[0]));
   EXPECT_EQ(Typed(), pin.substr(0, 1));
-  Key(pin[1] == '9' ? SDLK_0 : static_cast<SDL_Keycode>(pin[1] + 1));
+  SdlTest::PushDigit(pin[1] == '9' ? '0' : static_cast<char>(pin[1] + 1));
   Frames(2);
   EXPECT_EQ(Typed().size(), 2u);
-  Key(SDLK_BACKSPACE);
+  SdlTest::PushBackspace();
   Frames(2);
   EXPECT_EQ(Typed(), pin.substr(0, 1));
-  Key(static_cast<SDL_Keycode>(pin[1]));
+  SdlTest::PushDigit(pin[1]);
   Frames(2);
   EXPECT_EQ(Typed(), pin.substr(0, 2));
   // A press on the keypad's empty place is no key.
-  std::string error;
-  EXPECT_FALSE(app->Click("Blank", error)) << "the empty place took a press";
+  EXPECT_FALSE(app->Click("Blank")) << "the empty place took a press";
   ASSERT_TRUE(Click(std::string("Key") + pin[2]));
   ASSERT_TRUE(Click(std::string("Key") + pin[3]));
   ASSERT_TRUE(InScene(ScenesController::InGameScene, 20)) << app->ActiveScene();
@@ -182,9 +160,7 @@ TEST_F(AppWindow, ClicksAndTypedDigitsReachTheRightKeysAndPair) {
   EXPECT_TRUE(Phone()->sealed);
 
   // Closing the window ends the frames; the app then tells the game goodbye.
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Push(quit);
+  SdlTest::PushQuit();
   EXPECT_FALSE(app->Frame());
   EXPECT_FALSE(Phone()->disconnectedAt.has_value());
   app->Disconnect();
@@ -205,7 +181,7 @@ TEST_F(AppWindow, DigitsTypedFasterThanTheFramesKeepTheirOrderOnBothKeypads) {
   Type("876", false);
   Frames(2);
   EXPECT_EQ(Typed(), "876");
-  for (int i = 0; i < 3; ++i) Key(SDLK_BACKSPACE);
+  for (int i = 0; i < 3; ++i) SdlTest::PushBackspace();
   Frames(2);
   ASSERT_EQ(Typed(), "");
   Type("9", true);
@@ -221,13 +197,13 @@ TEST_F(AppWindow, TheWindowsFocusPausesTheSingerAndTheSliderDisconnectsOnlyAtIts
   ASSERT_TRUE(Until([] { return InGameController::IsRecording(); }));
   Frames(30);
   // While the singer is assigned and recording the screen never sleeps: no screen saver.
-  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+  EXPECT_FALSE(SdlTest::ScreenSaverEnabled());
 
   // The window loses the focus: the app hears it, and the game hears PAUSE; then RESUME.
-  Focus(false);
+  SdlTest::PushFocus(false);
   ASSERT_TRUE(Until([&] { return Phone() && Phone()->pauses == 1; }, 5));
   EXPECT_FALSE(Engine::Application::isFocused());
-  Focus(true);
+  SdlTest::PushFocus(true);
   ASSERT_TRUE(Until([&] { return Phone() && Phone()->resumes == 1; }, 5));
   EXPECT_TRUE(Engine::Application::isFocused());
   EXPECT_EQ(Phone()->pauses, 1);
@@ -252,7 +228,7 @@ TEST_F(AppWindow, TheWindowsFocusPausesTheSingerAndTheSliderDisconnectsOnlyAtIts
   EXPECT_TRUE(Until([&] { return Phone() && Phone()->disconnectedAt.has_value(); }, 5));
   // Off the in-game screen the system's sleep rule is back, and with it the screen saver.
   Frames(2);
-  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+  EXPECT_TRUE(SdlTest::ScreenSaverEnabled());
 }
 
 // The PIN screen opened as the first scene, for an XB1 phone.

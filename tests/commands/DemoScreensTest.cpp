@@ -2,8 +2,6 @@
 // the console's recording matched what the app captured, and the picture of every screen it
 // passed is there and shows a screen (not one flat colour). A second demo reconnects with the
 // stored pairing and skips the PIN screen; --fresh pairs by PIN again.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "tests/commands/Process.h"
+#include "tests/sdl/support/SdlTestSupport.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -46,17 +45,12 @@ std::vector<std::string> Pictures(const std::string& p_output) {
 
 // Distinct colours in a PNG, counted on a grid (a flat picture has one).
 int Colours(const std::string& p_file) {
-  SDL_Surface* loaded = IMG_Load(p_file.c_str());
-  if (!loaded) return 0;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return 0;
+  const SdlTest::Pixels picture = SdlTest::ReadPng(p_file);
   std::set<std::uint32_t> colours;
-  for (int y = 0; y < rgba->h; y += 8) {
-    const auto* row = static_cast<const std::uint32_t*>(rgba->pixels) + y * rgba->pitch / 4;
-    for (int x = 0; x < rgba->w; x += 8) colours.insert(row[x]);
+  for (int y = 0; y < picture.height; y += 8) {
+    for (int x = 0; x < picture.width; x += 8)
+      colours.insert(picture.rgba[static_cast<std::size_t>(y * picture.width + x)]);
   }
-  SDL_FreeSurface(rgba);
   return static_cast<int>(colours.size());
 }
 

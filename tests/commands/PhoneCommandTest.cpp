@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/LoopbackSession.h"
+#include "demo/Recording.h"
 #include "tests/commands/Process.h"
 #include "tests/support/TestRuntime.h"
 
@@ -111,8 +111,9 @@ TEST_F(PhoneCommand, PairsByPinStreamsAndReconnectsWithTheStoredPairing) {
   // The first phone's recording is the file, sample for sample, from where the capture's gain
   // has settled (its first tenth of a second may carry the gain of a near-silent start).
   const auto recording = ReadWav(dir / "out" / "phone-1.wav");
-  std::vector<std::int16_t> file;
-  ASSERT_TRUE(Cli::ExpectedFrameSamples(COMPANION_VOICE_FILE, file));
+  const auto read = Demo::ExpectedFrameSamples(COMPANION_VOICE_FILE);
+  ASSERT_TRUE(Testing::Succeeded(read.outcome()));
+  const std::vector<std::int16_t>& file = *read;
   ASSERT_GT(recording.size(), 48000u) << "about 1.5 s of streaming expected";
   std::size_t mismatches = 0;
   for (std::size_t i = 4800; i < recording.size(); ++i) mismatches += recording[i] != file[i % file.size()] ? 1 : 0;

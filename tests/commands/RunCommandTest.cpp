@@ -204,8 +204,7 @@ std::map<std::string, Engine::Rect> Places(const std::string& p_scene, const std
   options.manualClock = true;
   options.language = Engine::SystemLanguage::English;
   Cli::AppSession session(options);
-  std::string error;
-  EXPECT_TRUE(session.Start(error)) << error;
+  EXPECT_TRUE(Testing::Succeeded(session.Start()));
   session.FramesUntil([] { return false; }, 1.0);
   std::map<std::string, Engine::Rect> places;
   for (const std::string& name : p_names) {

@@ -32,7 +32,7 @@ class Secrets : public ::testing::Test {
     ::unsetenv(Cli::kAuthKeyVariable);
   }
   Testing::TempDir dir;
-  std::string code, encKey, authKey, error;
+  std::string code, encKey, authKey;
   Cli::SecretFields Fields() { return {&code, &encKey, &authKey}; }
 };
 
@@ -43,7 +43,7 @@ TEST_F(Secrets, APrivateFileFillsWhatNoFlagGave) {
                                  "\nCOMPANION_ENC_KEY = \"" + kEncKey + "\"\n\nCOMPANION_AUTH_KEY=" + kAuthKey + "\n");
   authKey = "given-as-a-flag";
   std::vector<std::string> sources;
-  ASSERT_TRUE(Cli::FillSecrets(file.string(), Fields(), &error, &sources)) << error;
+  ASSERT_TRUE(Testing::Succeeded(Cli::FillSecrets(file.string(), Fields(), &sources)));
   EXPECT_EQ(code, kCode);
   EXPECT_EQ(encKey, kEncKey);
   EXPECT_EQ(authKey, "given-as-a-flag");
@@ -55,7 +55,7 @@ TEST_F(Secrets, TheEnvironmentFillsWhatTheFileLeftOut) {
   const auto file = KeysFile(dir, 0400, std::string("COMPANION_CODE=") + kCode + "\n");
   ::setenv(Cli::kCodeVariable, "from-the-environment", 1);
   ::setenv(Cli::kEncKeyVariable, kEncKey, 1);
-  ASSERT_TRUE(Cli::FillSecrets(file.string(), Fields(), &error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(Cli::FillSecrets(file.string(), Fields())));
   EXPECT_EQ(code, kCode);  // the file wins over the environment
   EXPECT_EQ(encKey, kEncKey);
   EXPECT_EQ(authKey, "");
@@ -74,7 +74,9 @@ class BadKeysFile : public Secrets, public ::testing::WithParamInterface<BadFile
 
 TEST_P(BadKeysFile, IsRefusedWithAReasonAndNoValue) {
   const auto file = KeysFile(dir, GetParam().mode, GetParam().text);
-  EXPECT_FALSE(Cli::FillSecrets(file.string(), Fields(), &error));
+  const Engine::Outcome filled = Cli::FillSecrets(file.string(), Fields());
+  const std::string& error = filled.reason();
+  EXPECT_FALSE(filled);
   EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
   EXPECT_EQ(error.find(kCode), std::string::npos) << error;
   EXPECT_EQ(code, "");
@@ -90,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(Secrets, AMissingFileIsRefused) {
-  EXPECT_FALSE(Cli::FillSecrets((dir / "none").string(), Fields(), &error));
+  const Engine::Outcome filled = Cli::FillSecrets((dir / "none").string(), Fields());
+  const std::string& error = filled.reason();
+  EXPECT_FALSE(filled);
   EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
 }
 

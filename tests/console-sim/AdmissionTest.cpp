@@ -118,8 +118,9 @@ TEST_P(BadOptionsTest, StartRefusesThem) {
   auto options = Options(Platform::XB1);
   GetParam().spoil(options);
   sim = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(options));
-  std::string error;
-  EXPECT_FALSE(sim->Start(&error));
+  const Engine::Outcome outcome = sim->Start();
+  const std::string& error = outcome.reason();
+  EXPECT_FALSE(outcome);
   EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
   EXPECT_EQ(sim->CurrentState(), ConsoleSim::ConsoleSimulator::State::Failed);
   EXPECT_EQ(sim->FailureReason(), error);
@@ -145,8 +146,9 @@ TEST_F(ConsoleSimTest, APortInUseIsReported) {
   auto options = Options(Platform::PS4);
   options.port = sim->Port();
   ConsoleSim::ConsoleSimulator second(std::move(options));
-  std::string error;
-  EXPECT_FALSE(second.Start(&error));
+  const Engine::Outcome outcome = second.Start();
+  const std::string& error = outcome.reason();
+  EXPECT_FALSE(outcome);
   EXPECT_NE(error.find("cannot listen on port"), std::string::npos) << error;
 }
 
@@ -157,8 +159,9 @@ TEST(ConsoleSimWithoutEngine, StartSaysSoInsteadOfCrashing) {
   options.code = "X";
   options.log = [](const std::string&) {};
   ConsoleSim::ConsoleSimulator sim(options);
-  std::string error;
-  EXPECT_FALSE(sim.Start(&error));
+  const Engine::Outcome outcome = sim.Start();
+  const std::string& error = outcome.reason();
+  EXPECT_FALSE(outcome);
   EXPECT_NE(error.find("no running engine"), std::string::npos) << error;
   EXPECT_EQ(sim.Server(), nullptr);
 }

@@ -139,7 +139,7 @@ TEST_F(ConsoleCommandTest, ACodeModeRunWritesItsReportAndNeverPrintsTheCode) {
 TEST_F(ConsoleCommandTest, AServiceModeRunShowsThePinIssuedByTheService) {
   PairingService::Service service;
   std::string error;
-  ASSERT_TRUE(service.Start(&error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(service.Start()));
   auto options = Quick();
   options.code.clear();
   options.platform = "Switch";
@@ -161,7 +161,7 @@ TEST_F(ConsoleCommandTest, AnUnusedPinThatLapsesIsRenewedAndShownAgain) {
   serviceOptions.pinLifetimeSeconds = 1;
   PairingService::Service service(serviceOptions);
   std::string error;
-  ASSERT_TRUE(service.Start(&error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(service.Start()));
   auto options = Quick();
   options.code.clear();
   options.service = service.Address();
@@ -180,7 +180,7 @@ TEST_F(ConsoleCommandTest, AnUnusedPinThatLapsesIsRenewedAndShownAgain) {
 TEST_F(ConsoleCommandTest, AFailingServiceEndsTheRunWithExitCode1) {
   PairingService::Service service;
   std::string error;
-  ASSERT_TRUE(service.Start(&error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(service.Start()));
   service.SetFault(PairingService::Fault::Maintenance);
   auto options = Quick();
   options.code.clear();

@@ -57,7 +57,7 @@ class ConsoleSimTest : public ::testing::Test {
   void StartSim(ConsoleSim::ConsoleSimOptions p_options) {
     sim = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(p_options));
     std::string error;
-    ASSERT_TRUE(sim->Start(&error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(sim->Start()));
     ASSERT_GT(sim->Port(), 0);
   }
 

@@ -13,6 +13,7 @@
 #include "tools/pairing-service/FormText.h"
 #include "tools/pairing-service/PairingService.h"
 #include "transport/LiteNetServer.h"
+#include "tests/support/TestRuntime.h"
 
 using ConsoleSim::ConsoleSimulator;
 using ConsoleSim::Platform;
@@ -30,7 +31,7 @@ class PairingModeTest : public ConsoleSimTest {
  protected:
   PairingModeTest() {
     std::string error;
-    EXPECT_TRUE(service.Start(&error)) << error;
+    EXPECT_TRUE(Testing::Succeeded(service.Start()));
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service.Address());
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, service.CaFile().string());
   }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/console-sim/ConsoleSimFixture.h"
+#include "tests/support/TestRuntime.h"
 
 using ConsoleSim::Platform;
 using Testing::ConsoleSimTest;
@@ -59,7 +60,7 @@ TEST_F(ConsoleSimTest, TheWavFileAndTheReportHoldWhatThePhoneSent) {
 
   TempDir dir;
   std::string error;
-  ASSERT_TRUE(sim->WriteReport(dir / "out", &error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(sim->WriteReport(dir / "out")));
   const auto wav = ReadWav(dir / "out" / "phone-1.wav");
   ASSERT_TRUE(wav.has_value());
   EXPECT_EQ(wav->info.channels, 1);
@@ -187,8 +188,9 @@ TEST_F(ConsoleSimTest, AReportFolderThatCannotBeMadeIsReported) {
   StartSim(Options(Platform::PS4));
   TempDir dir;
   { std::ofstream(dir / "file") << "x"; }
-  std::string error;
-  EXPECT_FALSE(sim->WriteReport(dir / "file" / "out", &error));
+  const Engine::Outcome outcome = sim->WriteReport(dir / "file" / "out");
+  const std::string& error = outcome.reason();
+  EXPECT_FALSE(outcome);
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 

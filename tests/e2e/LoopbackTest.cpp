@@ -9,6 +9,7 @@
 
 #include "cli/Demo.h"
 #include "cli/LoopbackSession.h"
+#include "demo/Recording.h"
 #include "platform/devices/WavFile.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Settings.h"
@@ -117,15 +118,16 @@ TEST(Loopback, TheDemoMatchesTwentyTimesInARow) {
 }
 
 TEST(Loopback, AnotherFileIsComparedAgainstItsOwnSamples) {
-  std::vector<std::int16_t> voice;
-  ASSERT_TRUE(Cli::ExpectedFrameSamples(COMPANION_VOICE_FILE, voice));
+  const auto read = Demo::ExpectedFrameSamples(COMPANION_VOICE_FILE);
+  ASSERT_TRUE(Testing::Succeeded(read.outcome()));
+  const std::vector<std::int16_t>& voice = *read;
   ASSERT_EQ(voice.size(), 4u * 48000);
   // The file starts loud, so the capture's gain never lifts it: its peak is within 10 % of full scale.
   int peak = 0;
   for (std::int16_t v : voice) peak = std::max(peak, std::abs(static_cast<int>(v)));
   EXPECT_GT(peak, 32767 * 0.9);
   EXPECT_LT(peak, 32767);
-  EXPECT_FALSE(Cli::ExpectedFrameSamples("/nonexistent.wav", voice));
+  EXPECT_FALSE(Demo::ExpectedFrameSamples("/nonexistent.wav"));
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/CaptureTap.h"
+#include "demo/CaptureTap.h"
 #include "cli/DemoPhoneCommand.h"
-#include "cli/LoopbackSession.h"
+#include "demo/Recording.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int main(int p_count, char** p_args) {
   if (p_count == 5 && recorded.size() < captured.size() && captured.size() - recorded.size() <= inFlight) {
     expected.resize(recorded.size());
   }
-  const Cli::RecordingComparison comparison = Cli::CompareRecording(recorded, expected);
+  const Demo::RecordingComparison comparison = Demo::CompareRecording(recorded, expected);
 
   // The latency of each frame's first sample, weighted by the frame's samples.
   std::ifstream reportFile(consoleDir + "/report.json");
@@ -67,7 +67,7 @@ int main(int p_count, char** p_args) {
   long long within = 0, timed = 0;
   if (!report.is_discarded() && report.contains("phones") && !report["phones"].empty()) {
     for (const auto& arrival : report["phones"][0]["arrivals"]) {
-      const double reached = Cli::CaptureTap::ReachedAt(timeline, arrival["firstSample"].get<std::int64_t>());
+      const double reached = Demo::CaptureTap::ReachedAt(timeline, arrival["firstSample"].get<std::int64_t>());
       const double at = arrival["steadyS"].get<double>();
       if (reached <= 0 || at < reached) continue;
       const long long samples = arrival["samples"].get<long long>();
@@ -80,8 +80,8 @@ int main(int p_count, char** p_args) {
   std::printf(
       "%s: %zu samples captured, %zu recorded; latency p50 %.1f ms, p99 %.1f ms, max %.1f ms; %.2f %% of "
       "the audio within %.0f ms\n",
-      comparison.match ? "match" : "mismatch", captured.size(), recorded.size(), Cli::Percentile(latencies, 50) * 1000,
-      Cli::Percentile(latencies, 99) * 1000, Cli::Percentile(latencies, 100) * 1000, percent, limit * 1000);
+      comparison.match ? "match" : "mismatch", captured.size(), recorded.size(), Demo::Percentile(latencies, 50) * 1000,
+      Demo::Percentile(latencies, 99) * 1000, Demo::Percentile(latencies, 100) * 1000, percent, limit * 1000);
   if (!comparison.match) {
     std::printf("first difference at sample %lld\n", static_cast<long long>(comparison.firstMismatch));
     return 1;

@@ -1,11 +1,9 @@
 // The Debian package on its own: unpacked into a fresh folder and run with the source checkout and
 // the build tree out of its reach, the program finds its pictures, term sheets, sounds and voice
 // among its installed files: it prints its version, draws two scenes (not blank) and runs the demo.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/BuildInfo.h"
+#include "tests/sdl/support/SdlTestSupport.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fs = std::filesystem;
@@ -29,20 +28,8 @@ std::string Read(const fs::path& p_file) {
 // How many distinct colours the picture has: a scene that failed to load its pictures and fonts
 // is one flat colour (or its background's gradient alone, a few dozen).
 std::size_t Colours(const fs::path& p_png) {
-  SDL_Surface* loaded = IMG_Load(p_png.c_str());
-  if (!loaded) return 0;
-  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!picture) return 0;
-  std::set<Uint32> colours;
-  std::vector<Uint32> row(static_cast<std::size_t>(picture->w));
-  const auto* bytes = static_cast<const Uint8*>(picture->pixels);
-  for (int y = 0; y < picture->h; ++y) {
-    std::memcpy(row.data(), bytes + static_cast<std::ptrdiff_t>(y) * picture->pitch, row.size() * sizeof(Uint32));
-    colours.insert(row.begin(), row.end());
-  }
-  SDL_FreeSurface(picture);
-  return colours.size();
+  const SdlTest::Pixels picture = SdlTest::ReadPng(p_png);
+  return std::set<std::uint32_t>(picture.rgba.begin(), picture.rgba.end()).size();
 }
 
 }  // namespace

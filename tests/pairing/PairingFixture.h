@@ -45,9 +45,9 @@ class PairingTest : public ::testing::Test {
  protected:
   PairingTest() {
     Engine::Log::SetConsoleEnabled(false);
-    std::string error;
-    started = service.Start(&error);
-    EXPECT_TRUE(started) << error;
+    const Engine::Outcome outcome = service.Start();
+    started = outcome.ok();
+    EXPECT_TRUE(started) << outcome.reason();
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, service.Address());
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, service.CaFile().string());
     component = Engine::GameObject::Create("Pairing")->AddComponent<::Connector>();

@@ -8,6 +8,7 @@
 #include "tools/pairing-service/FormText.h"
 #include "tools/pairing-service/PairingService.h"
 #include "tools/pairing-service/Registry.h"
+#include "tests/support/TestRuntime.h"
 
 namespace {
 
@@ -87,15 +88,16 @@ TEST(PairingServiceCommand, ASecondServiceOnATakenPortFailsAndTheFirstKeepsEvery
   first.port = 0;
   PairingService::Service service(first);
   std::string error;
-  ASSERT_TRUE(service.Start(&error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(service.Start()));
   const int port = service.Port();
   ASSERT_GT(port, 0);
 
   PairingService::ServiceOptions second;
   second.port = port;
   PairingService::Service other(second);
-  EXPECT_FALSE(other.Start(&error));
-  EXPECT_NE(error.find("already in use"), std::string::npos) << error;
+  const Engine::Outcome refused = other.Start();
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.reason().find("already in use"), std::string::npos) << refused.reason();
 
   Cli::PairingServiceOptions options;
   options.port = port;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/pairing/PairingFixture.h"
+#include "tests/support/TestRuntime.h"
 
 using Engine::LogLevel;
 using Haldor::Companion::CompanionConnectResponse;
@@ -23,7 +24,7 @@ class Tls : public Testing::PairingTest {
     options.fault = p_fault;
     flawed = std::make_unique<PairingService::Service>(std::move(options));
     std::string error;
-    EXPECT_TRUE(flawed->Start(&error)) << error;
+    EXPECT_TRUE(Testing::Succeeded(flawed->Start()));
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::HOST, flawed->Address());
     Engine::Settings::SetString(Haldor::Companion::PairingSettings::CA_FILE, flawed->CaFile().string());
     return *flawed;

@@ -145,7 +145,7 @@ class InGameTest : public ::testing::Test {
   void Connect(ConsoleSim::ConsoleSimOptions p_options) {
     sim = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(p_options));
     std::string error;
-    ASSERT_TRUE(sim->Start(&error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(sim->Start()));
     config->Port = sim->Port();
     ScenesController::LoadScene(ScenesController::PinScene);
     rt.Frame(kFrameSeconds);

@@ -34,8 +34,7 @@ struct Route {
     UdpRelay::RelayOptions options;
     options.targetPort = p_consolePort;
     relay = std::make_unique<UdpRelay::Relay>(options);
-    std::string error;
-    if (!relay->Start(&error)) return false;
+    if (!relay->Start()) return false;
     Scenes::ConsoleLinkConfig()->Port = relay->Port();
     return true;
   }

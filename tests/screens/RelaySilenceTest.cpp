@@ -13,6 +13,7 @@
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/udp-relay/UdpRelay.h"
 #include "transport/LiteNetEntityConfig.h"
+#include "tests/support/TestRuntime.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(RelaySilence, TheAppReturnsToThePinScreenWhenTheRelayGoesSilentWhileSinging
   relayOptions.targetPort = app.console()->Port();
   UdpRelay::Relay relay(relayOptions);
   std::string error;
-  ASSERT_TRUE(relay.Start(&error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(relay.Start()));
   // The phone reaches the console only through the relay.
   ASSERT_NE(Scenes::ConsoleLinkConfig(), nullptr);
   Scenes::ConsoleLinkConfig()->Port = relay.Port();

@@ -94,8 +94,9 @@ ScreenFixture::ScreenFixture(ScreenFixtureOptions p_options) : options_(std::mov
   Engine::Microphone::Install(Devices::MakeMicrophone("file:" + std::string(COMPANION_VOICE_FILE), 8000, 48000));
 
   service_ = std::make_unique<PairingService::Service>();
-  std::string error;
-  if (!service_->Start(&error)) ADD_FAILURE() << "the pairing service did not start: " << error;
+  if (const Engine::Outcome started = service_->Start(); !started) {
+    ADD_FAILURE() << "the pairing service did not start: " << started.reason();
+  }
   Engine::Settings::SetString("pairing.host", service_->Address());
   Engine::Settings::SetString("pairing.ca_file", service_->CaFile().string());
 
@@ -131,9 +132,8 @@ ConsoleSim::ConsoleSimOptions ScreenFixture::ConsoleOptions() const {
 bool ScreenFixture::StartConsole(ConsoleSim::ConsoleSimOptions p_options) {
   if (console_) console_->Stop();
   console_ = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(p_options));
-  std::string error;
-  if (!console_->Start(&error)) {
-    ADD_FAILURE() << "the console simulator did not start: " << error;
+  if (const Engine::Outcome started = console_->Start(); !started) {
+    ADD_FAILURE() << "the console simulator did not start: " << started.reason();
     return false;
   }
   // The phone connects to the console's port (the game's LAN port setting).

@@ -22,6 +22,7 @@
 #include "screens/ConsoleSelectionController.h"
 #include "screens/GameSelectionController.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestRuntime.h"
 
 namespace Testing {
 namespace {
@@ -54,7 +55,7 @@ void BuildServices(Haldor::LiteNetNetworking::LiteNetClientConfig* p_config) {
 SelectionScreens::SelectionScreens() : rt(SqliteOptions(dir)) {
   Engine::Log::SetConsoleEnabled(false);
   std::string error;
-  EXPECT_TRUE(service.Start(&error)) << error;
+  EXPECT_TRUE(Testing::Succeeded(service.Start()));
   Engine::Settings::SetString("pairing.host", service.Address());
   Engine::Settings::SetString("pairing.ca_file", service.CaFile().string());
   Localization::LocalizationManager::Reset();
@@ -117,7 +118,7 @@ void SelectionScreens::Restart() {
   if (kept) {
     console = std::make_unique<ConsoleSim::ConsoleSimulator>(*kept);
     std::string error;
-    ASSERT_TRUE(console->Start(&error)) << error;
+    ASSERT_TRUE(Testing::Succeeded(console->Start()));
     config_->Port = console->Port();
   }
 }
@@ -144,7 +145,7 @@ void SelectionScreens::StartConsole(ConsoleSim::Platform p_platform) {
   consoleOptions_ = options;
   console = std::make_unique<ConsoleSim::ConsoleSimulator>(std::move(options));
   std::string error;
-  ASSERT_TRUE(console->Start(&error)) << error;
+  ASSERT_TRUE(Testing::Succeeded(console->Start()));
   ASSERT_TRUE(PumpUntil([&] { return console->Pin().has_value() || !console->FailureReason().empty(); }))
       << "the console got no PIN";
   ASSERT_TRUE(console->Pin()) << console->FailureReason();

@@ -3,12 +3,15 @@
 // cleans up after itself.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Outcome.h"
 #include "platform/engine/Runtime.h"
 
 namespace Testing {
@@ -40,5 +43,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A call's outcome as an assertion: a failure prints its reason.
+inline ::testing::AssertionResult Succeeded(const Engine::Outcome& p_outcome) {
+  if (p_outcome) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "failed: " << p_outcome.reason();
+}
 
 }  // namespace Testing

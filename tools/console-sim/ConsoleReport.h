@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Outcome.h"
 #include "tools/console-sim/ConsoleSimOptions.h"
 #include "tools/console-sim/PhoneRecorder.h"
 
@@ -65,9 +66,9 @@ struct ConsoleReport {
 
 // The report as JSON text (the layout is described in tools/console-sim/README.md).
 std::string ReportJson(const ConsoleReport& p_report);
-// Mono 16-bit PCM WAV at p_sampleRate (clipping on). False with a reason when it cannot be written.
-bool WriteWav(const std::filesystem::path& p_file, const std::vector<std::int16_t>& p_samples, int p_sampleRate,
-              std::string* p_error = nullptr);
+// Mono 16-bit PCM WAV at p_sampleRate (clipping on).
+Engine::Outcome WriteWav(const std::filesystem::path& p_file, const std::vector<std::int16_t>& p_samples,
+                         int p_sampleRate);
 // "phone-<n>.wav".
 std::string WavName(int p_phone);
 

@@ -47,27 +47,23 @@ const std::vector<std::int16_t>* ConsoleSimulator::Samples(int p_phone) const {
   return nullptr;
 }
 
-bool ConsoleSimulator::WriteReport(const std::filesystem::path& p_dir, std::string* p_error) const {
+Engine::Outcome ConsoleSimulator::WriteReport(const std::filesystem::path& p_dir) const {
   std::error_code error;
   std::filesystem::create_directories(p_dir, error);
-  if (error) {
-    if (p_error) *p_error = "cannot create " + p_dir.string() + ": " + error.message();
-    return false;
-  }
+  if (error) return Engine::Outcome::Failure("cannot create " + p_dir.string() + ": " + error.message());
   for (const auto& session : sessions_) {
-    if (!WriteWav(p_dir / WavName(session->number), session->recorder.Samples(), options_.sampleRate, p_error)) {
-      return false;
+    if (Engine::Outcome written = WriteWav(p_dir / WavName(session->number), session->recorder.Samples(),
+                                           options_.sampleRate);
+        !written) {
+      return written;
     }
   }
   const std::filesystem::path file = p_dir / "report.json";
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << ReportJson(Report()) << '\n';
   out.close();
-  if (!out) {
-    if (p_error) *p_error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  if (!out) return Engine::Outcome::Failure("cannot write " + file.string());
+  return {};
 }
 
 }  // namespace ConsoleSim

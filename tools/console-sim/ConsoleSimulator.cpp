@@ -53,11 +53,6 @@ std::string ServiceHost(const std::string& p_service) {
   return p_service.substr(0, colon);
 }
 
-bool Fails(std::string* p_error, std::string p_reason) {
-  if (p_error) *p_error = std::move(p_reason);
-  return false;
-}
-
 }  // namespace
 
 ConsoleSimulator::ConsoleSimulator(ConsoleSimOptions p_options)
@@ -115,51 +110,50 @@ void ConsoleSimulator::Say(const std::string& p_line) const {
   }
 }
 
-bool ConsoleSimulator::CheckOptions(std::string* p_error) {
+Engine::Outcome ConsoleSimulator::CheckOptions() const {
   const Schedule& schedule = options_.schedule;
-  if (options_.port < 0 || options_.port > 65535) return Fails(p_error, "the port must be within 0..65535");
-  if (options_.maxPhones < 1) return Fails(p_error, "at least one phone must be allowed");
-  if (options_.sampleRate <= 0) return Fails(p_error, "the sample rate must be positive");
+  if (options_.port < 0 || options_.port > 65535) return Engine::Outcome::Failure("the port must be within 0..65535");
+  if (options_.maxPhones < 1) return Engine::Outcome::Failure("at least one phone must be allowed");
+  if (options_.sampleRate <= 0) return Engine::Outcome::Failure("the sample rate must be positive");
   if (!(options_.toneHz >= 0) || !std::isfinite(options_.toneHz)) {
-    return Fails(p_error, "the test tone frequency must be 0 (none) or positive");
+    return Engine::Outcome::Failure("the test tone frequency must be 0 (none) or positive");
   }
   if (!(schedule.assignAfter >= 0) || !(schedule.micOnAfter >= 0) || !std::isfinite(schedule.assignAfter) ||
       !std::isfinite(schedule.micOnAfter)) {
-    return Fails(p_error, "the ASSIGN and MIC_ON times must be 0 or more seconds");
+    return Engine::Outcome::Failure("the ASSIGN and MIC_ON times must be 0 or more seconds");
   }
   if (schedule.micOffAfter && !(*schedule.micOffAfter >= std::max(schedule.assignAfter, schedule.micOnAfter) &&
                                 std::isfinite(*schedule.micOffAfter))) {
-    return Fails(p_error, "MIC_OFF must come after ASSIGN and MIC_ON");
+    return Engine::Outcome::Failure("MIC_OFF must come after ASSIGN and MIC_ON");
   }
   if (schedule.calibration && !std::isfinite(*schedule.calibration)) {
-    return Fails(p_error, "the calibration value must be a finite number");
+    return Engine::Outcome::Failure("the calibration value must be a finite number");
   }
   if (options_.code.empty()) {
-    if (!options_.encKey.empty() || !options_.authKey.empty()) return Fails(p_error, "keys are given without a code");
-    if (!(options_.registrationTimeout > 0)) return Fails(p_error, "the registration time-out must be positive");
-    if (options_.titleId.empty()) return Fails(p_error, "the title identifier must not be empty");
-    return true;
+    if (!options_.encKey.empty() || !options_.authKey.empty()) return Engine::Outcome::Failure("keys are given without a code");
+    if (!(options_.registrationTimeout > 0)) return Engine::Outcome::Failure("the registration time-out must be positive");
+    if (options_.titleId.empty()) return Engine::Outcome::Failure("the title identifier must not be empty");
+    return {};
   }
   if (IsSealed(options_.platform)) {
-    if (!DecodeKey(options_.encKey)) return Fails(p_error, "an XB1 link needs an encryption key: Base64 of 32 bytes");
+    if (!DecodeKey(options_.encKey)) return Engine::Outcome::Failure("an XB1 link needs an encryption key: Base64 of 32 bytes");
     if (!DecodeKey(options_.authKey)) {
-      return Fails(p_error, "an XB1 link needs an authentication key: Base64 of 32 bytes");
+      return Engine::Outcome::Failure("an XB1 link needs an authentication key: Base64 of 32 bytes");
     }
   }
-  return true;
+  return {};
 }
 
-bool ConsoleSimulator::Start(std::string* p_error) {
-  if (state_ != State::Idle) return Fails(p_error, "the simulator was already started");
-  std::string reason;
-  if (!CheckOptions(&reason)) {
-    Fail(reason);
-    return Fails(p_error, reason);
+Engine::Outcome ConsoleSimulator::Start() {
+  if (state_ != State::Idle) return Engine::Outcome::Failure("the simulator was already started");
+  if (Engine::Outcome checked = CheckOptions(); !checked) {
+    Fail(checked.reason());
+    return checked;
   }
   LiteNetServer* server = server_.Get();
   if (!server) {
     Fail("no running engine holds the simulator's scene object");
-    return Fails(p_error, failure_);
+    return Engine::Outcome::Failure(failure_);
   }
   config_->Port = options_.port;
   config_->AcceptIncomingConnexionRequests = true;
@@ -168,7 +162,7 @@ bool ConsoleSimulator::Start(std::string* p_error) {
   server->ConfigureEntity(*config_);  // clears codes and controls: admission is set up after
   if (!server->StartServer()) {
     Fail("cannot listen on port " + std::to_string(options_.port));
-    return Fails(p_error, failure_);
+    return Engine::Outcome::Failure(failure_);
   }
   boundPort_ = Port();
   Say("listening on port " + std::to_string(boundPort_) + " as " + std::string(PlatformName(options_.platform)) +
@@ -183,7 +177,7 @@ bool ConsoleSimulator::Start(std::string* p_error) {
       Say("the keys are not used: a " + std::string(PlatformName(options_.platform)) + " link runs in clear");
     }
     Admit(options_.code, std::move(encKey), std::move(authKey));
-    return true;
+    return {};
   }
 
   state_ = State::Registering;
@@ -196,7 +190,7 @@ bool ConsoleSimulator::Start(std::string* p_error) {
     localIp = Engine::LocalAddressToward(ServiceHost(Haldor::Companion::Constants::SERVER_ADRESS()), &why);
     if (localIp.empty()) {
       Fail("no address of this machine reaches the pairing service (" + why + "); give --local-ip");
-      return Fails(p_error, failure_);
+      return Engine::Outcome::Failure(failure_);
     }
   }
   Say("phones will be sent to " + localIp + ":" + std::to_string(boundPort_));
@@ -204,8 +198,8 @@ bool ConsoleSimulator::Start(std::string* p_error) {
                                                      std::string(PlatformName(options_.platform)), localIp);
   Say("registering with the pairing service at " + connector_->GetServerEndpoint());
   Register();
-  if (state_ == State::Failed) return Fails(p_error, failure_);  // the request could not even start
-  return true;
+  if (state_ == State::Failed) return Engine::Outcome::Failure(failure_);  // the request could not even start
+  return {};
 }
 
 std::string ConsoleSimulator::ServiceFailureText() const {

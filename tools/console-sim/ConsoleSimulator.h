@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Outcome.h"
 #include "tools/console-sim/ConsoleReport.h"
 #include "tools/console-sim/ConsoleSimOptions.h"
 
@@ -62,7 +63,7 @@ class ConsoleSimulator {
   // Checks the options, listens on the port and, in pairing-service mode, sends the
   // registration (its answer arrives on a later frame). False with a reason when the options
   // are bad or the port cannot be bound.
-  bool Start(std::string* p_error = nullptr);
+  Engine::Outcome Start();
   // Stops listening; every phone is disconnected. What was recorded stays for the report.
   void Stop();
 
@@ -93,7 +94,7 @@ class ConsoleSimulator {
   // The samples of phone p_phone (1-based, as in the report), or nullptr.
   const std::vector<std::int16_t>* Samples(int p_phone) const;
   // One WAV per phone ("phone-1.wav", ...) and "report.json" into p_dir (created when missing).
-  bool WriteReport(const std::filesystem::path& p_dir, std::string* p_error = nullptr) const;
+  Engine::Outcome WriteReport(const std::filesystem::path& p_dir) const;
 
   Haldor::LiteNetNetworking::LiteNetServer* Server() const;
 
@@ -101,7 +102,7 @@ class ConsoleSimulator {
   struct Session;
   friend class SimulatorDriver;
 
-  bool CheckOptions(std::string* p_error);
+  Engine::Outcome CheckOptions() const;
   void Admit(const std::string& p_code, std::vector<std::uint8_t> p_encKey, std::vector<std::uint8_t> p_authKey);
   void OnRegistered(Haldor::Companion::CompanionErrors p_error,
                     const std::optional<Haldor::Companion::ConsoleConnectResponse>& p_response);

@@ -95,26 +95,20 @@ std::string ReportJson(const ConsoleReport& p_report) {
   return report.dump(2);
 }
 
-bool WriteWav(const std::filesystem::path& p_file, const std::vector<std::int16_t>& p_samples, int p_sampleRate,
-              std::string* p_error) {
+Engine::Outcome WriteWav(const std::filesystem::path& p_file, const std::vector<std::int16_t>& p_samples,
+                         int p_sampleRate) {
   SF_INFO info{};
   info.samplerate = p_sampleRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* file = sf_open(p_file.c_str(), SFM_WRITE, &info);
-  if (!file) {
-    if (p_error) *p_error = "cannot write " + p_file.string() + ": " + sf_strerror(nullptr);
-    return false;
-  }
+  if (!file) return Engine::Outcome::Failure("cannot write " + p_file.string() + ": " + sf_strerror(nullptr));
   sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   const auto count = static_cast<sf_count_t>(p_samples.size());
   const sf_count_t written = count ? sf_write_short(file, p_samples.data(), count) : 0;
   const int closed = sf_close(file);
-  if (written != count || closed != 0) {
-    if (p_error) *p_error = "cannot write " + p_file.string();
-    return false;
-  }
-  return true;
+  if (written != count || closed != 0) return Engine::Outcome::Failure("cannot write " + p_file.string());
+  return {};
 }
 
 }  // namespace ConsoleSim

@@ -244,11 +244,10 @@ Service::Service(ServiceOptions p_options) : impl_(std::make_unique<Impl>(std::m
 
 Service::~Service() { Stop(); }
 
-bool Service::Start(std::string* p_error) {
+Engine::Outcome Service::Start() {
   const auto fail = [&](std::string p_reason) {
-    if (p_error) *p_error = std::move(p_reason);
     Stop();
-    return false;
+    return Engine::Outcome::Failure(std::move(p_reason));
   };
   if (impl_->server) return fail("already started");
   Impl& impl = *impl_;
@@ -313,7 +312,7 @@ bool Service::Start(std::string* p_error) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   impl.Log("pairing service on https://" + Address());
-  return true;
+  return {};
 }
 
 void Service::Stop() {

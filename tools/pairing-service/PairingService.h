@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Outcome.h"
 #include "tools/pairing-service/DevCertificates.h"
 #include "tools/pairing-service/Registry.h"
 
@@ -75,7 +76,7 @@ class Service {
 
   // Generates the certificates, writes the authority's, binds and serves on its own threads.
   // False with a reason when any step fails.
-  bool Start(std::string* p_error = nullptr);
+  Engine::Outcome Start();
   void Stop();
   bool IsRunning() const;
 

@@ -21,20 +21,19 @@ namespace {
 
 constexpr std::size_t kMaxDatagram = 65536;
 
-int OpenSocket(int p_port, std::string* p_error) {
+// The socket, or why there is none.
+Engine::Result<int> OpenSocket(int p_port) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    if (p_error) *p_error = std::string("socket: ") + std::strerror(errno);
-    return -1;
-  }
+  if (fd < 0) return Engine::Result<int>::Failure(std::string("socket: ") + std::strerror(errno));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(p_port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    if (p_error) *p_error = "cannot bind 127.0.0.1:" + std::to_string(p_port) + ": " + std::strerror(errno);
+    const int bindError = errno;
     ::close(fd);
-    return -1;
+    return Engine::Result<int>::Failure("cannot bind 127.0.0.1:" + std::to_string(p_port) + ": " +
+                                        std::strerror(bindError));
   }
   return fd;
 }
@@ -62,26 +61,25 @@ Relay::~Relay() {
   if (socket_ >= 0) ::close(socket_);
 }
 
-bool Relay::Start(std::string* p_error) {
+Engine::Outcome Relay::Start() {
   if (!IsShare(options_.loss) || !IsShare(options_.duplicate) || !IsShare(options_.reorder) || options_.delayMs < 0 ||
       options_.jitterMs < 0 || options_.reorderMs < 0) {
-    if (p_error) *p_error = "shares must lie in 0..1 and times must not be negative";
-    return false;
+    return Engine::Outcome::Failure("shares must lie in 0..1 and times must not be negative");
   }
   target_.sin_family = AF_INET;
   target_.sin_port = htons(static_cast<std::uint16_t>(options_.targetPort));
   if (options_.targetPort <= 0 || options_.targetPort > 65535 ||
       ::inet_pton(AF_INET, options_.targetHost.c_str(), &target_.sin_addr) != 1) {
-    if (p_error) *p_error = "the target must be a numeric IPv4 address and a port";
-    return false;
+    return Engine::Outcome::Failure("the target must be a numeric IPv4 address and a port");
   }
-  socket_ = OpenSocket(options_.listenPort, p_error);
-  if (socket_ < 0) return false;
+  const Engine::Result<int> opened = OpenSocket(options_.listenPort);
+  if (!opened) return opened.outcome();
+  socket_ = *opened;
   sockaddr_in bound{};
   socklen_t length = sizeof bound;
   ::getsockname(socket_, reinterpret_cast<sockaddr*>(&bound), &length);
   port_ = ntohs(bound.sin_port);
-  return true;
+  return {};
 }
 
 bool Relay::Chance(double p_share) {
@@ -92,8 +90,9 @@ Relay::Link* Relay::LinkFor(const sockaddr_in& p_phone) {
   for (const auto& link : links_) {
     if (SameEndpoint(link->phone, p_phone)) return link.get();
   }
-  const int fd = OpenSocket(0, nullptr);
-  if (fd < 0) return nullptr;
+  const Engine::Result<int> opened = OpenSocket(0);
+  if (!opened) return nullptr;
+  const int fd = *opened;
   auto link = std::make_unique<Link>();
   link->phone = p_phone;
   link->socket = fd;

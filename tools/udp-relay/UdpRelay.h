@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Outcome.h"
+
 namespace UdpRelay {
 
 struct RelayOptions {
@@ -52,7 +54,7 @@ class Relay {
   Relay& operator=(const Relay&) = delete;
 
   // Binds the phone-side socket on 127.0.0.1. False with a reason for a bad option or port.
-  bool Start(std::string* p_error = nullptr);
+  Engine::Outcome Start();
   int Port() const { return port_; }
 
   // Forwards what has arrived on either side and sends what is due. Never blocks.

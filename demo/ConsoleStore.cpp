@@ -1,4 +1,4 @@
-#include "cli/DemoConsoleStore.h"
+#include "demo/ConsoleStore.h"
 
 #include <stdexcept>
 
@@ -7,14 +7,14 @@
 #include "platform/engine/Paths.h"
 #include "platform/json/Json.h"
 
-namespace Cli {
+namespace Demo {
 namespace {
 
 constexpr const char* kKey = "ConsoleRegistration";
 
 }  // namespace
 
-DemoConsoleStore::DemoConsoleStore(const std::filesystem::path& p_dir) {
+ConsoleStore::ConsoleStore(const std::filesystem::path& p_dir) {
   if (Engine::Paths::EnsurePrivateDir(p_dir)) {
     store_ = Engine::MakeSqlitePrefsStore(p_dir / "console.sqlite3");
   } else {
@@ -22,9 +22,9 @@ DemoConsoleStore::DemoConsoleStore(const std::filesystem::path& p_dir) {
   }
 }
 
-DemoConsoleStore::~DemoConsoleStore() = default;
+ConsoleStore::~ConsoleStore() = default;
 
-std::optional<ConsoleRegistration> DemoConsoleStore::Load() const {
+std::optional<ConsoleRegistration> ConsoleStore::Load() const {
   const auto value = store_->Get(kKey);
   if (!value) return std::nullopt;
   const auto* text = std::get_if<std::string>(&*value);
@@ -48,7 +48,7 @@ std::optional<ConsoleRegistration> DemoConsoleStore::Load() const {
   }
 }
 
-void DemoConsoleStore::Save(const ConsoleRegistration& p_registration) {
+void ConsoleStore::Save(const ConsoleRegistration& p_registration) {
   Json::Value json = Json::Value::Object();
   json.SetString("platform", p_registration.platform);
   json.SetInt32("port", p_registration.port);
@@ -58,6 +58,6 @@ void DemoConsoleStore::Save(const ConsoleRegistration& p_registration) {
   store_->Set(kKey, Haldor::Companion::Encryption::Encrypt(json.Dump()));
 }
 
-void DemoConsoleStore::Forget() { store_->Delete(kKey); }
+void ConsoleStore::Forget() { store_->Delete(kKey); }
 
-}  // namespace Cli
+}  // namespace Demo

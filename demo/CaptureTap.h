@@ -13,7 +13,7 @@
 
 class AudioData;
 
-namespace Cli {
+namespace Demo {
 
 class CaptureTap {
  public:
@@ -56,7 +56,4 @@ class CaptureTap {
   float level_ = 0;
 };
 
-// The p-th percentile (0 … 100) of the values, nearest rank; 0 for none.
-double Percentile(std::vector<double> p_values, double p_percent);
-
-}  // namespace Cli
+}  // namespace Demo

@@ -10,7 +10,7 @@
 
 #include "platform/engine/PrefsStore.h"
 
-namespace Cli {
+namespace Demo {
 
 struct ConsoleRegistration {
   std::string platform;  // "XB1", "PS4", "PS5" or "Switch"
@@ -20,11 +20,11 @@ struct ConsoleRegistration {
   std::string authKey;  // Base64; empty for a link in clear
 };
 
-class DemoConsoleStore {
+class ConsoleStore {
  public:
   // The store "console.sqlite3" in p_dir.
-  explicit DemoConsoleStore(const std::filesystem::path& p_dir);
-  ~DemoConsoleStore();
+  explicit ConsoleStore(const std::filesystem::path& p_dir);
+  ~ConsoleStore();
 
   // The kept registration; none when nothing is kept or it cannot be read (a warning says so).
   std::optional<ConsoleRegistration> Load() const;
@@ -35,4 +35,4 @@ class DemoConsoleStore {
   std::unique_ptr<Engine::PrefsStore> store_;
 };
 
-}  // namespace Cli
+}  // namespace Demo

@@ -1,4 +1,4 @@
-#include "cli/CaptureTap.h"
+#include "demo/CaptureTap.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include "link/LiteNetGameClient.h"
 #include "link/NetworkController.h"
 
-namespace Cli {
+namespace Demo {
 namespace {
 
 double SteadyNow() {
@@ -35,9 +35,8 @@ CaptureTap::CaptureTap(double p_seconds) {
   // time run ahead of the wall clock, grows the copies).
   sent_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds + 5) * kRate));
   timeline_.reserve(static_cast<std::size_t>(std::max(0.0, p_seconds + 5) * kBatchesPerSecond));
-  subscription_ = Engine::Subscription<AudioData&>(capture->OnNewAudioData, [this](AudioData& p_samples) {
-    OnBatch(p_samples);
-  });
+  subscription_ =
+      Engine::Subscription<AudioData&>(capture->OnNewAudioData, [this](AudioData& p_samples) { OnBatch(p_samples); });
   // A new MIC_ON clears the capture's buffer: the window starts again wherever it now is.
   onMicOn_ = Engine::Subscription<>(Haldor::Network::Client::NetworkController::OnMicrophoneOnReceived,
                                     [this] { lastOffset_ = -1; });
@@ -75,8 +74,9 @@ void CaptureTap::Collect() {
 double CaptureTap::ReachedAppAt(std::int64_t p_index) const { return ReachedAt(timeline_, p_index); }
 
 double CaptureTap::ReachedAt(const std::vector<std::pair<std::int64_t, double>>& p_timeline, std::int64_t p_index) {
-  const auto found = std::upper_bound(p_timeline.begin(), p_timeline.end(), p_index,
-                                      [](std::int64_t p_sample, const auto& p_entry) { return p_sample < p_entry.first; });
+  const auto found =
+      std::upper_bound(p_timeline.begin(), p_timeline.end(), p_index,
+                       [](std::int64_t p_sample, const auto& p_entry) { return p_sample < p_entry.first; });
   return found == p_timeline.end() ? -1.0 : found->second;
 }
 
@@ -86,12 +86,4 @@ float CaptureTap::TakeLevel() {
   return level;
 }
 
-double Percentile(std::vector<double> p_values, double p_percent) {
-  if (p_values.empty()) return 0;
-  std::sort(p_values.begin(), p_values.end());
-  const double rank = std::ceil(p_percent / 100.0 * static_cast<double>(p_values.size()));
-  const auto index = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(p_values.size()))) - 1;
-  return p_values[index];
-}
-
-}  // namespace Cli
+}  // namespace Demo
