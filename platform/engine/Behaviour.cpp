@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SceneRevision.h"
 
 namespace Engine {
 
@@ -29,6 +30,7 @@ Behaviour::~Behaviour() {
 void Behaviour::enabled(bool p_enabled) {
   if (enabled_ == p_enabled) return;
   enabled_ = p_enabled;
+  MarkSceneChanged();
   RefreshLife();
 }
 
