@@ -45,9 +45,11 @@ void Behaviour::RefreshLife() {
   const bool wanted = active && enabled_ && awoken_;
   if (wanted && !live_) {
     live_ = true;
+    MarkSceneChanged();
     Call([this] { OnEnable(); }, "OnEnable");
   } else if (!wanted && live_) {
     live_ = false;
+    MarkSceneChanged();
     Call([this] { OnDisable(); }, "OnDisable");
   }
   // Routines belong to an active object: deactivating it stops them; disabling does not.
@@ -57,6 +59,7 @@ void Behaviour::RefreshLife() {
 void Behaviour::Disable() {
   if (live_) {
     live_ = false;
+    MarkSceneChanged();
     Call([this] { OnDisable(); }, "OnDisable");
   }
   StopAllCoroutines();

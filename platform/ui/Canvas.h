@@ -57,8 +57,9 @@ class Canvas : public Behaviour {
   bool isRootCanvas() const;
   RectTransform* rectTransform() const;
 
-  // Root canvases of the loaded scenes that are active and enabled, lowest sorting order first.
-  static std::vector<Canvas*> RootCanvasesInDrawOrder();
+  // Root canvases of the loaded scenes that are active and enabled, lowest sorting order first;
+  // the list holds until the tree changes (copy it to walk it across a change).
+  static const std::vector<Canvas*>& RootCanvasesInDrawOrder();
 
  private:
   friend class RectTransform;

@@ -49,6 +49,8 @@ class LayoutGroup : public Behaviour {
   // Top-left anchoring; position (and size, when p_size >= 0) along an axis from the top-left.
   // The properties written are claimed as driven by this group.
   void SetChildAlongAxis(RectTransform& p_child, int p_axis, float p_position, float p_size = -1);
+  // The size alone, claimed as above; the place is left for a later pass to write.
+  void SetChildSizeAlongAxis(RectTransform& p_child, int p_axis, float p_size);
   // Lets go of the children's properties before a new horizontal pass claims them again.
   void ReleaseChildren() { tracker_.Clear(); }
 
