@@ -56,6 +56,28 @@ struct RasterisedText {
 
 using TextKey = std::tuple<std::string, std::string, int, int, int>;  // text, family, size, style, face
 
+// A picture drawn at another size than its texture's: stretched once into a copy of the size it
+// is drawn at. SDL stretches a blit clipped to a part of the screen from that part alone, with a
+// step that differs from the whole blit's: a partial redraw then sampled the picture a pixel off
+// where it met the pixels of the frame before (a seam at the edge of the redrawn part). The copy
+// is blitted one to one, so a clipped draw shows exactly the pixels of a whole one; and a picture
+// that keeps its size is stretched once, not every frame.
+struct StretchedTexture {
+  Ref<Texture> owner;
+  SDL_Texture* texture = nullptr;
+  long long lastFrame = 0;
+  std::size_t bytes = 0;
+};
+
+// texture, its version, the source rectangle (x, y, w, h), the size drawn (w, h), linear or not
+using StretchKey = std::tuple<const Texture*, std::uint64_t, int, int, int, int, int, int, bool>;
+
+// The copies kept beyond the frames that draw them, at most (the glow that breathes with the
+// voice is drawn at a new size every frame).
+constexpr std::size_t kStretchedBytes = 24u << 20;
+// Larger pictures are drawn stretched by SDL as before.
+constexpr long long kLargestStretched = 4096LL * 4096;
+
 }  // namespace
 
 struct SdlDrawListRenderer::Impl {
@@ -65,6 +87,8 @@ struct SdlDrawListRenderer::Impl {
   long long frame = 0;
   std::unordered_map<const Texture*, UploadedTexture> textures;
   std::map<TextKey, RasterisedText> texts;
+  std::map<StretchKey, StretchedTexture> stretched;
+  std::size_t stretchedBytes = 0;
   std::vector<Rect> clips;
 
   Impl(SDL_Renderer* p_renderer, SdlFonts& p_fonts, SdlDrawStats& p_stats)
@@ -72,6 +96,68 @@ struct SdlDrawListRenderer::Impl {
   ~Impl() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : stretched) SDL_DestroyTexture(entry.texture);
+  }
+
+  // p_source of p_texture stretched to p_width x p_height pixels, made on first use.
+  SDL_Texture* Stretched(const Texture& p_texture, const SDL_Rect& p_source, int p_width, int p_height) {
+    const bool linear = p_texture.filterMode() != FilterMode::Point;
+    const StretchKey key{&p_texture, p_texture.version(), p_source.x, p_source.y, p_source.w, p_source.h,
+                         p_width,    p_height,            linear};
+    auto found = stretched.find(key);
+    if (found != stretched.end() && found->second.owner.Get() != &p_texture) {
+      Forget(found);
+      found = stretched.end();
+    }
+    if (found == stretched.end()) {
+      StretchedTexture entry;
+      entry.owner = const_cast<Texture*>(&p_texture);
+      entry.texture = Stretch(p_texture, p_source, p_width, p_height, linear);
+      if (!entry.texture) return nullptr;
+      entry.bytes = static_cast<std::size_t>(p_width) * static_cast<std::size_t>(p_height) * 4;
+      stretchedBytes += entry.bytes;
+      found = stretched.emplace(key, entry).first;
+    }
+    found->second.lastFrame = frame;
+    return found->second.texture;
+  }
+
+  SDL_Texture* Stretch(const Texture& p_texture, const SDL_Rect& p_source, int p_width, int p_height, bool p_linear) {
+    auto* pixels = const_cast<std::uint8_t*>(p_texture.pixels().data());
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p_texture.width(), p_texture.height(), 32,
+                                                             p_texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, p_width, p_height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* texture = nullptr;
+    SDL_Rect from = p_source;
+    if (source && copy &&
+        (p_linear ? SDL_SoftStretchLinear(source, &from, copy, nullptr) : SDL_SoftStretch(source, &from, copy, nullptr)) == 0) {
+      texture = SDL_CreateTextureFromSurface(renderer, copy);
+      if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!texture) Log::Error(std::string("A picture could not be stretched: ") + SDL_GetError());
+    if (copy) SDL_FreeSurface(copy);
+    if (source) SDL_FreeSurface(source);
+    return texture;
+  }
+
+  void Forget(std::map<StretchKey, StretchedTexture>::iterator p_entry) {
+    SDL_DestroyTexture(p_entry->second.texture);
+    stretchedBytes -= p_entry->second.bytes;
+    stretched.erase(p_entry);
+  }
+
+  // The copies not drawn this frame, least recently drawn first, until the rest fits.
+  void TrimStretched() {
+    while (stretchedBytes > kStretchedBytes) {
+      auto oldest = stretched.end();
+      for (auto it = stretched.begin(); it != stretched.end(); ++it) {
+        if (it->second.lastFrame < frame && (oldest == stretched.end() || it->second.lastFrame < oldest->second.lastFrame)) {
+          oldest = it;
+        }
+      }
+      if (oldest == stretched.end()) return;
+      Forget(oldest);
+    }
   }
 
   SDL_Texture* Upload(const Texture& p_texture) {
@@ -160,10 +246,19 @@ struct SdlDrawListRenderer::Impl {
                               static_cast<int>(std::lround(p_command.uv.width * w)),
                               static_cast<int>(std::lround(p_command.uv.height * h))};
         if (source.w <= 0 || source.h <= 0) break;
+        const SDL_FRect target = ToSdlSnapped(p_command.rect);
+        const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
+        if (width <= 0 || height <= 0) break;
+        const SDL_Rect* from = &source;
+        if ((width != source.w || height != source.h) && static_cast<long long>(width) * height <= kLargestStretched) {
+          if (SDL_Texture* copy = Stretched(*p_command.texture, source, width, height)) {
+            texture = copy;
+            from = nullptr;
+          }
+        }
         SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(texture, Byte(c.a));
-        const SDL_FRect target = ToSdlSnapped(p_command.rect);
-        SDL_RenderCopyF(renderer, texture, &source, &target);
+        SDL_RenderCopyF(renderer, texture, from, &target);
         break;
       }
       case DrawOp::Text: {
@@ -210,6 +305,10 @@ struct SdlDrawListRenderer::Impl {
         ++it;
       }
     }
+    for (auto it = stretched.begin(); it != stretched.end();) {
+      const auto entry = it++;
+      if (entry->second.owner.IsMissing() || frame - entry->second.lastFrame > kTextKeepFrames) Forget(entry);
+    }
     for (auto it = textures.begin(); it != textures.end();) {
       if (it->second.owner.IsMissing()) {
         SDL_DestroyTexture(it->second.texture);
@@ -242,6 +341,7 @@ void SdlDrawListRenderer::Execute(const DrawList& p_list, const Rect* p_clip) {
   }
   impl_->clips.clear();
   impl_->ApplyClip();
+  impl_->TrimStretched();
   if (impl_->frame % 60 == 0) impl_->DropUnused();
 }
 
