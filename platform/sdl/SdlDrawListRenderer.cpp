@@ -56,12 +56,13 @@ struct RasterisedText {
 
 using TextKey = std::tuple<std::string, std::string, int, int, int>;  // text, family, size, style, face
 
-// A picture drawn at another size than its texture's: stretched once into a copy of the size it
-// is drawn at. SDL stretches a blit clipped to a part of the screen from that part alone, with a
-// step that differs from the whole blit's: a partial redraw then sampled the picture a pixel off
-// where it met the pixels of the frame before (a seam at the edge of the redrawn part). The copy
-// is blitted one to one, so a clipped draw shows exactly the pixels of a whole one; and a picture
-// that keeps its size is stretched once, not every frame.
+// A picture drawn at another size than its texture's and cut by the clip: SDL stretches a clipped
+// blit from the clipped part alone, with a step that differs from the whole blit's, so a partial
+// redraw sampled the picture a pixel off where it met the pixels of the frame before (a seam at
+// the edge of the redrawn part). Such a picture is drawn from a copy stretched whole to the size
+// it is drawn at (as SDL itself stretches an unclipped blit: linearly into a picture of that size,
+// then blitted), one to one, so its clipped part shows exactly the pixels of the whole blit. The
+// copy is kept while the picture keeps its size.
 struct StretchedTexture {
   Ref<Texture> owner;
   SDL_Texture* texture = nullptr;
@@ -72,9 +73,8 @@ struct StretchedTexture {
 // texture, its version, the source rectangle (x, y, w, h), the size drawn (w, h), linear or not
 using StretchKey = std::tuple<const Texture*, std::uint64_t, int, int, int, int, int, int, bool>;
 
-// The copies kept beyond the frames that draw them, at most (the glow that breathes with the
-// voice is drawn at a new size every frame).
-constexpr std::size_t kStretchedBytes = 24u << 20;
+// The copies kept beyond the frames that draw them, at most.
+constexpr std::size_t kStretchedBytes = 8u << 20;
 // Larger pictures are drawn stretched by SDL as before.
 constexpr long long kLargestStretched = 4096LL * 4096;
 
@@ -216,6 +216,15 @@ struct SdlDrawListRenderer::Impl {
     return &found->second;
   }
 
+  // Whether the current clip cuts into p_target (whole pixels).
+  bool PartlyClipped(const SDL_FRect& p_target) const {
+    if (clips.empty()) return false;
+    const SDL_Rect clip = ToSdlInt(clips.back());
+    return p_target.x < static_cast<float>(clip.x) || p_target.y < static_cast<float>(clip.y) ||
+           p_target.x + p_target.w > static_cast<float>(clip.x + clip.w) ||
+           p_target.y + p_target.h > static_cast<float>(clip.y + clip.h);
+  }
+
   void ApplyClip() {
     if (clips.empty()) {
       SDL_RenderSetClipRect(renderer, nullptr);
@@ -250,7 +259,8 @@ struct SdlDrawListRenderer::Impl {
         const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
         if (width <= 0 || height <= 0) break;
         const SDL_Rect* from = &source;
-        if ((width != source.w || height != source.h) && static_cast<long long>(width) * height <= kLargestStretched) {
+        if ((width != source.w || height != source.h) && PartlyClipped(target) &&
+            static_cast<long long>(width) * height <= kLargestStretched) {
           if (SDL_Texture* copy = Stretched(*p_command.texture, source, width, height)) {
             texture = copy;
             from = nullptr;

@@ -31,9 +31,9 @@ constexpr Color kPlayer = Color::FromRgb(0x0073FF);
 constexpr float kBand = 0.09f;  // of the radius, as the in-game ring
 
 // A band of the picture's edge, one pixel of soft edge on each side, as the in-game ring's.
-Engine::Sprite* BandSprite() {
+Engine::Sprite* BandSprite(Engine::FilterMode p_filter) {
   constexpr int kSize = 512;
-  auto* texture = Engine::Assets::Create<Engine::Texture>("SeamRingTexture", kSize, kSize);
+  auto* texture = Engine::Assets::Create<Engine::Texture>("SeamRingTexture", kSize, kSize, p_filter);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4), 255);
   const float outer = kSize / 2.0f - 1.0f;
   const float inner = outer * (1.0f - kBand);
@@ -51,7 +51,8 @@ Engine::Sprite* BandSprite() {
   return Engine::Assets::Create<Engine::Sprite>("SeamRing", texture);
 }
 
-struct RingSeam : ::testing::Test {
+// Pictures sampled linearly (the ring's) and to the nearest pixel.
+struct RingSeam : ::testing::TestWithParam<Engine::FilterMode> {
   Testing::TestRuntime rt;
   // The phone's reference size: the ring is 744 pixels wide, its picture stretched from 512.
   Engine::SdlWindow window{{"Ring seam", 1080, 1920, true, kBackground}};
@@ -61,7 +62,7 @@ struct RingSeam : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(window.ok());
     Engine::RectTransform* root = Engine::CreateCanvas("Ring canvas")->rectTransform();
-    Engine::Sprite* band = BandSprite();
+    Engine::Sprite* band = BandSprite(GetParam());
     // Off the pixel grid, as a ring placed by the layout is.
     const Engine::Vector2 place{0.37f, 301.29f};
     Engine::RectTransform* trackRect = Engine::CreateUiObject("Track", root);
@@ -116,7 +117,7 @@ int Differing(const std::vector<Color>& p_a, const std::vector<Color>& p_b) {
   return count;
 }
 
-TEST_F(RingSeam, ALevelMovingAcrossTheTopIsDrawnInPartWithTheSamePixelsAsWhole) {
+TEST_P(RingSeam, ALevelMovingAcrossTheTopIsDrawnInPartWithTheSamePixelsAsWhole) {
   for (const float level : {0.9f, 0.99f, 1.0f, 0.97f, 0.02f, 0.0f, 0.05f, 0.995f}) {
     fill->fillAmount(level);
     rt.Frame();
@@ -131,7 +132,7 @@ TEST_F(RingSeam, ALevelMovingAcrossTheTopIsDrawnInPartWithTheSamePixelsAsWhole) 
   }
 }
 
-TEST_F(RingSeam, AFullRingHasNoGapNorOverlapWhereItsSweepMeets) {
+TEST_P(RingSeam, AFullRingHasNoGapNorOverlapWhereItsSweepMeets) {
   fill->fillAmount(1.0f);
   rt.Frame();
   window.Draw();
@@ -149,5 +150,10 @@ TEST_F(RingSeam, AFullRingHasNoGapNorOverlapWhereItsSweepMeets) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Filters, RingSeam, ::testing::Values(Engine::FilterMode::Bilinear, Engine::FilterMode::Point),
+                         [](const ::testing::TestParamInfo<Engine::FilterMode>& p_info) {
+                           return p_info.param == Engine::FilterMode::Point ? std::string("Nearest") : std::string("Linear");
+                         });
 
 }  // namespace
