@@ -45,7 +45,15 @@ struct UploadedTexture {
   SDL_Texture* texture = nullptr;
   std::uint64_t version = 0;
   long long lastFrame = 0;
+  bool opaque = false;  // every pixel's alpha is 255
 };
+
+bool Opaque(const std::vector<std::uint8_t>& p_rgba) {
+  for (std::size_t i = 3; i < p_rgba.size(); i += 4) {
+    if (p_rgba[i] != 255) return false;
+  }
+  return true;
+}
 
 struct RasterisedText {
   SDL_Texture* texture = nullptr;
@@ -56,13 +64,14 @@ struct RasterisedText {
 
 using TextKey = std::tuple<std::string, std::string, int, int, int>;  // text, family, size, style, face
 
-// A picture drawn at another size than its texture's and cut by the clip: SDL stretches a clipped
-// blit from the clipped part alone, with a step that differs from the whole blit's, so a partial
-// redraw sampled the picture a pixel off where it met the pixels of the frame before (a seam at
-// the edge of the redrawn part). Such a picture is drawn from a copy stretched whole to the size
-// it is drawn at (as SDL itself stretches an unclipped blit: linearly into a picture of that size,
-// then blitted), one to one, so its clipped part shows exactly the pixels of the whole blit. The
-// copy is kept while the picture keeps its size.
+// A picture drawn at another size than its texture's is drawn from a copy stretched whole to that
+// size and tinted with its colour, blitted one to one. SDL stretches a clipped blit from the
+// clipped part alone, with a step that differs from the whole blit's: a partial redraw sampled
+// the picture a pixel off where it met the pixels of the frame before (a seam at the edge of the
+// redrawn part); the copy gives a clipped draw exactly the pixels of a whole one. It is also what
+// makes the software path cheap: SDL stretched the picture again on every draw (into a picture
+// of the drawn size, as here), then blended it through its slowest, tinting blitter; a copy that
+// keeps its size and colour is made once, and a blit without a tint takes SDL's fast one.
 struct StretchedTexture {
   Ref<Texture> owner;
   SDL_Texture* texture = nullptr;
@@ -70,11 +79,15 @@ struct StretchedTexture {
   std::size_t bytes = 0;
 };
 
-// texture, its version, the source rectangle (x, y, w, h), the size drawn (w, h), linear or not
-using StretchKey = std::tuple<const Texture*, std::uint64_t, int, int, int, int, int, int, bool>;
+// texture, its version, the source rectangle (x, y, w, h), the size drawn (w, h), linear or not,
+// and the tint (r, g, b, a bytes, as one number)
+using StretchKey = std::tuple<const Texture*, std::uint64_t, int, int, int, int, int, int, bool, std::uint32_t>;
 
-// The copies kept beyond the frames that draw them, at most.
-constexpr std::size_t kStretchedBytes = 8u << 20;
+// The copies kept beyond the frames that draw them, at most (a screen's background is 8 MB at
+// 1080 x 1920; the glow that breathes with the voice gets a new size and opacity every frame).
+constexpr std::size_t kStretchedBytes = 16u << 20;
+// The scratch picture kept between stretches, at most.
+constexpr std::size_t kScratchBytes = 4u << 20;
 // Larger pictures are drawn stretched by SDL as before.
 constexpr long long kLargestStretched = 4096LL * 4096;
 
@@ -88,7 +101,9 @@ struct SdlDrawListRenderer::Impl {
   std::unordered_map<const Texture*, UploadedTexture> textures;
   std::map<TextKey, RasterisedText> texts;
   std::map<StretchKey, StretchedTexture> stretched;
+  std::unordered_map<int, StretchKey> lastCopyOf;  // by the element that drew it
   std::size_t stretchedBytes = 0;
+  SDL_Surface* scratch = nullptr;
   std::vector<Rect> clips;
 
   Impl(SDL_Renderer* p_renderer, SdlFonts& p_fonts, SdlDrawStats& p_stats)
@@ -97,51 +112,113 @@ struct SdlDrawListRenderer::Impl {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : stretched) SDL_DestroyTexture(entry.texture);
+    if (scratch) SDL_FreeSurface(scratch);
   }
 
-  // p_source of p_texture stretched to p_width x p_height pixels, made on first use.
-  SDL_Texture* Stretched(const Texture& p_texture, const SDL_Rect& p_source, int p_width, int p_height) {
+  // p_source of p_texture stretched to p_width x p_height pixels and tinted, made on first use.
+  // An element keeps one copy: when it draws another (the glow gets a new size or opacity every
+  // frame), its last one is written over when of the same size, else dropped.
+  SDL_Texture* Stretched(const Texture& p_texture, const SDL_Rect& p_source, int p_width, int p_height,
+                         const Color& p_tint, int p_element) {
     const bool linear = p_texture.filterMode() != FilterMode::Point;
+    const std::uint32_t tint = (std::uint32_t{Byte(p_tint.r)} << 24) | (std::uint32_t{Byte(p_tint.g)} << 16) |
+                               (std::uint32_t{Byte(p_tint.b)} << 8) | std::uint32_t{Byte(p_tint.a)};
     const StretchKey key{&p_texture, p_texture.version(), p_source.x, p_source.y, p_source.w, p_source.h,
-                         p_width,    p_height,            linear};
+                         p_width,    p_height,            linear,      tint};
     auto found = stretched.find(key);
     if (found != stretched.end() && found->second.owner.Get() != &p_texture) {
       Forget(found);
       found = stretched.end();
     }
     if (found == stretched.end()) {
+      SDL_Texture* reused = nullptr;
+      if (auto last = lastCopyOf.find(p_element); last != lastCopyOf.end()) {
+        auto previous = stretched.find(last->second);
+        // Not if another element drew it in this frame.
+        if (previous != stretched.end() && previous->second.lastFrame < frame) {
+          if (std::get<6>(previous->first) == p_width && std::get<7>(previous->first) == p_height) {
+            reused = previous->second.texture;
+            previous->second.texture = nullptr;
+          }
+          Forget(previous);
+        }
+      }
       StretchedTexture entry;
       entry.owner = const_cast<Texture*>(&p_texture);
-      entry.texture = Stretch(p_texture, p_source, p_width, p_height, linear);
+      entry.texture = Stretch(p_texture, p_source, p_width, p_height, linear, tint, reused);
       if (!entry.texture) return nullptr;
       entry.bytes = static_cast<std::size_t>(p_width) * static_cast<std::size_t>(p_height) * 4;
       stretchedBytes += entry.bytes;
       found = stretched.emplace(key, entry).first;
     }
     found->second.lastFrame = frame;
+    if (p_element != 0) lastCopyOf[p_element] = key;
     return found->second.texture;
   }
 
-  SDL_Texture* Stretch(const Texture& p_texture, const SDL_Rect& p_source, int p_width, int p_height, bool p_linear) {
+  // Stretched and tinted in a scratch picture kept between calls, then written into p_reused
+  // (or a new texture) in the format whose blending SDL does fastest.
+  SDL_Texture* Stretch(const Texture& p_texture, const SDL_Rect& p_source, int p_width, int p_height, bool p_linear,
+                       std::uint32_t p_tint, SDL_Texture* p_reused) {
+    SDL_Texture* texture = p_reused ? p_reused
+                                    : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                        p_width, p_height);
+    if (!scratch || scratch->w < p_width || scratch->h < p_height) {
+      if (scratch) SDL_FreeSurface(scratch);
+      scratch = SDL_CreateRGBSurfaceWithFormat(0, std::max(p_width, scratch ? scratch->w : 0),
+                                               std::max(p_height, scratch ? scratch->h : 0), 32, SDL_PIXELFORMAT_RGBA32);
+    }
     auto* pixels = const_cast<std::uint8_t*>(p_texture.pixels().data());
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p_texture.width(), p_texture.height(), 32,
                                                              p_texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, p_width, p_height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* copy = scratch ? SDL_CreateRGBSurfaceWithFormatFrom(scratch->pixels, p_width, p_height, 32,
+                                                                     scratch->pitch, SDL_PIXELFORMAT_RGBA32)
+                                : nullptr;
     SDL_Rect from = p_source;
-    if (source && copy &&
-        (p_linear ? SDL_SoftStretchLinear(source, &from, copy, nullptr) : SDL_SoftStretch(source, &from, copy, nullptr)) == 0) {
-      texture = SDL_CreateTextureFromSurface(renderer, copy);
-      if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    void* locked = nullptr;
+    int pitch = 0;
+    const bool done =
+        texture && source && copy &&
+        (p_linear ? SDL_SoftStretchLinear(source, &from, copy, nullptr) : SDL_SoftStretch(source, &from, copy, nullptr)) == 0 &&
+        SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0;
+    if (done) {
+      Tint(*copy, p_tint);
+      SDL_ConvertPixels(p_width, p_height, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch, SDL_PIXELFORMAT_ARGB8888,
+                        locked, pitch);
+      SDL_UnlockTexture(texture);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+      Log::Error(std::string("A picture could not be stretched: ") + SDL_GetError());
+      if (texture) SDL_DestroyTexture(texture);
+      texture = nullptr;
     }
-    if (!texture) Log::Error(std::string("A picture could not be stretched: ") + SDL_GetError());
     if (copy) SDL_FreeSurface(copy);
     if (source) SDL_FreeSurface(source);
+    // A picture as large as the screen is stretched once; the scratch is kept for the smaller
+    // ones that may change every frame.
+    if (scratch && static_cast<std::size_t>(scratch->pitch) * static_cast<std::size_t>(scratch->h) > kScratchBytes) {
+      SDL_FreeSurface(scratch);
+      scratch = nullptr;
+    }
     return texture;
   }
 
+  // Each channel times the tint's, in SDL's own integer steps (x * m / 255).
+  static void Tint(SDL_Surface& p_rgba, std::uint32_t p_tint) {
+    if (p_tint == 0xFFFFFFFFu) return;
+    const std::uint32_t tint[4] = {p_tint >> 24, (p_tint >> 16) & 0xFF, (p_tint >> 8) & 0xFF, p_tint & 0xFF};
+    for (int y = 0; y < p_rgba.h; ++y) {
+      auto* row = static_cast<std::uint8_t*>(p_rgba.pixels) + static_cast<std::ptrdiff_t>(y) * p_rgba.pitch;
+      for (int x = 0; x < p_rgba.w * 4; x += 4) {
+        for (int channel = 0; channel < 4; ++channel) {
+          row[x + channel] = static_cast<std::uint8_t>(row[x + channel] * tint[channel] / 255);
+        }
+      }
+    }
+  }
+
   void Forget(std::map<StretchKey, StretchedTexture>::iterator p_entry) {
-    SDL_DestroyTexture(p_entry->second.texture);
+    if (p_entry->second.texture) SDL_DestroyTexture(p_entry->second.texture);
     stretchedBytes -= p_entry->second.bytes;
     stretched.erase(p_entry);
   }
@@ -184,6 +261,7 @@ struct SdlDrawListRenderer::Impl {
       SDL_SetTextureScaleMode(entry.texture,
                               p_texture.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       entry.version = p_texture.version();
+      entry.opaque = Opaque(p_texture.pixels());
       ++stats.textureUploads;
     }
     entry.lastFrame = frame;
@@ -214,15 +292,6 @@ struct SdlDrawListRenderer::Impl {
     }
     found->second.lastFrame = frame;
     return &found->second;
-  }
-
-  // Whether the current clip cuts into p_target (whole pixels).
-  bool PartlyClipped(const SDL_FRect& p_target) const {
-    if (clips.empty()) return false;
-    const SDL_Rect clip = ToSdlInt(clips.back());
-    return p_target.x < static_cast<float>(clip.x) || p_target.y < static_cast<float>(clip.y) ||
-           p_target.x + p_target.w > static_cast<float>(clip.x + clip.w) ||
-           p_target.y + p_target.h > static_cast<float>(clip.y + clip.h);
   }
 
   void ApplyClip() {
@@ -259,15 +328,20 @@ struct SdlDrawListRenderer::Impl {
         const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
         if (width <= 0 || height <= 0) break;
         const SDL_Rect* from = &source;
-        if ((width != source.w || height != source.h) && PartlyClipped(target) &&
-            static_cast<long long>(width) * height <= kLargestStretched) {
-          if (SDL_Texture* copy = Stretched(*p_command.texture, source, width, height)) {
+        Color tint = c;
+        if ((width != source.w || height != source.h) && static_cast<long long>(width) * height <= kLargestStretched) {
+          if (SDL_Texture* copy = Stretched(*p_command.texture, source, width, height, c, p_command.sourceId)) {
             texture = copy;
             from = nullptr;
+            tint = Color::white();
           }
         }
-        SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
-        SDL_SetTextureAlphaMod(texture, Byte(c.a));
+        SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+        // An opaque picture (a screen's background) covers what is under it: copied, not blended,
+        // which the software renderer does several times faster.
+        const bool covers = c.a >= 1.0f && textures[p_command.texture].opaque;
+        SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(renderer, texture, from, &target);
         break;
       }
@@ -307,6 +381,7 @@ struct SdlDrawListRenderer::Impl {
   }
 
   void DropUnused() {
+    std::erase_if(lastCopyOf, [this](const auto& p_entry) { return !stretched.contains(p_entry.second); });
     for (auto it = texts.begin(); it != texts.end();) {
       if (frame - it->second.lastFrame > kTextKeepFrames) {
         SDL_DestroyTexture(it->second.texture);
