@@ -1,6 +1,8 @@
 // Cost of one UI frame at 1080 x 1920 with the software renderer: about 40 elements and 8 texts,
 // laid out, turned into a draw list and drawn. One image's fill changes every frame like a level
-// meter; a still frame changes nothing.
+// meter; a still frame changes nothing. In the window (SDL's software path, offscreen): the same
+// frames, the in-game ring alone, and the in-game screen's ring with its glow and label as the
+// app draws them while the voice moves the level.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "bench/Ceilings.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/HeadlessRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -233,5 +236,11 @@ void BM_WindowFrameInGame(benchmark::State& p_state) {
   p_state.counters["drawn"] = static_cast<double>(window->framesDrawn());
 }
 BENCHMARK(BM_WindowFrameInGame)->Unit(benchmark::kMicrosecond);
+
+// In the table, each beside its budget: an unchanged frame 20 us; an in-game frame while the
+// voice moves the ring, the part of a frame that 10 % of a core leaves at 60 frames a second.
+[[maybe_unused]] const bool kWindowRows =
+    Bench::Declare({"BM_WindowFrameStill", "", "", 1, 20e3}) &&
+    Bench::Declare({"BM_WindowFrameInGame", "", "", 1, 0.10 * 1e9 / 60});
 
 }  // namespace
