@@ -45,12 +45,23 @@ struct UploadedTexture {
   SDL_Texture* texture = nullptr;
   std::uint64_t version = 0;
   long long lastFrame = 0;
-  bool opaque = false;  // every pixel's alpha is 255
+  bool opaque = false;       // every pixel's alpha is 255
+  bool uniformRows = false;  // every row one colour (a vertical gradient)
 };
 
 bool Opaque(const std::vector<std::uint8_t>& p_rgba) {
   for (std::size_t i = 3; i < p_rgba.size(); i += 4) {
     if (p_rgba[i] != 255) return false;
+  }
+  return true;
+}
+
+bool UniformRows(const std::vector<std::uint8_t>& p_rgba, int p_width) {
+  const auto row = static_cast<std::size_t>(p_width) * 4;
+  for (std::size_t start = 0; start + row <= p_rgba.size(); start += row) {
+    for (std::size_t i = start + 4; i < start + row; ++i) {
+      if (p_rgba[i] != p_rgba[i - 4]) return false;
+    }
   }
   return true;
 }
@@ -85,7 +96,7 @@ using StretchKey = std::tuple<const Texture*, std::uint64_t, int, int, int, int,
 
 // The copies kept beyond the frames that draw them, at most (a screen's background is 8 MB at
 // 1080 x 1920; the glow that breathes with the voice gets a new size and opacity every frame).
-constexpr std::size_t kStretchedBytes = 16u << 20;
+constexpr std::size_t kStretchedBytes = 4u << 20;
 // The scratch picture kept between stretches, at most.
 constexpr std::size_t kScratchBytes = 4u << 20;
 // Larger pictures are drawn stretched by SDL as before.
@@ -187,6 +198,8 @@ struct SdlDrawListRenderer::Impl {
                         locked, pitch);
       SDL_UnlockTexture(texture);
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      // Drawn one to one, or only stretched sideways from one column.
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     } else {
       Log::Error(std::string("A picture could not be stretched: ") + SDL_GetError());
       if (texture) SDL_DestroyTexture(texture);
@@ -262,6 +275,7 @@ struct SdlDrawListRenderer::Impl {
                               p_texture.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       entry.version = p_texture.version();
       entry.opaque = Opaque(p_texture.pixels());
+      entry.uniformRows = UniformRows(p_texture.pixels(), p_texture.width());
       ++stats.textureUploads;
     }
     entry.lastFrame = frame;
@@ -292,6 +306,26 @@ struct SdlDrawListRenderer::Impl {
     }
     found->second.lastFrame = frame;
     return &found->second;
+  }
+
+  // The rows of a one-column copy drawn at p_target that the current clip lets through: SDL
+  // would cut the column itself to nothing (a part of one pixel), so the cut is made here, rows
+  // one to one, and SDL only stretches the column sideways. False when nothing shows.
+  bool ColumnPart(const SDL_FRect& p_target, SDL_Rect& p_rows, SDL_FRect& p_to) const {
+    int left = static_cast<int>(p_target.x), top = static_cast<int>(p_target.y);
+    int right = left + static_cast<int>(p_target.w), bottom = top + static_cast<int>(p_target.h);
+    if (!clips.empty()) {
+      const SDL_Rect clip = ToSdlInt(clips.back());
+      left = std::max(left, clip.x);
+      top = std::max(top, clip.y);
+      right = std::min(right, clip.x + clip.w);
+      bottom = std::min(bottom, clip.y + clip.h);
+    }
+    if (right <= left || bottom <= top) return false;
+    p_rows = {0, top - static_cast<int>(p_target.y), 1, bottom - top};
+    p_to = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+            static_cast<float>(bottom - top)};
+    return true;
   }
 
   void ApplyClip() {
@@ -328,12 +362,19 @@ struct SdlDrawListRenderer::Impl {
         const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
         if (width <= 0 || height <= 0) break;
         const SDL_Rect* from = &source;
+        SDL_FRect to = target;
+        SDL_Rect column{};
         Color tint = c;
-        if ((width != source.w || height != source.h) && static_cast<long long>(width) * height <= kLargestStretched) {
-          if (SDL_Texture* copy = Stretched(*p_command.texture, source, width, height, c, p_command.sourceId)) {
+        // A picture whose rows are each one colour (a screen's background gradient) is copied one
+        // pixel wide: every column of it is the same, so stretching it sideways takes no seam.
+        const int copyWidth = textures[p_command.texture].uniformRows ? 1 : width;
+        if ((width != source.w || height != source.h) && static_cast<long long>(copyWidth) * height <= kLargestStretched) {
+          if (SDL_Texture* copy = Stretched(*p_command.texture, source, copyWidth, height, c, p_command.sourceId)) {
             texture = copy;
             from = nullptr;
             tint = Color::white();
+            if (copyWidth == 1 && !ColumnPart(target, column, to)) break;
+            if (copyWidth == 1) from = &column;
           }
         }
         SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -342,7 +383,7 @@ struct SdlDrawListRenderer::Impl {
         // which the software renderer does several times faster.
         const bool covers = c.a >= 1.0f && textures[p_command.texture].opaque;
         SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(renderer, texture, from, &target);
+        SDL_RenderCopyF(renderer, texture, from, &to);
         break;
       }
       case DrawOp::Text: {

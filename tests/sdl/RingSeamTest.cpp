@@ -5,12 +5,14 @@
 // same band picture, the fill at 60 % so that a pixel drawn twice shows) is drawn at levels that
 // move across the top, each frame drawn in part as the window does; the pixels across the top
 // must equal those of the same frame drawn whole, and a full ring must have no gap or overlap
-// where its sweep starts and ends.
+// where its sweep starts and ends. Under the ring, a screen's background: a gradient stretched
+// over the whole screen, whose part redrawn must meet the rest as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
+
+namespace Engine {
+// The cases by name in test output.
+void PrintTo(FilterMode p_filter, std::ostream* p_out) { *p_out << (p_filter == FilterMode::Point ? "Nearest" : "Linear"); }
+}  // namespace Engine
 
 namespace {
 
@@ -62,6 +69,13 @@ struct RingSeam : ::testing::TestWithParam<Engine::FilterMode> {
   void SetUp() override {
     ASSERT_TRUE(window.ok());
     Engine::RectTransform* root = Engine::CreateCanvas("Ring canvas")->rectTransform();
+    // Under it a screen's background: a column of a gradient stretched over the whole screen.
+    auto* gradient = Engine::Assets::Create<Engine::Texture>("SeamGradient", 4, 256, GetParam());
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 4; ++x) gradient->SetPixel(x, y, Color::Lerp(kBackground, kPlayer, static_cast<float>(y) / 255));
+    }
+    auto* background = Engine::CreateStretched("Background", root)->gameObject()->AddComponent<Engine::Image>();
+    background->sprite(Engine::Assets::Create<Engine::Sprite>("SeamGradient", gradient));
     Engine::Sprite* band = BandSprite(GetParam());
     // Off the pixel grid, as a ring placed by the layout is.
     const Engine::Vector2 place{0.37f, 301.29f};
