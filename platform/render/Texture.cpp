@@ -82,9 +82,11 @@ float Texture::TransparentCentre() const {
       nearest = std::min(nearest, std::sqrt(u * u + v * v));
     }
   }
-  // Filtering reaches a pixel and a half beyond a shown one; two for safety.
+  // Filtering reaches a pixel and a half beyond a shown one (two for safety); and a triangle's
+  // corner kept well inside the hole: SDL's software triangles sample a pixel off near a corner
+  // that sits on a picture's soft edge (a bright notch on the ring's inner edge).
   const float margin = 2.0f / static_cast<float>(std::min(width_, height_));
-  centre_ = std::max(0.0f, std::min(nearest, 0.5f) - margin);
+  centre_ = std::max(0.0f, 0.8f * (std::min(nearest, 0.5f) - margin));
   return centre_;
 }
 

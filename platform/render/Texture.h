@@ -35,8 +35,8 @@ class Texture : public DataAsset {
   // Moves on with every change of pixels or filter.
   std::uint64_t version() const { return version_; }
 
-  // The radius (a fraction of the size, the centre at 0.5, 0.5 of each side) within which every
-  // pixel is transparent, with a margin for filtering: a ring's hole, 0 for a disc or an icon.
+  // A radius (a fraction of the size, the centre at 0.5, 0.5 of each side) within which every
+  // pixel is transparent, well inside the edge: a ring's hole, 0 for a disc or an icon.
   // Found once per version. A radial fill leaves that part out rather than blend nothing there.
   float TransparentCentre() const;
 

@@ -121,8 +121,9 @@ TEST_F(DrawLists, ARingsRadialFillLeavesItsTransparentMiddleOut) {
     }
   }
   EXPECT_EQ(disc.TransparentCentre(), 0.0f);
-  // The band starts at 0.3 of the size from the centre; two pixels of margin for filtering.
-  EXPECT_NEAR(ring.TransparentCentre(), 0.3f - 2.0f / kSize, 0.02f);
+  // The band starts at 0.3 of the size from the centre: the hole is inside that, and most of it.
+  EXPECT_LT(ring.TransparentCentre(), 0.3f - 1.0f / kSize);
+  EXPECT_GT(ring.TransparentCentre(), 0.2f);
 
   for (Engine::Texture* picture : {&ring, &disc}) {
     Engine::Sprite sprite(picture);
