@@ -175,9 +175,10 @@ struct SdlDrawListRenderer::Impl {
                                     : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                                         p_width, p_height);
     if (!scratch || scratch->w < p_width || scratch->h < p_height) {
+      const int width = std::max(p_width, scratch ? scratch->w : 0);
+      const int height = std::max(p_height, scratch ? scratch->h : 0);
       if (scratch) SDL_FreeSurface(scratch);
-      scratch = SDL_CreateRGBSurfaceWithFormat(0, std::max(p_width, scratch ? scratch->w : 0),
-                                               std::max(p_height, scratch ? scratch->h : 0), 32, SDL_PIXELFORMAT_RGBA32);
+      scratch = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     }
     auto* pixels = const_cast<std::uint8_t*>(p_texture.pixels().data());
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p_texture.width(), p_texture.height(), 32,

@@ -27,8 +27,12 @@ void UiWalker::Walk() {
 void UiWalker::WalkNode(RectTransform& p_node, WalkState p_state) {
   GameObject* object = p_node.gameObject();
   if (!object->activeSelf()) return;
-  for (auto* group : object->GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
+  // Every node, every frame: the components are looked at in place, with no list made of them
+  // (by index: a graphic's drawing may add a component).
+  const auto& components = object->Components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    auto* group = dynamic_cast<CanvasGroup*>(components[i].get());
+    if (!group || !group->enabled()) continue;
     if (group->ignoreParentGroups()) {
       p_state.alpha = 1.0f;
       p_state.interactable = true;
@@ -38,8 +42,9 @@ void UiWalker::WalkNode(RectTransform& p_node, WalkState p_state) {
     p_state.interactable = p_state.interactable && group->interactable();
     p_state.blocksRaycasts = p_state.blocksRaycasts && group->blocksRaycasts();
   }
-  for (auto* graphic : object->GetComponents<Graphic>()) {
-    if (graphic->isActiveAndEnabled()) Visit(*graphic, p_state);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    auto* graphic = dynamic_cast<Graphic*>(components[i].get());
+    if (graphic && graphic->isActiveAndEnabled()) Visit(*graphic, p_state);
   }
   bool clipping = false;
   if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
