@@ -194,9 +194,7 @@ struct SdlDrawListRenderer::Impl {
         (p_linear ? SDL_SoftStretchLinear(source, &from, copy, nullptr) : SDL_SoftStretch(source, &from, copy, nullptr)) == 0 &&
         SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0;
     if (done) {
-      Tint(*copy, p_tint);
-      SDL_ConvertPixels(p_width, p_height, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch, SDL_PIXELFORMAT_ARGB8888,
-                        locked, pitch);
+      TintInto(*copy, p_tint, static_cast<std::uint8_t*>(locked), pitch);
       SDL_UnlockTexture(texture);
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       // Drawn one to one, or only stretched sideways from one column.
@@ -217,17 +215,21 @@ struct SdlDrawListRenderer::Impl {
     return texture;
   }
 
-  // Each channel times the tint's, in SDL's own integer steps (x * m / 255).
-  static void Tint(SDL_Surface& p_rgba, std::uint32_t p_tint) {
-    if (p_tint == 0xFFFFFFFFu) return;
-    const std::uint32_t tint[4] = {p_tint >> 24, (p_tint >> 16) & 0xFF, (p_tint >> 8) & 0xFF, p_tint & 0xFF};
+  // Each channel of p_rgba times the tint's, in SDL's own integer steps (x * m / 255), written as
+  // ARGB8888 into p_out: one pass, a table per channel.
+  static void TintInto(const SDL_Surface& p_rgba, std::uint32_t p_tint, std::uint8_t* p_out, int p_pitch) {
+    std::uint32_t red[256], green[256], blue[256], alpha[256];
+    const std::uint32_t r = p_tint >> 24, g = (p_tint >> 16) & 0xFF, b = (p_tint >> 8) & 0xFF, a = p_tint & 0xFF;
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      red[v] = (v * r / 255) << 16;
+      green[v] = (v * g / 255) << 8;
+      blue[v] = v * b / 255;
+      alpha[v] = (v * a / 255) << 24;
+    }
     for (int y = 0; y < p_rgba.h; ++y) {
-      auto* row = static_cast<std::uint8_t*>(p_rgba.pixels) + static_cast<std::ptrdiff_t>(y) * p_rgba.pitch;
-      for (int x = 0; x < p_rgba.w * 4; x += 4) {
-        for (int channel = 0; channel < 4; ++channel) {
-          row[x + channel] = static_cast<std::uint8_t>(row[x + channel] * tint[channel] / 255);
-        }
-      }
+      const auto* in = static_cast<const std::uint8_t*>(p_rgba.pixels) + static_cast<std::ptrdiff_t>(y) * p_rgba.pitch;
+      auto* out = reinterpret_cast<std::uint32_t*>(p_out + static_cast<std::ptrdiff_t>(y) * p_pitch);
+      for (int x = 0; x < p_rgba.w; ++x, in += 4) out[x] = alpha[in[3]] | red[in[0]] | green[in[1]] | blue[in[2]];
     }
   }
 
