@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -218,7 +219,7 @@ struct SdlDrawListRenderer::Impl {
   // Each channel of p_rgba times the tint's, in SDL's own integer steps (x * m / 255), written as
   // ARGB8888 into p_out: one pass, a table per channel.
   static void TintInto(const SDL_Surface& p_rgba, std::uint32_t p_tint, std::uint8_t* p_out, int p_pitch) {
-    std::uint32_t red[256], green[256], blue[256], alpha[256];
+    std::array<std::uint32_t, 256> red{}, green{}, blue{}, alpha{};
     const std::uint32_t r = p_tint >> 24, g = (p_tint >> 16) & 0xFF, b = (p_tint >> 8) & 0xFF, a = p_tint & 0xFF;
     for (std::uint32_t v = 0; v < 256; ++v) {
       red[v] = (v * r / 255) << 16;

@@ -67,7 +67,7 @@ struct Change {
   std::string name;
   std::function<void(Row&, SDL_Window*)> apply;
   // How the box's drawn rectangle (pixels) must differ from before.
-  std::function<bool(const Rect& before, const Rect& after)> moved;
+  std::function<bool(const Rect& p_before, const Rect& p_after)> moved;
 };
 
 void PrintTo(const Change& p_change, std::ostream* p_out) { *p_out << p_change.name; }
@@ -86,11 +86,11 @@ class LayoutRevision : public ::testing::TestWithParam<Change> {
   Engine::EventSystem events;
   Engine::SdlWindow window{{"Layout revision", 540, 960, true, kBackground}};
 
-  Rect BoxOnScreen() const {
+  [[nodiscard]] Rect BoxOnScreen() const {
     const auto drawn = window.lastDrawList().From(box->GetInstanceID());
     return drawn.size() == 1 ? drawn[0]->rect : Rect{};
   }
-  Color Pixel(Engine::Vector2 p_at) const {
+  [[nodiscard]] Color Pixel(Engine::Vector2 p_at) const {
     return window.ReadPixel(static_cast<int>(p_at.x), static_cast<int>(p_at.y));
   }
   // The frame as the app runs it: events, the frame's hooks, then the window's drawing.

@@ -51,7 +51,8 @@ Engine::Sprite* BandSprite(Engine::FilterMode p_filter) {
       const float distance = std::sqrt(dx * dx + dy * dy);
       const float coverage =
           std::min(std::clamp(outer - distance + 0.5f, 0.0f, 1.0f), std::clamp(distance - inner + 0.5f, 0.0f, 1.0f));
-      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+      pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] =
+          static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
     }
   }
   texture->SetPixels(std::move(pixels));
@@ -105,7 +106,7 @@ struct RingSeam : ::testing::TestWithParam<Engine::FilterMode> {
 
   // The top of the ring: a fifth of its width either side of the seam, down to where the band
   // has curved away from it.
-  std::vector<Color> TopOfTheRing() const {
+  [[nodiscard]] std::vector<Color> TopOfTheRing() const {
     std::vector<Color> pixels;
     const int centre = static_cast<int>(square.center().x);
     const int top = static_cast<int>(square.y);
