@@ -1,12 +1,16 @@
 // Cost of one UI frame at 1080 x 1920 with the software renderer: about 40 elements and 8 texts,
 // laid out, turned into a draw list and drawn. One image's fill changes every frame like a level
-// meter; a still frame changes nothing.
+// meter; a still frame changes nothing. In the window (SDL's software path, offscreen): the same
+// frames, the in-game ring alone, and the in-game screen's ring with its glow and label as the
+// app draws them while the voice moves the level.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
+#include "bench/Ceilings.h"
 #include "platform/engine/Runtime.h"
 #include "platform/sdl/HeadlessRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -17,6 +21,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawing.h"
 #include "platform/ui/UiObjects.h"
+#include "scenes/InGameSceneParts.h"
+#include "scenes/UiBuilders.h"
 
 namespace {
 
@@ -184,5 +190,57 @@ void BM_WindowFrameWithRing(benchmark::State& p_state) {
   p_state.counters["drawn"] = static_cast<double>(window->framesDrawn());
 }
 BENCHMARK(BM_WindowFrameWithRing)->Unit(benchmark::kMicrosecond);
+
+// The in-game screen's ring as the app draws it at 1080 x 1920 in the window (SDL's software
+// path), with the scene's own pictures: the screen's background, the glow that breathes with the
+// voice (its opacity and size follow the level), the faint track, the radial fill and the
+// player's label with its caption. Every frame the level moves on as a voice's does.
+void BM_WindowFrameInGame(benchmark::State& p_state) {
+  UiBenchScene scene;
+  Engine::GameObject::Find("Canvas")->SetActive(false);  // only the in-game screen
+  const Scenes::Ui::ScreenParts screen = Scenes::Ui::Screen("InGame");
+  RectTransform* area = Scenes::Ui::Centred("Ring", screen.root, {840, 840}, {0, 300});
+  auto picture = [&](const char* p_name, float p_size, Engine::Sprite* p_sprite, Engine::Color p_color) {
+    auto* image = Scenes::Ui::Centred(p_name, area, {p_size, p_size})->gameObject()->AddComponent<Engine::Image>();
+    image->sprite(p_sprite);
+    image->color(p_color);
+    image->raycastTarget(false);
+    return image;
+  };
+  const Engine::Color player = Engine::Color::FromRgb(0x0073FF);
+  Engine::Image* glow = picture("Glow", 840, Scenes::InGame::RoundSprite(1.0f), player.WithAlpha(0));
+  picture("Track", 744, Scenes::InGame::RoundSprite(0.09f), player.WithAlpha(0.2f));
+  Engine::Image* fill = picture("Level", 744, Scenes::InGame::RoundSprite(0.09f), player);
+  fill->type(Engine::Image::Type::Filled);
+  fill->fillMethod(Engine::Image::FillMethod::Radial360);
+  fill->fillOrigin(static_cast<int>(Engine::Image::Origin360::Top));
+  for (const auto& [name, size, y] : {std::tuple{"Caption", 48, 110.0f}, std::tuple{"Label", 200, -20.0f}}) {
+    auto* text = Scenes::Ui::Centred(name, area, {600, 240}, {0, y})->gameObject()->AddComponent<Engine::Text>();
+    text->text(std::string(name) == "Label" ? "Player 1" : "You are");
+    text->fontSize(size);
+    text->color(player);
+    text->alignment(Engine::TextAnchor::MiddleCenter);
+  }
+  auto window = BenchWindow();
+  window->Draw();
+  int step = 0;
+  for (auto _ : p_state) {
+    // A voice's level: up and down by a few hundredths a frame; the glow follows it.
+    const float level = 0.3f + 0.2f * static_cast<float>((step++ % 20) < 10 ? step % 10 : 10 - step % 10) / 10.0f;
+    fill->fillAmount(level);
+    glow->color(player.WithAlpha(Scenes::InGame::kGlowStrongest * level));
+    const float grow = 0.92f + 0.1f * level;
+    glow->rectTransform()->localScale({grow, grow, 1});
+    window->Draw();
+  }
+  p_state.counters["drawn"] = static_cast<double>(window->framesDrawn());
+}
+BENCHMARK(BM_WindowFrameInGame)->Unit(benchmark::kMicrosecond);
+
+// In the table, each beside its budget: an unchanged frame 20 us; an in-game frame while the
+// voice moves the ring, the part of a frame that 10 % of a core leaves at 60 frames a second.
+[[maybe_unused]] const bool kWindowRows =
+    Bench::Declare({"BM_WindowFrameStill", "", "", 1, 20e3}) &&
+    Bench::Declare({"BM_WindowFrameInGame", "", "", 1, 0.10 * 1e9 / 60});
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SceneRevision.h"
 
 namespace Engine {
 
@@ -29,6 +30,7 @@ Behaviour::~Behaviour() {
 void Behaviour::enabled(bool p_enabled) {
   if (enabled_ == p_enabled) return;
   enabled_ = p_enabled;
+  MarkSceneChanged();
   RefreshLife();
 }
 
@@ -43,9 +45,11 @@ void Behaviour::RefreshLife() {
   const bool wanted = active && enabled_ && awoken_;
   if (wanted && !live_) {
     live_ = true;
+    MarkSceneChanged();
     Call([this] { OnEnable(); }, "OnEnable");
   } else if (!wanted && live_) {
     live_ = false;
+    MarkSceneChanged();
     Call([this] { OnDisable(); }, "OnDisable");
   }
   // Routines belong to an active object: deactivating it stops them; disabling does not.
@@ -55,6 +59,7 @@ void Behaviour::RefreshLife() {
 void Behaviour::Disable() {
   if (live_) {
     live_ = false;
+    MarkSceneChanged();
     Call([this] { OnDisable(); }, "OnDisable");
   }
   StopAllCoroutines();

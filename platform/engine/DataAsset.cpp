@@ -4,12 +4,15 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SceneRevision.h"
 
 namespace Engine {
 
 void DataAsset::DestroyNow() {
   Runtime* runtime = Runtime::Current();
   if (!runtime) return;
+  // A sprite or font that goes missing changes what the layout measures.
+  MarkSceneChanged();
   auto& assets = runtime->assets();
   auto it = std::find_if(assets.begin(), assets.end(), [&](const auto& owned) { return owned.get() == this; });
   if (it != assets.end()) assets.erase(it);  // frees this asset

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/RuntimeState.h"
+#include "platform/engine/SceneRevision.h"
 
 namespace Engine {
 
@@ -24,6 +25,7 @@ void MoveTree(GameObject* p_root, SceneData* p_target) {
   if (!owned) return;
   p_root->scene_ = p_target;
   p_target->objects.push_back(std::move(owned));
+  MarkSceneChanged();
   for (Transform* child : p_root->transform()->Children()) MoveTree(child->gameObject(), p_target);
 }
 
@@ -49,6 +51,7 @@ GameObject* GameObject::Create(std::string p_name) {
   std::unique_ptr<GameObject> object(new GameObject(std::move(p_name), scene));
   GameObject* raw = object.get();
   scene->objects.push_back(std::move(object));
+  MarkSceneChanged();
   return raw;
 }
 
@@ -84,6 +87,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool p_active) {
   if (activeSelf_ == p_active || destroyed_) return;
   activeSelf_ = p_active;
+  MarkSceneChanged();
   RefreshLifeTree();
 }
 
@@ -107,6 +111,7 @@ void GameObject::Attach(std::unique_ptr<Component> p_component) {
   Component* component = p_component.get();
   component->gameObject_ = this;
   components_.push_back(std::move(p_component));
+  MarkSceneChanged();
   if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
     Runtime* runtime = Runtime::Current();
     if (runtime) runtime->AddBehaviour(behaviour);
@@ -118,10 +123,12 @@ void GameObject::Detach(Component* p_component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const auto& owned) { return owned.get() == p_component; });
   if (it != components_.end()) components_.erase(it);
+  MarkSceneChanged();
 }
 
 void GameObject::DestroyNow() {
   if (destroyed_) return;
+  MarkSceneChanged();
   Runtime* runtime = Runtime::Current();
 
   // Every object below this one, children before their parent, later siblings first.

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RuntimeState.h"
+#include "platform/engine/SceneRevision.h"
 
 namespace Engine {
 namespace {
@@ -62,6 +63,8 @@ Runtime::Runtime(RuntimeOptions p_options)
 
   startTime_ = clock_->Now();
   frameTime_ = 0;
+  // What was kept from another runtime's objects is not this one's.
+  MarkSceneChanged();
 }
 
 Runtime::~Runtime() {
@@ -293,6 +296,7 @@ void Runtime::DeliverQuit() {
 }
 
 void Runtime::Teardown() {
+  MarkSceneChanged();
   ProcessDestroys();
   // Everything left ends now, the active scene first, then the kept objects.
   auto destroyRoots = [](detail::SceneData& scene) {

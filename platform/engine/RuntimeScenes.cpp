@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/RuntimeState.h"
+#include "platform/engine/SceneRevision.h"
 
 namespace Engine {
 
@@ -63,6 +64,7 @@ std::vector<detail::SceneData*> Runtime::LoadedScenes() const {
 
 void Runtime::LoadNow(int p_buildIndex) {
   const Scene previous = ActiveScene();
+  MarkSceneChanged();
 
   // The old scene ends first: every object not kept is disabled and destroyed.
   std::vector<std::unique_ptr<detail::SceneData>> old = std::move(loaded_);

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/RuntimeState.h"
+#include "platform/engine/SceneRevision.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 
@@ -65,6 +66,7 @@ void Screen::sleepTimeout(int p_value) {
 }
 void Screen::ReportSize(int p_width, int p_height) {
   if (Runtime* runtime = Rt()) {
+    if (runtime->app().screenWidth != p_width || runtime->app().screenHeight != p_height) MarkSceneChanged();
     runtime->app().screenWidth = p_width;
     runtime->app().screenHeight = p_height;
   }

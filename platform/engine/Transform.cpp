@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RuntimeState.h"
+#include "platform/engine/SceneRevision.h"
 
 namespace Engine {
 
@@ -16,6 +17,7 @@ void Transform::SetParent(Transform* p_parent) {
   }
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p_parent;
+  MarkSceneChanged();
   if (parent_) {
     parent_->children_.push_back(this);
     detail::MoveTree(gameObject(), parent_->gameObject()->scene_);
@@ -57,6 +59,7 @@ void Transform::SetSiblingIndex(int p_index) {
   std::erase(siblings, this);
   const auto at = std::clamp(p_index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + at, this);
+  MarkSceneChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }

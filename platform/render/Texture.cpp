@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -63,6 +64,30 @@ void Texture::Fill(const Color& p_color) {
                                 Color::ToByte(p_color.a)};
   for (std::size_t at = 0; at < pixels_.size(); ++at) pixels_[at] = rgba[at % 4];
   ++version_;
+}
+
+float Texture::TransparentCentre() const {
+  if (centreVersion_ == version_) return centre_;
+  centreVersion_ = version_;
+  centre_ = 0;
+  if (width_ < 8 || height_ < 8) return centre_;
+  // The nearest pixel to the centre that shows anything, in the unit square.
+  float nearest = 1;
+  for (int y = 0; y < height_; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height_) - 0.5f;
+    const std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
+    for (int x = 0; x < width_; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width_) - 0.5f;
+      nearest = std::min(nearest, std::sqrt(u * u + v * v));
+    }
+  }
+  // Filtering reaches a pixel and a half beyond a shown one (two for safety); and a triangle's
+  // corner kept well inside the hole: SDL's software triangles sample a pixel off near a corner
+  // that sits on a picture's soft edge (a bright notch on the ring's inner edge).
+  const float margin = 2.0f / static_cast<float>(std::min(width_, height_));
+  centre_ = std::max(0.0f, 0.8f * (std::min(nearest, 0.5f) - margin));
+  return centre_;
 }
 
 }  // namespace Engine

@@ -35,6 +35,11 @@ class Texture : public DataAsset {
   // Moves on with every change of pixels or filter.
   std::uint64_t version() const { return version_; }
 
+  // A radius (a fraction of the size, the centre at 0.5, 0.5 of each side) within which every
+  // pixel is transparent, well inside the edge: a ring's hole, 0 for a disc or an icon.
+  // Found once per version. A radial fill leaves that part out rather than blend nothing there.
+  float TransparentCentre() const;
+
  protected:
   // A new size, every pixel transparent (render textures change size).
   void Reallocate(int p_width, int p_height);
@@ -45,6 +50,8 @@ class Texture : public DataAsset {
   FilterMode filter_ = FilterMode::Bilinear;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  mutable std::uint64_t centreVersion_ = 0;
+  mutable float centre_ = 0;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "platform/sdl/CameraTargets.h"
 
+#include "platform/engine/SceneRevision.h"
+
 #include <cstring>
 #include <set>
 #include <vector>
@@ -44,8 +46,11 @@ CameraTargets::CameraTargets(SdlFonts& p_fonts) : fonts_(p_fonts) {}
 CameraTargets::~CameraTargets() = default;
 
 void CameraTargets::RenderAll() {
+  // Most screens have no camera: then this is one comparison a frame.
+  static ObjectsOfType<Camera> cameras;
+  if (cameras.Get().empty() && targets_.empty()) return;
   std::set<int> seen;
-  for (Camera* camera : Object::FindObjectsOfType<Camera>()) {
+  for (Camera* camera : cameras.Get()) {
     if (!camera->isActiveAndEnabled()) continue;
     camera->Render();
     RenderTexture* texture = camera->targetTexture();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/LayoutRevision.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RememberedComponent.h"
 
@@ -53,13 +54,18 @@ void Canvas::FitRoot(RectTransform& p_rect) const {
   p_rect.sizeDelta(screen / scale);
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
-  std::vector<Canvas*> roots;
+const std::vector<Canvas*>& Canvas::RootCanvasesInDrawOrder() {
+  // Found again only when the tree or a sorting order changed.
+  static std::vector<Canvas*> roots;
+  static std::uint64_t revision = 0;
+  if (revision != 0 && revision == LayoutRevision()) return roots;
+  roots.clear();
   for (Canvas* canvas : Object::FindObjectsOfType<Canvas>()) {
     if (canvas->isActiveAndEnabled() && canvas->isRootCanvas() && canvas->rectTransform()) roots.push_back(canvas);
   }
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* p_a, const Canvas* p_b) { return p_a->sortingOrder() < p_b->sortingOrder(); });
+  revision = LayoutRevision();
   return roots;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Geometry.h"
+#include "platform/ui/LayoutRevision.h"
 
 namespace Engine {
 
@@ -22,17 +23,17 @@ class CanvasScaler : public Component {
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
   ScaleMode uiScaleMode() const { return mode_; }
-  void uiScaleMode(ScaleMode p_mode) { mode_ = p_mode; }
+  void uiScaleMode(ScaleMode p_mode) { SetLayoutValue(mode_, p_mode); }
   // Used by ConstantPixelSize.
   float scaleFactor() const { return constant_; }
-  void scaleFactor(float p_factor) { constant_ = p_factor; }
+  void scaleFactor(float p_factor) { SetLayoutValue(constant_, p_factor); }
   Vector2 referenceResolution() const { return reference_; }
-  void referenceResolution(Vector2 p_size) { reference_ = p_size; }
+  void referenceResolution(Vector2 p_size) { SetLayoutValue(reference_, p_size); }
   ScreenMatchMode screenMatchMode() const { return screenMatch_; }
-  void screenMatchMode(ScreenMatchMode p_mode) { screenMatch_ = p_mode; }
+  void screenMatchMode(ScreenMatchMode p_mode) { SetLayoutValue(screenMatch_, p_mode); }
   // 0 matches the width, 1 the height, in between a logarithmic blend of both.
   float matchWidthOrHeight() const { return match_; }
-  void matchWidthOrHeight(float p_match) { match_ = p_match; }
+  void matchWidthOrHeight(float p_match) { SetLayoutValue(match_, p_match); }
 
   // Canvas units to pixels for a screen of that size; a bad reference or screen gives 1.
   float ScaleFor(Vector2 p_screen) const;
@@ -48,7 +49,7 @@ class CanvasScaler : public Component {
 class Canvas : public Behaviour {
  public:
   int sortingOrder() const { return sortingOrder_; }
-  void sortingOrder(int p_order) { sortingOrder_ = p_order; }
+  void sortingOrder(int p_order) { SetLayoutValue(sortingOrder_, p_order); }
 
   // Screen pixels (Screen::width/height of the runtime).
   Vector2 screenSize() const;
@@ -56,8 +57,9 @@ class Canvas : public Behaviour {
   bool isRootCanvas() const;
   RectTransform* rectTransform() const;
 
-  // Root canvases of the loaded scenes that are active and enabled, lowest sorting order first.
-  static std::vector<Canvas*> RootCanvasesInDrawOrder();
+  // Root canvases of the loaded scenes that are active and enabled, lowest sorting order first;
+  // the list holds until the tree changes (copy it to walk it across a change).
+  static const std::vector<Canvas*>& RootCanvasesInDrawOrder();
 
  private:
   friend class RectTransform;

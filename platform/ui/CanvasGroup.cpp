@@ -12,8 +12,10 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject* p_object) {
   State state;
   for (const Transform* at = p_object ? p_object->transform() : nullptr; at; at = at->parent()) {
     bool stop = false;
-    for (auto* group : at->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
+    // Asked by every selectable every frame: no list of the components is made.
+    for (const auto& component : at->gameObject()->Components()) {
+      auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+      if (!group || !group->enabled()) continue;
       state.alpha *= group->alpha();
       state.interactable = state.interactable && group->interactable();
       state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();

@@ -65,9 +65,10 @@ void GridLayoutGroup::SetLayout(int p_axis, LayoutContext& p_context) {
   (void)p_context;
   const auto children = rectChildren();
   if (p_axis == 0) {
-    // Sizes first; places once heights are known.
+    // Sizes first; places once heights are known. The place is not written meanwhile: a still
+    // grid then writes nothing, and its layout is not run again.
     ReleaseChildren();
-    for (RectTransform* child : children) SetChildAlongAxis(*child, 0, 0, cellSize_.x);
+    for (RectTransform* child : children) SetChildSizeAlongAxis(*child, 0, cellSize_.x);
     return;
   }
   const int count = static_cast<int>(children.size());

@@ -5,6 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutRevision.h"
 
 namespace Engine {
 
@@ -20,7 +21,12 @@ class Image : public Graphic {
   enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
   Sprite* sprite() const { return sprite_.Get(); }
-  void sprite(Sprite* p_sprite) { sprite_ = p_sprite; }
+  // Its size is an image's preferred size in a layout.
+  void sprite(Sprite* p_sprite) {
+    if (sprite_.Get() == p_sprite) return;
+    sprite_ = p_sprite;
+    MarkLayoutChanged();
+  }
   Type type() const { return type_; }
   void type(Type p_type) { type_ = p_type; }
   bool fillCenter() const { return fillCenter_; }

@@ -97,9 +97,23 @@ void Image::PopulateRadial(DrawContext& p_context, const Color& p_color) const {
                       p_color,
                       {uv.x + p_unit.x * uv.width, uv.y + (1 - p_unit.y) * uv.height}};
   };
+  // A picture with a transparent middle (a ring) is swept from the edge of its hole, not from
+  // the centre: the part left out lies inside the hole and shows nothing, and in software each
+  // pixel a triangle covers costs, seen or not. Only about the centre of the whole picture.
+  const bool whole = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
+  const float hole = texture && whole && fillMethod_ == FillMethod::Radial360 ? texture->TransparentCentre() : 0.0f;
+  auto inner = [&](float p_angle) {
+    return Vector2{sweep.centre.x + std::cos(p_angle) * hole, sweep.centre.y + std::sin(p_angle) * hole};
+  };
   DrawCommand& command = p_context.Add(DrawOp::Triangles, target, p_color);
   command.texture = texture;
   for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    if (hole > 0) {
+      const DrawVertex in0 = vertex(inner(angles[i])), in1 = vertex(inner(angles[i + 1]));
+      const DrawVertex out0 = vertex(Exit(sweep.centre, angles[i])), out1 = vertex(Exit(sweep.centre, angles[i + 1]));
+      for (const DrawVertex& corner : {in0, out0, out1, in0, out1, in1}) command.vertices.push_back(corner);
+      continue;
+    }
     command.vertices.push_back(vertex(sweep.centre));
     command.vertices.push_back(vertex(Exit(sweep.centre, angles[i])));
     command.vertices.push_back(vertex(Exit(sweep.centre, angles[i + 1])));

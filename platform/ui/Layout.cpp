@@ -1,17 +1,35 @@
 #include "platform/ui/Layout.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneRevision.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutRevision.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace Engine {
 
 namespace {
+
+// Main thread only, as the tree itself.
+std::uint64_t g_layoutRevision = 1;
+long long g_layoutPasses = 0;
+
+// What the last pass over every canvas saw before it ran.
+struct LastPass {
+  bool valid = false;
+  std::uint64_t revision = 0;
+  const ITextMetrics* metrics = nullptr;
+  // Texts break their lines by the current language's rules.
+  std::string language;
+};
+LastPass g_lastPass;
 
 // Runs for every node, axis and kind each frame: no list of the components is made.
 template <class T>
@@ -81,8 +99,32 @@ void RunLayout(RectTransform& p_root, ITextMetrics* p_metrics) {
   }
 }
 
+void MarkLayoutChanged() { ++g_layoutRevision; }
+
+std::uint64_t LayoutRevision() {
+  // Each moves by small steps from 1: the sum moves whenever either does.
+  return g_layoutRevision + SceneRevision();
+}
+
+long long LayoutPassCount() { return g_layoutPasses; }
+
 void RunLayout(ITextMetrics* p_metrics) {
+  using Localization::LocalizationManager;
+  static const std::string kNone;
+  const std::string& language =
+      LocalizationManager::IsInitialized() ? LocalizationManager::CurrentLanguage() : kNone;
+  const std::uint64_t before = LayoutRevision();
+  if (g_lastPass.valid && g_lastPass.revision == before && g_lastPass.metrics == p_metrics &&
+      g_lastPass.language == language) {
+    return;
+  }
   for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) RunLayout(*canvas->rectTransform(), p_metrics);
+  ++g_layoutPasses;
+  // The revision before the pass: one that the pass itself moved brings one more pass.
+  g_lastPass.valid = true;
+  g_lastPass.revision = before;
+  g_lastPass.metrics = p_metrics;
+  if (g_lastPass.language != language) g_lastPass.language = language;
 }
 
 }  // namespace Engine

@@ -3,25 +3,26 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/ui/LayoutRevision.h"
 
 namespace Engine {
 
 class LayoutElement : public Behaviour {
  public:
   bool ignoreLayout() const { return ignoreLayout_; }
-  void ignoreLayout(bool p_value) { ignoreLayout_ = p_value; }
+  void ignoreLayout(bool p_value) { SetLayoutValue(ignoreLayout_, p_value); }
   float minWidth() const { return minWidth_; }
-  void minWidth(float p_value) { minWidth_ = p_value; }
+  void minWidth(float p_value) { SetLayoutValue(minWidth_, p_value); }
   float minHeight() const { return minHeight_; }
-  void minHeight(float p_value) { minHeight_ = p_value; }
+  void minHeight(float p_value) { SetLayoutValue(minHeight_, p_value); }
   float preferredWidth() const { return preferredWidth_; }
-  void preferredWidth(float p_value) { preferredWidth_ = p_value; }
+  void preferredWidth(float p_value) { SetLayoutValue(preferredWidth_, p_value); }
   float preferredHeight() const { return preferredHeight_; }
-  void preferredHeight(float p_value) { preferredHeight_ = p_value; }
+  void preferredHeight(float p_value) { SetLayoutValue(preferredHeight_, p_value); }
   float flexibleWidth() const { return flexibleWidth_; }
-  void flexibleWidth(float p_value) { flexibleWidth_ = p_value; }
+  void flexibleWidth(float p_value) { SetLayoutValue(flexibleWidth_, p_value); }
   float flexibleHeight() const { return flexibleHeight_; }
-  void flexibleHeight(float p_value) { flexibleHeight_ = p_value; }
+  void flexibleHeight(float p_value) { SetLayoutValue(flexibleHeight_, p_value); }
 
  private:
   bool ignoreLayout_ = false;
@@ -35,13 +36,13 @@ class ContentSizeFitter : public Behaviour {
  public:
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode horizontalFit() const { return horizontal_; }
-  void horizontalFit(FitMode p_mode) { horizontal_ = p_mode; }
+  void horizontalFit(FitMode p_mode) { SetLayoutValue(horizontal_, p_mode); }
   FitMode verticalFit() const { return vertical_; }
-  void verticalFit(FitMode p_mode) { vertical_ = p_mode; }
+  void verticalFit(FitMode p_mode) { SetLayoutValue(vertical_, p_mode); }
   // Never smaller than the parent along a fitted axis: a scrolled page that fills its view and
   // scrolls only when its content asks for more.
   bool atLeastParent() const { return atLeastParent_; }
-  void atLeastParent(bool p_value) { atLeastParent_ = p_value; }
+  void atLeastParent(bool p_value) { SetLayoutValue(atLeastParent_, p_value); }
 
  private:
   FitMode horizontal_ = FitMode::Unconstrained;

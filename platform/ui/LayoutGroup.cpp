@@ -54,6 +54,18 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& p_child, int p_axis, float p_
   p_child.anchoredPosition(position);
 }
 
+void LayoutGroup::SetChildSizeAlongAxis(RectTransform& p_child, int p_axis, float p_size) {
+  using Driven = DrivenTransformProperties;
+  const Driven claimed = Driven::Anchors | (p_axis == 0 ? Driven::AnchoredPositionX | Driven::SizeDeltaX
+                                                        : Driven::AnchoredPositionY | Driven::SizeDeltaY);
+  tracker_.Add(this, &p_child, claimed);
+  p_child.anchorMin({0, 1});
+  p_child.anchorMax({0, 1});
+  Vector2 size = p_child.sizeDelta();
+  On(size, p_axis) = p_size;
+  p_child.sizeDelta(size);
+}
+
 LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& p_child, int p_axis,
                                                         LayoutContext& p_context) const {
   LayoutSizes sizes;

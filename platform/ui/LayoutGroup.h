@@ -9,6 +9,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Geometry.h"
 #include "platform/ui/DrivenProperties.h"
+#include "platform/ui/LayoutRevision.h"
 #include "platform/ui/TextLayout.h"
 
 namespace Engine {
@@ -20,6 +21,7 @@ struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
   float horizontal() const { return left + right; }
   float vertical() const { return top + bottom; }
+  friend bool operator==(const RectOffset&, const RectOffset&) = default;
 };
 
 struct LayoutSizes {
@@ -29,9 +31,9 @@ struct LayoutSizes {
 class LayoutGroup : public Behaviour {
  public:
   const RectOffset& padding() const { return padding_; }
-  void padding(const RectOffset& p_padding) { padding_ = p_padding; }
+  void padding(const RectOffset& p_padding) { SetLayoutValue(padding_, p_padding); }
   TextAnchor childAlignment() const { return alignment_; }
-  void childAlignment(TextAnchor p_alignment) { alignment_ = p_alignment; }
+  void childAlignment(TextAnchor p_alignment) { SetLayoutValue(alignment_, p_alignment); }
 
   // The group's own sizes along an axis (0 horizontal, 1 vertical), from its children's.
   virtual LayoutSizes CalculateLayout(int p_axis, LayoutContext& p_context) = 0;
@@ -47,6 +49,8 @@ class LayoutGroup : public Behaviour {
   // Top-left anchoring; position (and size, when p_size >= 0) along an axis from the top-left.
   // The properties written are claimed as driven by this group.
   void SetChildAlongAxis(RectTransform& p_child, int p_axis, float p_position, float p_size = -1);
+  // The size alone, claimed as above; the place is left for a later pass to write.
+  void SetChildSizeAlongAxis(RectTransform& p_child, int p_axis, float p_size);
   // Lets go of the children's properties before a new horizontal pass claims them again.
   void ReleaseChildren() { tracker_.Clear(); }
 
@@ -59,15 +63,15 @@ class LayoutGroup : public Behaviour {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing() const { return spacing_; }
-  void spacing(float p_spacing) { spacing_ = p_spacing; }
+  void spacing(float p_spacing) { SetLayoutValue(spacing_, p_spacing); }
   bool childForceExpandWidth() const { return forceExpand_[0]; }
-  void childForceExpandWidth(bool p_value) { forceExpand_[0] = p_value; }
+  void childForceExpandWidth(bool p_value) { SetLayoutValue(forceExpand_[0], p_value); }
   bool childForceExpandHeight() const { return forceExpand_[1]; }
-  void childForceExpandHeight(bool p_value) { forceExpand_[1] = p_value; }
+  void childForceExpandHeight(bool p_value) { SetLayoutValue(forceExpand_[1], p_value); }
   bool childControlWidth() const { return control_[0]; }
-  void childControlWidth(bool p_value) { control_[0] = p_value; }
+  void childControlWidth(bool p_value) { SetLayoutValue(control_[0], p_value); }
   bool childControlHeight() const { return control_[1]; }
-  void childControlHeight(bool p_value) { control_[1] = p_value; }
+  void childControlHeight(bool p_value) { SetLayoutValue(control_[1], p_value); }
 
   LayoutSizes CalculateLayout(int p_axis, LayoutContext& p_context) override;
   void SetLayout(int p_axis, LayoutContext& p_context) override;
@@ -101,17 +105,17 @@ class GridLayoutGroup : public LayoutGroup {
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
   Vector2 cellSize() const { return cellSize_; }
-  void cellSize(Vector2 p_size) { cellSize_ = p_size; }
+  void cellSize(Vector2 p_size) { SetLayoutValue(cellSize_, p_size); }
   Vector2 spacing() const { return spacing_; }
-  void spacing(Vector2 p_spacing) { spacing_ = p_spacing; }
+  void spacing(Vector2 p_spacing) { SetLayoutValue(spacing_, p_spacing); }
   Corner startCorner() const { return corner_; }
-  void startCorner(Corner p_corner) { corner_ = p_corner; }
+  void startCorner(Corner p_corner) { SetLayoutValue(corner_, p_corner); }
   Axis startAxis() const { return axis_; }
-  void startAxis(Axis p_axis) { axis_ = p_axis; }
+  void startAxis(Axis p_axis) { SetLayoutValue(axis_, p_axis); }
   Constraint constraint() const { return constraint_; }
-  void constraint(Constraint p_constraint) { constraint_ = p_constraint; }
+  void constraint(Constraint p_constraint) { SetLayoutValue(constraint_, p_constraint); }
   int constraintCount() const { return constraintCount_; }
-  void constraintCount(int p_count) { constraintCount_ = p_count < 1 ? 1 : p_count; }
+  void constraintCount(int p_count) { SetLayoutValue(constraintCount_, p_count < 1 ? 1 : p_count); }
 
   LayoutSizes CalculateLayout(int p_axis, LayoutContext& p_context) override;
   void SetLayout(int p_axis, LayoutContext& p_context) override;

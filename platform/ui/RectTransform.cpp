@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutRevision.h"
 #include "platform/ui/RememberedComponent.h"
 
 namespace Engine {
@@ -21,16 +22,29 @@ bool Assign(V& p_field, const V& p_value) {
 }
 }  // namespace
 
-void RectTransform::anchorMin(Vector2 p_value) { dirty_ |= Assign(anchorMin_, p_value); }
-void RectTransform::anchorMax(Vector2 p_value) { dirty_ |= Assign(anchorMax_, p_value); }
-void RectTransform::pivot(Vector2 p_value) { dirty_ |= Assign(pivot_, p_value); }
+// Places and sizes are what the layout reads and writes; a turn or a scale only moves the
+// picture (the layout works in unturned, unscaled rectangles).
+void RectTransform::anchorMin(Vector2 p_value) { MarkPlaced(Assign(anchorMin_, p_value)); }
+void RectTransform::anchorMax(Vector2 p_value) { MarkPlaced(Assign(anchorMax_, p_value)); }
+void RectTransform::pivot(Vector2 p_value) { MarkPlaced(Assign(pivot_, p_value)); }
 void RectTransform::anchoredPosition(Vector2 p_value) {
-  dirty_ |= Assign(anchoredPosition_, Vector3{p_value.x, p_value.y, anchoredPosition_.z});
+  MarkPlaced(Assign(anchoredPosition_, Vector3{p_value.x, p_value.y, anchoredPosition_.z}));
 }
-void RectTransform::anchoredPosition3D(Vector3 p_value) { dirty_ |= Assign(anchoredPosition_, p_value); }
-void RectTransform::sizeDelta(Vector2 p_value) { dirty_ |= Assign(sizeDelta_, p_value); }
+void RectTransform::anchoredPosition3D(Vector3 p_value) { MarkPlaced(Assign(anchoredPosition_, p_value)); }
+void RectTransform::sizeDelta(Vector2 p_value) { MarkPlaced(Assign(sizeDelta_, p_value)); }
 void RectTransform::localEulerAngles(Vector3 p_degrees) { dirty_ |= Assign(eulerAngles_, p_degrees); }
 void RectTransform::localScale(Vector3 p_scale) { dirty_ |= Assign(scale_, p_scale); }
+
+void RectTransform::MarkPlaced(bool p_changed) {
+  if (!p_changed) return;
+  dirty_ = true;
+  MarkLayoutChanged();
+}
+
+void RectTransform::SetDirty() {
+  dirty_ = true;
+  MarkLayoutChanged();
+}
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
 

@@ -93,7 +93,7 @@ class RectTransform final : public Component {
   const Object* drivenByObject() const { return drivenByObject_; }
 
   // Marks the cached rectangle stale (the canvas does it when the screen size changes).
-  void SetDirty() { dirty_ = true; }
+  void SetDirty();
 
  private:
   friend class DrivenRectTransformTracker;
@@ -106,6 +106,7 @@ class RectTransform final : public Component {
     std::uint64_t parentRevision = 0;
   };
   const Cache& Computed() const;
+  void MarkPlaced(bool p_changed);
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

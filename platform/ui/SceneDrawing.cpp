@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneRevision.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -208,9 +209,11 @@ void AppendCameraView(DrawList& p_list, const Camera& p_camera, const Rect& p_vi
 }
 
 void AppendSceneRenderers(DrawList& p_list) {
-  if (Object::FindObjectsOfType<Renderer>().empty()) return;
+  static ObjectsOfType<Renderer> renderers;
+  static ObjectsOfType<Camera> cameras;
+  if (renderers.Get().empty()) return;
   const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
-  for (const Camera* camera : Object::FindObjectsOfType<Camera>()) {
+  for (const Camera* camera : cameras.Get()) {
     if (!camera->isActiveAndEnabled() || camera->targetTexture() || !camera->orthographic()) continue;
     const Rect& rect = camera->rect();
     const Rect viewport{rect.x * width, (1 - rect.y - rect.height) * height, rect.width * width, rect.height * height};

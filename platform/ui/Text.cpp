@@ -34,7 +34,7 @@ CjkFace Text::cjkFace() {
   if (language == Languages::TraditionalChinese) g_cjkFace = CjkFace::TraditionalChinese;
   return g_cjkFace;
 }
-void Text::cjkFace(CjkFace p_face) { g_cjkFace = p_face; }
+void Text::cjkFace(CjkFace p_face) { SetLayoutValue(g_cjkFace, p_face); }
 
 // The current language as the locale of its line breaks; English before the sheets are read.
 std::string Text::lineBreakLanguage() {

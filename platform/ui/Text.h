@@ -9,6 +9,7 @@
 #include "platform/localization/TextTarget.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutRevision.h"
 #include "platform/ui/TextLayout.h"
 
 namespace Engine {
@@ -17,31 +18,35 @@ namespace Engine {
 class Text : public Graphic, public Localization::ITextTarget {
  public:
   const std::string& text() const { return text_; }
-  void text(std::string p_text) { text_ = std::move(p_text); }
+  void text(std::string p_text) { SetLayoutValue(text_, std::move(p_text)); }
   void SetLocalizedText(const std::string& p_text) override;
   Font* font() const { return font_.Get(); }
-  void font(Font* p_font) { font_ = p_font; }
+  void font(Font* p_font) {
+    if (font_.Get() == p_font) return;
+    font_ = p_font;
+    MarkLayoutChanged();
+  }
   // In canvas units.
   int fontSize() const { return fontSize_; }
-  void fontSize(int p_size) { fontSize_ = p_size; }
+  void fontSize(int p_size) { SetLayoutValue(fontSize_, p_size); }
   FontStyle fontStyle() const { return fontStyle_; }
-  void fontStyle(FontStyle p_style) { fontStyle_ = p_style; }
+  void fontStyle(FontStyle p_style) { SetLayoutValue(fontStyle_, p_style); }
   TextAnchor alignment() const { return alignment_; }
-  void alignment(TextAnchor p_alignment) { alignment_ = p_alignment; }
+  void alignment(TextAnchor p_alignment) { SetLayoutValue(alignment_, p_alignment); }
   HorizontalWrapMode horizontalOverflow() const { return horizontal_; }
-  void horizontalOverflow(HorizontalWrapMode p_mode) { horizontal_ = p_mode; }
+  void horizontalOverflow(HorizontalWrapMode p_mode) { SetLayoutValue(horizontal_, p_mode); }
   VerticalWrapMode verticalOverflow() const { return vertical_; }
-  void verticalOverflow(VerticalWrapMode p_mode) { vertical_ = p_mode; }
+  void verticalOverflow(VerticalWrapMode p_mode) { SetLayoutValue(vertical_, p_mode); }
   bool resizeTextForBestFit() const { return bestFit_; }
-  void resizeTextForBestFit(bool p_value) { bestFit_ = p_value; }
+  void resizeTextForBestFit(bool p_value) { SetLayoutValue(bestFit_, p_value); }
   int resizeTextMinSize() const { return bestFitMin_; }
-  void resizeTextMinSize(int p_size) { bestFitMin_ = p_size; }
+  void resizeTextMinSize(int p_size) { SetLayoutValue(bestFitMin_, p_size); }
   int resizeTextMaxSize() const { return bestFitMax_; }
-  void resizeTextMaxSize(int p_size) { bestFitMax_ = p_size; }
+  void resizeTextMaxSize(int p_size) { SetLayoutValue(bestFitMax_, p_size); }
   float lineSpacing() const { return lineSpacing_; }
-  void lineSpacing(float p_spacing) { lineSpacing_ = p_spacing; }
+  void lineSpacing(float p_spacing) { SetLayoutValue(lineSpacing_, p_spacing); }
   bool rightToLeft() const { return rightToLeft_; }
-  void rightToLeft(bool p_value) { rightToLeft_ = p_value; }
+  void rightToLeft(bool p_value) { SetLayoutValue(rightToLeft_, p_value); }
 
   // The face every text, localized or not, uses for Chinese and Japanese (they share code
   // points, not glyph shapes): that of the current language when it is one of the three, else

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/render/Sprite.h"
@@ -101,6 +102,54 @@ TEST_F(DrawLists, RadialFillsCoverTheSweptShareOfTheRectangle) {
     }
     // From the bottom, a quarter turn of a rectangle's centre covers a quarter of it, and so on.
     EXPECT_NEAR(area, 400 * 200 * amount, 400 * 200 * 0.01f) << amount;
+  }
+}
+
+// A ring's radial fill swept from the centre covered its transparent middle, every pixel of it
+// blended for nothing. Swept from the edge of the hole, the fill covers the band and its share of
+// the turn, and no triangle reaches into the hole; a picture without a hole is swept as before.
+TEST_F(DrawLists, ARingsRadialFillLeavesItsTransparentMiddleOut) {
+  constexpr int kSize = 64;
+  Engine::Texture ring{kSize, kSize};
+  Engine::Texture disc{kSize, kSize};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float distance = std::hypot(static_cast<float>(x) + 0.5f - kSize / 2.0f, static_cast<float>(y) + 0.5f - kSize / 2.0f);
+      const Color shown = distance < kSize / 2.0f ? Color::white() : Color::clear();
+      disc.SetPixel(x, y, shown);
+      ring.SetPixel(x, y, distance >= kSize * 0.3f ? shown : Color::clear());
+    }
+  }
+  EXPECT_EQ(disc.TransparentCentre(), 0.0f);
+  // The band starts at 0.3 of the size from the centre: the hole is inside that, and most of it.
+  EXPECT_LT(ring.TransparentCentre(), 0.3f - 1.0f / kSize);
+  EXPECT_GT(ring.TransparentCentre(), 0.2f);
+
+  for (Engine::Texture* picture : {&ring, &disc}) {
+    Engine::Sprite sprite(picture);
+    Image* image = MakeImage();
+    image->rectTransform()->sizeDelta({400, 400});
+    image->sprite(&sprite);
+    image->type(Image::Type::Filled);
+    image->fillMethod(Image::FillMethod::Radial360);
+    const float hole = picture->TransparentCentre() * 400;
+    for (const float amount : {0.3f, 1.0f}) {
+      image->fillAmount(amount);
+      Build();
+      ASSERT_EQ(list.commands.size(), 1u);
+      const auto& command = list.commands[0];
+      const Engine::Vector2 centre = command.rect.center();
+      float area = 0;
+      for (std::size_t i = 0; i + 2 < command.vertices.size(); i += 3) {
+        const auto a = command.vertices[i].position, b = command.vertices[i + 1].position, c = command.vertices[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        for (const auto& v : {a, b, c}) EXPECT_GE((v - centre).magnitude(), hole - 0.01f);
+      }
+      // The square's share of the turn, less the hole's (a polygon just inside its circle).
+      const float pi = 3.14159265f;
+      EXPECT_NEAR(area, (400 * 400 - pi * hole * hole) * amount, 400 * 400 * 0.02f) << amount;
+    }
+    Engine::Object::DestroyImmediate(image->gameObject());
   }
 }
 
