@@ -44,6 +44,10 @@ class PeerRecord final : public ChannelHost {
   void Flush();
   // Keep-alive, RTT reset and MTU discovery of one tick of a Connected record.
   void TickConnected(std::int64_t p_elapsedUs);
+  // When a tick next has work for this Connected record (ping, RTT reset, MTU check, a resend,
+  // the end of a hold, the watchdog, an assembly's expiry); kNeverUs when none. Its silence
+  // time-out is the host's (IdleUs). p_repeatAtUs: the next regular tick, for repeating channels.
+  std::int64_t NextTimerDueUs(std::int64_t p_repeatAtUs) const;
   // The largest wait of unacknowledged reliable data, for the watchdog.
   std::int64_t OldestUnackedAgeUs() const;
   void ExpireAssemblies() { assembler_.Expire(Now()); }
@@ -69,7 +73,13 @@ class PeerRecord final : public ChannelHost {
   // Connection identity and handshake state, driven by NetHost.
   std::int64_t connectTime = 0;       // T
   std::uint8_t connectionNumber = 0;  // N
-  std::int64_t idleUs = 0;
+  // Silence: since the last packet accepted from the peer (or the state's start).
+  std::int64_t IdleUs() const { return Now() - idleSinceUs; }
+  void ResetIdle() { idleSinceUs = Now(); }
+  std::int64_t idleSinceUs = 0;
+  // When this record's timers last advanced: its last tick, or the moment it entered its state,
+  // so that a tick after a long quiet counts only the record's own time.
+  std::int64_t tickedUs = 0;
   std::int64_t connectTimerUs = 0;
   int connectAttempts = 0;
   int portUnreachable = 0;  // ICMP port-unreachable answers while connecting
