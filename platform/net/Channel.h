@@ -61,6 +61,9 @@ class Channel {
   virtual void AddStatistics(NetStatistics& p_statistics) const { (void)p_statistics; }
 
   // The first-send hold: until p_untilUs, or until the remote used this channel, nothing is sent.
+  // Set once the pool holds a window's packets for this channel's sends (PeerRecord::Send).
+  bool senderPooled = false;
+
   void HoldFirstSendUntil(std::int64_t p_untilUs) { holdUntilUs_ = p_untilUs; }
   void RemoteUsed() { holdUntilUs_ = 0; }
   bool Holding(std::int64_t p_nowUs) const { return holdUntilUs_ != 0 && p_nowUs < holdUntilUs_; }

@@ -233,6 +233,14 @@ bool PeerRecord::Send(const std::uint8_t* p_data, std::size_t p_size, DeliveryMe
     return false;
   }
   Channel* channel = GetOrCreateChannel(static_cast<std::uint8_t>(multiplier * host_.Settings().ChannelsCount), false);
+  if (fragmentable && !channel->senderPooled) {
+    // A stream's packets wait for their ack: with two windows' worth in the pool up front (a
+    // window in flight, a window queued behind it), acks that come late (a receiving thread that
+    // was not scheduled for a while, a Wi-Fi stall) hold more packets than ever without the send
+    // allocating. Once per channel, at its first send.
+    channel->senderPooled = true;
+    Pool().Reserve(2 * static_cast<std::size_t>(kWindowSize));
+  }
   if (p_size + kChanneledHeaderSize <= mtu) {
     PacketPtr packet = Pool().Get(p_size + kChanneledHeaderSize, false);
     packet->Data()[0] = Channeled;
