@@ -80,9 +80,12 @@ run_case() {
   pids+=("$console")
   sleep 1
   local phone_pids=()
+  # The 5 ms period is the one the user switches on with the flag.
+  local flags=()
+  [ "$period" = 5 ] && flags=(--low-latency)
   for ((i = 1; i <= phones; i++)); do
     # Staggered, so that the simulator's connection order (phone-N) is the start order.
-    ${PHONE_PIN:-} "$companion" --verbose --settings "$dir/phone.toml" stream --host 127.0.0.1 --port "$port" --code E2E --platform "$platform" "${keys[@]}" \
+    ${PHONE_PIN:-} "$companion" --verbose --settings "$dir/phone.toml" stream "${flags[@]}" --host 127.0.0.1 --port "$port" --code E2E --platform "$platform" "${keys[@]}" \
       --mic "file:$work/saw.wav" --seconds $((seconds + phones + 3)) >"$dir/phone-$i.log" 2>&1 &
     phone_pids+=($!)
     pids+=($!)

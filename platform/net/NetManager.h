@@ -71,11 +71,13 @@ class NetManager {
   using MessageGate = std::function<bool(const std::uint8_t*, std::size_t)>;
   void SetMessageGate(const NetEndPoint& p_endpoint, MessageGate p_gate);
 
-  // The second exception to "datagrams are received on the library's thread": with this set, the
-  // caller's PollEvents takes the datagrams off the socket itself and the library's thread no
-  // longer wakes for each one, only for its timers (time-outs, resends, pings), draining what
-  // waits before it acts on them. For a caller that polls often (the capture's 5 ms wake-ups):
-  // an ack then costs no thread hop. Acks to the peer wait for the next poll. Off by default.
+  // The other exception to the thread rule, beside the message gate's (here the library works on
+  // the caller's thread, rather than application code on the library's): with this set, the
+  // caller's PollEvents takes the datagrams off the socket itself, and the library's thread no
+  // longer wakes for each one, only for its timers (time-outs, resends, pings), taking in what
+  // waits before it acts on them, so a caller that pauses is neither timed out nor resent to in
+  // vain. For a caller that polls every few milliseconds (the capture's 5 ms wake-ups): an ack
+  // then costs no thread hop; acks to the peer go out at the next poll. Off by default.
   void CallerReceives(bool p_value);
   bool CallerReceives() const { return callerReceives_; }
   // How often the library's thread woke (a datagram, a due timer, a wake from Stop or a setting)

@@ -95,11 +95,9 @@ class PeerRecord final : public ChannelHost {
   std::int64_t refusedReplacementTime = -1;  // T of the last refused request to replace this connection
   std::vector<std::uint8_t> refusedReplacementAnswer;
   bool visible = false;  // the application knows this peer (it connected out, or accepted)
-  // Received channel traffic since the last flush. Acks go out at once on a quiet link; under a
-  // stream they are batched (every few packets or a fraction of a millisecond).
+  // Received channel traffic (data or acks) since the last flush: the poll that brought it
+  // flushes once for all of it.
   bool dirty = false;
-  bool ackArrived = false;  // an Ack may have opened the window: send now
-  int packetsSinceFlush = 0;
   std::int64_t lastFlushUs = -1'000'000'000;
   int pendingSendError = 0;  // a send failed; the host closes the record after the current step
 
