@@ -31,6 +31,13 @@ NetConfig Sanitized(NetConfig p_config) {
   return p_config;
 }
 
+// Ack batching under a burst: a record that received data again within this long of its last
+// flush waits for this many packets or this long, so a burst is acknowledged every few packets
+// rather than datagram by datagram; a stream's frames, milliseconds apart, are acknowledged at
+// once, in one flush per poll.
+constexpr int kAckBatchPackets = 8;
+constexpr std::int64_t kAckDelayUs = 250;
+
 }  // namespace
 
 NetHost::NetHost(const NetConfig& p_config, SendFunction p_send, ClockFunction p_clock, std::int64_t p_utcTicksAtZero)
@@ -129,16 +136,26 @@ void NetHost::FlushReceived() {
   Scope scope(*this, Scope::kLoop);
   // One flush per record and poll: what arrived together is acknowledged together.
   for (auto& record : recordOrder_) {
-    if (record->dirty) FlushRecord(*record);
+    if (!record->dirty) continue;
+    if (record->ackArrived || record->packetsSinceFlush >= kAckBatchPackets ||
+        nowUs_ - record->lastFlushUs >= kAckDelayUs) {
+      FlushRecord(*record);
+    }
   }
 }
 
 std::optional<std::int64_t> NetHost::NextFlushDueUs() const {
   std::lock_guard<std::mutex> lock(link_->mutex);
+  const std::int64_t due = NextFlushDueLocked();
+  return due == kNeverUs ? std::nullopt : std::optional<std::int64_t>(due);
+}
+
+std::int64_t NetHost::NextFlushDueLocked() const {
+  std::int64_t due = kNeverUs;
   for (const auto& record : recordOrder_) {
-    if (record->dirty) return record->lastFlushUs;
+    if (record->dirty) due = std::min(due, record->lastFlushUs + kAckDelayUs);
   }
-  return std::nullopt;
+  return due;
 }
 
 void NetHost::Update() {
@@ -160,11 +177,7 @@ std::optional<std::int64_t> NetHost::NextDueUs() const {
 }
 
 std::int64_t NetHost::NextDueLocked() const {
-  std::int64_t due = NextTickDueLocked();
-  for (const auto& record : recordOrder_) {
-    if (record->dirty) due = std::min(due, record->lastFlushUs);
-  }
-  return due;
+  return std::min(NextTickDueLocked(), NextFlushDueLocked());
 }
 
 std::int64_t NetHost::NextTickDueLocked() const {

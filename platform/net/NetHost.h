@@ -71,9 +71,9 @@ class NetHost {
   // The loop's side: datagrams in, then one flush per poll, then the tick when it is due.
   void Receive(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size);
   // Flushes every record that received channel traffic since the last call: one ack per channel
-  // for whatever one poll of the socket brought.
+  // for whatever one poll of the socket brought; under a burst every few packets or a fraction
+  // of a millisecond (a record left waiting is due by NextFlushDueUs).
   void FlushReceived();
-  // When a record still waits for that flush (FlushReceived not called since); none otherwise.
   std::optional<std::int64_t> NextFlushDueUs() const;
   // One logic tick, whether or not anything is due (the in-memory tests tick on a fixed period).
   void Update();
@@ -195,6 +195,7 @@ class NetHost {
 
   void Tick();
   std::int64_t NextDueLocked() const;
+  std::int64_t NextFlushDueLocked() const;
   std::int64_t NextTickDueLocked() const;
   void ScheduleWakeLocked();
   void ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size);

@@ -139,6 +139,7 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
       if (channel == nullptr) return;
       channel->ProcessData(p_data, p_size, *this);
       dirty = true;
+      ++packetsSinceFlush;
       return;
     }
     case Ack: {
@@ -146,6 +147,7 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
       if (id >= channels_.size() || !channels_[id]) return;
       channels_[id]->ProcessAck(p_data, p_size, *this);
       dirty = true;
+      ackArrived = true;
       return;
     }
     case Unreliable:
@@ -265,6 +267,8 @@ bool PeerRecord::Send(const std::uint8_t* p_data, std::size_t p_size, DeliveryMe
 
 void PeerRecord::Flush() {
   dirty = false;  // in any state, or a record that cannot flush would look due forever
+  ackArrived = false;
+  packetsSinceFlush = 0;
   lastFlushUs = Now();
   if (state_ != ConnectionState::Connected) return;
   const double resendDelay = ResendDelayMs();

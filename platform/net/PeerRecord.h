@@ -96,8 +96,10 @@ class PeerRecord final : public ChannelHost {
   std::vector<std::uint8_t> refusedReplacementAnswer;
   bool visible = false;  // the application knows this peer (it connected out, or accepted)
   // Received channel traffic (data or acks) since the last flush: the poll that brought it
-  // flushes once for all of it.
+  // flushes once for all of it (under a burst of data, every few packets).
   bool dirty = false;
+  bool ackArrived = false;  // an Ack may have opened the window: send now
+  int packetsSinceFlush = 0;
   std::int64_t lastFlushUs = -1'000'000'000;
   int pendingSendError = 0;  // a send failed; the host closes the record after the current step
 
