@@ -27,6 +27,7 @@ seconds=${SECONDS_OF_STREAMING:-30}
 many=${PHONES_MANY:-8}
 [ "${SKIP_BUILD:-0}" = 1 ] || ./run build >/dev/null
 companion=${COMPANION:-build/companion}
+console_companion=${CONSOLE_COMPANION:-$companion}  # the simulator's binary, when it differs
 work=$(mktemp -d)
 [ "${KEEP_WORK:-0}" = 1 ] && echo "work folder: $work" >&2
 pids=()
@@ -74,7 +75,7 @@ run_case() {
     # Throw-away keys on the command line only because they protect nothing.
     keys=(--enc-key "$(head -c 32 /dev/urandom | base64)" --auth-key "$(head -c 32 /dev/urandom | base64)")
   fi
-  ${CONSOLE_PIN:-} "$companion" console --port "$port" --platform "$platform" --code E2E "${keys[@]}" --max-phones "$phones" \
+  ${CONSOLE_PIN:-} "$console_companion" console --port "$port" --platform "$platform" --code E2E "${keys[@]}" --max-phones "$phones" \
     --seconds $((seconds + phones + 6)) --poll-ms "$poll" --out "$dir/console" >"$dir/console.log" 2>&1 &
   local console=$!
   pids+=("$console")

@@ -117,7 +117,7 @@ void LiteNetEntity::Update() {
   // Polled between frames too (the low-latency capture's period): the poll takes the datagrams
   // off the socket itself, so an ack no longer wakes the library's thread on its way here.
   const Engine::Runtime* runtime = Engine::Runtime::Current();
-  manager_->CallerReceives(runtime != nullptr && runtime->TickPeriod() > 0);
+  manager_->CallerReceives(pollTakesDatagrams_ && runtime != nullptr && runtime->TickPeriod() > 0);
   polling_ = true;
   try {
     manager_->PollEvents();
