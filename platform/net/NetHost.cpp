@@ -182,6 +182,7 @@ std::int64_t NetHost::NextDueLocked() const {
 
 std::int64_t NetHost::NextTickDueLocked() const {
   const std::int64_t timeoutUs = static_cast<std::int64_t>(config_.DisconnectTimeout) * 1000;
+  const std::int64_t updateUs = static_cast<std::int64_t>(config_.UpdateTime) * 1000;
   std::int64_t due = refusals_.NextExpiryUs(timeoutUs);
   for (const RecordPtr& keep : recordOrder_) {
     const PeerRecord& record = *keep;
@@ -189,7 +190,7 @@ std::int64_t NetHost::NextTickDueLocked() const {
     if (record.State() != ConnectionState::Connecting) due = std::min(due, record.idleSinceUs + timeoutUs + 1);
     switch (record.State()) {
       case ConnectionState::Connected:
-        due = std::min(due, record.NextTimerDueUs(record.tickedUs + static_cast<std::int64_t>(config_.UpdateTime) * 1000));
+        due = std::min(due, record.NextTimerDueUs(record.tickedUs + updateUs));
         break;
       case ConnectionState::Connecting:
         due = std::min(due, record.tickedUs + static_cast<std::int64_t>(config_.ReconnectDelay) * 1000 -

@@ -425,7 +425,8 @@ std::int64_t PeerRecord::NextTimerDueUs(std::int64_t p_repeatAtUs) const {
   for (const Channel* channel : channelOrder_) due = std::min(due, channel->NextDueUs(resendDelay, p_repeatAtUs));
   if (settings.UnackedDataWatchdog) {
     const std::int64_t oldest = OldestUnackedAgeUs();
-    if (oldest > 0) due = std::min(due, Now() - oldest + static_cast<std::int64_t>(settings.DisconnectTimeout) * 1000 + 1);
+    const std::int64_t timeoutUs = static_cast<std::int64_t>(settings.DisconnectTimeout) * 1000;
+    if (oldest > 0) due = std::min(due, Now() - oldest + timeoutUs + 1);
   }
   return std::min(due, assembler_.NextExpiryUs());
 }

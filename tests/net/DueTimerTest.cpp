@@ -53,9 +53,8 @@ TEST_F(DueTimers, TheFirstSendWaitsForItsHoldAndALostPacketIsResentAfterTheResen
 TEST_F(DueTimers, AnUnacknowledgedReliableSequencedPacketRepeatsEveryLogicTick) {
   auto peer = pair.ConnectAndWait();
   pair.network.Run(300);
-  pair.network.SetDropFilter(pair.serverAddress, pair.clientAddress, [](const Bytes& p_datagram) {
-    return PropertyOf(p_datagram[0]) == Net::Protocol::Ack;
-  });
+  pair.network.SetDropFilter(pair.serverAddress, pair.clientAddress,
+                             [](const Bytes& p_datagram) { return PropertyOf(p_datagram[0]) == Net::Protocol::Ack; });
   const std::size_t before = FromClient(Net::Protocol::Channeled).size();
   const Bytes message = {7};
   ASSERT_TRUE(peer->Send(message.data(), message.size(), DeliveryMethod::ReliableSequenced));

@@ -30,7 +30,8 @@ bool PollUntil(std::initializer_list<Net::NetManager*> p_managers, const std::fu
 }
 
 void PollFor(std::initializer_list<Net::NetManager*> p_managers, int p_ms, int p_periodMs = 1) {
-  PollUntil(p_managers, [] { return false; }, p_ms, p_periodMs);
+  PollUntil(
+      p_managers, [] { return false; }, p_ms, p_periodMs);
 }
 
 struct WakeUps : ::testing::Test {
@@ -44,8 +45,8 @@ struct WakeUps : ::testing::Test {
     EXPECT_TRUE(client.Start());
     auto peer = client.Connect("127.0.0.1", server.LocalPort(), "key");
     EXPECT_NE(peer, nullptr);
-    EXPECT_TRUE(PollUntil({&server, &client},
-                          [&] { return !clientEvents.connected.empty() && !serverEvents.connected.empty(); }, 5000));
+    EXPECT_TRUE(PollUntil(
+        {&server, &client}, [&] { return !clientEvents.connected.empty() && !serverEvents.connected.empty(); }, 5000));
     return peer;
   }
 };
@@ -85,10 +86,13 @@ TEST_F(WakeUps, WithTheCallerReceivingTheThreadSleepsThroughAStreamThatIsFullyAc
     }
     PollFor({&server, &client}, 5, 5);  // the capture's 5 ms period
   }
-  ASSERT_TRUE(PollUntil({&server, &client}, [&] {
-    return serverEvents.received.size() == kMessages && peer->Statistics().ReliableAcknowledged == kMessages &&
-           serverPeers[0]->Statistics().ReliableAcknowledged == kMessages / 20;
-  }, 3000, 5));
+  ASSERT_TRUE(PollUntil(
+      {&server, &client},
+      [&] {
+        return serverEvents.received.size() == kMessages && peer->Statistics().ReliableAcknowledged == kMessages &&
+               serverPeers[0]->Statistics().ReliableAcknowledged == kMessages / 20;
+      },
+      3000, 5));
   // About a second of streaming: the thread's own pings and MTU checks, not one per ack.
   EXPECT_LE(client.ThreadWakeUps() - before, 15u);
   EXPECT_EQ(clientEvents.received.size(), static_cast<std::size_t>(kMessages / 20));
@@ -113,7 +117,8 @@ TEST_F(WakeUps, WithTheCallerReceivingATalkingPeerOutlivesAPauseOfTheCallerAndAS
   EXPECT_TRUE(serverEvents.disconnected.empty());
 
   server.Stop(false);  // gone without a word
-  ASSERT_TRUE(PollUntil({&client}, [&] { return !clientEvents.disconnected.empty(); }, 3000));
+  ASSERT_TRUE(PollUntil(
+      {&client}, [&] { return !clientEvents.disconnected.empty(); }, 3000));
   EXPECT_EQ(clientEvents.disconnected[0].reason, Net::DisconnectReason::Timeout);
 }
 

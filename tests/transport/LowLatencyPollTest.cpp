@@ -36,8 +36,7 @@ TEST_P(PollModes, TheClientsPollTakesTheDatagramsOnlyInTheLowLatencyMode) {
   ASSERT_TRUE(PumpUntil([&] { return !heard.messages.empty(); }));
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(client->Send(0x36, kPayload));
   ASSERT_TRUE(PumpUntil([&] {
-    return serverHeard.messages.size() == 5 &&
-           client->Manager()->FirstPeer()->Statistics().ReliableAcknowledged == 5 &&
+    return serverHeard.messages.size() == 5 && client->Manager()->FirstPeer()->Statistics().ReliableAcknowledged == 5 &&
            server->ConnectedPeers().front()->Statistics().ReliableAcknowledged == 1;
   }));
   EXPECT_EQ(heard.messages.front(), (ByteArray{0x31, 1, 2, 3, 4}));
