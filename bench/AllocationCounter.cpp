@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 
@@ -28,7 +31,23 @@ void TakeSlot() {
   t_slot.count = t_slot.index < kThreads ? &g_perThread[t_slot.index] : &overflow;
 }
 
+// While tracing, every allocation writes its call stack to stderr, without allocating itself.
+std::atomic<bool> g_trace{false};
+thread_local bool t_tracing = false;
+
+void Trace() {
+  if (t_tracing) return;
+  t_tracing = true;
+  void* frames[24];
+  const int count = backtrace(frames, 24);
+  static constexpr char kLine[] = "=== allocation\n";
+  [[maybe_unused]] const ssize_t written = write(2, kLine, sizeof kLine - 1);
+  backtrace_symbols_fd(frames, count, 2);
+  t_tracing = false;
+}
+
 void Count() {
+  if (g_trace.load(std::memory_order_relaxed)) Trace();
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   ++t_slot.own;
   TakeSlot();
@@ -36,6 +55,14 @@ void Count() {
 }
 }  // namespace
 
+void Bench::TraceAllocations(bool p_on) {
+  if (p_on && std::getenv("BENCH_TRACE_ALLOCATIONS") == nullptr) return;
+  if (p_on) {
+    void* frames[4];
+    backtrace(frames, 4);  // its first call loads what it needs, which allocates
+  }
+  g_trace.store(p_on, std::memory_order_relaxed);
+}
 std::uint64_t Bench::Allocations() { return g_allocations.load(std::memory_order_relaxed); }
 std::uint64_t Bench::ThreadAllocations() { return t_slot.own; }
 

@@ -9,6 +9,10 @@
 namespace Bench {
 // Every thread's allocations so far.
 std::uint64_t Allocations();
+// With BENCH_TRACE_ALLOCATIONS set in the environment, every allocation between
+// TraceAllocations(true) and TraceAllocations(false) writes its call stack to stderr
+// ("=== allocation", then the frames; addr2line -f -C -i -e <binary> turns them into names).
+void TraceAllocations(bool p_on);
 // The calling thread's alone (the library's own threads allocate on their own).
 std::uint64_t ThreadAllocations();
 // Each thread's count so far, in the order the threads first allocated (threads that ended

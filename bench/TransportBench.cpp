@@ -107,9 +107,14 @@ void BM_SealedStreamAllocations(benchmark::State& p_state) {
   }
   const ByteArray frame(2 + 2 * static_cast<std::size_t>(p_state.range(0)), 0x11);
   long long sent = 0;
+  int mostInFlight = 0;
+  int mostQueued = 0;
   const auto sendOne = [&] {
     link.client->Send(0x3B, frame);
     ++sent;
+    const Net::NetStatistics statistics = link.client->ConnectedPeers().front()->Statistics();
+    mostInFlight = std::max(mostInFlight, statistics.WindowInUse);
+    mostQueued = std::max(mostQueued, statistics.QueuedPackets);
     for (int i = 0; i < 400 && link.received < sent; ++i) link.Pump();
   };
   for (int i = 0; i < 120; ++i) sendOne();   // past every first time: pools, buffers, windows
@@ -118,9 +123,12 @@ void BM_SealedStreamAllocations(benchmark::State& p_state) {
   const auto mainBefore = Bench::ThreadAllocations();
   const auto allBefore = Bench::Allocations();
   constexpr int kFrames = 600;
+  mostInFlight = mostQueued = 0;
+  Bench::TraceAllocations(true);
   for (auto _ : p_state) {
     for (int i = 0; i < kFrames; ++i) sendOne();
   }
+  Bench::TraceAllocations(false);
   for (int i = 0; i < 20; ++i) link.Pump();
   const auto after = Bench::AllocationsPerThread();
   const std::uint64_t all = Bench::Allocations() - allBefore;
@@ -136,6 +144,8 @@ void BM_SealedStreamAllocations(benchmark::State& p_state) {
     p_state.counters["allocs/frame thread " + std::to_string(++other)] = static_cast<double>(during) / frames;
   }
   p_state.counters["frames_received"] = static_cast<double>(link.received);
+  p_state.counters["most_in_flight"] = mostInFlight;
+  p_state.counters["most_queued"] = mostQueued;
 }
 BENCHMARK(BM_SealedStreamAllocations)
     ->ArgName("samples")

@@ -17,14 +17,17 @@
 # and the automatic gain stays at 1. The figure is over every sample after the first second: arrival of its frame in the
 # simulator's recording minus the moment it was due.
 # CPU: each phone's threads from /proc/<pid>/task/*/stat (user + system) over the middle of the
-# stream, in % of one core.
+# stream, in % of one core; wake-ups: each thread's voluntary context switches per second.
+# PHONE_COUNTS (default "1 PHONES_MANY") chooses the phone counts; PHONE_PIN and CONSOLE_PIN prefix
+# the phones' and the simulator's command lines (e.g. "taskset -c 12,13") on a shared machine.
 # Not part of CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${SECONDS_OF_STREAMING:-30}
 many=${PHONES_MANY:-8}
 [ "${SKIP_BUILD:-0}" = 1 ] || ./run build >/dev/null
-companion=build/companion
+companion=${COMPANION:-build/companion}
+console_companion=${CONSOLE_COMPANION:-$companion}  # the simulator's binary, when it differs
 work=$(mktemp -d)
 [ "${KEEP_WORK:-0}" = 1 ] && echo "work folder: $work" >&2
 pids=()
@@ -39,7 +42,8 @@ PY
 
 ticks=$(getconf CLK_TCK)
 
-# cpu_snapshot PID FILE: one "tid name ticks" line per thread.
+# cpu_snapshot PID FILE: one "tid name ticks wake-ups" line per thread (wake-ups: the thread's
+# voluntary context switches, i.e. the times it slept and was woken).
 cpu_snapshot() {
   local pid=$1 out=$2 stat
   : >"$out"
@@ -55,7 +59,9 @@ cpu_snapshot() {
     # shellcheck disable=SC2086
     set -- $rest
     [ "$tid" = "$pid" ] && name=main
-    echo "$tid ${name// /_} $((${12} + ${13}))" >>"$out"
+    local woken
+    woken=$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$pid/task/$tid/status" 2>/dev/null || echo 0)
+    echo "$tid ${name// /_} $((${12} + ${13})) ${woken:-0}" >>"$out"
   done
 }
 
@@ -69,15 +75,18 @@ run_case() {
     # Throw-away keys on the command line only because they protect nothing.
     keys=(--enc-key "$(head -c 32 /dev/urandom | base64)" --auth-key "$(head -c 32 /dev/urandom | base64)")
   fi
-  "$companion" console --port "$port" --platform "$platform" --code E2E "${keys[@]}" --max-phones "$phones" \
+  ${CONSOLE_PIN:-} "$console_companion" console --port "$port" --platform "$platform" --code E2E "${keys[@]}" --max-phones "$phones" \
     --seconds $((seconds + phones + 6)) --poll-ms "$poll" --out "$dir/console" >"$dir/console.log" 2>&1 &
   local console=$!
   pids+=("$console")
   sleep 1
   local phone_pids=()
+  # The 5 ms period is the one the user switches on with the flag.
+  local flags=()
+  [ "$period" = 5 ] && flags=(--low-latency)
   for ((i = 1; i <= phones; i++)); do
     # Staggered, so that the simulator's connection order (phone-N) is the start order.
-    "$companion" --verbose --settings "$dir/phone.toml" stream --host 127.0.0.1 --port "$port" --code E2E --platform "$platform" "${keys[@]}" \
+    ${PHONE_PIN:-} "$companion" --verbose --settings "$dir/phone.toml" stream "${flags[@]}" --host 127.0.0.1 --port "$port" --code E2E --platform "$platform" "${keys[@]}" \
       --mic "file:$work/saw.wav" --seconds $((seconds + phones + 3)) >"$dir/phone-$i.log" 2>&1 &
     phone_pids+=($!)
     pids+=($!)
@@ -140,30 +149,34 @@ def q(p): return lat[min(len(lat) - 1, int(p * len(lat)))]
 mean = sum(lat) / len(lat)
 # CPU per thread name, summed over the phones, then per phone.
 per_name = collections.defaultdict(float)
+per_wakes = collections.defaultdict(float)
 totals = []
 for i in range(1, phones + 1):
-    a = {l.split()[0]: (l.split()[1], int(l.split()[2])) for l in open(f"{d}/cpu-{i}.a")}
+    a = {l.split()[0]: (l.split()[1], int(l.split()[2]), int(l.split()[3])) for l in open(f"{d}/cpu-{i}.a")}
     total = 0.0
     rows = [l.split() for l in open(f"{d}/cpu-{i}.b")]
     # The main thread, then the others named by the order they started (thread ids grow).
     others = sorted(int(r[0]) for r in rows if r[1] != "main")
-    for tid, name, t in rows:
-        used = (int(t) - a.get(tid, (name, 0))[1]) / ticks / window * 100
+    for tid, name, t, woken in rows:
+        before = a.get(tid, (name, 0, 0))
+        used = (int(t) - before[1]) / ticks / window * 100
         label = name if name == "main" else f"{name}#{others.index(int(tid)) + 2}"
         per_name[label] += used
+        per_wakes[label] += (int(woken) - before[2]) / window
         total += used
     totals.append(total)
 threads = ", ".join(f"{n} {v / phones:.2f}" for n, v in sorted(per_name.items(), key=lambda x: -x[1]))
-print(f"| {mode} | {where} | {platform} | {phones} | {frames} | {mean:.1f} | {q(0.5):.1f} | {q(0.99):.1f} | {lat[-1]:.1f} | {q(0.0):.2f} | {mismatched} | {sum(totals) / phones:.2f} | {max(totals):.2f} | {threads} |")
+wakes = ", ".join(f"{n} {per_wakes[n] / phones:.0f}" for n, v in sorted(per_name.items(), key=lambda x: -x[1]))
+print(f"| {mode} | {where} | {platform} | {phones} | {frames} | {mean:.1f} | {q(0.5):.1f} | {q(0.99):.1f} | {lat[-1]:.1f} | {q(0.0):.2f} | {mismatched} | {sum(totals) / phones:.2f} | {max(totals):.2f} | {threads} | {wakes} |")
 PY
 }
 
-echo "| send | arrival at | console | phones | frames | mean ms | p50 ms | p99 ms | max ms | min ms | misaligned frames | CPU % of a core per phone | busiest phone | per thread (% per phone) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| send | arrival at | console | phones | frames | mean ms | p50 ms | p99 ms | max ms | min ms | misaligned frames | CPU % of a core per phone | busiest phone | per thread (% per phone) | wake-ups per second per thread |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for period in ${SEND_PERIODS:-0 5}; do
   for poll in ${POLLS:-0 1}; do
     for platform in ${PLATFORMS:-PS4 XB1}; do
-      for phones in 1 "$many"; do
+      for phones in ${PHONE_COUNTS:-1 $many}; do
         run_case "$platform" "$phones" "$period" "$poll"
       done
     done

@@ -10,6 +10,7 @@ namespace Haldor::LiteNetNetworking {
 
 class LiteNetClient : public LiteNetEntity {
  public:
+  LiteNetClient() { pollTakesDatagrams_ = true; }
   // Starts the library on an ephemeral port and connects with p_code as the connection key.
   // Failures (bad address text, library errors) go to the exception log; no event follows.
   void Connect(const std::string& p_ip, int p_port, const std::string& p_code);

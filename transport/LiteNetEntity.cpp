@@ -114,6 +114,10 @@ void LiteNetEntity::UpdatePeerLists() {
 
 void LiteNetEntity::Update() {
   if (!manager_) return;
+  // Polled between frames too (the low-latency capture's period): the poll takes the datagrams
+  // off the socket itself, so an ack no longer wakes the library's thread on its way here.
+  const Engine::Runtime* runtime = Engine::Runtime::Current();
+  manager_->CallerReceives(pollTakesDatagrams_ && runtime != nullptr && runtime->TickPeriod() > 0);
   polling_ = true;
   try {
     manager_->PollEvents();

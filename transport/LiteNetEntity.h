@@ -155,6 +155,10 @@ class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, p
   static void Log(const std::string& p_line);
 
   std::unique_ptr<Net::NetManager> manager_;
+  // In the low-latency mode the poll takes the datagrams off the socket itself (see Update): the
+  // phone's client does; a server (the console simulator) keeps its thread receiving, so that
+  // its arrival times stay those of its socket and its peers' acks go out at once.
+  bool pollTakesDatagrams_ = false;
 
  private:
   void AddCode(const std::optional<std::string>& p_code, const char* p_line);

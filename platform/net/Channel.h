@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetPacket.h"
@@ -28,6 +29,9 @@ class ChannelHost {
   virtual std::int64_t NowUs() const { return 0; }
 };
 
+// A due time that never comes: nothing waits.
+inline constexpr std::int64_t kNeverUs = std::numeric_limits<std::int64_t>::max();
+
 class Channel {
  public:
   Channel(std::uint8_t p_id, DeliveryMethod p_method) : id_(p_id), method_(p_method) {}
@@ -47,15 +51,23 @@ class Channel {
   virtual void SendStep(std::int64_t p_nowUs, double p_resendDelayMs, ChannelHost& p_host) = 0;
   // Microseconds the oldest unacknowledged reliable packet has waited; 0 when nothing is in flight.
   virtual std::int64_t OldestUnackedAgeUs(std::int64_t p_nowUs) const = 0;
+  // When a send step next has work of its own (a resend, the end of the first-send hold, a
+  // repeat), kNeverUs when none: acks and new sends are flushed by whoever caused them.
+  // p_repeatAtUs is the next logic tick, at which a repeating channel repeats.
+  virtual std::int64_t NextDueUs(double p_resendDelayMs, std::int64_t p_repeatAtUs) const = 0;
   virtual bool HasQueuedData() const = 0;
   virtual void ReleaseAll(PacketPool& p_pool) = 0;
   // Adds this channel's counts (the reliable channels keep some).
   virtual void AddStatistics(NetStatistics& p_statistics) const { (void)p_statistics; }
 
   // The first-send hold: until p_untilUs, or until the remote used this channel, nothing is sent.
+  // Set once the pool holds a window's packets for this channel's sends (PeerRecord::Send).
+  bool senderPooled = false;
+
   void HoldFirstSendUntil(std::int64_t p_untilUs) { holdUntilUs_ = p_untilUs; }
   void RemoteUsed() { holdUntilUs_ = 0; }
   bool Holding(std::int64_t p_nowUs) const { return holdUntilUs_ != 0 && p_nowUs < holdUntilUs_; }
+  std::int64_t HoldUntilUs() const { return holdUntilUs_; }
 
  protected:
   void EndHold() { holdUntilUs_ = 0; }

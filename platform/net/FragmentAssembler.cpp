@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/net/NetConstants.h"
 #include "platform/net/NetPacket.h"
@@ -129,6 +130,14 @@ void FragmentAssembler::Expire(std::int64_t p_nowUs) {
   for (Assembly& slot : slots_) {
     if (slot.live && p_nowUs - slot.lastPartUs > limits_.timeoutUs) Forget(slot);
   }
+}
+
+std::int64_t FragmentAssembler::NextExpiryUs() const {
+  std::int64_t next = std::numeric_limits<std::int64_t>::max();
+  for (const Assembly& slot : slots_) {
+    if (slot.live) next = std::min(next, slot.lastPartUs + limits_.timeoutUs + 1);
+  }
+  return next;
 }
 
 void FragmentAssembler::Clear() {

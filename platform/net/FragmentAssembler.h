@@ -29,6 +29,8 @@ class FragmentAssembler {
              std::vector<std::uint8_t>& p_message, std::string& p_why);
   // Drops assemblies that got no part for longer than the time-out.
   void Expire(std::int64_t p_nowUs);
+  // When Expire next has an assembly to drop; INT64_MAX when none is in progress.
+  std::int64_t NextExpiryUs() const;
   void Clear();
   std::size_t Count() const { return live_; }
   std::size_t StoredBytes() const { return storedBytes_; }

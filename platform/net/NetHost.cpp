@@ -31,7 +31,10 @@ NetConfig Sanitized(NetConfig p_config) {
   return p_config;
 }
 
-// Ack batching under a stream: a flush after this many data packets or this long after the last.
+// Ack batching under a burst: a record that received data again within this long of its last
+// flush waits for this many packets or this long, so a burst is acknowledged every few packets
+// rather than datagram by datagram; a stream's frames, milliseconds apart, are acknowledged at
+// once, in one flush per poll.
 constexpr int kAckBatchPackets = 8;
 constexpr std::int64_t kAckDelayUs = 250;
 
@@ -46,7 +49,6 @@ NetHost::NetHost(const NetConfig& p_config, SendFunction p_send, ClockFunction p
       refusals_(static_cast<std::size_t>(config_.MaxRefusedEndpoints)) {
   link_->host = this;
   nowUs_ = clock_();
-  lastTickUs_ = nowUs_;
   dropWindowStartUs_ = nowUs_ - 1'000'000;
 }
 
@@ -66,7 +68,7 @@ std::int64_t NetHost::UtcTicksAtZero(std::int64_t p_steadyNowUs) {
 }
 
 void NetHost::Receive(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size) {
-  Scope scope(*this);
+  Scope scope(*this, Scope::kLoop);
   ReceiveLocked(p_from, p_data, p_size);
 }
 
@@ -131,7 +133,8 @@ void NetHost::ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_dat
 }
 
 void NetHost::FlushReceived() {
-  Scope scope(*this);
+  Scope scope(*this, Scope::kLoop);
+  // One flush per record and poll: what arrived together is acknowledged together.
   for (auto& record : recordOrder_) {
     if (!record->dirty) continue;
     if (record->ackArrived || record->packetsSinceFlush >= kAckBatchPackets ||
@@ -143,31 +146,101 @@ void NetHost::FlushReceived() {
 
 std::optional<std::int64_t> NetHost::NextFlushDueUs() const {
   std::lock_guard<std::mutex> lock(link_->mutex);
-  std::optional<std::int64_t> due;
+  const std::int64_t due = NextFlushDueLocked();
+  return due == kNeverUs ? std::nullopt : std::optional<std::int64_t>(due);
+}
+
+std::int64_t NetHost::NextFlushDueLocked() const {
+  std::int64_t due = kNeverUs;
   for (const auto& record : recordOrder_) {
-    if (!record->dirty) continue;
-    const std::int64_t at = record->lastFlushUs + kAckDelayUs;
-    if (!due || at < *due) due = at;
+    if (record->dirty) due = std::min(due, record->lastFlushUs + kAckDelayUs);
   }
   return due;
 }
 
 void NetHost::Update() {
-  Scope scope(*this);
+  Scope scope(*this, Scope::kLoop);
   Tick();
 }
 
+bool NetHost::UpdateIfDue() {
+  Scope scope(*this, Scope::kLoop);
+  if (nowUs_ < NextTickDueLocked()) return false;
+  Tick();
+  return true;
+}
+
+std::optional<std::int64_t> NetHost::NextDueUs() const {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  const std::int64_t due = NextDueLocked();
+  return due == kNeverUs ? std::nullopt : std::optional<std::int64_t>(due);
+}
+
+std::int64_t NetHost::NextDueLocked() const {
+  return std::min(NextTickDueLocked(), NextFlushDueLocked());
+}
+
+std::int64_t NetHost::NextTickDueLocked() const {
+  const std::int64_t timeoutUs = static_cast<std::int64_t>(config_.DisconnectTimeout) * 1000;
+  const std::int64_t updateUs = static_cast<std::int64_t>(config_.UpdateTime) * 1000;
+  std::int64_t due = refusals_.NextExpiryUs(timeoutUs);
+  for (const RecordPtr& keep : recordOrder_) {
+    const PeerRecord& record = *keep;
+    // Every state but Connecting ends after a silence (a close, the end of a shutdown, a purge).
+    if (record.State() != ConnectionState::Connecting) due = std::min(due, record.idleSinceUs + timeoutUs + 1);
+    switch (record.State()) {
+      case ConnectionState::Connected:
+        due = std::min(due, record.NextTimerDueUs(record.tickedUs + updateUs));
+        break;
+      case ConnectionState::Connecting:
+        due = std::min(due, record.tickedUs + static_cast<std::int64_t>(config_.ReconnectDelay) * 1000 -
+                                record.connectTimerUs + 1);
+        break;
+      case ConnectionState::ShuttingDown:
+        due = std::min(due, record.tickedUs + static_cast<std::int64_t>(config_.ShutdownRepeatDelay) * 1000 -
+                                record.shutdownTimerUs);
+        break;
+      default:
+        break;
+    }
+  }
+  return due;
+}
+
+void NetHost::SetWakeListener(WakeListener p_listener) {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  wakeListener_ = std::move(p_listener);
+  announcedDueUs_ = -1;
+}
+
+void NetHost::ScheduleWake() {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  ScheduleWakeLocked();
+}
+
+void NetHost::ForgetAnnouncedWake() {
+  std::lock_guard<std::mutex> lock(link_->mutex);
+  announcedDueUs_ = -1;
+}
+
+void NetHost::ScheduleWakeLocked() {
+  if (!wakeListener_) return;
+  const std::int64_t due = NextDueLocked();
+  if (due == announcedDueUs_) return;
+  announcedDueUs_ = due;
+  wakeListener_(due == kNeverUs ? std::nullopt : std::optional<std::int64_t>(due));
+}
+
 void NetHost::Tick() {
-  const std::int64_t elapsed = std::max<std::int64_t>(nowUs_ - lastTickUs_, 1000);
-  lastTickUs_ = nowUs_;
   const std::int64_t timeoutUs = static_cast<std::int64_t>(config_.DisconnectTimeout) * 1000;
   std::vector<NetEndPoint> purge;
   for (const RecordPtr& keep : recordOrder_) {
     PeerRecord& record = *keep;
+    const std::int64_t elapsed = std::max<std::int64_t>(nowUs_ - record.tickedUs, 0);
+    record.tickedUs = nowUs_;
     switch (record.State()) {
       case ConnectionState::Connected:
-        record.idleUs += elapsed;
-        if (record.idleUs > timeoutUs) {
+        if (record.IdleUs() > timeoutUs) {
           // The silence with "port unreachable" answers to it: the peer's port closed.
           Close(record, DisconnectReason::Timeout, nullptr, 0, record.portClosedSinceHeard ? ECONNREFUSED : 0);
           break;
@@ -195,8 +268,7 @@ void NetHost::Tick() {
         }
         break;
       case ConnectionState::ShuttingDown:
-        record.idleUs += elapsed;
-        if (record.idleUs > timeoutUs) {
+        if (record.IdleUs() > timeoutUs) {
           record.SetState(ConnectionState::Disconnected);
           break;
         }
@@ -212,8 +284,7 @@ void NetHost::Tick() {
       case ConnectionState::Any:
         // An undecided request expires like a silent peer: an acceptance this late would time out
         // at once anyway, and the endpoint must not stay blocked.
-        record.idleUs += elapsed;
-        if (record.idleUs > timeoutUs) purge.push_back(record.EndPoint());
+        if (record.IdleUs() > timeoutUs) purge.push_back(record.EndPoint());
         break;
     }
   }
@@ -253,14 +324,21 @@ int NetHost::SendDatagram(const NetEndPoint& p_to, const std::uint8_t* p_data, s
   return 0;
 }
 
-NetHost::Scope::Scope(NetHost& p_host) : host_(p_host), lock_(p_host.link_->mutex) { host_.nowUs_ = host_.clock_(); }
+NetHost::Scope::Scope(NetHost& p_host, Caller p_caller) : host_(p_host), lock_(p_host.link_->mutex), caller_(p_caller) {
+  host_.nowUs_ = host_.clock_();
+}
 
 NetHost::Scope::Scope(NetHost& p_host, std::unique_lock<std::mutex>&& p_lock)
     : host_(p_host), lock_(std::move(p_lock)) {
   host_.nowUs_ = host_.clock_();
 }
 
-NetHost::Scope::~Scope() { host_.Transmit(lock_); }
+NetHost::Scope::~Scope() {
+  host_.Transmit(lock_);
+  // The application may have made work due sooner (a send's resend, a connect's repeat): the
+  // loop's thread, asleep until its own due time, hears of it. The loop tells itself.
+  if (caller_ == kApplication) host_.ScheduleWakeLocked();
+}
 
 void NetHost::Transmit(std::unique_lock<std::mutex>& p_lock) {
   if (outbox_.entries.empty()) return;

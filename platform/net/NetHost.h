@@ -48,10 +48,12 @@ class NetHost {
 
   // Holds the host's lock for one operation. When it ends, the datagrams the operation produced
   // are handed to the send function with the lock released, so a socket call on one thread never
-  // blocks the other.
+  // blocks the other; an application's operation then also tells the wake listener when the next
+  // due time moved.
   class Scope {
    public:
-    explicit Scope(NetHost& p_host);
+    enum Caller { kApplication, kLoop };
+    explicit Scope(NetHost& p_host, Caller p_caller = kApplication);
     Scope(NetHost& p_host, std::unique_lock<std::mutex>&& p_lock);
     ~Scope();
     Scope(const Scope&) = delete;
@@ -60,18 +62,34 @@ class NetHost {
    private:
     NetHost& host_;
     std::unique_lock<std::mutex> lock_;
+    Caller caller_ = kApplication;
   };
 
   // UTC clock in ticks for a real host (system clock), matched to a steady clock reading.
   static std::int64_t UtcTicksAtZero(std::int64_t p_steadyNowUs);
 
+  // The loop's side: datagrams in, then one flush per poll, then the tick when it is due.
   void Receive(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size);
-  // Flushes records that received channel traffic since the last call: at once on a quiet link,
-  // batched under a stream. A record left waiting is due by NextFlushDueUs.
+  // Flushes every record that received channel traffic since the last call: one ack per channel
+  // for whatever one poll of the socket brought; under a burst every few packets or a fraction
+  // of a millisecond (a record left waiting is due by NextFlushDueUs).
   void FlushReceived();
   std::optional<std::int64_t> NextFlushDueUs() const;
-  // One logic tick.
+  // One logic tick, whether or not anything is due (the in-memory tests tick on a fixed period).
   void Update();
+  // The tick only when some timer is due (a resend, a ping, a time-out, a repeat); true when it ran.
+  bool UpdateIfDue();
+  // When the host next has work of its own: the earliest due timer, or a record waiting for its
+  // flush. None when nothing waits: an idle host with no peers sleeps until a datagram comes.
+  std::optional<std::int64_t> NextDueUs() const;
+  // The thread that runs the host sleeps until the next due time; the listener hears that time
+  // (none: nothing waits) whenever it changed, under the host's lock and from any thread, after
+  // the application's operations and when ScheduleWake is called. Set before the host is used.
+  using WakeListener = std::function<void(std::optional<std::int64_t>)>;
+  void SetWakeListener(WakeListener p_listener);
+  void ScheduleWake();
+  // The listener's timer fired and is armed no more: the next ScheduleWake tells it again.
+  void ForgetAnnouncedWake();
   // Null when the endpoint cannot be used; an existing live record's handle when there is one.
   std::shared_ptr<NetPeer> Connect(const NetEndPoint& p_endpoint, const std::uint8_t* p_data, std::size_t p_size);
   // A handle that is already disconnected with UnknownHost, and its event.
@@ -176,6 +194,10 @@ class NetHost {
   void ApplySendFailure(const NetEndPoint& p_to, int p_error, std::uint8_t p_property);
 
   void Tick();
+  std::int64_t NextDueLocked() const;
+  std::int64_t NextFlushDueLocked() const;
+  std::int64_t NextTickDueLocked() const;
+  void ScheduleWakeLocked();
   void ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size);
   void HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
                             RecordPtr p_record);
@@ -214,7 +236,8 @@ class NetHost {
   ClockFunction clock_;
   std::int64_t utcTicksAtZero_;
   std::int64_t nowUs_ = 0;
-  std::int64_t lastTickUs_ = 0;
+  WakeListener wakeListener_;
+  std::int64_t announcedDueUs_ = -1;  // what the listener last heard (kNeverUs: none)
   std::shared_ptr<HostLink> link_;
   Outbox outbox_;
   std::vector<std::unique_ptr<TransmitScratch>> spareScratch_;  // one per thread that transmitted at once

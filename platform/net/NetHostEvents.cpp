@@ -95,7 +95,7 @@ void NetHost::ReportError(const NetEndPoint* p_from, int p_error) {
 }
 
 void NetHost::ReportUnreachable(const NetEndPoint& p_to, int p_error) {
-  Scope scope(*this);
+  Scope scope(*this, Scope::kLoop);
   const auto found = records_.find(p_to);
   if (found == records_.end() || !found->second) return;
   PeerRecord& record = *found->second;

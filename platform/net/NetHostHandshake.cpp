@@ -370,7 +370,7 @@ void NetHost::BuildDisconnect(PeerRecord& p_record, const std::uint8_t* p_data, 
 void NetHost::StartShutdown(PeerRecord& p_record, const std::uint8_t* p_data, std::size_t p_size) {
   const ConnectionState previous = p_record.State();
   if (previous == ConnectionState::ShuttingDown || previous == ConnectionState::Disconnected) return;
-  p_record.idleUs = 0;
+  p_record.ResetIdle();
   BuildDisconnect(p_record, p_data, p_size);
   p_record.SetState(ConnectionState::ShuttingDown);
   p_record.shutdownTimerUs = 0;

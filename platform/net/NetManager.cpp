@@ -20,8 +20,9 @@ std::int64_t SteadyMicros() {
       .count();
 }
 
-constexpr int kPerBatch = 32;       // datagrams per receive call
-constexpr int kReceiveBatches = 8;  // calls per wake-up before the tick gets its turn
+constexpr int kPerBatch = 32;           // datagrams per receive call
+constexpr int kReceiveBatches = 8;      // calls per wake-up before the tick gets its turn
+constexpr std::size_t kStride = 2048;  // room for what a peer may send, and a little more to spot oversize
 
 }  // namespace
 
@@ -30,12 +31,22 @@ struct NetManager::Core {
   std::unique_ptr<NetHost> host;
   std::thread thread;
   std::atomic<bool> running{false};
-  std::atomic<int> updateTimeMs{15};
+  // The caller's PollEvents takes the datagrams off the socket; the thread then sleeps until a
+  // timer is due and only drains what waits when it wakes for one.
+  std::atomic<bool> callerReceives{false};
+  std::atomic<std::uint64_t> wakeUps{0};
 
   std::mutex simulationMutex;          // never held while taking the host's lock
   std::atomic<bool> simulated{false};  // a hook is set: the thread wakes every millisecond to release
   std::shared_ptr<IDatagramHook> outgoing;
   std::shared_ptr<IDatagramHook> incoming;
+
+  // One drain at a time (the thread's or the caller's): it owns the buffers and the socket's
+  // cache of the last sender.
+  std::mutex receiveMutex;
+  std::vector<std::uint8_t> buffers;
+  long lengths[kPerBatch] = {};
+  NetEndPoint senders[kPerBatch];
 
   int Send(const NetEndPoint& p_to, const std::uint8_t* p_data, std::size_t p_size) {
     if (simulated.load(std::memory_order_acquire)) {
@@ -76,65 +87,101 @@ struct NetManager::Core {
     return true;
   }
 
+  // The timer's due time: the host's, and every millisecond while a hook holds datagrams back.
+  void Arm(std::optional<std::int64_t> p_dueUs) {
+    if (simulated.load(std::memory_order_acquire)) {
+      const std::int64_t soon = SteadyMicros() + 1000;
+      p_dueUs = p_dueUs ? std::min(*p_dueUs, soon) : soon;
+    }
+    socket.WakeAt(p_dueUs);
+  }
+
   void Run();
+  // Takes what waits on the sockets into the host (receiveMutex held); true when anything came.
+  bool Drain(unsigned p_ready);
+  // The caller's drain, from PollEvents; skipped while the thread drains.
+  void DrainFromCaller();
   void ReleaseSimulated();
 };
 
-void NetManager::Core::Run() {
-  constexpr std::size_t kStride = 2048;  // room for what a peer may send, and a little more to spot oversize
-  std::vector<std::uint8_t> buffers(kStride * kPerBatch);
-  long lengths[kPerBatch];
-  NetEndPoint senders[kPerBatch];
-  std::int64_t nextTick = SteadyMicros() + updateTimeMs.load() * 1000;
-  while (running.load(std::memory_order_acquire)) {
-    std::int64_t now = SteadyMicros();
-    std::int64_t wakeAt = nextTick;
-    if (const auto flushDue = host->NextFlushDueUs()) wakeAt = std::min(wakeAt, *flushDue);
-    if (simulated.load(std::memory_order_acquire)) wakeAt = std::min(wakeAt, now + 1000);
-    const unsigned ready = socket.Wait(wakeAt - now);
-    if (!running.load(std::memory_order_acquire)) break;
-
-    if ((ready & NetSocket::kIPv4Error) != 0) {
-      NetEndPoint destinations[kPerBatch];
-      int errors[kPerBatch];
-      const int count = socket.ReadErrors(destinations, errors, kPerBatch);
-      for (int i = 0; i < count; ++i) host->ReportUnreachable(destinations[i], errors[i]);
-    }
-    for (unsigned which : {NetSocket::kIPv4, NetSocket::kIPv6}) {
-      if ((ready & which) == 0) continue;
-      for (int batch = 0; batch < kReceiveBatches; ++batch) {
-        int error = 0;
-        const int count = socket.ReceiveMany(which, buffers.data(), kStride, kPerBatch, lengths, senders, error);
-        if (count == 0) {
-          // Nothing waiting, or an error a later datagram does not depend on (an ICMP error
-          // about an earlier datagram: the error queue says whose, above).
-          if (error != EAGAIN && error != EINTR && error != ECONNREFUSED && error != ECONNRESET && error != EMSGSIZE &&
-              error != ETIMEDOUT && error != EHOSTUNREACH && error != ENETUNREACH && error != EHOSTDOWN) {
-            host->ReportError(nullptr, error);
-          }
-          break;
+bool NetManager::Core::Drain(unsigned p_ready) {
+  bool any = false;
+  auto readErrors = [&] {
+    NetEndPoint destinations[kPerBatch];
+    int errors[kPerBatch];
+    const int count = socket.ReadErrors(destinations, errors, kPerBatch);
+    for (int i = 0; i < count; ++i) host->ReportUnreachable(destinations[i], errors[i]);
+    any = any || count > 0;
+  };
+  if ((p_ready & NetSocket::kIPv4Error) != 0) readErrors();
+  for (unsigned which : {NetSocket::kIPv4, NetSocket::kIPv6}) {
+    if ((p_ready & which) == 0) continue;
+    bool errorsRead = false;
+    for (int batch = 0; batch < kReceiveBatches; ++batch) {
+      int error = 0;
+      const int count = socket.ReceiveMany(which, buffers.data(), kStride, kPerBatch, lengths, senders, error);
+      if (count == 0) {
+        // An ICMP error about an earlier datagram fails one receive; the error queue says whose.
+        const bool icmp = error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH ||
+                          error == EHOSTDOWN || error == EMSGSIZE;
+        if (icmp && which == NetSocket::kIPv4 && !errorsRead) {
+          errorsRead = true;
+          readErrors();
+          continue;
         }
-        for (int i = 0; i < count; ++i) {
-          const auto length = static_cast<std::size_t>(lengths[i]);
-          if (length > static_cast<std::size_t>(Protocol::kMaxDatagram)) continue;  // beyond what a peer may send
-          const std::uint8_t* datagram = buffers.data() + static_cast<std::size_t>(i) * kStride;
-          if (!simulated.load(std::memory_order_acquire) || !PushIncoming(senders[i], datagram, length)) {
-            host->Receive(senders[i], datagram, length);
-          }
+        // Nothing waiting, or an error a later datagram does not depend on.
+        if (error != EAGAIN && error != EINTR && error != ECONNRESET && error != ETIMEDOUT && !icmp) {
+          host->ReportError(nullptr, error);
         }
-        if (count < kPerBatch) break;
+        break;
       }
+      any = true;
+      for (int i = 0; i < count; ++i) {
+        const auto length = static_cast<std::size_t>(lengths[i]);
+        if (length > static_cast<std::size_t>(Protocol::kMaxDatagram)) continue;  // beyond what a peer may send
+        const std::uint8_t* datagram = buffers.data() + static_cast<std::size_t>(i) * kStride;
+        if (!simulated.load(std::memory_order_acquire) || !PushIncoming(senders[i], datagram, length)) {
+          host->Receive(senders[i], datagram, length);
+        }
+      }
+      if (count < kPerBatch) break;
     }
-    if (simulated.load(std::memory_order_acquire)) ReleaseSimulated();
-    host->FlushReceived();
+  }
+  return any;
+}
 
-    now = SteadyMicros();
-    if (now >= nextTick) {
-      host->Update();
-      const std::int64_t period = static_cast<std::int64_t>(updateTimeMs.load()) * 1000;
-      nextTick += period;
-      if (nextTick <= now) nextTick = now + period;
+void NetManager::Core::DrainFromCaller() {
+  std::unique_lock<std::mutex> lock(receiveMutex, std::try_to_lock);
+  if (!lock.owns_lock()) return;  // the thread is at it
+  const bool any = Drain(NetSocket::kIPv4 | NetSocket::kIPv6);
+  lock.unlock();
+  if (any) host->FlushReceived();
+  host->ScheduleWake();  // acks that came may have moved the next resend
+}
+
+void NetManager::Core::Run() {
+  while (running.load(std::memory_order_acquire)) {
+    const bool hooked = simulated.load(std::memory_order_acquire);
+    if (hooked) {
+      Arm(host->NextDueUs());
+    } else {
+      host->ScheduleWake();
     }
+    // Waiting on the sockets too unless the caller takes the datagrams.
+    const bool watchSockets = hooked || !callerReceives.load(std::memory_order_acquire);
+    const unsigned ready = socket.Wait(watchSockets);
+    if (!running.load(std::memory_order_acquire)) break;
+    wakeUps.fetch_add(1, std::memory_order_relaxed);
+    if ((ready & NetSocket::kTimer) != 0) host->ForgetAnnouncedWake();  // the timer fired: no longer armed
+    {
+      std::lock_guard<std::mutex> lock(receiveMutex);
+      // Woken for a timer while the caller receives: what waits goes in first, so that an ack
+      // that came is seen before its packet's resend and a peer that spoke is not timed out.
+      Drain(watchSockets ? ready : NetSocket::kIPv4 | NetSocket::kIPv6);
+    }
+    if (hooked) ReleaseSimulated();
+    host->FlushReceived();
+    host->UpdateIfDue();
   }
 }
 
@@ -169,8 +216,8 @@ NetManager::~NetManager() { Stop(true); }
 
 void NetManager::ApplyConfig() {
   if (!core_) return;
-  core_->updateTimeMs.store(std::max(config_.UpdateTime, 1));
   core_->host->Config(config_);
+  core_->host->ScheduleWake();  // a timer's period may have changed
 }
 
 void NetManager::BroadcastReceiveEnabled(bool p_value) {
@@ -219,6 +266,17 @@ void NetManager::SetDatagramHooks(std::shared_ptr<IDatagramHook> p_outgoing,
   core_->outgoing = outgoing_;
   core_->incoming = incoming_;
   core_->simulated.store(outgoing_ || incoming_, std::memory_order_release);
+  core_->socket.Wake();  // its wait changes
+}
+
+void NetManager::CallerReceives(bool p_value) {
+  callerReceives_ = p_value;
+  if (!core_ || core_->callerReceives.exchange(p_value) == p_value) return;
+  core_->socket.Wake();  // it waits on the sockets again, or no longer
+}
+
+std::uint64_t NetManager::ThreadWakeUps() const {
+  return core_ ? core_->wakeUps.load(std::memory_order_relaxed) : 0;
 }
 
 void NetManager::AcceptedKeys(std::optional<std::vector<std::string>> p_keys) {
@@ -251,7 +309,8 @@ bool NetManager::Start(int p_port) {
   core->simulated.store(outgoing_ || incoming_);
   core->outgoing = outgoing_;
   core->incoming = incoming_;
-  core->updateTimeMs.store(std::max(config_.UpdateTime, 1));
+  core->callerReceives.store(callerReceives_);
+  core->buffers.resize(kStride * kPerBatch);
   Core* raw = core.get();
   const std::int64_t start = SteadyMicros();
   core->host = std::make_unique<NetHost>(
@@ -265,6 +324,7 @@ bool NetManager::Start(int p_port) {
   core->host->SetSendMany([raw](const NetEndPoint& p_to, NetHost::DatagramView* p_views, std::size_t p_count) {
     raw->SendMany(p_to, p_views, p_count);
   });
+  core->host->SetWakeListener([raw](std::optional<std::int64_t> p_dueUs) { raw->Arm(p_dueUs); });
   core->running.store(true, std::memory_order_release);
   core->thread = std::thread([raw] { raw->Run(); });
   core_ = std::move(core);
@@ -311,6 +371,7 @@ void NetManager::PollEvents() {
   std::shared_ptr<Core> core = core_;  // a callback may stop or destroy this manager
   INetEventListener* listener = listener_;
   if (!core) return;
+  if (core->callerReceives.load(std::memory_order_relaxed)) core->DrainFromCaller();
   if (listener == nullptr) {
     INetEventListener discard;
     core->host->PollEvents(discard);

@@ -1,6 +1,8 @@
 // The application's entry to the reliable-UDP library: settings, start/stop, connect, peers and
 // PollEvents. A started manager owns a UDP socket and one thread that receives datagrams and runs
-// the logic tick; that thread never calls application code — every event waits for PollEvents.
+// the protocol's timers; that thread never calls application code — every event waits for
+// PollEvents. It sleeps until a datagram arrives or a timer is due (a resend, a ping, a repeat, a
+// time-out), so an idle link costs a wake-up or two a second, not one per 15 ms tick.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +71,19 @@ class NetManager {
   using MessageGate = std::function<bool(const std::uint8_t*, std::size_t)>;
   void SetMessageGate(const NetEndPoint& p_endpoint, MessageGate p_gate);
 
+  // The other exception to the thread rule, beside the message gate's (here the library works on
+  // the caller's thread, rather than application code on the library's): with this set, the
+  // caller's PollEvents takes the datagrams off the socket itself, and the library's thread no
+  // longer wakes for each one, only for its timers (time-outs, resends, pings), taking in what
+  // waits before it acts on them, so a caller that pauses is neither timed out nor resent to in
+  // vain. For a caller that polls every few milliseconds (the capture's 5 ms wake-ups): an ack
+  // then costs no thread hop; acks to the peer go out at the next poll. Off by default.
+  void CallerReceives(bool p_value);
+  bool CallerReceives() const { return callerReceives_; }
+  // How often the library's thread woke (a datagram, a due timer, a wake from Stop or a setting)
+  // since Start.
+  std::uint64_t ThreadWakeUps() const;
+
   // Ephemeral port, or the given one. False when already running or the socket cannot be opened.
   bool Start();
   bool Start(int p_port);
@@ -109,6 +124,7 @@ class NetManager {
   std::shared_ptr<IDatagramHook> incoming_;
   std::optional<std::vector<std::string>> acceptedKeys_;
   std::map<NetEndPoint, MessageGate> gates_;
+  bool callerReceives_ = false;
   std::shared_ptr<Core> core_;  // PollEvents keeps it alive if a callback stops or destroys us
 };
 

@@ -12,6 +12,7 @@ PacketPtr PacketPool::Get(std::size_t p_size, bool p_zeroed) {
     free_.pop_back();
   } else {
     packet = std::make_unique<Packet>();
+    ++made_;
   }
   const std::size_t capacity = p_size < static_cast<std::size_t>(Protocol::kMaxDatagram)
                                    ? static_cast<std::size_t>(Protocol::kMaxDatagram)
@@ -20,6 +21,15 @@ PacketPtr PacketPool::Get(std::size_t p_size, bool p_zeroed) {
   if (p_zeroed) std::memset(packet->bytes.data(), 0, p_size);
   packet->size = p_size;
   return packet;
+}
+
+void PacketPool::Reserve(std::size_t p_count) {
+  for (std::size_t i = 0; i < p_count && free_.size() < kMaxFree; ++i) {
+    auto packet = std::make_unique<Packet>();
+    packet->bytes.resize(static_cast<std::size_t>(Protocol::kMaxDatagram));
+    free_.push_back(std::move(packet));
+    ++made_;
+  }
 }
 
 void PacketPool::Recycle(PacketPtr p_packet) {

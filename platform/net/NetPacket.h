@@ -19,13 +19,20 @@ using PacketPtr = std::unique_ptr<Packet>;
 
 class PacketPool {
  public:
+  PacketPool() { free_.reserve(kMaxFree); }  // recycling never grows the list
   // A packet of exactly p_size bytes; zero-filled unless the caller overwrites them all.
   PacketPtr Get(std::size_t p_size, bool p_zeroed = true);
   void Recycle(PacketPtr p_packet);
+  // Adds p_count packets to the free ones (as far as the pool keeps them), so that a sender can
+  // have that many more in flight before Get allocates.
+  void Reserve(std::size_t p_count);
+  // Packets this pool has allocated so far.
+  std::size_t Made() const { return made_; }
 
  private:
   static constexpr std::size_t kMaxFree = 1024;
   std::vector<PacketPtr> free_;
+  std::size_t made_ = 0;
 };
 
 namespace Wire {

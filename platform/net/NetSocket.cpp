@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #ifdef __linux__
 #include <linux/errqueue.h>
+#include <sys/timerfd.h>
 #endif
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace Net {
@@ -59,6 +61,10 @@ int NetSocket::Open(int p_port) {
   wakeWrite_ = pipeEnds[1];
   SetNonBlocking(wakeRead_);
   SetNonBlocking(wakeWrite_);
+#ifdef __linux__
+  // On the steady clock's own clock (CLOCK_MONOTONIC), so due times need no conversion.
+  timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+#endif
 
   ipv4_ = socket(AF_INET, SOCK_DGRAM, 0);
   if (ipv4_ < 0) {
@@ -109,7 +115,7 @@ int NetSocket::Open(int p_port) {
 }
 
 void NetSocket::Close() {
-  for (int* fd : {&ipv4_, &ipv6_, &wakeRead_, &wakeWrite_}) {
+  for (int* fd : {&ipv4_, &ipv6_, &wakeRead_, &wakeWrite_, &timer_}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
@@ -142,26 +148,60 @@ int NetSocket::SendTo(const NetEndPoint& p_to, const std::uint8_t* p_data, std::
   }
 }
 
-unsigned NetSocket::Wait(std::int64_t p_timeoutUs) const {
-  pollfd fds[3];
+void NetSocket::WakeAt(std::optional<std::int64_t> p_steadyUs) {
+  if (timer_ >= 0) {
+#ifdef __linux__
+    itimerspec when{};
+    if (p_steadyUs) {
+      // 0 would disarm the timer: a time already past is the smallest one after the clock's start.
+      const std::int64_t at = std::max<std::int64_t>(*p_steadyUs, 1);
+      when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000);
+      when.it_value.tv_nsec = static_cast<long>(at % 1'000'000) * 1000;
+    }
+    timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
+#endif
+    return;
+  }
+  const std::int64_t previous = dueUs_.exchange(p_steadyUs ? *p_steadyUs : -1);
+  if (p_steadyUs && (previous < 0 || *p_steadyUs < previous)) Wake();  // the wait must end sooner
+}
+
+unsigned NetSocket::Wait(bool p_sockets) const {
+  pollfd fds[4];
   nfds_t count = 0;
-  const int sockets[3] = {ipv4_, ipv6_, wakeRead_};
-  int slot[3] = {-1, -1, -1};
-  for (int i = 0; i < 3; ++i) {
+  const int sockets[4] = {p_sockets ? ipv4_ : -1, p_sockets ? ipv6_ : -1, wakeRead_, timer_};
+  int slot[4] = {-1, -1, -1, -1};
+  for (int i = 0; i < 4; ++i) {
     if (sockets[i] < 0) continue;
     slot[i] = static_cast<int>(count);
     fds[count++] = pollfd{sockets[i], POLLIN, 0};
   }
   if (count == 0) return 0;
-  // Whole milliseconds, rounded up: waking a little late only delays a batched ack.
-  const std::int64_t timeoutMs = p_timeoutUs <= 0 ? 0 : std::min<std::int64_t>((p_timeoutUs + 999) / 1000, 1000);
-  if (poll(fds, count, static_cast<int>(timeoutMs)) <= 0) return 0;
+  int timeoutMs = -1;
+  if (timer_ < 0) {
+    // Without a timerfd the due time becomes poll's time-out, in whole milliseconds rounded up.
+    const std::int64_t due = dueUs_.load();
+    if (due >= 0) {
+      const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+      timeoutMs = static_cast<int>(std::clamp<std::int64_t>((due - now + 999) / 1000, 0, 60'000));
+    }
+  }
+  const int polled = poll(fds, count, timeoutMs);
+  if (polled < 0) return 0;
+  unsigned ready = 0;
+  if (polled == 0) return timeoutMs >= 0 ? kTimer : 0;
+  if (slot[3] >= 0 && fds[slot[3]].revents != 0) {
+    std::uint64_t expirations = 0;
+    [[maybe_unused]] const ssize_t got = read(timer_, &expirations, sizeof expirations);
+    ready |= kTimer;
+  }
   if (slot[2] >= 0 && fds[slot[2]].revents != 0) {
     std::uint8_t drain[64];
     while (read(wakeRead_, drain, sizeof drain) > 0) {
     }
   }
-  unsigned ready = 0;
   // Errors count as readable: the receive call then reports them.
   if (slot[0] >= 0 && fds[slot[0]].revents != 0) ready |= kIPv4;
   if (slot[0] >= 0 && (fds[slot[0]].revents & POLLERR) != 0) ready |= kIPv4Error;

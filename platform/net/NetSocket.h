@@ -1,10 +1,13 @@
 // The UDP socket pair of a manager: IPv4, plus IPv6 on the same port where the machine has it.
-// Non-blocking; a wake pipe lets another thread interrupt Wait.
+// Non-blocking; a wake pipe lets another thread interrupt Wait, and a timer set from any thread
+// ends it at a due time without waking the waiting thread before then.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/net/NetEndPoint.h"
 
@@ -31,10 +34,14 @@ class NetSocket {
   static constexpr unsigned kIPv4 = 1;
   static constexpr unsigned kIPv6 = 2;
   static constexpr unsigned kIPv4Error = 4;  // the IPv4 socket holds ICMP errors (ReadErrors)
-  // Blocks until a datagram or a wake-up arrives, or p_timeoutUs passes; returns which sockets
-  // have datagrams waiting (kIPv4 | kIPv6), and kIPv4Error.
-  unsigned Wait(std::int64_t p_timeoutUs) const;
+  static constexpr unsigned kTimer = 8;      // the timer's due time came
+  // Blocks until a wake-up, the timer's due time or (with p_sockets) a datagram; returns which
+  // sockets have datagrams waiting (kIPv4 | kIPv6), kIPv4Error, and kTimer.
+  unsigned Wait(bool p_sockets) const;
   void Wake() const;
+  // The timer's due time on the steady clock in microseconds (none: no due time); may be called
+  // from any thread. Moving it later does not wake the waiting thread.
+  void WakeAt(std::optional<std::int64_t> p_steadyUs);
   // Up to p_max waiting datagrams of that socket, into buffers p_stride bytes apart; returns how
   // many (0 with p_error set when none), each with its full length (cut at p_stride) and sender.
   int ReceiveMany(unsigned p_socket, std::uint8_t* p_buffers, std::size_t p_stride, int p_max, long* p_lengths,
@@ -52,6 +59,8 @@ class NetSocket {
   int ipv6_ = -1;
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
+  int timer_ = -1;                       // a timerfd where the system has one
+  std::atomic<std::int64_t> dueUs_{-1};  // otherwise the due time Wait turns into its time-out
   int port_ = 0;
   void ToEndPoint(const void* p_address, unsigned p_length, NetEndPoint& p_endpoint);
 

@@ -56,6 +56,8 @@ PeerRecord::PeerRecord(NetHost& p_host, std::shared_ptr<NetPeer> p_handle, Conne
       assembler_(LimitsOf(p_host.Settings())) {
   channels_.resize(static_cast<std::size_t>(4 * p_host.Settings().ChannelsCount));
   handle_->state_.store(p_state, std::memory_order_release);
+  idleSinceUs = Now();
+  tickedUs = Now();
 }
 
 PeerRecord::~PeerRecord() { ReleaseData(); }
@@ -63,13 +65,14 @@ PeerRecord::~PeerRecord() { ReleaseData(); }
 std::int64_t PeerRecord::Now() const { return host_.NowUs(); }
 
 void PeerRecord::SetState(ConnectionState p_state) {
+  if (p_state != state_) tickedUs = Now();
   state_ = p_state;
   handle_->state_.store(p_state, std::memory_order_release);
 }
 
 void PeerRecord::BecomeConnected() {
   SetState(ConnectionState::Connected);
-  idleUs = 0;
+  ResetIdle();
   connectedAtUs_ = Now();
 }
 
@@ -81,7 +84,7 @@ void PeerRecord::ProcessPacket(const std::uint8_t* p_data, std::size_t p_size, b
   if (state_ == ConnectionState::AwaitingDecision) return;
   const std::uint8_t property = PropertyOf(p_data[0]);
   if (property != ShutdownOk && ConnectionNumberOf(p_data[0]) != connectionNumber) return;  // an older connection
-  idleUs = 0;
+  ResetIdle();
   portClosedSinceHeard = false;
 
   if (state_ == ConnectionState::Disconnected) {
@@ -230,6 +233,14 @@ bool PeerRecord::Send(const std::uint8_t* p_data, std::size_t p_size, DeliveryMe
     return false;
   }
   Channel* channel = GetOrCreateChannel(static_cast<std::uint8_t>(multiplier * host_.Settings().ChannelsCount), false);
+  if (fragmentable && !channel->senderPooled) {
+    // A stream's packets wait for their ack: with two windows' worth in the pool up front (a
+    // window in flight, a window queued behind it), acks that come late (a receiving thread that
+    // was not scheduled for a while, a Wi-Fi stall) hold more packets than ever without the send
+    // allocating. Once per channel, at its first send.
+    channel->senderPooled = true;
+    Pool().Reserve(2 * static_cast<std::size_t>(kWindowSize));
+  }
   if (p_size + kChanneledHeaderSize <= mtu) {
     PacketPtr packet = Pool().Get(p_size + kChanneledHeaderSize, false);
     packet->Data()[0] = Channeled;
@@ -400,6 +411,24 @@ void PeerRecord::TickConnected(std::int64_t p_elapsedUs) {
   Wire::WriteI32(check->Data() + size - 4, static_cast<std::int32_t>(size));
   if (host_.SendDatagram(endpoint_, check->Data(), size) != 0) mtuFinished_ = true;
   Pool().Recycle(std::move(check));
+}
+
+std::int64_t PeerRecord::NextTimerDueUs(std::int64_t p_repeatAtUs) const {
+  const NetConfig& settings = host_.Settings();
+  const std::int64_t pingIntervalUs = static_cast<std::int64_t>(settings.PingInterval) * 1000;
+  std::int64_t due = tickedUs + pingIntervalUs - pingTimerUs_;
+  due = std::min(due, tickedUs + 3 * pingIntervalUs - rttResetTimerUs_);
+  if (!mtuFinished_) {
+    due = std::min(due, tickedUs + static_cast<std::int64_t>(settings.MtuCheckInterval) * 1000 - mtuTimerUs_);
+  }
+  const double resendDelay = ResendDelayMs();
+  for (const Channel* channel : channelOrder_) due = std::min(due, channel->NextDueUs(resendDelay, p_repeatAtUs));
+  if (settings.UnackedDataWatchdog) {
+    const std::int64_t oldest = OldestUnackedAgeUs();
+    const std::int64_t timeoutUs = static_cast<std::int64_t>(settings.DisconnectTimeout) * 1000;
+    if (oldest > 0) due = std::min(due, Now() - oldest + timeoutUs + 1);
+  }
+  return std::min(due, assembler_.NextExpiryUs());
 }
 
 void PeerRecord::HandleMtu(const std::uint8_t* p_data, std::size_t p_size) {

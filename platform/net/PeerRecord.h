@@ -44,6 +44,10 @@ class PeerRecord final : public ChannelHost {
   void Flush();
   // Keep-alive, RTT reset and MTU discovery of one tick of a Connected record.
   void TickConnected(std::int64_t p_elapsedUs);
+  // When a tick next has work for this Connected record (ping, RTT reset, MTU check, a resend,
+  // the end of a hold, the watchdog, an assembly's expiry); kNeverUs when none. Its silence
+  // time-out is the host's (IdleUs). p_repeatAtUs: the next regular tick, for repeating channels.
+  std::int64_t NextTimerDueUs(std::int64_t p_repeatAtUs) const;
   // The largest wait of unacknowledged reliable data, for the watchdog.
   std::int64_t OldestUnackedAgeUs() const;
   void ExpireAssemblies() { assembler_.Expire(Now()); }
@@ -69,7 +73,13 @@ class PeerRecord final : public ChannelHost {
   // Connection identity and handshake state, driven by NetHost.
   std::int64_t connectTime = 0;       // T
   std::uint8_t connectionNumber = 0;  // N
-  std::int64_t idleUs = 0;
+  // Silence: since the last packet accepted from the peer (or the state's start).
+  std::int64_t IdleUs() const { return Now() - idleSinceUs; }
+  void ResetIdle() { idleSinceUs = Now(); }
+  std::int64_t idleSinceUs = 0;
+  // When this record's timers last advanced: its last tick, or the moment it entered its state,
+  // so that a tick after a long quiet counts only the record's own time.
+  std::int64_t tickedUs = 0;
   std::int64_t connectTimerUs = 0;
   int connectAttempts = 0;
   int portUnreachable = 0;  // ICMP port-unreachable answers while connecting
@@ -85,8 +95,8 @@ class PeerRecord final : public ChannelHost {
   std::int64_t refusedReplacementTime = -1;  // T of the last refused request to replace this connection
   std::vector<std::uint8_t> refusedReplacementAnswer;
   bool visible = false;  // the application knows this peer (it connected out, or accepted)
-  // Received channel traffic since the last flush. Acks go out at once on a quiet link; under a
-  // stream they are batched (every few packets or a fraction of a millisecond).
+  // Received channel traffic (data or acks) since the last flush: the poll that brought it
+  // flushes once for all of it (under a burst of data, every few packets).
   bool dirty = false;
   bool ackArrived = false;  // an Ack may have opened the window: send now
   int packetsSinceFlush = 0;

@@ -1,6 +1,8 @@
 // The refused-request table.
 #include "platform/net/RefusedRequests.h"
 
+#include <limits>
+
 namespace Net {
 
 const RefusedRequests::Entry* RefusedRequests::Find(const NetEndPoint& p_endpoint) const {
@@ -39,6 +41,10 @@ void RefusedRequests::Expire(std::int64_t p_nowUs, std::int64_t p_maxAgeUs) {
     index_.erase(order_.front().endpoint);
     spare_.splice(spare_.end(), order_, order_.begin());
   }
+}
+
+std::int64_t RefusedRequests::NextExpiryUs(std::int64_t p_maxAgeUs) const {
+  return order_.empty() ? std::numeric_limits<std::int64_t>::max() : order_.front().refusedAtUs + p_maxAgeUs + 1;
 }
 
 void RefusedRequests::Clear() {

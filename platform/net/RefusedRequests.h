@@ -33,6 +33,8 @@ class RefusedRequests {
   void Remove(const NetEndPoint& p_endpoint);
   // Forgets refusals older than p_maxAgeUs.
   void Expire(std::int64_t p_nowUs, std::int64_t p_maxAgeUs);
+  // When Expire next forgets one; INT64_MAX when none is kept.
+  std::int64_t NextExpiryUs(std::int64_t p_maxAgeUs) const;
   void Clear();
   void Capacity(std::size_t p_capacity);
   std::size_t Size() const { return index_.size(); }

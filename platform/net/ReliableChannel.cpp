@@ -224,6 +224,24 @@ std::int64_t ReliableChannel::OldestUnackedAgeUs(std::int64_t p_nowUs) const {
   return 0;
 }
 
+std::int64_t ReliableChannel::NextDueUs(double p_resendDelayMs, std::int64_t /*p_repeatAtUs*/) const {
+  const auto resendDelayUs = static_cast<std::int64_t>(p_resendDelayMs * 1000.0);
+  std::int64_t due = kNeverUs;
+  bool waiting = !queue_.empty();  // packets the window or the hold keeps back
+  for (int s = localWindowStart_; s != localSequence_; s = (s + 1) % kMaxSequence) {
+    const Slot& slot = pending_[static_cast<std::size_t>(s % kWindowSize)];
+    if (!slot.packet) continue;
+    if (!slot.sent) {
+      waiting = true;
+    } else {
+      due = std::min(due, slot.fastResend ? slot.lastSentUs : slot.lastSentUs + resendDelayUs);
+    }
+  }
+  // A full window waits for an ack, which flushes; only the hold ends by itself.
+  if (waiting && HoldUntilUs() != 0) due = std::min(due, HoldUntilUs());
+  return due;
+}
+
 void ReliableChannel::ReleaseAll(PacketPool& p_pool) {
   queue_.RecycleAll(p_pool);
   for (Slot& slot : pending_) {

@@ -18,6 +18,7 @@ class ReliableChannel final : public Channel {
   void ProcessAck(const std::uint8_t* p_packet, std::size_t p_size, ChannelHost& p_host) override;
   void SendStep(std::int64_t p_nowUs, double p_resendDelayMs, ChannelHost& p_host) override;
   std::int64_t OldestUnackedAgeUs(std::int64_t p_nowUs) const override;
+  std::int64_t NextDueUs(double p_resendDelayMs, std::int64_t p_repeatAtUs) const override;
   bool HasQueuedData() const override { return !queue_.empty() || localWindowStart_ != localSequence_; }
   void ReleaseAll(PacketPool& p_pool) override;
   void AddStatistics(NetStatistics& p_statistics) const override;

@@ -64,6 +64,13 @@ std::int64_t SequencedChannel::OldestUnackedAgeUs(std::int64_t p_nowUs) const {
   return lastPacket_ ? p_nowUs - lastPacketFirstSentUs_ : 0;
 }
 
+std::int64_t SequencedChannel::NextDueUs(double /*p_resendDelayMs*/, std::int64_t p_repeatAtUs) const {
+  if (!queue_.empty() && HoldUntilUs() != 0) return HoldUntilUs();
+  // The kept packet goes again at every logic tick until acknowledged, as the console does it.
+  if (reliable_ && lastPacket_) return p_repeatAtUs;
+  return kNeverUs;
+}
+
 void SequencedChannel::ReleaseAll(PacketPool& p_pool) {
   queue_.RecycleAll(p_pool);
   if (lastPacket_) p_pool.Recycle(std::move(lastPacket_));

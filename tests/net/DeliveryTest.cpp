@@ -264,4 +264,29 @@ TEST(DeliveryTest, FirstChanneledSendWaitsForTheRemoteOrAQuarterSecond) {
   EXPECT_LE(quiet.network.NowUs() - before, 2'000);
 }
 
+// Regression: a stream whose acks came late (a receiving thread not scheduled for a while) held
+// more packets in flight than ever before, and each of them was a new allocation on the audio path.
+TEST(DeliveryTest, LateAcksHoldManyPacketsInFlightWithoutNewOnes) {
+  Pair pair;
+  auto peer = pair.ConnectAndWait();
+  pair.network.Run(300);
+  const Bytes frame(480, 0x11);  // a 5 ms frame: one datagram
+  ASSERT_TRUE(peer->Send(frame.data(), frame.size(), DeliveryMethod::ReliableOrdered));
+  ASSERT_TRUE(pair.network.RunUntil([&] { return peer->Statistics().ReliableAcknowledged == 1; }, 100));
+  const std::size_t made = pair.client->host->Pool().Made();
+
+  Net::LinkSimulation lateAcks;
+  lateAcks.MinLatencyMs = 200;
+  lateAcks.MaxLatencyMs = 200;
+  pair.network.SetLink(pair.serverAddress, pair.clientAddress, lateAcks);
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(peer->Send(frame.data(), frame.size(), DeliveryMethod::ReliableOrdered));
+    pair.network.Run(1);
+  }
+  EXPECT_GE(peer->Statistics().WindowInUse, 30);
+  EXPECT_EQ(pair.client->host->Pool().Made(), made);
+  ASSERT_TRUE(pair.network.RunUntil([&] { return peer->Statistics().ReliableAcknowledged == 41; }, 2000));
+  EXPECT_EQ(pair.server->listener.received.size(), 41u);
+}
+
 }  // namespace

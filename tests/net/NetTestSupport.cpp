@@ -82,10 +82,15 @@ void MemoryNetwork::Step() {
   Deliver();
   for (auto& [address, node] : nodes_) {
     if (!node->online) continue;
+    if (node->tickWhenDue) {
+      if (node->host->UpdateIfDue()) ++node->ticks;
+      continue;
+    }
     const std::int64_t period = static_cast<std::int64_t>(node->host->Settings().UpdateTime) * 1000;
     if (nowUs_ - node->lastTickUs >= period) {
       node->lastTickUs = nowUs_;
       node->host->Update();
+      ++node->ticks;
     }
   }
   Deliver();

@@ -108,6 +108,9 @@ class MemoryNetwork {
     std::int64_t lastTickUs = 0;
     bool online = true;  // an offline node neither receives nor ticks (a silent peer)
     bool poll = true;
+    // Ticks only when a timer is due (as the manager's thread does) instead of every UpdateTime.
+    bool tickWhenDue = false;
+    int ticks = 0;  // ticks that ran
   };
 
   MemoryNetwork() = default;
