@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
-void ScenesController::LoadScene(std::string p_scene) {
+void ScenesController::LoadScene(const std::string& p_scene) {
   if (Engine::SceneManager::loadPending()) {
     // The engine loads only the last request of a frame: this one replaces the one asked for
     // before it, and the scene on screen stays the previous one.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -27,8 +28,8 @@ std::string WritableFolderProblem(const std::filesystem::path& p_folder) {
   std::filesystem::create_directories(p_folder, error);
   if (error) return error.message();
   const std::filesystem::path probe = p_folder / ".companion-write-check";
-  if (FILE* file = std::fopen(probe.c_str(), "w")) {
-    std::fclose(file);
+  if (std::ofstream file(probe); file) {
+    file.close();
     std::filesystem::remove(probe, error);
     return {};
   }
@@ -83,7 +84,7 @@ int RunCoreDemo(const DemoOptions& p_options) {
   // The app itself starts as on a phone: its first screen, and every scene change printed.
   options.onRuntime = [print = options.print] {
     Engine::SceneManager::activeSceneChanged() +=
-        [print](Engine::Scene, Engine::Scene p_next) { print("scene: " + p_next.name()); };
+        [print](const Engine::Scene&, const Engine::Scene& p_next) { print("scene: " + p_next.name()); };
     Scenes::RegisterAppScenes();
     Engine::Runtime::Current()->Start();
     // The loopback phone plays the in-game screen's part itself (capture and hand-over).

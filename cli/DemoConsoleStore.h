@@ -24,6 +24,8 @@ class DemoConsoleStore {
  public:
   // The store "console.sqlite3" in p_dir.
   explicit DemoConsoleStore(const std::filesystem::path& p_dir);
+  DemoConsoleStore(const DemoConsoleStore&) = delete;
+  DemoConsoleStore& operator=(const DemoConsoleStore&) = delete;
   ~DemoConsoleStore();
 
   // The kept registration; none when nothing is kept or it cannot be read (a warning says so).

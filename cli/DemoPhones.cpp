@@ -138,7 +138,7 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
                                      "--number",
                                      std::to_string(p_phone.number)};
     args.insert(args.end(), p_pairing.begin(), p_pairing.end());
-    if (p_options.fast) args.push_back("--fast");
+    if (p_options.fast) args.emplace_back("--fast");
     p_phone.process = std::make_unique<ChildProcess>(
         args, p_phone.folder.parent_path() / ("phone-" + std::to_string(p_phone.number) + ".txt"));
   };
@@ -164,7 +164,7 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
     start(phones[i], {"--keys-file", keys.string()});
   }
   const auto all = [&](bool Phone::*p_flag) {
-    return std::all_of(phones.begin(), phones.end(), [&](const Phone& p) { return p.*p_flag; });
+    return std::all_of(phones.begin(), phones.end(), [&](const Phone& p_p) { return p_p.*p_flag; });
   };
   if (!Pump(
           runtime, phones, [&] { return all(&Phone::singing); }, kPhoneReadySeconds)) {
@@ -178,7 +178,7 @@ int RunManyPhonesDemo(const DemoOptions& p_options) {
   Pump(
       runtime, phones,
       [&] {
-        return std::all_of(phones.begin(), phones.end(), [](Phone& p) { return p.process->Status().has_value(); });
+        return std::all_of(phones.begin(), phones.end(), [](Phone& p_p) { return p_p.process->Status().has_value(); });
       },
       kPhoneEndSeconds);
   Pump(

@@ -183,6 +183,7 @@ int PrintHelp(const CLI::App& p_app, const std::string& p_topic) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes is out of memory or a misdeclared option; both end it
 int main(int argc, char** argv) {
   CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
   app.name("companion");

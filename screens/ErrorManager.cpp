@@ -82,7 +82,7 @@ void ErrorManager::OnDestroy() {
   if (instance == this) instance.Reset();
 }
 
-void ErrorManager::OnActiveSceneChanged(Engine::Scene /*p_previous*/, Engine::Scene p_next) {
+void ErrorManager::OnActiveSceneChanged(const Engine::Scene& /*p_previous*/, const Engine::Scene& p_next) {
   LocalErrorInstance = FindAllErrorInstance(p_next);
 }
 

@@ -47,11 +47,11 @@ class LinkTargetTable {
 
  private:
   struct Entry {
-    std::type_index type;
-    bool (*isInstance)(Engine::Object&);
+    std::type_index type = typeid(void);
+    bool (*isInstance)(Engine::Object&) = nullptr;
     // Throws a null pointer of the kind: catching it as another kind's pointer tells, without
     // an instance, whether that other kind is one of its bases.
-    void (*throwNull)();
+    void (*throwNull)() = nullptr;
     Update update;
     bool (*catchesAs)(void (*)());
 

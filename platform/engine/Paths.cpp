@@ -85,7 +85,7 @@ bool EnsurePrivateDir(const std::filesystem::path& p_dir) {
 }
 
 std::filesystem::path UserDataDir() {
-  const std::filesystem::path dir = ChooseDir();
+  std::filesystem::path dir = ChooseDir();
   EnsurePrivateDir(dir);
   return dir;
 }

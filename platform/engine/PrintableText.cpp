@@ -11,7 +11,7 @@ constexpr char kHex[] = "0123456789abcdef";
 // Length of the valid UTF-8 sequence at p_at and its code point; 0 when the bytes there are not
 // one (overlong forms, surrogates and values above U+10FFFF are not valid).
 std::size_t DecodeUtf8(std::string_view p_text, std::size_t p_at, char32_t& p_point) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(p_text[p_at + i]); };
+  const auto byte = [&](std::size_t p_i) { return static_cast<std::uint8_t>(p_text[p_at + p_i]); };
   const std::uint8_t lead = byte(0);
   std::size_t length = 0;
   char32_t point = 0;

@@ -11,7 +11,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // Length of the well-formed sequence at p_at, or 0; p_consumed tells how many bytes the
 // ill-formed prefix spans (at least 1), so that it is replaced as one character.
 std::size_t SequenceLength(std::string_view p_bytes, std::size_t p_at, std::size_t& p_consumed) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(p_bytes[i]); };
+  const auto byte = [&](std::size_t p_i) { return static_cast<std::uint8_t>(p_bytes[p_i]); };
   const std::uint8_t lead = byte(p_at);
   p_consumed = 1;
   if (lead < 0x80) return 1;

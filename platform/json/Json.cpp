@@ -6,6 +6,8 @@
 
 namespace Json {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann frees nested values through a vector that may
+// allocate; out of memory there ends the program either way
 struct Value::Impl {
   nlohmann::ordered_json json;
 };

@@ -85,7 +85,7 @@ void NetManager::Core::Run() {
   std::vector<std::uint8_t> buffers(kStride * kPerBatch);
   long lengths[kPerBatch];
   NetEndPoint senders[kPerBatch];
-  std::int64_t nextTick = SteadyMicros() + updateTimeMs.load() * 1000;
+  std::int64_t nextTick = SteadyMicros() + static_cast<std::int64_t>(updateTimeMs.load()) * 1000;
   while (running.load(std::memory_order_acquire)) {
     std::int64_t now = SteadyMicros();
     std::int64_t wakeAt = nextTick;

@@ -47,6 +47,9 @@ struct SdlFonts::Impl {
   std::map<std::tuple<std::string, long, int, int>, TTF_Font*> open;
   std::set<std::string> reported;
 
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
   ~Impl() {
     for (auto& [key, font] : open) {
       if (font) TTF_CloseFont(font);

@@ -24,7 +24,7 @@ Vector2 ToWorld(const Transform* p_transform, Vector3 p_point) {
 
 struct View {
   Vector2 centre;       // world
-  float pixelsPerUnit;  // world units to pixels
+  float pixelsPerUnit = 0;  // world units to pixels
   Rect viewport;        // pixels, top-left origin
 
   Vector2 ToPixels(Vector2 p_world) const {
@@ -209,7 +209,7 @@ void AppendCameraView(DrawList& p_list, const Camera& p_camera, const Rect& p_vi
 
 void AppendSceneRenderers(DrawList& p_list) {
   if (Object::FindObjectsOfType<Renderer>().empty()) return;
-  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+  const auto width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
   for (const Camera* camera : Object::FindObjectsOfType<Camera>()) {
     if (!camera->isActiveAndEnabled() || camera->targetTexture() || !camera->orthographic()) continue;
     const Rect& rect = camera->rect();

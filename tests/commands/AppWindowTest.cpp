@@ -111,7 +111,7 @@ class AppWindow : public ::testing::Test {
   // numeric keypad's keys when p_keypad.
   static void Type(const std::string& p_digits, bool p_keypad) {
     for (const char digit : p_digits) {
-      const SDL_Keycode main = static_cast<SDL_Keycode>(digit);
+      const auto main = static_cast<SDL_Keycode>(static_cast<unsigned char>(digit));
       const SDL_Keycode pad = digit == '0' ? SDLK_KP_0 : static_cast<SDL_Keycode>(SDLK_KP_1 + (digit - '1'));
       Key(p_keypad ? pad : main);
     }

@@ -47,6 +47,7 @@ class SoundServer : public ::testing::Test {
            "PULSE_SERVER=unix:" + socket_.string(), "PULSE_SINK=companion_sink", "PULSE_SOURCE=companion_mic",
            "SDL_AUDIODRIVER=pulseaudio",
            // Under the sanitizers: libpulse's own allocation kept until exit is not the app's leak.
+           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one setting, the path pasted on
            "LSAN_OPTIONS=suppressions=" COMPANION_LSAN_SUPPRESSIONS};
     server = std::make_unique<Testing::Process>(
         Testing::Process::Program{"pulseaudio"},
@@ -54,6 +55,7 @@ class SoundServer : public ::testing::Test {
                                  "--disable-shm=yes", "--log-target=stderr", "-L",
                                  "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string(), "-L",
                                  "module-null-sink sink_name=companion_sink rate=48000 channels=1 format=s16le", "-L",
+                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one module line in two
                                  "module-remap-source source_name=companion_mic master=companion_sink.monitor "
                                  "channels=1 master_channel_map=mono channel_map=mono"},
         dir / "pulseaudio.txt", env);
