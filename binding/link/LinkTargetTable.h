@@ -53,7 +53,7 @@ class LinkTargetTable {
     // an instance, whether that other kind is one of its bases.
     void (*throwNull)() = nullptr;
     Update update;
-    bool (*catchesAs)(void (*)());
+    bool (*catchesAs)(void (*)()) = nullptr;
 
     bool IsBaseOf(const Entry& p_derived) const { return catchesAs(p_derived.throwNull); }
   };

@@ -66,7 +66,7 @@ bool IsPrivateDirectory(const std::filesystem::path& p_path) {
 std::filesystem::path MakeUnique(const std::filesystem::path& p_template) {
   std::string name = p_template.string();
   if (!::mkdtemp(name.data())) return {};
-  return std::filesystem::path(name);
+  return {name};
 }
 
 bool ProcessIsGone(long p_pid) {

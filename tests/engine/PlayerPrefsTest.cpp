@@ -52,7 +52,8 @@ void ExpectValue(const std::string& p_key, const std::optional<PrefValue>& p_exp
 
 std::string ReadBytes(const fs::path& p_file) {
   std::ifstream in(p_file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return bytes;
 }
 
 void WriteBytes(const fs::path& p_file, const std::string& p_bytes) {

@@ -14,7 +14,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Content(const Net::NetDataWriter& p_writer) {
-  return Bytes(p_writer.Data(), p_writer.Data() + p_writer.Length());
+  Bytes bytes(p_writer.Data(), p_writer.Data() + p_writer.Length());
+  return bytes;
 }
 
 TEST(NetDataWriterTest, PrimitivesAreLittleEndian) {

@@ -29,6 +29,7 @@ using namespace std::chrono_literals;
 
 // Under the sanitizers: libpulse (loaded in this process by SDL's PulseAudio backend) keeps a
 // small allocation of its own until exit, which is not the app's leak.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook, by its name
 extern "C" const char* __lsan_default_suppressions() { return "leak:libpulse.so\n"; }
 
 namespace {
