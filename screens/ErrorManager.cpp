@@ -82,7 +82,10 @@ void ErrorManager::OnDestroy() {
   if (instance == this) instance.Reset();
 }
 
-void ErrorManager::OnActiveSceneChanged(const Engine::Scene& /*p_previous*/, const Engine::Scene& p_next) {
+// The event's own signature: a member of another one becomes a callable of a fresh identity,
+// which -= would not remove.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void ErrorManager::OnActiveSceneChanged(Engine::Scene /*p_previous*/, Engine::Scene p_next) {
   LocalErrorInstance = FindAllErrorInstance(p_next);
 }
 

@@ -51,7 +51,7 @@ class ErrorManager : public Engine::Behaviour, public IErrorSink {
  private:
   // Scenes by value, as the engine's event passes them: the member delegate then keeps the
   // identity that unsubscribing needs.
-  void OnActiveSceneChanged(const Engine::Scene& p_previous, const Engine::Scene& p_next);
+  void OnActiveSceneChanged(Engine::Scene p_previous, Engine::Scene p_next);
   static ErrorBaseClass* Lookup(const std::optional<ErrorInstances>& p_instances, ErrorType p_type);
 
   static inline Engine::Ref<ErrorManager> instance;

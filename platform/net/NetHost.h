@@ -178,7 +178,7 @@ class NetHost {
   void Tick();
   void ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size);
   void HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
-                            const RecordPtr& p_record);
+                            RecordPtr p_record);  // held: the record may leave the table meanwhile
   void HandleConnectAccept(const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
   void HandleDisconnect(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
                         PeerRecord* p_record);
