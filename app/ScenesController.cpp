@@ -4,7 +4,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
-void ScenesController::LoadScene(std::string p_scene) {
+// By value: callers pass the controller's own previous name, which this call overwrites.
+void ScenesController::LoadScene(std::string p_scene) {  // NOLINT(performance-unnecessary-value-param)
   if (Engine::SceneManager::loadPending()) {
     // The engine loads only the last request of a frame: this one replaces the one asked for
     // before it, and the scene on screen stays the previous one.

@@ -23,7 +23,7 @@ class ScenesController : public Engine::Behaviour {
   // the one on screen.
   // Takes the name by value: callers often pass CurrentScene() or PreviousScene() themselves,
   // which this call rewrites.
-  static void LoadScene(std::string p_scene);
+  static void LoadScene(std::string p_scene);  // NOLINT(performance-unnecessary-value-param)
   static void LoadScene(const char* p_scene) { LoadScene(std::string(p_scene)); }
   // For a name that may be null, such as PreviousScene(): null is refused with an error line.
   static void LoadScene(const std::optional<std::string>& p_scene);

@@ -165,7 +165,7 @@ void AudioData::ApplyGain() {
 void AudioData::ApplyGain(std::span<const float> p_input, std::span<float> p_output, int p_offset, int p_length,
                           float p_gain) {
   if (p_offset < 0 || p_length <= 0) return;
-  const std::size_t begin = static_cast<std::size_t>(p_offset);
+  const auto begin = static_cast<std::size_t>(p_offset);
   const std::size_t end = std::min({begin + static_cast<std::size_t>(p_length), p_input.size(), p_output.size()});
   for (std::size_t k = begin; k < end; ++k) p_output[k] = p_input[k] * p_gain;
 }

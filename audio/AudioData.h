@@ -27,6 +27,7 @@ class AudioData {
   AudioData& operator=(const AudioData&) = delete;
   AudioData(AudioData&&) noexcept = default;
   AudioData& operator=(AudioData&&) noexcept = default;
+  ~AudioData() = default;
 
   // The i-th sample of the window; 0 outside it.
   float Item(int p_index) const;

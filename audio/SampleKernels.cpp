@@ -9,7 +9,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#define AUDIO_PCM16_AVX2 1
+#define AUDIO_PCM16_AVX2 1  // NOLINT(cppcoreguidelines-macro-usage): tested by #if
 #endif
 
 #include "audio/VectorClones.h"

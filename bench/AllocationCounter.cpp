@@ -78,6 +78,8 @@ Bench::ThreadCounts Bench::AllocationsPerThread() {
   return counts;
 }
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): the counting
+// replacements of the global allocation functions sit on malloc and free themselves.
 void* operator new(std::size_t p_size) {
   Count();
   if (void* memory = std::malloc(p_size ? p_size : 1)) return memory;
@@ -93,3 +95,4 @@ void operator delete(void* p_memory) noexcept { std::free(p_memory); }
 void operator delete[](void* p_memory) noexcept { std::free(p_memory); }
 void operator delete(void* p_memory, std::size_t) noexcept { std::free(p_memory); }
 void operator delete[](void* p_memory, std::size_t) noexcept { std::free(p_memory); }
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)

@@ -101,7 +101,7 @@ const bool kCapturePairs =
     Bench::Declare({"BM_CaptureFrame/device_Hz:48000", "BM_CopyNewSamples/samples:800", ""});
 
 std::filesystem::path BenchVoice() {
-  const auto path = std::filesystem::temp_directory_path() / "companion-bench-voice.wav";
+  auto path = std::filesystem::temp_directory_path() / "companion-bench-voice.wav";
   std::vector<float> samples(48000);
   Saw(samples);
   Devices::WriteMonoPcm16(path, samples, 48000);

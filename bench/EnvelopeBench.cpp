@@ -20,6 +20,7 @@ using Haldor::LiteNetNetworking::ByteArray;
 // The plain frame: type byte, two count bytes, the samples.
 std::size_t FrameBytes(const benchmark::State& p_state) { return 3 + 2 * static_cast<std::size_t>(p_state.range(0)); }
 
+// NOLINTNEXTLINE(modernize-return-braced-init-list): braces would make a 2-byte array
 ByteArray Key(std::uint8_t p_seed) { return ByteArray(32, p_seed); }
 
 void BM_SealFrame(benchmark::State& p_state) {

@@ -63,7 +63,7 @@ struct Link {
   // Never destroyed: the library's per-thread send buffers of the main thread are gone by the
   // time static objects are, and stopping a manager then would use them.
   static Link& Get() {
-    static Link* link = new Link;
+    static Link* link = new Link;  // NOLINT(cppcoreguidelines-owning-memory): never destroyed, as said
     return *link;
   }
 };
@@ -193,6 +193,8 @@ BENCHMARK(BM_RawUdpBatchedFragmentThroughput)->UseRealTime();
 class HopReceiver {
  public:
   explicit HopReceiver(const RawPair& p_raw) : raw_(p_raw), thread_([this] { Loop(); }) {}
+  HopReceiver(const HopReceiver&) = delete;
+  HopReceiver& operator=(const HopReceiver&) = delete;
   ~HopReceiver() {
     stop_.store(true);
     const std::uint8_t wake = 0;

@@ -52,7 +52,7 @@ std::size_t RawEnvelope::Seal(const std::uint8_t* p_plain, std::size_t p_size, s
   EVP_EncryptInit_ex(encrypt_, nullptr, nullptr, nullptr, iv);
   EVP_EncryptUpdate(encrypt_, p_out + 16, &length, p_plain, static_cast<int>(p_size));
   EVP_EncryptFinal_ex(encrypt_, p_out + 16 + length, &tail);
-  const auto cipherSize = static_cast<std::size_t>(length + tail);
+  const auto cipherSize = static_cast<std::size_t>(length) + static_cast<std::size_t>(tail);
   Tag(p_out + 16, cipherSize, p_out + 16 + cipherSize);
   return 16 + cipherSize + 32;
 }
@@ -68,7 +68,7 @@ std::size_t RawEnvelope::Open(const std::uint8_t* p_sealed, std::size_t p_size, 
   EVP_DecryptInit_ex(decrypt_, nullptr, nullptr, nullptr, p_sealed);
   EVP_DecryptUpdate(decrypt_, p_out, &length, p_sealed + 16, static_cast<int>(cipherSize));
   EVP_DecryptFinal_ex(decrypt_, p_out + length, &tail);
-  return static_cast<std::size_t>(length + tail);
+  return static_cast<std::size_t>(length) + static_cast<std::size_t>(tail);
 }
 
 }  // namespace Bench

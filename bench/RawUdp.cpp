@@ -8,15 +8,13 @@
 
 namespace Bench {
 
-RawPair::RawPair() {
-  sender = socket(AF_INET, SOCK_DGRAM, 0);
-  receiver = socket(AF_INET, SOCK_DGRAM, 0);
+RawPair::RawPair() : sender(socket(AF_INET, SOCK_DGRAM, 0)), receiver(socket(AF_INET, SOCK_DGRAM, 0)) {
   const int buffer = 1 << 20;
   setsockopt(receiver, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
   setsockopt(sender, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
   target.sin_family = AF_INET;
   target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(receiver, reinterpret_cast<sockaddr*>(&target), sizeof target);
+  (void)bind(receiver, reinterpret_cast<sockaddr*>(&target), sizeof target);  // a failure shows in the sends
   socklen_t length = sizeof target;
   getsockname(receiver, reinterpret_cast<sockaddr*>(&target), &length);
 }
@@ -40,8 +38,10 @@ void RawPair::SendBatch(const std::uint8_t* p_data, const std::size_t* p_sizes, 
   iovec parts[kBatchMax];
   mmsghdr messages[kBatchMax] = {};
   for (unsigned i = 0; i < p_count; ++i) {
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-const-cast): sendmmsg only reads what the message points at
     parts[i] = {const_cast<std::uint8_t*>(p_data + i * p_stride), p_sizes[i]};
     messages[i].msg_hdr.msg_name = const_cast<sockaddr_in*>(&target);
+    // NOLINTEND(cppcoreguidelines-pro-type-const-cast)
     messages[i].msg_hdr.msg_namelen = sizeof target;
     messages[i].msg_hdr.msg_iov = &parts[i];
     messages[i].msg_hdr.msg_iovlen = 1;

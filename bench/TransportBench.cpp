@@ -218,6 +218,8 @@ class SealedHopReceiver {
  public:
   SealedHopReceiver(const Bench::RawPair& p_udp, std::size_t p_sealedSize)
       : udp_(p_udp), assembling_(p_sealedSize), handed_(p_sealedSize), thread_([this] { Loop(); }) {}
+  SealedHopReceiver(const SealedHopReceiver&) = delete;
+  SealedHopReceiver& operator=(const SealedHopReceiver&) = delete;
   ~SealedHopReceiver() {
     stop_.store(true);
     const std::uint8_t wake = 0;

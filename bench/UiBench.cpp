@@ -55,15 +55,16 @@ struct UiBenchScene {
     RectTransform* root = Engine::CreateCanvas("Canvas")->rectTransform();
     Box(root, {}, {1080, 1920}, 0x0F1226);
     // A grid of 24 cards.
-    RectTransform* grid = Box(root, {0, 200}, {1000, 900}, 0x1B1F3B)->GetComponent<RectTransform>();
+    auto* grid = Box(root, {0, 200}, {1000, 900}, 0x1B1F3B)->GetComponent<RectTransform>();
     auto* layout = grid->gameObject()->AddComponent<Engine::GridLayoutGroup>();
     layout->cellSize({220, 200});
     layout->spacing({24, 24});
     for (int i = 0; i < 24; ++i) Box(grid, {}, {}, 0x262B4D);
     // 8 texts on buttons.
     for (int i = 0; i < 8; ++i) {
+      const int row = i / 2;
       Engine::Image* button =
-          Box(root, {i % 2 == 0 ? -260.0f : 260.0f, -320.0f - 150 * static_cast<float>(i / 2)}, {480, 130}, 0xFF3D7F);
+          Box(root, {i % 2 == 0 ? -260.0f : 260.0f, -320.0f - 150 * static_cast<float>(row)}, {480, 130}, 0xFF3D7F);
       button->gameObject()->AddComponent<Engine::Button>();
       RectTransform* label = Engine::CreateStretched("Label", button->GetComponent<RectTransform>(), {12, 0});
       auto* text = label->gameObject()->AddComponent<Engine::Text>();

@@ -14,8 +14,8 @@ constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 8192;
 
 std::string Upper(std::string p_text) {
-  std::transform(p_text.begin(), p_text.end(), p_text.begin(), [](unsigned char c) {
-    return c == '_' ? ' ' : static_cast<char>(std::toupper(c));  // "simplified_chinese" needs no quotes
+  std::transform(p_text.begin(), p_text.end(), p_text.begin(), [](unsigned char p_c) {
+    return p_c == '_' ? ' ' : static_cast<char>(std::toupper(p_c));  // "simplified_chinese" needs no quotes
   });
   return p_text;
 }

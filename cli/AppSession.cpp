@@ -54,6 +54,7 @@ std::vector<std::string> AppSceneNames() {
   Engine::Runtime runtime;
   Scenes::RegisterAppScenes();
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(runtime.SceneCount()));
   for (int i = 0; i < runtime.SceneCount(); ++i) names.push_back(runtime.SceneName(i));
   return names;
 }
@@ -161,7 +162,7 @@ Engine::Outcome AppSession::Start() {
   // Every screen the app shows goes into its log.
   impl_->sceneChanged = Engine::Subscription<Engine::Scene, Engine::Scene>(
       Engine::SceneManager::activeSceneChanged(),
-      [](Engine::Scene, Engine::Scene p_next) { Engine::Log::Info("Scene: " + p_next.name()); });
+      [](const Engine::Scene&, const Engine::Scene& p_next) { Engine::Log::Info("Scene: " + p_next.name()); });
   impl_->runtime->Start();
   Engine::GameObject* keyboard = Engine::GameObject::Create("DesktopKeyboard");
   keyboard->AddComponent<KeepAcrossScenes>();
@@ -236,7 +237,7 @@ std::optional<Engine::Rect> AppSession::ScreenRectOf(std::string_view p_objectNa
   auto* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
   if (!rect) return std::nullopt;
   const Engine::Rect bounds = rect->screenRect();  // y up
-  const float height = static_cast<float>(Engine::Screen::height());
+  const auto height = static_cast<float>(Engine::Screen::height());
   return Engine::Rect{bounds.x, height - bounds.yMax(), bounds.width, bounds.height};
 }
 

@@ -1,7 +1,7 @@
 #include "cli/ChildProcess.h"
 
+#include <csignal>
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& p_args, const std::fi
   std::vector<std::string> args = p_args;
   args.insert(args.begin(), "/proc/self/exe");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -38,7 +39,7 @@ std::vector<std::string> ChildProcess::NewLines() {
   const std::string fresh = text.str();
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end; (end = fresh.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (std::size_t end = 0; (end = fresh.find('\n', start)) != std::string::npos; start = end + 1) {
     lines.push_back(fresh.substr(start, end - start));
   }
   read_ += start;  // a line being written stays for the next call

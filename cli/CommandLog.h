@@ -10,7 +10,7 @@
 
 namespace Cli {
 
-inline constexpr std::size_t kLogFileBytes = 1024 * 1024;
+inline constexpr std::size_t kLogFileBytes = std::size_t{1024} * 1024;
 inline constexpr std::size_t kLogFilesKept = 3;
 
 // Starts writing p_name.log (p_name: the command's, "run", "demo-phone-2"); false, with a warning,

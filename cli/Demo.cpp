@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -28,8 +29,8 @@ Engine::Outcome WritableFolder(const std::filesystem::path& p_folder) {
   std::filesystem::create_directories(p_folder, error);
   if (error) return Engine::Outcome::Failure(error.message());
   const std::filesystem::path probe = p_folder / ".companion-write-check";
-  if (FILE* file = std::fopen(probe.c_str(), "w")) {
-    std::fclose(file);
+  if (std::ofstream file(probe); file) {
+    file.close();
     std::filesystem::remove(probe, error);
     return {};
   }
@@ -85,7 +86,7 @@ int RunCoreDemo(const DemoOptions& p_options) {
   // handler is the session's runtime's, and goes with it).
   options.onRuntime = [print = options.print] {
     Engine::SceneManager::activeSceneChanged() +=
-        [print](Engine::Scene, Engine::Scene p_next) { print("scene: " + p_next.name()); };
+        [print](const Engine::Scene&, const Engine::Scene& p_next) { print("scene: " + p_next.name()); };
     Scenes::RegisterAppScenes();
     Engine::Runtime::Current()->Start();
     // The loopback phone plays the in-game screen's part itself (capture and hand-over).

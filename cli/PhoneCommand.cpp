@@ -46,8 +46,8 @@ int Usage(const std::string& p_line) { return Cli::Fail(kUsageError, p_line); }
 std::optional<::Console> PickConsole(std::string p_name) {
   for (const char* name : {"XB1", "PS4", "PS5", "Switch"}) {
     std::string candidate = name;
-    if (std::equal(candidate.begin(), candidate.end(), p_name.begin(), p_name.end(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    if (std::equal(candidate.begin(), candidate.end(), p_name.begin(), p_name.end(), [](char p_a, char p_b) {
+          return std::tolower(static_cast<unsigned char>(p_a)) == std::tolower(static_cast<unsigned char>(p_b));
         })) {
       return ConsoleSelection::FromName(name);
     }
@@ -56,7 +56,7 @@ std::optional<::Console> PickConsole(std::string p_name) {
 }
 
 bool IsPin(const std::string& p_pin) {
-  return p_pin.size() == 4 && std::all_of(p_pin.begin(), p_pin.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return p_pin.size() == 4 && std::all_of(p_pin.begin(), p_pin.end(), [](char p_c) { return p_c >= '0' && p_c <= '9'; });
 }
 
 // Frames until p_done or p_seconds or a signal; false on time-out or signal.

@@ -34,6 +34,8 @@ std::string FormatStatus(const StreamStatus& p_status);
 class ConsoleLines {
  public:
   explicit ConsoleLines(bool p_terminal) : terminal_(p_terminal) {}
+  ConsoleLines(const ConsoleLines&) = delete;
+  ConsoleLines& operator=(const ConsoleLines&) = delete;
   ~ConsoleLines() { Finish(); }
   void Line(const std::string& p_text);
   // A step of the session ("link up", "MIC_ON"), stamped as every command stamps its steps.

@@ -228,6 +228,7 @@ void Prepare(const CLI::App& p_app, const SharedOptions& p_shared, int p_demoPho
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes is out of memory or a misdeclared option; both end it
 int main(int argc, char** argv) {
   CLI::App app{"Phone companion for console karaoke games: a wireless microphone on the local network."};
   app.name("companion");

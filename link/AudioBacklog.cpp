@@ -50,8 +50,8 @@ int AudioBacklog::FillPayload(std::span<std::uint8_t> p_buffer, int p_paquetSize
   const int count = std::min(room, size_);
   for (int i = 0; i < count; ++i) {
     const auto sample = static_cast<std::uint16_t>(ring_[static_cast<std::size_t>((head_ + i) % Capacity())]);
-    p_buffer[static_cast<std::size_t>(2 + 2 * i)] = static_cast<std::uint8_t>(sample & 0xFF);
-    p_buffer[static_cast<std::size_t>(3 + 2 * i)] = static_cast<std::uint8_t>(sample >> 8);
+    p_buffer[2 + 2 * static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sample & 0xFF);
+    p_buffer[3 + 2 * static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sample >> 8);
   }
   const auto written = static_cast<std::uint16_t>(count * AudioData::SampleSize);
   p_buffer[0] = static_cast<std::uint8_t>(written & 0xFF);

@@ -226,7 +226,7 @@ void LiteNetGameClient::PrepareBacklog() {
   // Read here, not on the audio path. Off (0) by default: nothing is dropped but what overflows.
   const auto budgetMs = Engine::Settings::GetInt("audio.max_backlog_ms", 0);
   const std::int64_t capacity = static_cast<std::int64_t>(kBacklogSeconds) * kBacklogRate;
-  if (budgetMs < 0 || budgetMs > kBacklogSeconds * 1000) {
+  if (budgetMs < 0 || budgetMs > static_cast<std::int64_t>(kBacklogSeconds) * 1000) {
     Engine::Log::Error("audio.max_backlog_ms = " + std::to_string(budgetMs) + " is outside 0 .. " +
                        std::to_string(kBacklogSeconds * 1000) + "; the backlog has no time budget");
     maxBacklogSamples_ = 0;

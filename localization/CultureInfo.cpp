@@ -144,7 +144,7 @@ void ResetCultureInfo() {
 
 Culture CurrentCulture() {
   UErrorCode status = U_ZERO_ERROR;
-  std::string tag = icu::Locale::getDefault().toLanguageTag<std::string>(status);
+  auto tag = icu::Locale::getDefault().toLanguageTag<std::string>(status);
   return Culture(U_SUCCESS(status) && !tag.empty() ? std::move(tag) : std::string("en-GB"));
 }
 

@@ -35,7 +35,7 @@ std::string Uppercase(const std::string& p_text) {
 
 void ShowChildrenNamed(Engine::Transform* p_parent, std::string_view p_token) {
   // A copy: activating a child may run components that change the hierarchy.
-  const std::vector<Engine::Transform*> children = p_parent->Children();
+  const std::vector<Engine::Transform*>& children = p_parent->Children();
   for (Engine::Transform* child : children) {
     child->gameObject()->SetActive(Uppercase(child->gameObject()->name()).find(p_token) != std::string::npos);
   }

@@ -14,6 +14,6 @@ void Connector::OnDisable() {
   if (appConnector_) appConnector_->UnregisterPersister();
 }
 
-void Connector::PingConsole(Haldor::Companion::PingCallback pingCallback) {
-  if (appConnector_) appConnector_->Ping(std::move(pingCallback));
+void Connector::PingConsole(Haldor::Companion::PingCallback p_pingCallback) {
+  if (appConnector_) appConnector_->Ping(std::move(p_pingCallback));
 }

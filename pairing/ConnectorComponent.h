@@ -19,7 +19,7 @@ class Connector : public ComponentSingleton<Connector> {
   void OnDisable() override;
 
   Haldor::Companion::App::AppConnector* AppConnector() const { return appConnector_.get(); }
-  void PingConsole(Haldor::Companion::PingCallback pingCallback);
+  void PingConsole(Haldor::Companion::PingCallback p_pingCallback);
 
  private:
   std::unique_ptr<Haldor::Companion::App::AppConnector> appConnector_;

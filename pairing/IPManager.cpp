@@ -43,12 +43,12 @@ bool IPManager::SupportsIPv6() {
 }
 
 std::vector<std::string> IPManager::GetAllIPs(const std::vector<Engine::NetworkInterface>& p_interfaces,
-                                              ADDRESSFAM Addfam, bool includeDetails) {
-  const int family = Addfam == ADDRESSFAM::IPv4 ? AF_INET : AF_INET6;
+                                              ADDRESSFAM p_Addfam, bool p_includeDetails) {
+  const int family = p_Addfam == ADDRESSFAM::IPv4 ? AF_INET : AF_INET6;
   std::vector<std::string> addresses;
   for (const auto& entry : p_interfaces) {
     if (entry.family != family) continue;
-    if (Addfam == ADDRESSFAM::IPv4 && includeDetails) {
+    if (p_Addfam == ADDRESSFAM::IPv4 && p_includeDetails) {
       addresses.push_back(entry.address + "  " + PadLeft(entry.name, 6) + PadLeft(InterfaceTypeName(entry), 10));
     } else {
       addresses.push_back(entry.address);
@@ -57,18 +57,18 @@ std::vector<std::string> IPManager::GetAllIPs(const std::vector<Engine::NetworkI
   return addresses;
 }
 
-std::string IPManager::GetIP(const std::vector<Engine::NetworkInterface>& p_interfaces, ADDRESSFAM Addfam) {
-  const auto addresses = GetAllIPs(p_interfaces, Addfam, false);
+std::string IPManager::GetIP(const std::vector<Engine::NetworkInterface>& p_interfaces, ADDRESSFAM p_Addfam) {
+  const auto addresses = GetAllIPs(p_interfaces, p_Addfam, false);
   return addresses.empty() ? std::string() : addresses.back();
 }
 
-std::vector<std::string> IPManager::GetAllIPs(ADDRESSFAM Addfam, bool includeDetails) {
-  if (Addfam == ADDRESSFAM::IPv6 && !SupportsIPv6()) return {};
-  return GetAllIPs(Engine::ListNetworkInterfaces(), Addfam, includeDetails);
+std::vector<std::string> IPManager::GetAllIPs(ADDRESSFAM p_Addfam, bool p_includeDetails) {
+  if (p_Addfam == ADDRESSFAM::IPv6 && !SupportsIPv6()) return {};
+  return GetAllIPs(Engine::ListNetworkInterfaces(), p_Addfam, p_includeDetails);
 }
 
-std::string IPManager::GetIP(ADDRESSFAM Addfam) {
-  const auto addresses = GetAllIPs(Addfam, false);
+std::string IPManager::GetIP(ADDRESSFAM p_Addfam) {
+  const auto addresses = GetAllIPs(p_Addfam, false);
   return addresses.empty() ? std::string() : addresses.back();
 }
 

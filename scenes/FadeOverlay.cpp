@@ -29,7 +29,7 @@ void FadeOverlay::Awake() {
   instance = this;
   Engine::Object::DontDestroyOnLoad(gameObject());
   loaded_ =
-      Engine::Subscription<Engine::Scene>(Engine::SceneManager::sceneLoaded(), [this](Engine::Scene) { Restart(); });
+      Engine::Subscription<Engine::Scene>(Engine::SceneManager::sceneLoaded(), [this](const Engine::Scene&) { Restart(); });
   Restart();
 }
 

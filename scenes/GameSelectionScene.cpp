@@ -79,11 +79,11 @@ void BuildGameSelectionScene(Engine::Scene& p_scene) {
   Engine::RectTransform* choices = Ui::Column("Choices", screen.content);
   Engine::Button* newerCard =
       Choice(choices, "NewerButton", "GAME_2021_AND_LATER", "SELECT_GAME_NEWER_HINT", Theme::kAccentForText);
-  newerCard->onClick().AddListener([controller, newer] { controller->SelectGame(newer); });
+  newerCard->onClick().AddListener([controller] { controller->SelectGame(newer); });
   AddChoiceCard(*controller, newerCard, newer);
   Engine::Button* olderCard =
       Choice(choices, "OlderButton", "GAME_2020_AND_BEFORE", "SELECT_GAME_OLDER_HINT", Theme::kSurface);
-  olderCard->onClick().AddListener([controller, older] { controller->SelectGame(older); });
+  olderCard->onClick().AddListener([controller] { controller->SelectGame(older); });
   AddChoiceCard(*controller, olderCard, older);
 
   Ui::Flexible(Ui::Spacer(screen.content, 0), 1);

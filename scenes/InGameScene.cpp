@@ -226,7 +226,7 @@ void BuildInGameScene(Engine::Scene& p_scene) {
   Engine::Text* waitingText = Ui::TermText(waiting, "Text", "INGAME_WAITING", T::kLabelText);
   Ui::Stretch(waitingText->rectTransform());
   waitingText->rectTransform()->offsetMin({0, T::kTouchTarget});
-  RectTransform* dots = Ui::Spinner(waiting)->gameObject()->GetComponent<RectTransform>();
+  auto* dots = Ui::Spinner(waiting)->gameObject()->GetComponent<RectTransform>();
   dots->anchorMin({0.5f, 0});
   dots->anchorMax({0.5f, 0});
   dots->pivot({0.5f, 0});

@@ -71,7 +71,9 @@ Engine::Sprite* RoundSprite(float p_thickness) {
       // One pixel of soft edge on each side of the band.
       float coverage = std::clamp(outer - distance + 0.5f, 0.0f, 1.0f);
       if (inner > 0) coverage = std::min(coverage, std::clamp(distance - inner + 0.5f, 0.0f, 1.0f));
-      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+      const std::size_t alpha = (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3;
+      // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0..1, where a half added and cut rounds half up
+      pixels[alpha] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
     }
   }
   texture->SetPixels(std::move(pixels));
@@ -105,7 +107,9 @@ Engine::Sprite* ChevronSprite() {
       const float distance =
           std::min(SegmentDistance(px, py, 44, 24, 86, 64), SegmentDistance(px, py, 86, 64, 44, 104));
       const float coverage = std::clamp(kHalfStroke - distance + 0.5f, 0.0f, 1.0f);
-      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+      const std::size_t alpha = (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3;
+      // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0..1, where a half added and cut rounds half up
+      pixels[alpha] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
     }
   }
   texture->SetPixels(std::move(pixels));

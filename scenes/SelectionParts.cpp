@@ -23,6 +23,7 @@ void Fill(Engine::RectTransform* p_rect) {
 void FillConsoleSprites(ConsoleSpriteDictionary& p_sprites) {
   const std::vector<Console> consoles{Console::PS4, Console::PS5, Console::XB1, Console::Switch, Console::Steam};
   std::vector<Engine::Ref<Engine::Sprite>> sprites;
+  sprites.reserve(consoles.size());
   for (const Console console : consoles) sprites.emplace_back(Theme::ConsoleSprite(console));
   p_sprites.keys = consoles;
   p_sprites.values = std::move(sprites);

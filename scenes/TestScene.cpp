@@ -104,7 +104,7 @@ ModulatorAnimation* Meter(RectTransform* p_parent) {
                                             : index < kLeds - 2   ? Theme::kWarn
                                                                   : Theme::kBad);
     led->raycastTarget(false);
-    meter->MicrophoneUI.ModulatorActiveLeds.push_back(led);
+    meter->MicrophoneUI.ModulatorActiveLeds.emplace_back(led);
   }
   meter->Value(0);  // dark until the first buffer
   return meter;

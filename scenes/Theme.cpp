@@ -107,7 +107,7 @@ Sprite* OutlineSprite() {
   constexpr float kStroke = 4.0f * kOversample;
   constexpr int kSize = static_cast<int>(kR) * 2 + 4;
   Texture* texture = MakeTexture("Theme.Outline", kSize, kSize, [](float p_x, float p_y) {
-    const float size = static_cast<float>(kSize);
+    const auto size = static_cast<float>(kSize);
     const float outer = RoundedCoverage(p_x, p_y, size, kR);
     const float inner = RoundedCoverage(p_x - kStroke, p_y - kStroke, size - 2 * kStroke, kR - kStroke);
     return Color::white().WithAlpha(std::clamp(outer - inner, 0.0f, 1.0f));
@@ -120,7 +120,7 @@ Sprite* ShadowSprite() {
   constexpr float kBorder = kRadius + kShadowSpread;
   constexpr int kSize = static_cast<int>(kBorder) * 2 + 4;
   Texture* texture = MakeTexture("Theme.Shadow", kSize, kSize, [](float p_x, float p_y) {
-    const float size = static_cast<float>(kSize);
+    const auto size = static_cast<float>(kSize);
     // Distance outside the card's rounded shape, which sits kShadowSpread inside the picture.
     const float inset = kShadowSpread;
     const float cx = std::clamp(p_x, inset + kRadius, size - inset - kRadius);

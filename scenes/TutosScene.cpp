@@ -99,7 +99,7 @@ void BuildTutosScene(Engine::Scene& p_scene) {
   bar.back->gameObject()->name("CloseButton");
   // Skip, where the help button sits on the other screens: the first start's way past the pages.
   Engine::Button* skip = Ui::SecondaryButton(screen.topBar, "SkipButton", "TUTO_SKIP");
-  RectTransform* skipRect = skip->gameObject()->GetComponent<RectTransform>();
+  auto* skipRect = skip->gameObject()->GetComponent<RectTransform>();
   skipRect->anchorMin({1, 0.5f});
   skipRect->anchorMax({1, 0.5f});
   skipRect->pivot({1, 0.5f});

@@ -402,7 +402,7 @@ TopBarParts TopBar(const ScreenParts& p_screen, bool p_back, bool p_help, const 
   const Vector2 size{Theme::kTouchTarget, Theme::kTouchTarget};
   if (p_back) {
     parts.back = IconButton(p_screen.topBar, "ExitButton", p_backIcon);
-    RectTransform* rect = parts.back->gameObject()->GetComponent<RectTransform>();
+    auto* rect = parts.back->gameObject()->GetComponent<RectTransform>();
     rect->anchorMin({0, 0.5f});
     rect->anchorMax({0, 0.5f});
     rect->pivot({0, 0.5f});
@@ -411,7 +411,7 @@ TopBarParts TopBar(const ScreenParts& p_screen, bool p_back, bool p_help, const 
   }
   if (p_help) {
     parts.help = IconButton(p_screen.topBar, "HelpButton", Theme::kIconHelp);
-    RectTransform* rect = parts.help->gameObject()->GetComponent<RectTransform>();
+    auto* rect = parts.help->gameObject()->GetComponent<RectTransform>();
     rect->anchorMin({1, 0.5f});
     rect->anchorMax({1, 0.5f});
     rect->pivot({1, 0.5f});

@@ -13,7 +13,7 @@ namespace Scenes::Ui {
 
 float PulsingDots::AlphaAt(std::size_t p_index, float p_time) const {
   // Each dot lags the previous by a third of the period: a wave running left to right.
-  const float count = static_cast<float>(dots_.empty() ? 1 : dots_.size());
+  const auto count = static_cast<float>(dots_.empty() ? 1 : dots_.size());
   const float phase = p_time / period_ - static_cast<float>(p_index) / count;
   const float wave = 0.5f + 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * phase);
   return 0.25f + 0.75f * wave;

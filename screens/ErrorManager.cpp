@@ -82,6 +82,9 @@ void ErrorManager::OnDestroy() {
   if (instance == this) instance.Reset();
 }
 
+// The event's own signature: a member of another one becomes a callable of a fresh identity,
+// which -= would not remove.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void ErrorManager::OnActiveSceneChanged(Engine::Scene /*p_previous*/, Engine::Scene p_next) {
   LocalErrorInstance = FindAllErrorInstance(p_next);
 }

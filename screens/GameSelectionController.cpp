@@ -28,13 +28,13 @@ GameSelectionController::GameGroup GameSelectionController::GroupOfGameId(const 
 
 void GameSelectionController::SelectGame(int gameindex) {
   if (Busy("SelectGame")) return;
-  SelectedGameGroup(static_cast<GameGroup>(gameindex));
+  SelectedGameGroup(static_cast<GameGroup>(p_gameindex));
   if (SelectedGameGroup() != GameGroup::QX2021Newer) {
     if (Engine::GameObject* popup = olderGamesPopup.Get()) popup->SetActive(true);
     return;
   }
   NetworkController::ChooseConsole(ConsoleSelectionController::SelectedConsole());
-  ReconnectOrPair(gameindex);
+  ReconnectOrPair(p_gameindex);
 }
 
 void GameSelectionController::Tuto() { OpenTutorials(); }

@@ -36,7 +36,7 @@ class GameSelectionController : public StoredPairingScreen {
   Engine::Ref<Engine::GameObject> olderGamesPopup;
 
   // The two generation buttons, with the GameGroup value as argument.
-  void SelectGame(int gameindex);
+  void SelectGame(int p_gameindex);
   void Tuto();
   void Exit();
 

@@ -66,10 +66,10 @@ void InGameController::StopRecording() {
   energy = 0.0f;
 }
 
-void InGameController::OnAssignMessage(const std::string& assignNum, const Engine::Color& color) {
-  playerInt = assignNum.find('1') != std::string::npos ? 1 : assignNum.find('2') != std::string::npos ? 2 : 0;
-  playerNum = assignNum;
-  playerColor = color;
+void InGameController::OnAssignMessage(const std::string& p_assignNum, const Engine::Color& p_color) {
+  playerInt = p_assignNum.find('1') != std::string::npos ? 1 : p_assignNum.find('2') != std::string::npos ? 2 : 0;
+  playerNum = p_assignNum;
+  playerColor = p_color;
   ApplySleepRule();
   if (instance.Get() != nullptr) ShowAssignment();
 }
@@ -81,13 +81,13 @@ void InGameController::ShowAssignment() {
   screen->microUI.PlayerInt.Value(playerInt);
 }
 
-void InGameController::OnNewAudioData(AudioData& dataAudio) {
+void InGameController::OnNewAudioData(AudioData& p_dataAudio) {
   if (NetworkController::ConnectionState() != LinkState::Connected) {
     StopRecording();
     return;
   }
-  energy = dataAudio.Energy();
-  NetworkController::SendAudioData(dataAudio);
+  energy = p_dataAudio.Energy();
+  NetworkController::SendAudioData(p_dataAudio);
 }
 
 float InGameController::LevelFor(float p_energy) {
@@ -141,8 +141,8 @@ void InGameController::IsPause(bool p_value) {
   microUI.IsPaused(p_value && isRecording);
 }
 
-void InGameController::UpdateState(LinkState state) {
-  switch (state) {
+void InGameController::UpdateState(LinkState p_state) {
+  switch (p_state) {
     case LinkState::NotInitialized:
     case LinkState::Initialized:
     case LinkState::Discovering:

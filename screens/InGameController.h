@@ -27,9 +27,9 @@ class InGameController : public Engine::Behaviour {
   // The facade's three command events (the game's MIC_ON, MIC_OFF and ASSIGN).
   static void StartRecording();
   static void StopRecording();
-  static void OnAssignMessage(const std::string& assignNum, const Engine::Color& color);
+  static void OnAssignMessage(const std::string& p_assignNum, const Engine::Color& p_color);
   // The capture's batch of new samples, heard only while recording: sent to the game.
-  static void OnNewAudioData(AudioData& dataAudio);
+  static void OnNewAudioData(AudioData& p_dataAudio);
 
   static bool IsRecording() { return isRecording; }
   static void IsRecording(bool p_value);
@@ -80,7 +80,7 @@ class InGameController : public Engine::Behaviour {
   bool SentPause() const { return _isPause; }
   // The facade's connection-state event while the screen exists: a link that is not up clears
   // the assignment and returns to the screen that opened this one.
-  void UpdateState(Haldor::Network::Client::LinkState state);
+  void UpdateState(Haldor::Network::Client::LinkState p_state);
 
   void Awake() override;
   void Update() override;

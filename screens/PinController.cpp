@@ -48,12 +48,12 @@ void PinController::Pin(std::string p_pin) {
   if (pinText) pinText->text(std::move(p_pin));
 }
 
-void PinController::AddPinDigit(int digit) {
+void PinController::AddPinDigit(int p_digit) {
   if (errorGroup) errorGroup->alpha(0);  // any error line goes as soon as a key is pressed
-  if (digit < 0 || digit > 9) return;
+  if (p_digit < 0 || p_digit > 9) return;
   std::string pin = Pin();
   if (pin.size() >= kPinLength) return;  // a full code is never extended
-  pin += static_cast<char>('0' + digit);
+  pin += static_cast<char>('0' + p_digit);
   Pin(pin);
   if (pin.size() == kPinLength) ValidatePin();
 }
@@ -84,32 +84,32 @@ void PinController::ValidatePin() {
                          });
 }
 
-void PinController::CodeSentResponse(CompanionErrors error, const std::optional<CompanionConnectResponse>& response) {
-  if (error != CompanionErrors::NoError) {
-    const bool unreachable = error == CompanionErrors::UnknownError && appConnector &&
+void PinController::CodeSentResponse(CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+  if (p_error != CompanionErrors::NoError) {
+    const bool unreachable = p_error == CompanionErrors::UnknownError && appConnector &&
                              appConnector->LastFailureGotNoAnswer() && !serviceUnreachableLocTerm.empty();
-    ShowError(unreachable ? serviceUnreachableLocTerm : ErrorTerm(error));
+    ShowError(unreachable ? serviceUnreachableLocTerm : ErrorTerm(p_error));
     return;
   }
-  if (!response || !response->success) {
+  if (!p_response || !p_response->success) {
     ShowError(invalidPinLocTerm);
     return;
   }
-  if (!response->Result) {
+  if (!p_response->Result) {
     // Accepted, but without a readable pairing: nothing to connect with.
     Engine::Log::Error("PinController.CodeSentResponse: the accepted answer carries no pairing");
     ShowError(ErrorTerm(CompanionErrors::UnknownError));
     return;
   }
   const std::string selected(ConsoleSelectionController::Name(ConsoleSelectionController::SelectedConsole()));
-  if (!ConsoleSelectionController::ArePlatformCompatible(selected, response->Result->platform)) {
+  if (!ConsoleSelectionController::ArePlatformCompatible(selected, p_response->Result->platform)) {
     ShowError(ErrorTerm(CompanionErrors::NoError));
     return;
   }
   // The keypad stays locked; the transport's events decide what follows.
-  _response = response;
+  _response = p_response;
   waitForConnection = true;
-  NetworkController::ConnectToConsole(*response);
+  NetworkController::ConnectToConsole(*p_response);
   // An answer the game client refuses (keys that are not two 256-bit keys) starts no link, and
   // no transport event would ever unlock the keypad.
   const auto* game = LiteNetGameClient::Instance();

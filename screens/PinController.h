@@ -74,13 +74,13 @@ class PinController : public Engine::Behaviour {
   std::optional<Haldor::Companion::CompanionConnectResponse> _response;
 
   // Keypad handlers.
-  void AddPinDigit(int digit);
+  void AddPinDigit(int p_digit);
   void RemoveLastDigit();
   // Sends the typed code; called when the fourth digit is typed.
   void ValidatePin();
   // The pairing client's answer.
-  void CodeSentResponse(Haldor::Companion::CompanionErrors error,
-                        const std::optional<Haldor::Companion::CompanionConnectResponse>& response);
+  void CodeSentResponse(Haldor::Companion::CompanionErrors p_error,
+                        const std::optional<Haldor::Companion::CompanionConnectResponse>& p_response);
   // Shows the error line with p_term; one second later the code is cleared and the keypad unlocked.
   void ShowError(const std::string& p_term);
   // Why the link that sent the user here went down (a stored pairing that did not link up), as a

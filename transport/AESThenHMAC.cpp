@@ -119,7 +119,7 @@ std::optional<ByteSpan> AESThenHMAC::Locate(ByteSpan p_encryptedMessage, int p_s
     throw ArgumentException("Length should be > 0 && <= p_encryptedMessage.Length", "p_length");
   }
   const long long n = p_nonSecretPayloadLength;
-  const long long v = static_cast<long long>(kIvSize);
+  const auto v = static_cast<long long>(kIvSize);
   const long long cipherLength = p_length - static_cast<long long>(kTagSize) - n - v;
   if (cipherLength <= 0 || n < 0) return std::nullopt;
   if (static_cast<long long>(p_startIndex) + p_length > arrayLength) {

@@ -61,6 +61,8 @@ using NetLogHandler = std::function<void(Net::NetLogLevel, const std::string&)>;
 
 class LiteNetEntity : public Engine::Behaviour, public Net::INetEventListener, public Net::INetLogger {
  public:
+  LiteNetEntity(const LiteNetEntity&) = delete;
+  LiteNetEntity& operator=(const LiteNetEntity&) = delete;
   ~LiteNetEntity() override;
 
   Engine::Event<const PeerPtr&, const std::optional<std::string>&> OnConnectedPeer;

@@ -39,7 +39,7 @@ namespace detail {
 constexpr bool EqualsIgnoringCase(std::string_view p_a, std::string_view p_b) {
   if (p_a.size() != p_b.size()) return false;
   for (std::size_t i = 0; i < p_a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto lower = [](char p_c) { return p_c >= 'A' && p_c <= 'Z' ? static_cast<char>(p_c - 'A' + 'a') : p_c; };
     if (lower(p_a[i]) != lower(p_b[i])) return false;
   }
   return true;

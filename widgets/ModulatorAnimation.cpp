@@ -25,7 +25,7 @@ void ModulatorAnimation::Start() {
 // LED i takes the part of the value that falls on it: full below, partial at the edge, none above.
 void ModulatorAnimation::Redraw() {
   const auto& leds = MicrophoneUI.ModulatorActiveLeds;
-  const float count = static_cast<float>(leds.size());
+  const auto count = static_cast<float>(leds.size());
   // A value that is not a number lights nothing rather than giving the LEDs a NaN alpha.
   const float level = std::isnan(value) ? 0.0f : value;
   for (std::size_t index = 0; index < leds.size(); ++index) {

@@ -122,7 +122,7 @@ class EngineDictionary : public DrawableDictionary {
     if (p_arrayIndex < 0 || static_cast<std::size_t>(p_arrayIndex) + dict->size() > p_array.size()) {
       throw std::out_of_range("CopyTo: the destination is too small for the dictionary");
     }
-    std::size_t at = static_cast<std::size_t>(p_arrayIndex);
+    auto at = static_cast<std::size_t>(p_arrayIndex);
     for (const auto& pair : *dict) p_array[at++] = pair;
   }
   std::vector<TKey> Keys() {

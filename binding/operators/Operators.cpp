@@ -33,7 +33,7 @@ float MinMaxOperator::GetMax() const {
 void OperatorAverage::Do() {
   float sum = 0.0f;
   for (const auto& reference : values) sum += reference.Value();
-  const float count = static_cast<float>(values.size());
+  const auto count = static_cast<float>(values.size());
   result.Value(values.empty() ? std::numeric_limits<float>::quiet_NaN() : sum / count);
 }
 

@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> p_keys) {
+AnimationCurve::AnimationCurve(const std::vector<Keyframe>& p_keys) {
   for (const Keyframe& key : p_keys) AddKey(key);
 }
 

@@ -19,7 +19,7 @@ enum class WrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, 
 class AnimationCurve {
  public:
   AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<Keyframe> p_keys);
+  explicit AnimationCurve(const std::vector<Keyframe>& p_keys);
 
   // A straight line from (p_t0, p_v0) to (p_t1, p_v1).
   static AnimationCurve Linear(float p_t0, float p_v0, float p_t1, float p_v1);

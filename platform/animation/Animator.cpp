@@ -67,7 +67,7 @@ void Animator::BindBehaviours(std::size_t p_state) {
   // Empty entries stay as holes, so that the counts keep matching the state's lists.
   for (const auto& prototype : state.behaviours) {
     std::shared_ptr<StateMachineBehaviour> own = prototype ? prototype->CloneForAnimator() : nullptr;
-    instances.push_back(own ? std::move(own) : prototype);
+    instances.push_back(own ? own : prototype);
   }
   for (const auto& factory : state.behaviourFactories) instances.push_back(factory ? factory() : nullptr);
 }

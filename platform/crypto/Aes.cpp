@@ -29,7 +29,7 @@ std::size_t Aes256CbcEncrypt(std::span<const std::uint8_t> p_key, std::span<cons
       EVP_EncryptFinal_ex(context, p_out.data() + written, &last) != 1) {
     throw std::runtime_error("AES-256-CBC encryption failed");
   }
-  return static_cast<std::size_t>(written + last);
+  return static_cast<std::size_t>(written) + static_cast<std::size_t>(last);
 }
 
 std::optional<std::size_t> Aes256CbcDecrypt(std::span<const std::uint8_t> p_key, std::span<const std::uint8_t> p_iv,
@@ -47,7 +47,7 @@ std::optional<std::size_t> Aes256CbcDecrypt(std::span<const std::uint8_t> p_key,
       EVP_DecryptFinal_ex(context, p_out.data() + written, &last) != 1) {
     return std::nullopt;
   }
-  return static_cast<std::size_t>(written + last);
+  return static_cast<std::size_t>(written) + static_cast<std::size_t>(last);
 }
 
 }  // namespace Crypto

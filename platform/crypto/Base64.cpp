@@ -30,7 +30,7 @@ std::string Base64Encode(std::span<const std::uint8_t> p_bytes) {
   std::string out(4 * ((p_bytes.size() + 2) / 3), '\0');
   if (p_bytes.empty()) return out;
   // EVP_EncodeBlock takes an int length; feed it in slices that keep each call in range.
-  constexpr std::size_t kSlice = 3 * 1024 * 1024;
+  constexpr std::size_t kSlice = std::size_t{3} * 1024 * 1024;
   std::size_t written = 0;
   for (std::size_t offset = 0; offset < p_bytes.size(); offset += kSlice) {
     const std::size_t length = std::min(kSlice, p_bytes.size() - offset);

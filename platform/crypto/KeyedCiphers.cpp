@@ -56,7 +56,7 @@ std::size_t Aes256CbcKey::Encrypt(std::span<const std::uint8_t> p_iv, std::span<
       EVP_EncryptFinal_ex(encrypt_, p_out.data() + written, &last) != 1) {
     throw std::runtime_error("AES-256-CBC encryption failed");
   }
-  return static_cast<std::size_t>(written + last);
+  return static_cast<std::size_t>(written) + static_cast<std::size_t>(last);
 }
 
 std::optional<std::size_t> Aes256CbcKey::Decrypt(std::span<const std::uint8_t> p_iv,
@@ -74,7 +74,7 @@ std::optional<std::size_t> Aes256CbcKey::Decrypt(std::span<const std::uint8_t> p
       EVP_DecryptFinal_ex(decrypt_, p_out.data() + written, &last) != 1) {
     return std::nullopt;
   }
-  return static_cast<std::size_t>(written + last);
+  return static_cast<std::size_t>(written) + static_cast<std::size_t>(last);
 }
 
 // The plain SHA-256 state: copying it is a memcpy, which is the point. OpenSSL 3 marks these

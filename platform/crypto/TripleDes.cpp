@@ -17,7 +17,7 @@ bool RunCipher(EVP_CIPHER_CTX* p_context, std::span<const std::uint8_t> p_in, st
     return false;
   }
   if (EVP_CipherFinal_ex(p_context, p_out.data() + written, &last) != 1) return false;
-  p_out.resize(static_cast<std::size_t>(written + last));
+  p_out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
   return true;
 }
 

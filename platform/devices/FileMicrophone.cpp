@@ -60,7 +60,7 @@ class FileStream final : public Engine::CaptureStream {
   // Samples captured from the start up to now.
   std::int64_t Due() const {
     const double elapsed = Engine::Time::RealtimeSinceStartupAsDouble() - startedAt_;
-    return elapsed <= 0 ? 0 : static_cast<std::int64_t>(std::floor(elapsed * frequency_ + 1e-6));
+    return elapsed <= 0 ? 0 : static_cast<std::int64_t>(std::floor(elapsed * static_cast<double>(frequency_) + 1e-6));
   }
 
   std::shared_ptr<const MonoSound> sound_;

@@ -40,7 +40,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 SdlAudioOutput::Voice* SdlAudioOutput::Find(VoiceId p_voice) {
-  auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == p_voice; });
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& p_v) { return p_v.id == p_voice; });
   return it == voices_.end() ? nullptr : &*it;
 }
 
@@ -52,7 +52,7 @@ SdlAudioOutput::VoiceId SdlAudioOutput::Play(std::shared_ptr<const Engine::Audio
 }
 
 void SdlAudioOutput::Stop(VoiceId p_voice) {
-  std::erase_if(voices_, [&](const Voice& v) { return v.id == p_voice; });
+  std::erase_if(voices_, [&](const Voice& p_v) { return p_v.id == p_voice; });
 }
 
 void SdlAudioOutput::SetLoop(VoiceId p_voice, bool p_loop) {
@@ -90,8 +90,8 @@ void SdlAudioOutput::MixInto(std::vector<float>& p_block) {
   }
   for (float& out : p_block) out = std::clamp(out, -1.0f, 1.0f);
   // Finished one-shot voices leave the mix.
-  std::erase_if(voices_, [](const Voice& v) {
-    return !v.loop && v.played * v.clip->frequency() / kRate >= static_cast<long long>(v.clip->samples());
+  std::erase_if(voices_, [](const Voice& p_v) {
+    return !p_v.loop && p_v.played * p_v.clip->frequency() / kRate >= static_cast<long long>(p_v.clip->samples());
   });
 }
 

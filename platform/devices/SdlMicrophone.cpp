@@ -20,14 +20,14 @@ class SdlCaptureStream final : public Engine::CaptureStream {
   SdlCaptureStream(const SdlCaptureStream&) = delete;
   SdlCaptureStream& operator=(const SdlCaptureStream&) = delete;
 
-  std::int64_t Available() override { return SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t); }
+  std::int64_t Available() override { return static_cast<std::int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t)); }
 
   void Discard(std::int64_t p_count) override {
     while (p_count > 0) {
       const auto run = std::min<std::int64_t>(p_count, static_cast<std::int64_t>(scratch_.size()));
       const Uint32 got = SDL_DequeueAudio(device_, scratch_.data(), static_cast<Uint32>(run * sizeof(std::int16_t)));
       if (got == 0) return;
-      p_count -= got / sizeof(std::int16_t);
+      p_count -= static_cast<std::int64_t>(got / sizeof(std::int16_t));
     }
   }
 

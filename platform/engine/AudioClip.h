@@ -17,6 +17,7 @@ class AudioClip {
 
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
+  ~AudioClip() = default;
 
   const std::string& name() const { return name_; }
   void name(std::string p_name) { name_ = std::move(p_name); }

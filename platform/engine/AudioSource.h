@@ -42,6 +42,9 @@ class AudioOutput {
 
 class AudioSource : public Behaviour {
  public:
+  AudioSource() = default;
+  AudioSource(const AudioSource&) = delete;
+  AudioSource& operator=(const AudioSource&) = delete;
   ~AudioSource() override;
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }

@@ -11,6 +11,9 @@ namespace Engine {
 
 class Behaviour : public Component {
  public:
+  Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
   ~Behaviour() override;
 
   bool enabled() const { return enabled_; }

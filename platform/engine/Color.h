@@ -35,6 +35,7 @@ struct Color {
   }
   // One channel as a byte, rounded, clamped to 0..255.
   static std::uint8_t ToByte(float p_channel) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0..1, where a half added and cut rounds half up
     return static_cast<std::uint8_t>(std::clamp(p_channel, 0.0f, 1.0f) * 255.0f + 0.5f);
   }
 };

@@ -14,7 +14,7 @@ void DataAsset::DestroyNow() {
   // A sprite or font that goes missing changes what the layout measures.
   MarkSceneChanged();
   auto& assets = runtime->assets();
-  auto it = std::find_if(assets.begin(), assets.end(), [&](const auto& owned) { return owned.get() == this; });
+  auto it = std::find_if(assets.begin(), assets.end(), [&](const auto& p_owned) { return p_owned.get() == this; });
   if (it != assets.end()) assets.erase(it);  // frees this asset
 }
 

@@ -24,7 +24,7 @@ class Delegate<R(Args...)> {
   // Any callable (lambda, functor, function pointer). A lambda gets a fresh identity.
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-  Delegate(F&& p_callable)  // NOLINT(google-explicit-constructor): events take callables directly
+  Delegate(F&& p_callable)  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload): events take callables; copies and moves are required out
       : fn_(std::forward<F>(p_callable)) {
     using D = std::decay_t<F>;
     if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
@@ -46,10 +46,10 @@ class Delegate<R(Args...)> {
   R operator()(Args... p_args) const { return fn_(std::forward<Args>(p_args)...); }
   explicit operator bool() const { return static_cast<bool>(fn_); }
 
-  friend bool operator==(const Delegate& a, const Delegate& b) {
-    if (a.id_ != 0 || b.id_ != 0) return a.id_ == b.id_;
-    return a.target_ == b.target_ && a.keyType_ == b.keyType_ &&
-           std::memcmp(a.key_, b.key_, sizeof(a.key_)) == 0;
+  friend bool operator==(const Delegate& p_a, const Delegate& p_b) {
+    if (p_a.id_ != 0 || p_b.id_ != 0) return p_a.id_ == p_b.id_;
+    return p_a.target_ == p_b.target_ && p_a.keyType_ == p_b.keyType_ &&
+           std::memcmp(p_a.key_, p_b.key_, sizeof(p_a.key_)) == 0;
   }
 
  private:

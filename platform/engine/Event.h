@@ -19,6 +19,7 @@ class Event {
   Event() : list_(std::make_shared<const List>()) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  ~Event() = default;
 
   Event& operator+=(Handler p_handler) {
     Update([&](List& p_list) { p_list.push_back(p_handler); return true; });
@@ -83,6 +84,8 @@ class Subscription {
     handler_ = std::move(p_other.handler_);
     return *this;
   }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
   ~Subscription() { Reset(); }
   void Reset() {
     if (event_) *event_ -= handler_;

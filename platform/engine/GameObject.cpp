@@ -12,7 +12,7 @@ namespace detail {
 
 std::unique_ptr<GameObject> TakeFromScene(GameObject* p_object) {
   auto& objects = p_object->scene_->objects;
-  auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& owned) { return owned.get() == p_object; });
+  auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& p_owned) { return p_owned.get() == p_object; });
   if (it == objects.end()) return nullptr;
   std::unique_ptr<GameObject> taken = std::move(*it);
   objects.erase(it);
@@ -121,7 +121,7 @@ void GameObject::Attach(std::unique_ptr<Component> p_component) {
 
 void GameObject::Detach(Component* p_component) {
   auto it = std::find_if(components_.begin(), components_.end(),
-                         [&](const auto& owned) { return owned.get() == p_component; });
+                         [&](const auto& p_owned) { return p_owned.get() == p_component; });
   if (it != components_.end()) components_.erase(it);
   MarkSceneChanged();
 }
@@ -133,10 +133,10 @@ void GameObject::DestroyNow() {
 
   // Every object below this one, children before their parent, later siblings first.
   std::vector<GameObject*> doomed;
-  auto collect = [&](auto&& self, GameObject* at) -> void {
-    const auto& children = at->transform_->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) self(self, (*it)->gameObject());
-    doomed.push_back(at);
+  auto collect = [&](auto&& p_self, GameObject* p_at) -> void {
+    const auto& children = p_at->transform_->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) p_self(p_self, (*it)->gameObject());
+    doomed.push_back(p_at);
   };
   collect(collect, this);
   for (GameObject* object : doomed) object->destroyed_ = true;
@@ -157,6 +157,7 @@ void GameObject::DestroyNow() {
   transform_->parent_ = nullptr;
   // Freeing the objects frees their components; Refs to any of them now read as missing.
   std::vector<std::unique_ptr<GameObject>> owned;
+  owned.reserve(doomed.size());
   for (GameObject* object : doomed) owned.push_back(detail::TakeFromScene(object));
   (void)runtime;
 }

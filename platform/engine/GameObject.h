@@ -30,6 +30,8 @@ class GameObject final : public Object {
   static GameObject* Create(std::string p_name, Transform* p_parent);
   // The first active object of that name in the loaded scenes.
   static GameObject* Find(std::string_view p_name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
   ~GameObject() override;
 
   Transform* transform() const { return transform_; }

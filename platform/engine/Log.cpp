@@ -135,7 +135,7 @@ void Log::Exception(const std::exception& p_exception) {
   Write(spdlog::level::critical, "Exception: " + PrintableText(p_exception.what(), 400));
 }
 
-void Log::Exception(std::exception_ptr p_exception) {
+void Log::Exception(const std::exception_ptr& p_exception) {
   try {
     if (p_exception) std::rethrow_exception(p_exception);
   } catch (const std::exception& e) {

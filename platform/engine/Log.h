@@ -22,7 +22,7 @@ class Log {
   static void Error(std::string_view p_message);
   // The exception's type-independent text, as the engine prints an uncaught exception.
   static void Exception(const std::exception& p_exception);
-  static void Exception(std::exception_ptr p_exception);
+  static void Exception(const std::exception_ptr& p_exception);
 
   // Silences the console sink (tests that expect many error lines keep CTest output readable).
   static void SetConsoleEnabled(bool p_enabled);

@@ -35,7 +35,7 @@ void Object::DestroyImmediate(Object* p_object) {
 }
 
 void Object::DontDestroyOnLoad(Object* p_object) {
-  GameObject* object = dynamic_cast<GameObject*>(p_object);
+  auto* object = dynamic_cast<GameObject*>(p_object);
   if (auto* component = dynamic_cast<Component*>(p_object)) object = component->gameObject();
   Runtime* runtime = Runtime::Current();
   if (!object || !runtime) {

@@ -76,9 +76,9 @@ class Ref {
   bool IsMissing() const { return Get() == nullptr; }
   void Reset() { *this = Ref(); }
 
-  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
-  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
-  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  friend bool operator==(const Ref& p_a, const Ref& p_b) { return p_a.Get() == p_b.Get(); }
+  friend bool operator==(const Ref& p_a, std::nullptr_t) { return p_a.Get() == nullptr; }
+  friend bool operator==(const Ref& p_a, const T* p_b) { return p_a.Get() == p_b; }
 
  private:
   template <class U>

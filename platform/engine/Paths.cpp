@@ -24,14 +24,14 @@ std::filesystem::path& Override() {
 std::filesystem::path FromEnvironment(const char* p_name) {
   const char* value = std::getenv(p_name);
   if (!value || !*value) return {};
-  return std::filesystem::path(value);
+  return {value};
 }
 
 std::filesystem::path HomeDir() {
   std::filesystem::path home = FromEnvironment("HOME");
   if (!home.empty()) return home;
   if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) {
-    return std::filesystem::path(entry->pw_dir);
+    return {entry->pw_dir};
   }
   return std::filesystem::temp_directory_path();
 }
@@ -85,7 +85,7 @@ bool EnsurePrivateDir(const std::filesystem::path& p_dir) {
 }
 
 std::filesystem::path UserDataDir() {
-  const std::filesystem::path dir = ChooseDir();
+  std::filesystem::path dir = ChooseDir();
   EnsurePrivateDir(dir);
   return dir;
 }

@@ -18,7 +18,7 @@ T GetTyped(const std::string& p_key, const T& p_defaultValue) {
   return typed ? *typed : p_defaultValue;
 }
 
-void SetValue(const std::string& p_key, PrefValue p_value) {
+void SetValue(const std::string& p_key, const PrefValue& p_value) {
   if (PrefsStore* store = Installed()) store->Set(p_key, p_value);
 }
 

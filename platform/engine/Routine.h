@@ -89,6 +89,8 @@ class Routine {
   Routine() = default;
   Routine(Routine&& p_other) noexcept : handle_(std::exchange(p_other.handle_, {})) {}
   Routine& operator=(Routine&& p_other) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
   ~Routine();
 
  private:

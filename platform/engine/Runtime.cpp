@@ -88,15 +88,15 @@ void Runtime::Start() {
 void Runtime::Step() {
   BeginFrame();
   RunStarts();
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->live_ && b->started_) b->Update();
+  ForEachBehaviour([](Behaviour* p_b) {
+    if (p_b->live_ && p_b->started_) p_b->Update();
   });
   RunRoutines();
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->live_ && b->started_) b->LateUpdate();
+  ForEachBehaviour([](Behaviour* p_b) {
+    if (p_b->live_ && p_b->started_) p_b->LateUpdate();
   });
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->live_ && b->started_) b->OnGUI();
+  ForEachBehaviour([](Behaviour* p_b) {
+    if (p_b->live_ && p_b->started_) p_b->OnGUI();
   });
   if (draw_) Guarded(draw_);
   EndFrame();
@@ -209,18 +209,18 @@ void Runtime::DeliverFocus() {
     app.pendingFocus.pop_front();
     if (focus == app.focused) continue;
     app.focused = focus;
-    ForEachBehaviour([focus](Behaviour* b) {
-      if (b->live_) b->OnApplicationFocus(focus);
+    ForEachBehaviour([focus](Behaviour* p_b) {
+      if (p_b->live_) p_b->OnApplicationFocus(focus);
     });
     Guarded([&] { app.focusChanged.Invoke(focus); });
   }
 }
 
 void Runtime::RunStarts() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->live_ && !b->started_) {
-      b->started_ = true;
-      b->Start();
+  ForEachBehaviour([](Behaviour* p_b) {
+    if (p_b->live_ && !p_b->started_) {
+      p_b->started_ = true;
+      p_b->Start();
     }
   });
 }
@@ -289,8 +289,8 @@ void Runtime::EndFrame() {
 }
 
 void Runtime::DeliverQuit() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->awoken_ && b->gameObject()->activeInHierarchy()) b->OnApplicationQuit();
+  ForEachBehaviour([](Behaviour* p_b) {
+    if (p_b->awoken_ && p_b->gameObject()->activeInHierarchy()) p_b->OnApplicationQuit();
   });
   quitDone_ = true;
 }
@@ -299,9 +299,9 @@ void Runtime::Teardown() {
   MarkSceneChanged();
   ProcessDestroys();
   // Everything left ends now, the active scene first, then the kept objects.
-  auto destroyRoots = [](detail::SceneData& scene) {
-    while (!scene.objects.empty()) {
-      GameObject* root = scene.objects.back()->transform()->root()->gameObject();
+  auto destroyRoots = [](detail::SceneData& p_scene) {
+    while (!p_scene.objects.empty()) {
+      GameObject* root = p_scene.objects.back()->transform()->root()->gameObject();
       root->DestroyNow();
     }
   };

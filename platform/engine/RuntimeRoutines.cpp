@@ -38,7 +38,8 @@ void Runtime::StopRoutine(const std::shared_ptr<detail::RoutineState>& p_state) 
 }
 
 void Runtime::StopRoutinesOf(const Behaviour* p_owner) {
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
+  // By index: destroying a routine's frame may start another routine, which grows the list.
+  for (std::size_t i = 0; i < routines_.size(); ++i) {  // NOLINT(modernize-loop-convert)
     auto state = routines_[i];
     if (state->owner == p_owner) StopRoutine(state);
   }
@@ -70,7 +71,7 @@ void Runtime::RunRoutines() {
 }
 
 void Runtime::SweepRoutines() {
-  std::erase_if(routines_, [](const auto& state) { return (state->done || state->stopped) && !state->running; });
+  std::erase_if(routines_, [](const auto& p_state) { return (p_state->done || p_state->stopped) && !p_state->running; });
 }
 
 }  // namespace Engine

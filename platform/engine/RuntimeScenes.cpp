@@ -42,7 +42,7 @@ void Runtime::RequestLoad(int p_buildIndex) {
 }
 
 Scene Runtime::MakeScene(const detail::SceneData& p_data) const {
-  return Scene(p_data.handle, p_data.name, p_data.buildIndex);
+  return {p_data.handle, p_data.name, p_data.buildIndex};
 }
 
 Scene Runtime::ActiveScene() const { return active_ ? MakeScene(*active_) : Scene(); }

@@ -23,7 +23,7 @@ class Scene {
   std::vector<GameObject*> GetRootGameObjects() const;
   int rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
 
-  friend bool operator==(const Scene& a, const Scene& b) { return a.handle_ == b.handle_; }
+  friend bool operator==(const Scene& p_a, const Scene& p_b) { return p_a.handle_ == p_b.handle_; }
 
  private:
   friend class Runtime;

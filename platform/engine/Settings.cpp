@@ -173,7 +173,7 @@ void ValidateTable(toml::table& p_table, const std::string& p_prefix, int* p_err
     }
     if (auto why = Misfit(node, *known)) {
       Log::Error("Settings: \"" + key + "\" in " + Where(node) + " " + *why + "; using the default");
-      dropped.push_back(std::string(name.str()));
+      dropped.emplace_back(name.str());
       ++*p_errors;
     }
   }

@@ -29,7 +29,7 @@ std::span<const SettingKey> KnownSettingKeys() {
 
 const SettingKey* FindSettingKey(std::string_view p_key) {
   const auto keys = KnownSettingKeys();
-  const auto found = std::find_if(keys.begin(), keys.end(), [&](const SettingKey& p) { return p.key == p_key; });
+  const auto found = std::find_if(keys.begin(), keys.end(), [&](const SettingKey& p_p) { return p_p.key == p_key; });
   return found == keys.end() ? nullptr : &*found;
 }
 

@@ -34,7 +34,7 @@ class Scanner {
           return SettingsScanFailure{chainLine_, "a key or table header of more than " +
                                                      std::to_string(kMaxSettingsKeyParts) + " parts"};
         }
-      } else if (StartsWith("\"\"\"") || StartsWith("'''")) {
+      } else if (StartsWith(R"(""")") || StartsWith("'''")) {
         SkipMultiLineString();
         EndChain();
       } else if (c == '"' || c == '\'') {

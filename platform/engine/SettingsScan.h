@@ -11,7 +11,7 @@ namespace Engine {
 
 // Far above any key the app reads ("audio.output" has two parts).
 constexpr std::size_t kMaxSettingsKeyParts = 32;
-constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+constexpr std::size_t kMaxSettingsBytes = std::size_t{1024} * 1024;
 
 struct SettingsScanFailure {
   std::size_t line;  // 1-based

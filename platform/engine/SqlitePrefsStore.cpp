@@ -302,7 +302,7 @@ class SqlitePrefsStore final : public PrefsStore {
     int step = SQLITE_OK;
     while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
       if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
-        skipped.push_back("a row whose key is not text");
+        skipped.emplace_back("a row whose key is not text");
         continue;
       }
       std::string key = ColumnText(rows.get(), 0);

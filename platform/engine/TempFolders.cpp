@@ -1,6 +1,6 @@
 #include "platform/engine/TempFolders.h"
 
-#include <signal.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +31,7 @@ void RemoveAllAtExit();
 
 Registry& Folders() {
   static Registry* registry = [] {
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): never freed, the exit handler still needs it
     auto* made = new Registry;  // outlives the statics: the exit handler still needs it
     std::atexit(RemoveAllAtExit);
     return made;
@@ -65,7 +66,7 @@ bool IsPrivateDirectory(const std::filesystem::path& p_path) {
 std::filesystem::path MakeUnique(const std::filesystem::path& p_template) {
   std::string name = p_template.string();
   if (!::mkdtemp(name.data())) return {};
-  return std::filesystem::path(name);
+  return {name};
 }
 
 bool ProcessIsGone(long p_pid) {
@@ -79,7 +80,7 @@ std::filesystem::path UserFolder() { return TempBase() / ("companion-" + std::to
 
 std::filesystem::path Root() {
   const std::filesystem::path base = TempBase();
-  const std::filesystem::path root = UserFolder();
+  std::filesystem::path root = UserFolder();
   if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
     Log::Error("TempFolders: cannot create \"" + root.string() + "\" (" + std::generic_category().message(errno) + ")");
   }
@@ -102,7 +103,7 @@ std::filesystem::path Create(std::string_view p_purpose) {
   RemoveStaleFolders();
   Registry& registry = Folders();
   std::lock_guard lock(registry.mutex);
-  const std::filesystem::path folder =
+  std::filesystem::path folder =
       MakeUnique(root / (std::to_string(::getpid()) + "-" + std::string(p_purpose) + "-XXXXXX"));
   if (folder.empty()) {
     Log::Error("TempFolders: cannot create a folder in \"" + root.string() + "\" (" +

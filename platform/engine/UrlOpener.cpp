@@ -7,9 +7,9 @@
 // The desktop program that hands an address to the user's browser; phones and Windows open
 // addresses through their own backend instead.
 #if defined(__APPLE__) && !(defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
-#define ENGINE_SYSTEM_URL_OPENER "open"
+#define ENGINE_SYSTEM_URL_OPENER "open"  // NOLINT(cppcoreguidelines-macro-usage): tested by #if
 #elif !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__)
-#define ENGINE_SYSTEM_URL_OPENER "xdg-open"
+#define ENGINE_SYSTEM_URL_OPENER "xdg-open"  // NOLINT(cppcoreguidelines-macro-usage): tested by #if
 #endif
 
 #include "platform/engine/DetachedProgram.h"

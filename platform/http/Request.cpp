@@ -50,8 +50,7 @@ void Request::Release() {
   easy_ = nullptr;
   curl_slist_free_all(static_cast<curl_slist*>(headerList_));
   headerList_ = nullptr;
-  delete[] errorBuffer_;
-  errorBuffer_ = nullptr;
+  errorBuffer_.reset();
 }
 
 void Request::Begin() {
@@ -84,7 +83,7 @@ bool Request::Configure() {
     return false;
   }
   easy_ = easy;
-  errorBuffer_ = new char[CURL_ERROR_SIZE]();
+  errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
   curl_slist* list = nullptr;
   bool headersOk = true;
   const auto addHeader = [&](const std::string& p_line) {
@@ -118,7 +117,7 @@ bool Request::Configure() {
   };
   set(CURLOPT_URL, url_.c_str());
   set(CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
-  set(CURLOPT_ERRORBUFFER, errorBuffer_);
+  set(CURLOPT_ERRORBUFFER, errorBuffer_.get());
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));  // HTTP/2 carries no reason phrase
   set(CURLOPT_PROTOCOLS_STR, "https");
@@ -195,7 +194,7 @@ void Request::Finish(int p_curlCode) {
     if (!localError_.empty())
       error_ = localError_;
     else if (errorBuffer_ && errorBuffer_[0] != '\0')
-      error_ = errorBuffer_;
+      error_ = errorBuffer_.get();
     else
       error_ = curl_easy_strerror(code);
   } else if (status < 200 || status > 299) {

@@ -25,7 +25,7 @@ struct Options {
   // A certificate authority (PEM) trusted besides the system's, e.g. a development service's.
   std::filesystem::path extraCaFile;
   // A longer answer ends the exchange with a failure instead of filling memory.
-  std::size_t maxBodyBytes = 1024 * 1024;
+  std::size_t maxBodyBytes = std::size_t{1024} * 1024;
   long maxRedirects = 5;
 };
 
@@ -80,7 +80,7 @@ class Request final : public Engine::YieldInstruction {
   Options options_;
   void* easy_ = nullptr;         // CURL*, kept out of the header
   void* headerList_ = nullptr;   // curl_slist*
-  char* errorBuffer_ = nullptr;  // CURL_ERROR_SIZE bytes while the easy handle lives
+  std::unique_ptr<char[]> errorBuffer_;  // CURL_ERROR_SIZE bytes while the easy handle lives
   std::shared_ptr<detail::Transfers> transfers_;
   std::string received_;
   std::string serverPhrase_;

@@ -52,7 +52,7 @@ void Transfers::Pump() {
     if (message->msg != CURLMSG_DONE) continue;
     char* owner = nullptr;
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
-    const CURLcode result = message->data.result;
+    const CURLcode result = message->data.result;  // NOLINT(cppcoreguidelines-pro-type-union-access): curl's C message
     // Finish removes the handle, which frees the message: read it before.
     if (owner) reinterpret_cast<Request*>(owner)->Finish(static_cast<int>(result));
   }

@@ -6,6 +6,9 @@
 
 namespace Json {
 
+// nlohmann frees nested values through a vector that may allocate; out of memory there ends the
+// program either way.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Value::Impl {
   nlohmann::ordered_json json;
 };

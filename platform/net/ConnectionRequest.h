@@ -29,7 +29,7 @@ class ConnectionRequest : public std::enable_shared_from_this<ConnectionRequest>
   const NetEndPoint& RemoteEndPoint() const { return endpoint_; }
   ConnectionRequestType Type() const { return type_; }
   // A fresh reader over the connection data, at its start; reading it consumes nothing here.
-  NetDataReader Data() const { return NetDataReader(data_.data(), data_.size()); }
+  NetDataReader Data() const { return {data_.data(), data_.size()}; }
   bool Decided() const;
 
   // The connected peer, or null when a decision was already made or the request has expired.

@@ -179,8 +179,8 @@ class NetHost {
   };
   struct SendFailure {
     NetEndPoint to;
-    int error;
-    std::uint8_t property;
+    int error = 0;
+    std::uint8_t property = 0;
   };
   // What one Transmit works on with the lock released. Owned by the host and lent to one caller at
   // a time, so two threads can transmit at once and a host torn down during static destruction
@@ -200,7 +200,7 @@ class NetHost {
   void ScheduleWakeLocked();
   void ReceiveLocked(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size);
   void HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
-                            RecordPtr p_record);
+                            RecordPtr p_record);  // held: the record may leave the table meanwhile
   void HandleConnectAccept(const std::uint8_t* p_data, std::size_t p_size, PeerRecord* p_record);
   void HandleDisconnect(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
                         PeerRecord* p_record);

@@ -31,6 +31,7 @@ class NetPeer {
       : id_(p_id), endpoint_(std::move(p_endpoint)), link_(std::move(p_link)) {}
   NetPeer(const NetPeer&) = delete;
   NetPeer& operator=(const NetPeer&) = delete;
+  ~NetPeer() = default;
 
   int Id() const { return id_; }
   const NetEndPoint& EndPoint() const { return endpoint_; }

@@ -224,6 +224,7 @@ void NetSocket::SendMany(const NetEndPoint& p_to, const std::uint8_t* const* p_d
       iovec parts[kBatch];
       const std::size_t count = std::min(kBatch, p_count - done);
       for (std::size_t i = 0; i < count; ++i) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): sendmmsg only reads what iov_base points at
         parts[i] = iovec{const_cast<std::uint8_t*>(p_data[done + i]), p_sizes[done + i]};
         messages[i] = mmsghdr{};
         messages[i].msg_hdr.msg_name = &address;

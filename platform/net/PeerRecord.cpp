@@ -54,7 +54,7 @@ PeerRecord::PeerRecord(NetHost& p_host, std::shared_ptr<NetPeer> p_handle, Conne
       endpoint_(handle_->EndPoint()),
       state_(p_state),
       assembler_(LimitsOf(p_host.Settings())) {
-  channels_.resize(static_cast<std::size_t>(4 * p_host.Settings().ChannelsCount));
+  channels_.resize(4 * static_cast<std::size_t>(p_host.Settings().ChannelsCount));
   handle_->state_.store(p_state, std::memory_order_release);
   idleSinceUs = Now();
   tickedUs = Now();
@@ -403,7 +403,7 @@ void PeerRecord::TickConnected(std::int64_t p_elapsedUs) {
     return;
   }
   if (mtuIndex_ >= static_cast<int>(kMtuTable.size()) - 1) return;
-  const auto size = static_cast<std::size_t>(kMtuTable[static_cast<std::size_t>(mtuIndex_ + 1)]);
+  const auto size = static_cast<std::size_t>(kMtuTable[static_cast<std::size_t>(mtuIndex_) + 1]);
   PacketPtr check = Pool().Get(size);
   // Our real N bits: the console's equality check then accepts the probe on any connection number.
   check->Data()[0] = WithConnectionNumber(MtuCheck, connectionNumber);
@@ -445,7 +445,7 @@ void PeerRecord::HandleMtu(const std::uint8_t* p_data, std::size_t p_size) {
     return;
   }
   const int last = static_cast<int>(kMtuTable.size()) - 1;
-  if (size > mtu_ && !mtuFinished_ && mtuIndex_ < last && size == kMtuTable[static_cast<std::size_t>(mtuIndex_ + 1)]) {
+  if (size > mtu_ && !mtuFinished_ && mtuIndex_ < last && size == kMtuTable[static_cast<std::size_t>(mtuIndex_) + 1]) {
     ++mtuIndex_;
     mtu_ = size;
     handle_->mtu_.store(mtu_, std::memory_order_relaxed);

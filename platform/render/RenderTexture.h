@@ -9,6 +9,8 @@ namespace Engine {
 class RenderTexture : public Texture {
  public:
   RenderTexture(int p_width, int p_height);
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
   ~RenderTexture() override;
 
   bool Create();

@@ -61,7 +61,8 @@ Color HeadlessRenderer::Pixel(int p_x, int p_y) const {
   SDL_memcpy(&value, row + static_cast<std::ptrdiff_t>(p_x) * 4, sizeof(value));
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+          static_cast<float>(a) / 255.0f};
 }
 
 bool HeadlessRenderer::SavePng(const std::string& p_path) const {

@@ -2,8 +2,8 @@
 
 namespace Engine {
 
-OffscreenSurface::OffscreenSurface(int p_width, int p_height, Uint32 p_format, SdlFonts& p_fonts) {
-  surface = SDL_CreateRGBSurfaceWithFormat(0, p_width, p_height, 32, p_format);
+OffscreenSurface::OffscreenSurface(int p_width, int p_height, Uint32 p_format, SdlFonts& p_fonts)
+    : surface(SDL_CreateRGBSurfaceWithFormat(0, p_width, p_height, 32, p_format)) {
   if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
   if (renderer) lists = std::make_unique<SdlDrawListRenderer>(renderer, p_fonts);
 }

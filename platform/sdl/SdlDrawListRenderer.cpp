@@ -120,6 +120,8 @@ struct SdlDrawListRenderer::Impl {
 
   Impl(SDL_Renderer* p_renderer, SdlFonts& p_fonts, SdlDrawStats& p_stats)
       : renderer(p_renderer), fonts(p_fonts), stats(p_stats) {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
   ~Impl() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
@@ -270,6 +272,7 @@ struct SdlDrawListRenderer::Impl {
         return nullptr;
       }
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): a Ref holds a mutable pointer; the cache only watches it live
       entry.owner = const_cast<Texture*>(&p_texture);
       entry.version = 0;
     }
@@ -355,8 +358,8 @@ struct SdlDrawListRenderer::Impl {
       case DrawOp::Image: {
         SDL_Texture* texture = p_command.texture ? Upload(*p_command.texture) : nullptr;
         if (!texture) break;
-        const float w = static_cast<float>(p_command.texture->width());
-        const float h = static_cast<float>(p_command.texture->height());
+        const auto w = static_cast<float>(p_command.texture->width());
+        const auto h = static_cast<float>(p_command.texture->height());
         const SDL_Rect source{static_cast<int>(std::lround(p_command.uv.x * w)),
                               static_cast<int>(std::lround(p_command.uv.y * h)),
                               static_cast<int>(std::lround(p_command.uv.width * w)),

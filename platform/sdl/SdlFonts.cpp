@@ -66,6 +66,9 @@ struct SdlFonts::Impl {
   // Family name -> the family that draws it, found once.
   std::map<std::string, const LatinFamily*> families;
 
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
   ~Impl() {
     for (auto& [key, font] : open) {
       if (font) TTF_CloseFont(font);

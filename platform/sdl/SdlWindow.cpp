@@ -87,7 +87,7 @@ bool IsSubmit(SDL_Keycode p_key) { return p_key == SDLK_RETURN || p_key == SDLK_
 std::string GlRendererName(SDL_Renderer* p_renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(p_renderer, &info) != 0 || !info.name) return "";
-  const std::string name = info.name;
+  std::string name = info.name;
   if (name.rfind("opengl", 0) != 0) return name;
   constexpr unsigned kGlRenderer = 0x1F01;
   using GetString = const unsigned char* (*)(unsigned);
@@ -149,6 +149,9 @@ struct SdlWindow::Impl {
     Log::Error(p_what + failure);
   }
 
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
   ~Impl() {
     lists.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -386,7 +389,8 @@ Color SdlWindow::ReadPixel(int p_x, int p_y) const {
   const SDL_Rect one{p_x, p_y, 1, 1};
   Uint8 rgba[4] = {};
   if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return Color::clear();
-  return {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
+  return {static_cast<float>(rgba[0]) / 255.0f, static_cast<float>(rgba[1]) / 255.0f, static_cast<float>(rgba[2]) / 255.0f,
+          static_cast<float>(rgba[3]) / 255.0f};
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& p_path) const {

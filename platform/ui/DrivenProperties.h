@@ -61,7 +61,7 @@ class DrivenRectTransformTracker {
  private:
   struct Claim {
     Ref<RectTransform> rect;
-    DrivenTransformProperties properties;
+    DrivenTransformProperties properties{};
   };
   std::vector<Claim> claims_;
 };

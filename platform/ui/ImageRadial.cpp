@@ -15,8 +15,8 @@ constexpr float kPi = 3.14159265358979f;
 
 struct Sweep {
   Vector2 centre;  // in the unit square, y up
-  float start;     // radians
-  float delta;     // radians, negative clockwise
+  float start = 0;  // radians
+  float delta = 0;  // radians, negative clockwise
 };
 
 Sweep SweepFor(Image::FillMethod p_method, int p_origin, bool p_clockwise, float p_amount) {

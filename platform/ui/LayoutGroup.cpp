@@ -27,7 +27,8 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
 
 float LayoutGroup::AlignmentOnAxis(int p_axis) const {
   const int alignment = static_cast<int>(alignment_);
-  return p_axis == 0 ? static_cast<float>(alignment % 3) * 0.5f : static_cast<float>(alignment / 3) * 0.5f;
+  const int column = alignment % 3, row = alignment / 3;
+  return p_axis == 0 ? static_cast<float>(column) * 0.5f : static_cast<float>(row) * 0.5f;
 }
 
 float LayoutGroup::StartOffset(int p_axis, float p_required) const {

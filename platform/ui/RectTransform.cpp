@@ -110,6 +110,7 @@ const RectTransform::Cache& RectTransform::Computed() const {
   const RectTransform* parent = parentRect();
   if (!parent) {
     // A root canvas sizes its own rectangle to the screen.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): reading a root's rectangle fits it to the screen first
     if (auto* canvas = Remembered(ownCanvas_, *gameObject())) canvas->FitRoot(const_cast<RectTransform&>(*this));
   }
   const std::uint64_t parentRevision = parent ? parent->revision() : 0;

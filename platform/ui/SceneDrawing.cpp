@@ -25,7 +25,7 @@ Vector2 ToWorld(const Transform* p_transform, Vector3 p_point) {
 
 struct View {
   Vector2 centre;       // world
-  float pixelsPerUnit;  // world units to pixels
+  float pixelsPerUnit = 0;  // world units to pixels
   Rect viewport;        // pixels, top-left origin
 
   Vector2 ToPixels(Vector2 p_world) const {

@@ -48,6 +48,9 @@ class Selectable : public Behaviour,
   enum class Transition { None, ColorTint };
   enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
+  Selectable() = default;
+  Selectable(const Selectable&) = delete;
+  Selectable& operator=(const Selectable&) = delete;
   ~Selectable() override;
 
   bool interactable() const { return interactable_; }

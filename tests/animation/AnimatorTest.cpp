@@ -140,7 +140,7 @@ TEST_F(Animators, IsInitialisedOnlyWithAMachineWhileActive) {
 }
 
 TEST_F(Animators, IntegerConditionsFromAnyStateAndABlendByAFloat) {
-  Engine::Image* bars = icon->gameObject()->AddComponent<Engine::Image>();
+  auto* bars = icon->gameObject()->AddComponent<Engine::Image>();
   icon->gameObject()->SetActive(true);
   controller.states.clear();
   controller.transitions.clear();

@@ -23,8 +23,8 @@ class Scheduler : public ::testing::Test {
 };
 
 TEST_F(Scheduler, QueuedCallbacksRunOnceInOrderAtTheNextUpdate) {
-  BehaviourManager::DoNextUpdate([&] { calls.push_back("A"); });
-  BehaviourManager::DoNextUpdate([&] { calls.push_back("B"); });
+  BehaviourManager::DoNextUpdate([&] { calls.emplace_back("A"); });
+  BehaviourManager::DoNextUpdate([&] { calls.emplace_back("B"); });
   EXPECT_TRUE(calls.empty());
   rt.Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
@@ -34,9 +34,9 @@ TEST_F(Scheduler, QueuedCallbacksRunOnceInOrderAtTheNextUpdate) {
 
 TEST_F(Scheduler, AThrowingCallbackIsLoggedAndDropsTheRestOfItsBatch) {
   Engine::LogCapture log;
-  BehaviourManager::DoNextUpdate([&] { calls.push_back("A"); });
+  BehaviourManager::DoNextUpdate([&] { calls.emplace_back("A"); });
   BehaviourManager::DoNextUpdate([] { throw std::runtime_error("callback failed"); });
-  BehaviourManager::DoNextUpdate([&] { calls.push_back("C"); });
+  BehaviourManager::DoNextUpdate([&] { calls.emplace_back("C"); });
   rt.Frame();
   EXPECT_EQ(calls, std::vector<std::string>{"A"});
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "callback failed"), 1);
@@ -46,8 +46,8 @@ TEST_F(Scheduler, AThrowingCallbackIsLoggedAndDropsTheRestOfItsBatch) {
 
 TEST_F(Scheduler, ACallbackQueuedDuringTheBatchRunsAtTheUpdateAfter) {
   BehaviourManager::DoNextUpdate([&] {
-    calls.push_back("outer");
-    BehaviourManager::DoNextUpdate([&] { calls.push_back("inner"); });
+    calls.emplace_back("outer");
+    BehaviourManager::DoNextUpdate([&] { calls.emplace_back("inner"); });
   });
   rt.Frame();
   EXPECT_EQ(calls, std::vector<std::string>{"outer"});
@@ -69,7 +69,7 @@ TEST_F(Scheduler, CallbacksQueuedFromOtherThreadsAllRun) {
 }
 
 TEST_F(Scheduler, WaitAndDoWithoutAWaitCallsBackInItsFirstStep) {
-  Engine::RoutineHandle handle = manager->WaitAndDo(nullptr, [&] { calls.push_back("now"); });
+  Engine::RoutineHandle handle = manager->WaitAndDo(nullptr, [&] { calls.emplace_back("now"); });
   EXPECT_EQ(calls, std::vector<std::string>{"now"});
   EXPECT_FALSE(handle.IsRunning());
 }
@@ -88,7 +88,7 @@ TEST_F(Scheduler, WaitAndDoWithADelayCallsBackOnceAboutThatLater) {
 }
 
 TEST_F(Scheduler, WaitAndDoStopsWithTheManagersObject) {
-  manager->WaitAndDo(Engine::WaitForSeconds{1.0f}, [&] { calls.push_back("late"); });
+  manager->WaitAndDo(Engine::WaitForSeconds{1.0f}, [&] { calls.emplace_back("late"); });
   Engine::Object::Destroy(manager->gameObject());
   rt.Frames(120, 1.0 / 60);
   EXPECT_TRUE(calls.empty());
@@ -98,7 +98,7 @@ TEST_F(Scheduler, WaitAndDoStopsWithTheManagersObject) {
 TEST_F(Scheduler, TheManagerCreatedLastIsTheInstance) {
   auto* second = Engine::GameObject::Create("Second")->AddComponent<BehaviourManager>();
   EXPECT_EQ(BehaviourManager::Instance(), second);
-  BehaviourManager::DoNextUpdate([&] { calls.push_back("once"); });
+  BehaviourManager::DoNextUpdate([&] { calls.emplace_back("once"); });
   rt.Frame();  // two managers update, the batch runs once
   EXPECT_EQ(calls, std::vector<std::string>{"once"});
 }

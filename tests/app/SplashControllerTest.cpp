@@ -42,7 +42,7 @@ class SavingStore final : public Engine::PrefsStore {
 
 // One app start: the splash in its first scene, the two scenes it may open, a phone language.
 struct AppStart {
-  explicit AppStart(SystemLanguage p_language = SystemLanguage::English, std::function<void(SavingStore&)> p_before = {}) {
+  explicit AppStart(SystemLanguage p_language = SystemLanguage::English, const std::function<void(SavingStore&)>& p_before = {}) {
     auto owned = std::make_unique<SavingStore>();
     store = owned.get();
     if (p_before) p_before(*store);

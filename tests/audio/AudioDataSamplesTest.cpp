@@ -121,6 +121,7 @@ TEST(AudioDataResample, SizesAndNearestSamplesForTheRatesInUse) {
     EXPECT_EQ(newsize, c.wantSize) << c.in << " -> " << c.out;
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();
     for (int i : {0, 1, 2, 3, newsize / 2, newsize - 1}) {
+      // NOLINTNEXTLINE(bugprone-integer-division): the source sample the resampler picks, as it does
       const auto want = static_cast<float>(static_cast<long long>(i) * c.in / c.out);
       EXPECT_EQ(output[static_cast<std::size_t>(i)], want) << c.in << " -> " << c.out << " at " << i;
     }
@@ -187,7 +188,7 @@ TEST(AudioDataSerialize, SamplesBecomeFlooredLittleEndianSixteenBitValues) {
 // product in single precision, floored, low 16 bits of the 32-bit integer, 0 where none holds it.
 TEST(AudioDataSerialize, LongRunsConvertEverySampleAsTheDefinitionSays) {
   const auto definition = [](float p_sample) -> std::uint16_t {
-    const double product = static_cast<double>(p_sample * 32767.0f);
+    const auto product = static_cast<double>(p_sample * 32767.0f);
     if (!(product >= -2147483648.0 && product < 2147483648.0)) return 0;
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(product))) &
                                       0xFFFFu);

@@ -14,6 +14,8 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): the counting
+// replacements of the global allocation functions sit on malloc and free themselves.
 void* operator new(std::size_t p_size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* memory = std::malloc(p_size == 0 ? 1 : p_size)) return memory;
@@ -29,6 +31,7 @@ void operator delete(void* p_memory) noexcept { std::free(p_memory); }
 void operator delete[](void* p_memory) noexcept { std::free(p_memory); }
 void operator delete(void* p_memory, std::size_t) noexcept { std::free(p_memory); }
 void operator delete[](void* p_memory, std::size_t) noexcept { std::free(p_memory); }
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 
 namespace {
 

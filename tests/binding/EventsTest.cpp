@@ -28,7 +28,7 @@ class Events : public ::testing::Test {
  protected:
   // A listener component of that Order whose response notes its label; wired on an inactive
   // object so that it registers when the object is activated, as a loaded scene does.
-  GameEventListener* Listener(GameEvent* p_event, int p_order, std::string p_label) {
+  GameEventListener* Listener(GameEvent* p_event, int p_order, const std::string& p_label) {
     GameObject* object = GameObject::Create(p_label);
     object->SetActive(false);
     auto* listener = object->AddComponent<GameEventListener>();

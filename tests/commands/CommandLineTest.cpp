@@ -328,7 +328,9 @@ class UserLines : public ::testing::TestWithParam<Lines> {};
 // sentences reached the user, libmpg123 wrote "Duh..." for a non-WAV file, "a XB1 phone".
 TEST_P(UserLines, SayWhatHelpsAndNothingElse) {
   Testing::TempDir dir;
-  std::ofstream(dir / "noise.mp3", std::ios::binary) << std::string("\xff\xfb\x90\x00 not a sound at all, but close");
+  // The header bytes and the text after the 0 (a std::string from the pointer stopped there).
+  using namespace std::string_view_literals;
+  std::ofstream(dir / "noise.mp3", std::ios::binary) << "\xff\xfb\x90\x00 not a sound at all, but close"sv;
   std::vector<std::string> args;
   for (const auto& arg : GetParam().args) args.push_back(Expand(arg, dir));
   const Testing::Finished ran = RunCompanion(args, dir);

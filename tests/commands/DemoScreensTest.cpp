@@ -93,7 +93,7 @@ TEST(DemoScreens, ASecondDemoReconnectsWithoutThePinAndFreshPairsAgain) {
   EXPECT_TRUE(Says(second.output, "recording against what the app captured: match\n")) << second.output;
 
   std::vector<std::string> fresh = quick;
-  fresh.push_back("--fresh");
+  fresh.emplace_back("--fresh");
   const Testing::Finished third = Demo(dir, fresh, "fresh");
   ASSERT_EQ(third.status, 0) << third.output;
   EXPECT_TRUE(Says(third.output, "-> PinScene ->")) << third.output;

@@ -1,8 +1,8 @@
 #include "tests/commands/Process.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,25 +11,26 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
 namespace Testing {
 
-Process::Process(std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+Process::Process(std::vector<std::string> p_args, std::filesystem::path  p_outputFile,
                  std::vector<std::string> p_env)
-    : output_(p_outputFile) {
+    : output_(std::move(p_outputFile)) {
   Start(std::move(p_args), std::move(p_env), false);
 }
 
-Process::Process(Program p_program, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile,
+Process::Process(Program p_program, std::vector<std::string> p_args, std::filesystem::path  p_outputFile,
                  std::vector<std::string> p_env)
-    : program_(std::move(p_program.path)), output_(p_outputFile) {
+    : program_(std::move(p_program.path)), output_(std::move(p_outputFile)) {
   Start(std::move(p_args), std::move(p_env), false);
 }
 
-Process::Process(OnTerminal, std::vector<std::string> p_args, const std::filesystem::path& p_outputFile)
-    : output_(p_outputFile) {
+Process::Process(OnTerminal, std::vector<std::string> p_args, std::filesystem::path  p_outputFile)
+    : output_(std::move(p_outputFile)) {
   Start(std::move(p_args), {}, true);
 }
 
@@ -68,7 +69,7 @@ void Process::Drain() const {
   if (terminal_ < 0) return;
   std::ofstream out(output_, std::ios::app | std::ios::binary);
   char buffer[4096];
-  for (ssize_t got; (got = ::read(terminal_, buffer, sizeof buffer)) > 0;) out.write(buffer, got);
+  for (ssize_t got = 0; (got = ::read(terminal_, buffer, sizeof buffer)) > 0;) out.write(buffer, got);
 }
 
 Process::~Process() {

@@ -2,8 +2,8 @@
 // the user's log folder while the terminal stays quiet (every long-running command keeps one);
 // and in a real window on a virtual X display, driven by X input events and looked at through
 // the display's own picture.
+#include <csignal>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <fstream>
 #include <map>
@@ -259,11 +259,11 @@ TEST_F(RunWindow, IsClickedAndTypedThroughToTheInGameScreenAndEndsCleanly) {
 
   auto env = Home(dir);
   env.push_back(x->environment());
-  env.push_back("SDL_VIDEODRIVER=x11");
+  env.emplace_back("SDL_VIDEODRIVER=x11");
   // Under the address sanitizer, the X and D-Bus libraries a real window loads keep memory to the
   // end that the leak check would blame on the app; its own code is leak-checked by the window
   // tests on SDL's dummy driver. Memory errors are still caught here.
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
   Testing::Process app(
       {"--data", (dir / "data").string(), "--verbose", "run", "--service", *address, "--ca-file", ca, "--port", *port,
        "--mic", "tone", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)},

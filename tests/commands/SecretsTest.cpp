@@ -18,7 +18,7 @@ constexpr const char* kEncKey = "ZW5jLWtleS1lbmMta2V5LWVuYy1rZXktZW5jLWtleS0=";
 constexpr const char* kAuthKey = "YXV0aC1rZXktYXV0aC1rZXktYXV0aC1rZXktYXV0aC0=";
 
 std::filesystem::path KeysFile(const Testing::TempDir& p_dir, mode_t p_mode, const std::string& p_text) {
-  const auto path = p_dir / "keys.env";
+  auto path = p_dir / "keys.env";
   std::ofstream(path) << p_text;
   ::chmod(path.c_str(), p_mode);
   return path;

@@ -1,13 +1,14 @@
 #include "tests/commands/XServer.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <bit>
 #include <fstream>
+#include <utility>
 
 namespace Testing {
 namespace {
@@ -39,7 +40,7 @@ std::uint32_t Channel(std::uint32_t p_pixel, std::uint32_t p_mask) {
 
 }  // namespace
 
-XServer::XServer(const std::filesystem::path& p_folder, int p_width, int p_height) : folder_(p_folder) {
+XServer::XServer(std::filesystem::path  p_folder, int p_width, int p_height) : folder_(std::move(p_folder)) {
   if (!FindProgram("Xvfb")) {
     why_ = "Xvfb is not installed (./run installs the xvfb package)";
     return;

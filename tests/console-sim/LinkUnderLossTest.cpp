@@ -65,7 +65,7 @@ TEST_F(VoiceThroughRelayTest, DISABLED_MeasureTheVoiceUnderLoss) {
     if (ms <= 300.0) ++inTime;
   }
   std::sort(late.begin(), late.end());
-  const auto at = [&](double p_share) { return late[static_cast<std::size_t>(p_share * (late.size() - 1))]; };
+  const auto at = [&](double p_share) { return late[static_cast<std::size_t>(p_share * static_cast<double>(late.size() - 1))]; };
   const int half = stream.Windows() / 2;
   const auto statistics = transport->Manager()->FirstPeer()->Statistics();
   std::printf("| %4.0f %% | %6.2f %% | %6.2f %% | %7.1f | %7.1f | %5d | %5d | %7llu | %7llu | %7llu |\n", loss * 100,

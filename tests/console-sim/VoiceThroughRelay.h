@@ -97,7 +97,7 @@ class VoiceThroughRelayTest : public RelayTest {
       }
       ring.Length(VoiceStream::kWindow);
       for (int i = 0; i < VoiceStream::kWindow; ++i) {
-        ring.Item(i, stream.tone[static_cast<std::size_t>(w * VoiceStream::kWindow + i)]);
+        ring.Item(i, stream.tone[static_cast<std::size_t>(w) * VoiceStream::kWindow + static_cast<std::size_t>(i)]);
       }
       handedAt[static_cast<std::size_t>(w)] = Clock::now();
       game->SendAudioData(ring);

@@ -81,7 +81,7 @@ TEST(Loopback, AQuietFileLiftedByTheGainStillMatchesWhatThePhoneSent) {
   Testing::TempDir dir;
   std::vector<float> quiet(48000);
   for (std::size_t i = 0; i < quiet.size(); ++i)
-    quiet[i] = 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * i / 48000.0f);
+    quiet[i] = 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 48000.0f);
   ASSERT_TRUE(Devices::WriteMonoPcm16(dir / "quiet.wav", quiet, 48000));
   Cli::LoopbackOptions options;
   options.platform = ConsoleSim::Platform::PS4;

@@ -30,8 +30,8 @@ TEST(Events, MemberDelegatesCompareByObjectAndMember) {
 
 TEST(Events, RemovingTakesTheLastEqualHandlerOnly) {
   std::vector<std::string> calls;
-  Delegate<void(int)> lambda = [&](int) { calls.push_back("lambda"); };
-  Delegate<void(int)> other = [&](int) { calls.push_back("other"); };
+  Delegate<void(int)> lambda = [&](int) { calls.emplace_back("lambda"); };
+  Delegate<void(int)> other = [&](int) { calls.emplace_back("other"); };
   Event<int> event;
   event += lambda;
   event += other;
@@ -39,7 +39,7 @@ TEST(Events, RemovingTakesTheLastEqualHandlerOnly) {
   event -= lambda;
   event.Invoke(0);
   EXPECT_EQ(calls, (std::vector<std::string>{"lambda", "other"}));
-  Delegate<void(int)> lookalike = [&](int) { calls.push_back("lambda"); };
+  Delegate<void(int)> lookalike = [&](int) { calls.emplace_back("lambda"); };
   event -= lookalike;  // another lambda of the same text is another delegate
   EXPECT_EQ(event.Count(), 2u);
 }
@@ -97,9 +97,9 @@ TEST(Events, SubscriptionRemovesItsHandlerWhenItEnds) {
 TEST(Events, EngineEventListeners) {
   Engine::EngineEvent<std::string> clicked;
   std::vector<std::string> seen;
-  Delegate<void(std::string)> listener = [&](std::string p_text) { seen.push_back(p_text); };
+  Delegate<void(std::string)> listener = [&](const std::string& p_text) { seen.push_back(p_text); };
   clicked.AddListener(listener);
-  clicked.AddListener([&](std::string p_text) { seen.push_back(p_text + "!"); });
+  clicked.AddListener([&](const std::string& p_text) { seen.push_back(p_text + "!"); });
   clicked.Invoke("a");
   clicked.RemoveListener(listener);
   clicked.Invoke("b");

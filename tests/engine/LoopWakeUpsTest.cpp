@@ -45,7 +45,7 @@ TEST_F(WakeUps, FivePerMillisecondsWakeThreeTimesBetweenFramesAtSixtyFrames) {
   EXPECT_EQ(draws, 61);
   ASSERT_EQ(ticks.size(), 180u);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
-    const double frameStart = start + static_cast<double>(i / 3) / 60;
+    const double frameStart = start + static_cast<double>(i / 3) / 60;  // NOLINT(bugprone-integer-division): the frame
     EXPECT_NEAR(ticks[i], frameStart + 0.005 * static_cast<double>(i % 3 + 1), 1e-9) << "tick " << i;
   }
 }

@@ -66,7 +66,7 @@ TEST(Objects, ComponentsAreFoundOnTheObjectItsChildrenAndItsParents) {
 
 TEST(DataAssets, RegistryCreatesFindsAndDestroys) {
   Testing::TestRuntime rt;
-  Volume* volume = Engine::Assets::Create<Volume>("Master");
+  auto* volume = Engine::Assets::Create<Volume>("Master");
   Engine::Assets::Create<Volume>("Music")->level = 0.25f;
   ASSERT_NE(Engine::Assets::Find<Volume>("Music"), nullptr);
   EXPECT_EQ(Engine::Assets::Find<Volume>("Music")->level, 0.25f);

@@ -1,7 +1,7 @@
 // Preferences: the typed facade over both stores, and the SQLite file's durability and its
 // handling of files it cannot read. Every test works on real files in its own temp folder.
+#include <csignal>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +52,8 @@ void ExpectValue(const std::string& p_key, const std::optional<PrefValue>& p_exp
 
 std::string ReadBytes(const fs::path& p_file) {
   std::ifstream in(p_file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return bytes;
 }
 
 void WriteBytes(const fs::path& p_file, const std::string& p_bytes) {
@@ -208,7 +209,7 @@ TEST_P(PrefsBackendTest, ValuesAndKeysReadBackExactlyAfterReopening) {
   };
   for (const auto& [key, value] : values) {
     std::visit(
-        [&](const auto& p_value) {
+        [&key = key](const auto& p_value) {  // clang 14 captures a structured binding only this way
           using T = std::decay_t<decltype(p_value)>;
           if constexpr (std::is_same_v<T, std::int32_t>) PlayerPrefs::SetInt(key, p_value);
           if constexpr (std::is_same_v<T, float>) PlayerPrefs::SetFloat(key, p_value);
@@ -441,20 +442,20 @@ void MakeDamaged(const fs::path& p_file) {
 }
 
 const UnreadableCase kUnreadable[] = {
-    {"GarbageBytes", [](const fs::path& p) { WriteBytes(p, std::string(5000, '?')); }, "file is not a database"},
-    {"ShortGarbage", [](const fs::path& p) { WriteBytes(p, "hello"); }, "file is not a database"},
+    {"GarbageBytes", [](const fs::path& p_p) { WriteBytes(p_p, std::string(5000, '?')); }, "file is not a database"},
+    {"ShortGarbage", [](const fs::path& p_p) { WriteBytes(p_p, "hello"); }, "file is not a database"},
     {"DamagedPage", MakeDamaged, "damaged"},
 };
 
 // Files SQLite does not call damaged: they may be good files of another kind, so they stay.
 const UnreadableCase kLeftAlone[] = {
-    {"ForeignDatabase", [](const fs::path& p) { Exec(p, "CREATE TABLE scores(name TEXT)"); }, "no prefs table"},
-    {"PrefsTableOfAnotherLayout", [](const fs::path& p) { Exec(p, "CREATE TABLE prefs(a, b)"); },
+    {"ForeignDatabase", [](const fs::path& p_p) { Exec(p_p, "CREATE TABLE scores(name TEXT)"); }, "no prefs table"},
+    {"PrefsTableOfAnotherLayout", [](const fs::path& p_p) { Exec(p_p, "CREATE TABLE prefs(a, b)"); },
      "unexpected prefs table layout"},
     {"Directory",
-     [](const fs::path& p) {
-       fs::create_directories(p / "inside");
-       WriteBytes(p / "inside" / "note.txt", "kept");
+     [](const fs::path& p_p) {
+       fs::create_directories(p_p / "inside");
+       WriteBytes(p_p / "inside" / "note.txt", "kept");
      },
      "it is a directory"},
 };

@@ -27,7 +27,7 @@ class Scenes : public ::testing::Test {
         built.push_back(p_scene.name());
       });
     }
-    changes = Engine::Subscription<Scene, Scene>(SceneManager::activeSceneChanged(), [this](Scene p_old, Scene p_new) {
+    changes = Engine::Subscription<Scene, Scene>(SceneManager::activeSceneChanged(), [this](const Scene& p_old, const Scene& p_new) {
       journal.push_back("changed " + p_old.name() + " -> " + p_new.name());
     });
   }

@@ -30,7 +30,7 @@ TEST_F(SettingsKeys, EachKeyIsCheckedForItsTypeAndValues) {
   } cases[] = {
       {"[audio]\noutput = \"silent\"\n", LogLevel::Info, "", "audio.output", "silent"},
       {"[audio]\noutput = \"loud\"\n", LogLevel::Error,
-       "\"audio.output\" in settings.toml line 2 is \"loud\", not one of sdl, silent; using the default", "audio.output",
+       R"("audio.output" in settings.toml line 2 is "loud", not one of sdl, silent; using the default)", "audio.output",
        "fallback"},
       {"[audio]\noutput = 3\n", LogLevel::Error, "\"audio.output\" in settings.toml line 2 should be a text",
        "audio.output", "fallback"},
@@ -47,7 +47,7 @@ TEST_F(SettingsKeys, EachKeyIsCheckedForItsTypeAndValues) {
       {"[audio.output]\nx = 1\n", LogLevel::Error, "\"audio.output\" in settings.toml line 1 should be a text",
        "audio.output", "fallback"},
       // A key is printed with its control characters escaped: it must not move the terminal.
-      {"\"a\\u001b[2Jb\" = 1\n", LogLevel::Warning, "unknown key \"a\\x1b[2Jb\" in settings.toml line 1",
+      {"\"a\\u001b[2Jb\" = 1\n", LogLevel::Warning, R"(unknown key "a\x1b[2Jb" in settings.toml line 1)",
        "pairing.host", "fallback"},
       // A free text is never quoted back: it may be a secret.
       {"[pairing]\npass_phrase = 7\n", LogLevel::Error, "\"pairing.pass_phrase\" in settings.toml line 2 should be a text",

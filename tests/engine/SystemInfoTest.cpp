@@ -292,7 +292,7 @@ TEST(Url, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   Testing::TempDir dir;
   const std::filesystem::path argvFile = dir / "argv";
   const std::string out = "'" + argvFile.string() + ".tmp'";
-  WriteScript(dir / kOpenerName, "printf '%s\\n' \"$#\" > " + out + "\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> " +
+  WriteScript(dir / kOpenerName, R"(printf '%s\n' "$#" > )" + out + "\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> " +
                                      out + "; done\nmv " + out + " '" + argvFile.string() + "'\n");
   EnvGuard env;
   env.Set("PATH", dir.path().string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));

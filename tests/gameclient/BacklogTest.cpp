@@ -23,7 +23,7 @@ namespace {
 // Fills a capture window with samples whose 16-bit values count up from p_first.
 void Window(AudioData& p_window, int p_count, int p_first) {
   p_window.Length(p_count);
-  for (int i = 0; i < p_count; ++i) p_window.Item(i, static_cast<float>((p_first + i) % 30000 + 0.5f) / 32767.0f);
+  for (int i = 0; i < p_count; ++i) p_window.Item(i, (static_cast<float>((p_first + i) % 30000) + 0.5f) / 32767.0f);
 }
 
 std::vector<std::int16_t> Payload(const std::vector<std::uint8_t>& p_frame) {
@@ -262,12 +262,12 @@ TEST_P(FramePacing, ALossyLinkGetsFramesThatFitOneDatagram) {
   // From the first resend on, every frame fits one datagram; nearly all are full (a window
   // splits evenly; a backlog's tail may be shorter).
   const auto first = std::find_if(frameBytes.begin(), frameBytes.end(),
-                                  [&](std::size_t p_bytes) { return p_bytes <= static_cast<std::size_t>(frame + 2); });
+                                  [&](std::size_t p_bytes) { return p_bytes <= static_cast<std::size_t>(frame) + 2; });
   ASSERT_NE(first, frameBytes.end());
   std::size_t full = 0;
   for (auto it = first; it != frameBytes.end(); ++it) {
-    ASSERT_LE(*it, static_cast<std::size_t>(frame + 2));
-    full += *it == static_cast<std::size_t>(frame + 2) ? 1 : 0;
+    ASSERT_LE(*it, static_cast<std::size_t>(frame) + 2);
+    full += *it == static_cast<std::size_t>(frame) + 2 ? 1 : 0;
   }
   const auto after = static_cast<std::size_t>(frameBytes.end() - first);
   EXPECT_GE(full * 10, after * 9) << full << " of " << after << " frames full";

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/TestRuntime.h"
 #include "tools/pairing-service/DevCertificates.h"
@@ -16,8 +17,8 @@ namespace Testing {
 
 class TlsServer {
  public:
-  explicit TlsServer(const std::string& p_host = "127.0.0.1")
-      : host_(p_host),
+  explicit TlsServer(std::string  p_host = "127.0.0.1")
+      : host_(std::move(p_host)),
         certificates_(PairingService::DevCertificates::Generate()),
         server_(certificates_.ServerCertificate(), certificates_.ServerKey()) {
     caFile_ = dir_ / "ca.pem";

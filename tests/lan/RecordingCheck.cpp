@@ -36,7 +36,7 @@ bool ReadPcm16(const std::string& p_file, std::vector<std::int16_t>& p_out) {
 
 }  // namespace
 
-int main(int p_count, char** p_args) {
+int main(int p_count, char** p_args) {  // NOLINT(bugprone-exception-escape): a check tool; a throw ends it loudly
   if (p_count != 3 && p_count != 5) {
     std::cerr << "usage: lan_recording_check CAPTURE_DIR CONSOLE_DIR [WITHIN_MS MIN_PERCENT]\n";
     return 2;

@@ -46,7 +46,8 @@ Bytes Hex(const std::string& p_hex) {
 }
 
 Bytes Written(const Net::NetDataWriter& p_writer) {
-  return Bytes(p_writer.Data(), p_writer.Data() + p_writer.Length());
+  Bytes bytes(p_writer.Data(), p_writer.Data() + p_writer.Length());
+  return bytes;
 }
 
 Bytes Message(NetworkMessageType p_type, const Haldor::LiteNetNetworking::BaseLiteNetHaldorMessage* p_payload) {

@@ -14,7 +14,7 @@ namespace {
 TEST(Term, IsItsKeyInEveryDirection) {
   const Term fromLiteral = "MIC_ON";
   const Term fromString = std::string("MIC_ON");
-  const std::string key = fromLiteral;
+  const std::string& key = fromLiteral;
   EXPECT_EQ(key, "MIC_ON");
   EXPECT_EQ(fromLiteral, fromString);
   EXPECT_EQ(fromLiteral.ToString(), "MIC_ON");

@@ -14,7 +14,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Content(const Net::NetDataWriter& p_writer) {
-  return Bytes(p_writer.Data(), p_writer.Data() + p_writer.Length());
+  Bytes bytes(p_writer.Data(), p_writer.Data() + p_writer.Length());
+  return bytes;
 }
 
 TEST(NetDataWriterTest, PrimitivesAreLittleEndian) {
@@ -24,36 +25,36 @@ TEST(NetDataWriterTest, PrimitivesAreLittleEndian) {
     Bytes expected;
   };
   const Case cases[] = {
-      {"u8", [](Net::NetDataWriter& w) { w.Put(std::uint8_t{0xAB}); }, {0xAB}},
-      {"i8", [](Net::NetDataWriter& w) { w.Put(std::int8_t{-2}); }, {0xFE}},
-      {"bool true", [](Net::NetDataWriter& w) { w.Put(true); }, {0x01}},
-      {"bool false", [](Net::NetDataWriter& w) { w.Put(false); }, {0x00}},
-      {"i16", [](Net::NetDataWriter& w) { w.Put(std::int16_t{-32767}); }, {0x01, 0x80}},
-      {"u16", [](Net::NetDataWriter& w) { w.Put(std::uint16_t{0x1234}); }, {0x34, 0x12}},
-      {"i32", [](Net::NetDataWriter& w) { w.Put(std::int32_t{0x12345678}); }, {0x78, 0x56, 0x34, 0x12}},
-      {"i32 -2", [](Net::NetDataWriter& w) { w.Put(std::int32_t{-2}); }, {0xFE, 0xFF, 0xFF, 0xFF}},
-      {"u32", [](Net::NetDataWriter& w) { w.Put(std::uint32_t{1164}); }, {0x8C, 0x04, 0x00, 0x00}},
-      {"i64 ticks", [](Net::NetDataWriter& w) { w.Put(std::int64_t{637006032000000000}); },
+      {"u8", [](Net::NetDataWriter& p_w) { p_w.Put(std::uint8_t{0xAB}); }, {0xAB}},
+      {"i8", [](Net::NetDataWriter& p_w) { p_w.Put(std::int8_t{-2}); }, {0xFE}},
+      {"bool true", [](Net::NetDataWriter& p_w) { p_w.Put(true); }, {0x01}},
+      {"bool false", [](Net::NetDataWriter& p_w) { p_w.Put(false); }, {0x00}},
+      {"i16", [](Net::NetDataWriter& p_w) { p_w.Put(std::int16_t{-32767}); }, {0x01, 0x80}},
+      {"u16", [](Net::NetDataWriter& p_w) { p_w.Put(std::uint16_t{0x1234}); }, {0x34, 0x12}},
+      {"i32", [](Net::NetDataWriter& p_w) { p_w.Put(std::int32_t{0x12345678}); }, {0x78, 0x56, 0x34, 0x12}},
+      {"i32 -2", [](Net::NetDataWriter& p_w) { p_w.Put(std::int32_t{-2}); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+      {"u32", [](Net::NetDataWriter& p_w) { p_w.Put(std::uint32_t{1164}); }, {0x8C, 0x04, 0x00, 0x00}},
+      {"i64 ticks", [](Net::NetDataWriter& p_w) { p_w.Put(std::int64_t{637006032000000000}); },
        {0x00, 0x20, 0x24, 0x71, 0x9C, 0x19, 0xD7, 0x08}},
-      {"u64", [](Net::NetDataWriter& w) { w.Put(std::uint64_t{0x0102030405060708}); },
+      {"u64", [](Net::NetDataWriter& p_w) { p_w.Put(std::uint64_t{0x0102030405060708}); },
        {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}},
-      {"f32 1.0", [](Net::NetDataWriter& w) { w.Put(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
-      {"f32 -1.0", [](Net::NetDataWriter& w) { w.Put(-1.0f); }, {0x00, 0x00, 0x80, 0xBF}},
-      {"f64 1.0", [](Net::NetDataWriter& w) { w.Put(1.0); }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
-      {"string ABC", [](Net::NetDataWriter& w) { w.Put("ABC"); }, {0x03, 0, 0, 0, 0x41, 0x42, 0x43}},
-      {"string e-acute", [](Net::NetDataWriter& w) { w.Put("\xC3\xA9"); }, {0x02, 0, 0, 0, 0xC3, 0xA9}},
-      {"empty string", [](Net::NetDataWriter& w) { w.Put(""); }, {0, 0, 0, 0}},
-      {"null text", [](Net::NetDataWriter& w) { w.Put(static_cast<const char*>(nullptr)); }, {0, 0, 0, 0}},
+      {"f32 1.0", [](Net::NetDataWriter& p_w) { p_w.Put(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
+      {"f32 -1.0", [](Net::NetDataWriter& p_w) { p_w.Put(-1.0f); }, {0x00, 0x00, 0x80, 0xBF}},
+      {"f64 1.0", [](Net::NetDataWriter& p_w) { p_w.Put(1.0); }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+      {"string ABC", [](Net::NetDataWriter& p_w) { p_w.Put("ABC"); }, {0x03, 0, 0, 0, 0x41, 0x42, 0x43}},
+      {"string e-acute", [](Net::NetDataWriter& p_w) { p_w.Put("\xC3\xA9"); }, {0x02, 0, 0, 0, 0xC3, 0xA9}},
+      {"empty string", [](Net::NetDataWriter& p_w) { p_w.Put(""); }, {0, 0, 0, 0}},
+      {"null text", [](Net::NetDataWriter& p_w) { p_w.Put(static_cast<const char*>(nullptr)); }, {0, 0, 0, 0}},
       {"bytes with length",
-       [](Net::NetDataWriter& w) {
+       [](Net::NetDataWriter& p_w) {
          const std::uint8_t b[] = {9, 8};
-         w.PutBytesWithLength(b, 2);
+         p_w.PutBytesWithLength(b, 2);
        },
        {0x02, 0, 0, 0, 9, 8}},
       {"raw bytes",
-       [](Net::NetDataWriter& w) {
+       [](Net::NetDataWriter& p_w) {
          const std::uint8_t b[] = {9, 8};
-         w.PutBytes(b, 2);
+         p_w.PutBytes(b, 2);
        },
        {9, 8}},
   };
@@ -150,15 +151,15 @@ TEST(NetDataReaderTest, TruncatedValuesThrowAndLeaveThePosition) {
     void (*read)(Net::NetDataReader&);
   };
   const Case cases[] = {
-      {"short", {0x01}, [](Net::NetDataReader& r) { r.GetShort(); }},
-      {"int", {0x01, 0x02, 0x03}, [](Net::NetDataReader& r) { r.GetInt(); }},
-      {"long", {1, 2, 3, 4, 5, 6, 7}, [](Net::NetDataReader& r) { r.GetLong(); }},
-      {"double", {1, 2, 3, 4}, [](Net::NetDataReader& r) { r.GetDouble(); }},
-      {"string body", {0x05, 0, 0, 0, 0x41, 0x42}, [](Net::NetDataReader& r) { r.GetString(); }},
-      {"huge string count", {0xFF, 0xFF, 0xFF, 0x7F, 0x41}, [](Net::NetDataReader& r) { r.GetString(); }},
-      {"bounded string body", {0x05, 0, 0, 0, 0x41}, [](Net::NetDataReader& r) { r.GetString(256); }},
-      {"bytes with length", {0x03, 0, 0, 0, 1}, [](Net::NetDataReader& r) { r.GetBytesWithLength(); }},
-      {"empty", {}, [](Net::NetDataReader& r) { r.GetByte(); }},
+      {"short", {0x01}, [](Net::NetDataReader& p_r) { p_r.GetShort(); }},
+      {"int", {0x01, 0x02, 0x03}, [](Net::NetDataReader& p_r) { p_r.GetInt(); }},
+      {"long", {1, 2, 3, 4, 5, 6, 7}, [](Net::NetDataReader& p_r) { p_r.GetLong(); }},
+      {"double", {1, 2, 3, 4}, [](Net::NetDataReader& p_r) { p_r.GetDouble(); }},
+      {"string body", {0x05, 0, 0, 0, 0x41, 0x42}, [](Net::NetDataReader& p_r) { p_r.GetString(); }},
+      {"huge string count", {0xFF, 0xFF, 0xFF, 0x7F, 0x41}, [](Net::NetDataReader& p_r) { p_r.GetString(); }},
+      {"bounded string body", {0x05, 0, 0, 0, 0x41}, [](Net::NetDataReader& p_r) { p_r.GetString(256); }},
+      {"bytes with length", {0x03, 0, 0, 0, 1}, [](Net::NetDataReader& p_r) { p_r.GetBytesWithLength(); }},
+      {"empty", {}, [](Net::NetDataReader& p_r) { p_r.GetByte(); }},
   };
   for (const Case& c : cases) {
     Net::NetDataReader reader(c.data.data(), c.data.size());

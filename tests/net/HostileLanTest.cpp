@@ -31,7 +31,10 @@ Bytes ConnectRequest(std::int64_t p_time, const std::string& p_key) {
   return request;
 }
 
-Bytes Text(const std::string& p_text) { return Bytes(p_text.begin(), p_text.end()); }
+Bytes Text(const std::string& p_text) {
+  Bytes bytes(p_text.begin(), p_text.end());
+  return bytes;
+}
 
 bool SendText(Net::NetPeer& p_peer, const std::string& p_text) {
   const Bytes bytes = Text(p_text);

@@ -102,7 +102,7 @@ TEST(WireFormatTest, FirstPingAndItsPong) {
     pair.network.Run(1100);
     const auto pings = pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::Ping);
     ASSERT_FALSE(pings.empty());
-    const std::uint8_t bits = static_cast<std::uint8_t>(connectionNumber << 5);
+    const auto bits = static_cast<std::uint8_t>(connectionNumber << 5);
     EXPECT_EQ(pings[0].bytes, (Bytes{static_cast<std::uint8_t>(0x03 | bits), 0x02, 0x00}));
     const auto pongs = pair.network.SentBetween(pair.serverAddress, pair.clientAddress, Net::Protocol::Pong);
     ASSERT_FALSE(pongs.empty());

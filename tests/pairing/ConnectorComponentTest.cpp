@@ -47,7 +47,7 @@ TEST_F(PairingComponent, CreatedOnDemandItOwnsTheClientAndItsStoreAndSurvivesSce
 }
 
 TEST_F(PairingComponent, DisablingUnregistersThePersisterForGood) {
-  ::Connector* component = Engine::GameObject::Create("Pairing")->AddComponent<::Connector>();
+  auto* component = Engine::GameObject::Create("Pairing")->AddComponent<::Connector>();
   component->enabled(false);
   EXPECT_FALSE(component->AppConnector()->PairingLocalPersister());
   component->enabled(true);

@@ -1,8 +1,8 @@
 // The stored pairing list when storing it goes wrong: the process killed in the middle of a
 // write, a file-size limit (a full disk) and a read-only data folder. The list on disk is
 // always the old one or the new one, and readable.
+#include <csignal>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

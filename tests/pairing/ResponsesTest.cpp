@@ -67,9 +67,9 @@ TEST(CompanionConnectResponseEquality, ComparesTheEightResultFieldsOnly) {
   b.result = "other";
   EXPECT_EQ(a, b);
   const std::vector<std::function<void(CompanionConnectResult&)>> changes = {
-      [](auto& r) { r.code += "x"; },    [](auto& r) { r.gameLocalIp += "x"; }, [](auto& r) { ++r.seed; },
-      [](auto& r) { r.encKey += "x"; },  [](auto& r) { r.authKey += "x"; },     [](auto& r) { r.platform += "x"; },
-      [](auto& r) { r.titleId += "x"; }, [](auto& r) { r.version += "x"; },     [](auto& r) { r.code = "C0DE"; },
+      [](auto& p_r) { p_r.code += "x"; },    [](auto& p_r) { p_r.gameLocalIp += "x"; }, [](auto& p_r) { ++p_r.seed; },
+      [](auto& p_r) { p_r.encKey += "x"; },  [](auto& p_r) { p_r.authKey += "x"; },     [](auto& p_r) { p_r.platform += "x"; },
+      [](auto& p_r) { p_r.titleId += "x"; }, [](auto& p_r) { p_r.version += "x"; },     [](auto& p_r) { p_r.code = "C0DE"; },
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
     CompanionConnectResponse c = a;
@@ -111,7 +111,7 @@ TEST(CompanionConnectResponseDecode, FillsResultFromBase64JsonOrLogsAndKeepsItsF
   const std::vector<std::string> damaged = {"", "not base64!",
                                             Haldor::Companion::Base64::Base64Utf8Convert("{\"code\":"),
                                             Haldor::Companion::Base64::Base64Utf8Convert("[1]"),
-                                            Haldor::Companion::Base64::Base64Utf8Convert("{\"seed\":\"x\"}")};
+                                            Haldor::Companion::Base64::Base64Utf8Convert(R"({"seed":"x"})")};
   for (const auto& text : damaged) {
     response.result = text;
     response.Decode();  // never throws

@@ -314,7 +314,7 @@ TEST_F(PinScreen, EveryErrorLineFitsInEveryLanguage) {
   // and the reasons a link does not come up
   for (const char* term : {"LINKDOWN_CODE_REFUSED", "LINKDOWN_PORT_CLOSED", "LINKDOWN_OTHER_NETWORK",
                            "LINKDOWN_NO_ANSWER", "LINKDOWN_SILENCE"}) {
-    terms.push_back(term);
+    terms.emplace_back(term);
   }
   for (const std::string& term : terms) {
     Screen()->ShowError(term);

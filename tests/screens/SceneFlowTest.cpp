@@ -189,7 +189,7 @@ TEST(SceneFlow, ALostLinkReturnsToThePinScreenAndTheStoredPairingReconnectsWitho
   std::vector<std::string> opened;
   Engine::Subscription<Engine::Scene, Engine::Scene> record(
       Engine::SceneManager::activeSceneChanged(),
-      [&](Engine::Scene, Engine::Scene p_next) { opened.push_back(p_next.name()); });
+      [&](const Engine::Scene&, const Engine::Scene& p_next) { opened.push_back(p_next.name()); });
   ASSERT_TRUE(user.app.Click("XB1Button"));
   // It connects with the stored pairing from the console selection, then opens the game: no
   // PIN screen on the way.

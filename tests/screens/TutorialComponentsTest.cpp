@@ -45,7 +45,7 @@ Engine::ObjectTemplate* NamedPage(const std::string& p_name) {
 
 TutorialList* Pages(const std::string& p_prefix, int p_count) {
   auto* list = Engine::Assets::Create<TutorialList>(p_prefix);
-  for (int index = 0; index < p_count; ++index) list->pages.push_back(NamedPage(p_prefix + "#" + std::to_string(index)));
+  for (int index = 0; index < p_count; ++index) list->pages.emplace_back(NamedPage(p_prefix + "#" + std::to_string(index)));
   return list;
 }
 
@@ -141,8 +141,8 @@ TEST(TutosController, OnePageHasNoDotAndNoScrollingAndEmptyEntriesAreSkipped) {
     // An empty entry counts in the list's size (so scrolling is on) but makes no page and no dot.
     TutosScreen screen;
     TutorialList* list = Pages("gap", 1);
-    list->pages.push_back(nullptr);
-    list->pages.push_back(Engine::Assets::Create<Engine::ObjectTemplate>("empty"));
+    list->pages.emplace_back(nullptr);
+    list->pages.emplace_back(Engine::Assets::Create<Engine::ObjectTemplate>("empty"));
     screen.controller->tutorialsPages.Item(Console::None, list);
     screen.Open(ScenesController::SplashScene, Console::None);
     EXPECT_EQ(ChildNames(screen.pages), std::vector<std::string>{"gap#0"});
@@ -362,8 +362,8 @@ TEST(TutorialConsole, ShowsTheSelectedConsolesTermAndPictureWhenTheTablesHaveThe
     Testing::TestRuntime rt;
     ConsoleSelection::SelectedConsole(console);
     auto* texture = Engine::Assets::Create<Engine::Texture>("t", 4, 4);
-    Engine::Sprite* initial = Engine::Assets::Create<Engine::Sprite>("initial", texture);
-    Engine::Sprite* ps5 = Engine::Assets::Create<Engine::Sprite>("ps5", texture);
+    auto* initial = Engine::Assets::Create<Engine::Sprite>("initial", texture);
+    auto* ps5 = Engine::Assets::Create<Engine::Sprite>("ps5", texture);
     RectTransform* page = Engine::CreateUiObject("Page", Engine::CreateCanvas("Canvas")->GetComponent<RectTransform>());
     page->gameObject()->SetActive(false);
     auto* text = Engine::CreateUiObject("Text", page)->gameObject()->AddComponent<Engine::Text>();

@@ -29,6 +29,7 @@ using namespace std::chrono_literals;
 
 // Under the sanitizers: libpulse (loaded in this process by SDL's PulseAudio backend) keeps a
 // small allocation of its own until exit, which is not the app's leak.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook, by its name
 extern "C" const char* __lsan_default_suppressions() { return "leak:libpulse.so\n"; }
 
 namespace {
@@ -47,6 +48,7 @@ class SoundServer : public ::testing::Test {
            "PULSE_SERVER=unix:" + socket_.string(), "PULSE_SINK=companion_sink", "PULSE_SOURCE=companion_mic",
            "SDL_AUDIODRIVER=pulseaudio",
            // Under the sanitizers: libpulse's own allocation kept until exit is not the app's leak.
+           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one setting, the path pasted on
            "LSAN_OPTIONS=suppressions=" COMPANION_LSAN_SUPPRESSIONS};
     server = std::make_unique<Testing::Process>(
         Testing::Process::Program{"pulseaudio"},
@@ -54,6 +56,7 @@ class SoundServer : public ::testing::Test {
                                  "--disable-shm=yes", "--log-target=stderr", "-L",
                                  "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string(), "-L",
                                  "module-null-sink sink_name=companion_sink rate=48000 channels=1 format=s16le", "-L",
+                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one module line in two
                                  "module-remap-source source_name=companion_mic master=companion_sink.monitor "
                                  "channels=1 master_channel_map=mono channel_map=mono"},
         dir / "pulseaudio.txt", env);

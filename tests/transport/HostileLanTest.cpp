@@ -76,7 +76,8 @@ ByteArray ConnectRequest(std::int64_t p_time, const ByteArray& p_data) {
 ByteArray Key(const std::string& p_key) {
   Net::NetDataWriter writer;
   writer.Put(p_key);
-  return ByteArray(writer.Data(), writer.Data() + writer.Length());
+  ByteArray bytes(writer.Data(), writer.Data() + writer.Length());
+  return bytes;
 }
 
 class HostileLanTest : public LinkTest {

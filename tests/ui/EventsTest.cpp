@@ -27,15 +27,15 @@ class DragRecorder : public Engine::Behaviour,
   std::vector<std::string> events;
   Vector2 last;
   void OnBeginDrag(Engine::PointerEventData& p_event) override {
-    events.push_back("begin");
+    events.emplace_back("begin");
     last = p_event.position;
   }
   void OnDrag(Engine::PointerEventData& p_event) override {
-    events.push_back("drag");
+    events.emplace_back("drag");
     last = p_event.position;
   }
   void OnEndDrag(Engine::PointerEventData& p_event) override {
-    events.push_back("end");
+    events.emplace_back("end");
     last = p_event.position;
   }
 };

@@ -103,7 +103,7 @@ TEST_F(LayoutGroups, AGridFillsRowsFromItsStartCorner) {
   Engine::RunLayout(nullptr);
   for (int i = 0; i < 5; ++i) {
     const float x = 12 + static_cast<float>(i % 2) * 288;
-    const float top = 1920 - 12 - static_cast<float>(i / 2) * 224;
+    const float top = 1920 - 12 - static_cast<float>(i / 2) * 224;  // NOLINT(bugprone-integer-division): the row
     ExpectRect(cards[static_cast<std::size_t>(i)]->rectInCanvas(), {x, top - 200, 264, 200}, i);
   }
   grid->startCorner(Engine::GridLayoutGroup::Corner::UpperRight);

@@ -180,7 +180,7 @@ TEST_F(SceneHelpers, GetComponentInChildrenWithTagSkipsInactiveAndOtherTags) {
   deep->AddComponent<Marker>()->id = 3;
   deep->AddComponent<Marker>()->id = 4;
 
-  Marker* found = X::GetComponentInChildrenWithTag<Marker>(root->transform(), "Host");
+  auto* found = X::GetComponentInChildrenWithTag<Marker>(root->transform(), "Host");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->id, 3);  // the first on the matching object
   EXPECT_EQ(X::GetComponentInChildrenWithTag<Marker>(root->transform(), "Nothing"), nullptr);

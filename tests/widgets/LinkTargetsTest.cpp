@@ -17,7 +17,7 @@ TEST(WidgetLinkTargets, LinkableFloatPushesIntoTheAnimatedValues) {
   auto* smooth = rect->gameObject()->AddComponent<SmoothFloat>();
   auto* meter = rect->gameObject()->AddComponent<ModulatorAnimation>();
   auto* led = Engine::CreateUiObject("led", rect)->gameObject()->AddComponent<Engine::Image>();
-  meter->MicrophoneUI.ModulatorActiveLeds.push_back(led);
+  meter->MicrophoneUI.ModulatorActiveLeds.emplace_back(led);
   auto* driver = rect->gameObject()->AddComponent<RectTransformFloat>();
   driver->rectTransform = rect;
   driver->driven = Engine::DrivenTransformProperties::SizeDeltaY;

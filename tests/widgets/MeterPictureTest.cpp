@@ -36,7 +36,7 @@ TEST(MeterPicture, RenderedLedsFollowTheLevel) {
     rect->anchoredPosition({-300.0f + 200.0f * static_cast<float>(index), 0.0f});
     auto* led = rect->gameObject()->AddComponent<Engine::Image>();
     led->color(Engine::Color::white());
-    meter->MicrophoneUI.ModulatorActiveLeds.push_back(led);
+    meter->MicrophoneUI.ModulatorActiveLeds.emplace_back(led);
     rects.push_back(rect);
   }
   rt.Frame();

@@ -28,7 +28,7 @@ class ModulatorMeter : public ::testing::TestWithParam<MeterCase> {
     for (int index = 0; index < 4; ++index) {
       auto* led = Engine::CreateUiObject("led" + std::to_string(index), root)->gameObject()->AddComponent<Engine::Image>();
       led->color({0.2f, 0.4f, 0.6f, 0.5f});
-      meter->MicrophoneUI.ModulatorActiveLeds.push_back(led);
+      meter->MicrophoneUI.ModulatorActiveLeds.emplace_back(led);
     }
   }
   Engine::Image* Led(int p_index) const { return meter->MicrophoneUI.ModulatorActiveLeds[p_index].Get(); }
@@ -74,7 +74,7 @@ TEST_F(ModulatorMeter, StartAndRedrawActivateTheLedObjects) {
 TEST(ModulatorMeterEmpty, WithoutLedsDrawsNothing) {
   Testing::TestRuntime rt;
   auto* meter = Engine::GameObject::Create("meter")->AddComponent<ModulatorAnimation>();
-  meter->MicrophoneUI.ModulatorActiveLeds.push_back(nullptr);
+  meter->MicrophoneUI.ModulatorActiveLeds.emplace_back(nullptr);
   meter->Value(0.5f);
   rt.Frame();
   EXPECT_FLOAT_EQ(meter->Value(), 0.5f);

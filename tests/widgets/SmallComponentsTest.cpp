@@ -62,7 +62,7 @@ TEST(ColorSetter, PaintsOnlyRealChanges) {
   const Color marker{0.2f, 0.2f, 0.2f, 0.2f};
   struct Case {
     Color next;
-    bool painted;
+    bool painted = false;
   };
   const Case cases[] = {
       {red, true},

@@ -19,7 +19,7 @@ ConsoleReport ConsoleSimulator::Report() const {
   report.refusedFull = seatControl_ ? seatControl_->Refused() : 0;
   report.phones.reserve(sessions_.size());
   for (const auto& session : sessions_) {
-    PhoneReport phone = *session;  // what the session kept; the recorder's counts below
+    PhoneReport phone = *session;  // NOLINT(cppcoreguidelines-slicing): the report part of the session, as meant
     const PhoneRecorder& recorder = session->recorder;
     phone.frames = recorder.Frames();
     phone.samples = static_cast<std::int64_t>(recorder.Samples().size());

@@ -17,7 +17,7 @@ void PhoneRecorder::AddFrame(std::span<const std::int16_t> p_samples, double p_n
                              bool p_micOffSent) {
   if (!p_micOnSent) ++framesBeforeMicOn_;
   if (p_micOffSent) ++framesAfterMicOff_;
-  const bool silent = std::all_of(p_samples.begin(), p_samples.end(), [](std::int16_t s) { return s == 0; });
+  const bool silent = std::all_of(p_samples.begin(), p_samples.end(), [](std::int16_t p_s) { return p_s == 0; });
   if (!silent && p_samples.size() == previousFrame_.size() &&
       std::equal(p_samples.begin(), p_samples.end(), previousFrame_.begin())) {
     ++repeatedFrames_;

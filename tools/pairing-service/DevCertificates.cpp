@@ -139,7 +139,8 @@ std::string DevCertificates::CaPem() const {
   Check(bio && PEM_write_bio_X509(bio.get(), ca_.get()) == 1, "PEM output failed");
   char* data = nullptr;
   const long length = BIO_get_mem_data(bio.get(), &data);
-  return std::string(data, static_cast<std::size_t>(length));
+  std::string pem(data, static_cast<std::size_t>(length));
+  return pem;
 }
 
 bool DevCertificates::WriteCaFile(const std::filesystem::path& p_file) const {

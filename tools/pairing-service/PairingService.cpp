@@ -158,7 +158,7 @@ bool Service::Impl::ApplyFault(const httplib::Request& p_request, httplib::Respo
       return true;
     case Fault::MalformedJson:
       p_response.status = 200;
-      p_response.set_content("{\"success\":true,\"message\":\"cut", kJson);
+      p_response.set_content(R"({"success":true,"message":"cut)", kJson);
       return true;
     case Fault::BadBase64Result:
       p_response.status = 200;

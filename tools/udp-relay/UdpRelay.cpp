@@ -156,7 +156,7 @@ void Relay::SendDue() {
 void Relay::Poll() {
   if (socket_ < 0) return;
   Drain(socket_, nullptr);
-  for (std::size_t i = 0; i < links_.size(); ++i) Drain(links_[i]->socket, links_[i].get());
+  for (auto & link : links_) Drain(link->socket, link.get());
   SendDue();
 }
 
