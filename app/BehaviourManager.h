@@ -22,8 +22,8 @@ class BehaviourManager : public Engine::Behaviour {
   // Starts a routine on this manager that waits (when p_wait is not null) and then calls back.
   Engine::RoutineHandle WaitAndDo(std::shared_ptr<Engine::YieldInstruction> p_wait, VoidHandler p_callback);
   template <class W>
-    requires std::is_base_of_v<Engine::YieldInstruction, W>
-  Engine::RoutineHandle WaitAndDo(W p_wait, VoidHandler p_callback) {
+  requires std::is_base_of_v<Engine::YieldInstruction, W> Engine::RoutineHandle WaitAndDo(W p_wait,
+                                                                                          VoidHandler p_callback) {
     return WaitAndDo(std::make_shared<W>(std::move(p_wait)), std::move(p_callback));
   }
 

@@ -28,15 +28,24 @@ std::string SplashController::LanguageFor(Engine::SystemLanguage p_language) {
   using Engine::SystemLanguage;
   switch (p_language) {
     case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseSimplified: return "SIMPLIFIED CHINESE";
-    case SystemLanguage::ChineseTraditional: return "TRADITIONAL CHINESE";
-    case SystemLanguage::French: return "FRENCH";
-    case SystemLanguage::German: return "GERMAN";
-    case SystemLanguage::Italian: return "ITALIAN";
-    case SystemLanguage::Japanese: return "JAPANESE";
-    case SystemLanguage::Polish: return "POLISH";
-    case SystemLanguage::Spanish: return "SPANISH";
-    default: return "ENGLISH";
+    case SystemLanguage::ChineseSimplified:
+      return "SIMPLIFIED CHINESE";
+    case SystemLanguage::ChineseTraditional:
+      return "TRADITIONAL CHINESE";
+    case SystemLanguage::French:
+      return "FRENCH";
+    case SystemLanguage::German:
+      return "GERMAN";
+    case SystemLanguage::Italian:
+      return "ITALIAN";
+    case SystemLanguage::Japanese:
+      return "JAPANESE";
+    case SystemLanguage::Polish:
+      return "POLISH";
+    case SystemLanguage::Spanish:
+      return "SPANISH";
+    default:
+      return "ENGLISH";
   }
 }
 

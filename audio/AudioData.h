@@ -137,8 +137,7 @@ class AudioData {
   // The peak rises to the source's largest magnitude: p_sourcePeak, or when negative the RingPeak's.
   void RefreshSpan(std::span<const float> p_source, int p_from, int p_count, int p_before, float p_sourcePeak);
   // The whole refresh, after which the ring mirrors the source at the given writer position.
-  bool RefreshWhole(const Engine::AudioClip* p_audioClip, bool p_resample, int p_infreq, int p_outfreq,
-                    int p_position);
+  bool RefreshWhole(const Engine::AudioClip* p_audioClip, bool p_resample, int p_infreq, int p_outfreq, int p_position);
   bool FollowsClip(const Engine::AudioClip* p_audioClip, bool p_resample, int p_infreq, int p_outfreq);
   void ConvertSpan(std::span<const float> p_clip, int p_in, int p_out, std::int64_t p_from, std::int64_t p_to);
 

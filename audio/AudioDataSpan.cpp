@@ -88,8 +88,9 @@ bool AudioData::RefreshWhole(const Engine::AudioClip* p_audioClip, bool p_resamp
   // The ring is now the source × gain everywhere.
   const int size = Capacity();
   const int position =
-      p_resample ? static_cast<int>((static_cast<std::int64_t>(p_position) * p_outfreq + p_infreq - 1) / p_infreq) % size
-                 : p_position;
+      p_resample
+          ? static_cast<int>((static_cast<std::int64_t>(p_position) * p_outfreq + p_infreq - 1) / p_infreq) % size
+          : p_position;
   const std::span<const float> source = p_resample ? std::span<const float>(resampleddata2) : p_audioClip->Data();
   ringPeak_.Rebuild(source, position);
   mirror_ = Mirror{true, p_audioClip, 0, p_resample, p_infreq, p_outfreq, p_position, position, size, AppliedGain()};
@@ -166,8 +167,8 @@ bool AudioData::SyncArray(std::span<const float> p_table, float p_peak, std::uin
   if (!follows) {
     if (!SyncArray(p_table, static_cast<int>(p_table.size()))) return false;
     if (p_version == 0 || p_table.size() != Array_.size() || size == 0) return true;
-    mirror_ = Mirror{true, p_table.data(), p_version, false, 0, 0, 0, (EndCursor() + added) % size, size,
-                     AppliedGain()};
+    mirror_ =
+        Mirror{true, p_table.data(), p_version, false, 0, 0, 0, (EndCursor() + added) % size, size, AppliedGain()};
     return true;
   }
   RefreshSpan(p_table, EndCursor(), added, Length_, std::max(p_peak, 0.0f));

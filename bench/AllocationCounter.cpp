@@ -1,13 +1,13 @@
 #include "bench/AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include <execinfo.h>
-#include <unistd.h>
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};

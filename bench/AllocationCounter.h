@@ -24,4 +24,4 @@ struct ThreadCounts {
 ThreadCounts AllocationsPerThread();
 // The calling thread's place in ThreadCounts (it takes one if it has not allocated yet).
 std::size_t ThreadIndex();
-}
+}  // namespace Bench

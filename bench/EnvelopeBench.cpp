@@ -86,12 +86,11 @@ void BM_RawOpenSslOpenFrame(benchmark::State& p_state) {
 }
 BENCHMARK(BM_RawOpenSslOpenFrame)->ArgName("samples")->Arg(800)->Arg(2048);
 
-const bool kEnvelopePairs =
-    Bench::Declare({"BM_SealFrame/samples:800", "BM_RawOpenSslSealFrame/samples:800", ""}) &&
-    Bench::Declare({"BM_SealFrame/samples:2048", "BM_RawOpenSslSealFrame/samples:2048", ""}) &&
-    Bench::Declare({"BM_OpenFrame/samples:800", "BM_RawOpenSslOpenFrame/samples:800", ""}) &&
-    Bench::Declare({"BM_OpenFrame/samples:2048", "BM_RawOpenSslOpenFrame/samples:2048", ""}) &&
-    Bench::Declare({"BM_SealFrame/samples:800", "", "allocs/frame"});
+const bool kEnvelopePairs = Bench::Declare({"BM_SealFrame/samples:800", "BM_RawOpenSslSealFrame/samples:800", ""}) &&
+                            Bench::Declare({"BM_SealFrame/samples:2048", "BM_RawOpenSslSealFrame/samples:2048", ""}) &&
+                            Bench::Declare({"BM_OpenFrame/samples:800", "BM_RawOpenSslOpenFrame/samples:800", ""}) &&
+                            Bench::Declare({"BM_OpenFrame/samples:2048", "BM_RawOpenSslOpenFrame/samples:2048", ""}) &&
+                            Bench::Declare({"BM_SealFrame/samples:800", "", "allocs/frame"});
 
 void BM_RandomIv(benchmark::State& p_state) {
   std::array<std::uint8_t, 16> iv{};

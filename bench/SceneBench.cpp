@@ -120,7 +120,8 @@ void BM_SharedMachineFrame(benchmark::State& p_state) {
   int frame = 0;
   for (auto _ : p_state) {
     if (++frame % 15 == 0) {
-      for (std::size_t i = 0; i < animators.size(); i += 3) animators[i]->SetBool("isOn", !animators[i]->GetBool("isOn"));
+      for (std::size_t i = 0; i < animators.size(); i += 3)
+        animators[i]->SetBool("isOn", !animators[i]->GetBool("isOn"));
     }
     runtime.Step(1.0 / 60);
   }

@@ -240,8 +240,7 @@ BENCHMARK(BM_WindowFrameInGame)->Unit(benchmark::kMicrosecond);
 
 // In the table, each beside its budget: an unchanged frame 20 us; an in-game frame while the
 // voice moves the ring, the part of a frame that 10 % of a core leaves at 60 frames a second.
-[[maybe_unused]] const bool kWindowRows =
-    Bench::Declare({"BM_WindowFrameStill", "", "", 1, 20e3}) &&
-    Bench::Declare({"BM_WindowFrameInGame", "", "", 1, 0.10 * 1e9 / 60});
+[[maybe_unused]] const bool kWindowRows = Bench::Declare({"BM_WindowFrameStill", "", "", 1, 20e3}) &&
+                                          Bench::Declare({"BM_WindowFrameInGame", "", "", 1, 0.10 * 1e9 / 60});
 
 }  // namespace

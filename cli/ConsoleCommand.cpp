@@ -104,7 +104,8 @@ void PrintSummary(const ConsoleSim::ConsoleReport& p_report) {
 Engine::Outcome FillConsoleSecrets(ConsoleOptions& p_options) {
   std::vector<std::string> sources;
   Engine::Outcome filled;
-  if (p_options.service.empty()) filled = FillSecrets(p_options.keysFile, {&p_options.code, nullptr, nullptr}, &sources);
+  if (p_options.service.empty())
+    filled = FillSecrets(p_options.keysFile, {&p_options.code, nullptr, nullptr}, &sources);
   if (filled && !p_options.code.empty()) {
     filled = FillSecrets(p_options.keysFile, {nullptr, &p_options.encKey, &p_options.authKey}, &sources);
   }

@@ -11,16 +11,16 @@ namespace Cli {
 class CommandLine;
 
 struct DemoOptions {
-  double seconds = 10.0;       // of streaming
+  double seconds = 10.0;  // of streaming
   std::string platform = "XB1";
-  std::string out;             // where the console's recording and report go (default: not kept)
-  std::string mic;             // file:PATH, tone or default (default: the bundled voice's file)
-  bool fast = false;           // app time ahead of the wall clock
-  bool verbose = false;        // the engine's info lines too, not only its warnings and errors
-  bool headless = false;       // no window even when there is a display
-  bool fresh = false;          // start from an empty store: no stored pairing, a new console
-  bool core = false;           // the pairing and the stream without the screens
-  int phones = 1;              // app processes against the one console
+  std::string out;               // where the console's recording and report go (default: not kept)
+  std::string mic;               // file:PATH, tone or default (default: the bundled voice's file)
+  bool fast = false;             // app time ahead of the wall clock
+  bool verbose = false;          // the engine's info lines too, not only its warnings and errors
+  bool headless = false;         // no window even when there is a display
+  bool fresh = false;            // start from an empty store: no stored pairing, a new console
+  bool core = false;             // the pairing and the stream without the screens
+  int phones = 1;                // app processes against the one console
   std::string size = "540x960";  // the window's, and the screen pictures', size
 };
 

@@ -19,7 +19,8 @@ void RunInForeground(double p_seconds, const std::function<void()>& p_step) {
   const auto previousTerm = std::signal(SIGTERM, OnInterrupt);
   const auto started = std::chrono::steady_clock::now();
   while (!g_interrupted.load()) {
-    if (p_seconds > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= p_seconds) {
+    if (p_seconds > 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= p_seconds) {
       break;
     }
     p_step();

@@ -14,12 +14,12 @@ namespace Cli {
 
 struct LoopbackOptions {
   ConsoleSim::Platform platform = ConsoleSim::Platform::XB1;
-  double seconds = 10;            // of streaming after MIC_ON
-  std::string wavFile;            // the phone's microphone: a WAV file, looping (default: the bundled voice)
-  std::string microphone;         // instead of the file: "tone" or "default" (the recording is then only
-                                  // compared with what the phone sent)
-  std::filesystem::path outDir;   // where the console's recording and report go; none: not written
-  bool manualClock = false;       // app time runs ahead of the wall clock (tests)
+  double seconds = 10;           // of streaming after MIC_ON
+  std::string wavFile;           // the phone's microphone: a WAV file, looping (default: the bundled voice)
+  std::string microphone;        // instead of the file: "tone" or "default" (the recording is then only
+                                 // compared with what the phone sent)
+  std::filesystem::path outDir;  // where the console's recording and report go; none: not written
+  bool manualClock = false;      // app time runs ahead of the wall clock (tests)
   std::function<void(const std::string&)> print;  // a line per step; silent when empty
   // The demo's own folder: the phone's preferences (its stored pairing) and the console's
   // registration are kept there, so that the next session is the same console and the phone

@@ -8,12 +8,12 @@ namespace Cli {
 class CommandLine;
 
 struct PairingServiceOptions {
-  std::string host = "127.0.0.1";  // --host: address to listen on
-  int port = 8443;                 // --port: 0 picks a free port
-  std::string certDir;             // --cert-dir: where ca.pem goes (a temporary folder when empty)
-  double seconds = 0;              // --seconds: stop after this long; 0 runs until Ctrl-C
-  std::string fault = "none";      // --fault: none, maintenance, forbidden, not-found, ...
-  double pinLifetime = 300;        // --pin-lifetime: seconds a PIN stays valid
+  std::string host = "127.0.0.1";    // --host: address to listen on
+  int port = 8443;                   // --port: 0 picks a free port
+  std::string certDir;               // --cert-dir: where ca.pem goes (a temporary folder when empty)
+  double seconds = 0;                // --seconds: stop after this long; 0 runs until Ctrl-C
+  std::string fault = "none";        // --fault: none, maintenance, forbidden, not-found, ...
+  double pinLifetime = 300;          // --pin-lifetime: seconds a PIN stays valid
   std::string certificate = "none";  // --certificate: none, self-signed, expired, wrong-host
 };
 

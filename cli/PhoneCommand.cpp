@@ -56,7 +56,8 @@ std::optional<::Console> PickConsole(std::string p_name) {
 }
 
 bool IsPin(const std::string& p_pin) {
-  return p_pin.size() == 4 && std::all_of(p_pin.begin(), p_pin.end(), [](char p_c) { return p_c >= '0' && p_c <= '9'; });
+  return p_pin.size() == 4 &&
+         std::all_of(p_pin.begin(), p_pin.end(), [](char p_c) { return p_c >= '0' && p_c <= '9'; });
 }
 
 // Frames until p_done or p_seconds or a signal; false on time-out or signal.
@@ -135,7 +136,7 @@ bool LinkUp(Engine::Runtime& p_runtime, PhoneSession& p_phone, bool p_pairingWit
   RunUntil(
       p_runtime, [&] { return p_phone.stats().linkUp || p_phone.stats().linkDown; }, kLinkSeconds);
   if (p_phone.stats().linkUp) return true;
-  const std::string reason = p_phone.stats().linkDown       ? "link down: " + p_phone.stats().linkDownReason
+  const std::string reason = p_phone.stats().linkDown     ? "link down: " + p_phone.stats().linkDownReason
                              : InterruptGuard::Received() ? std::string("stopped by ") + InterruptGuard::Received()
                                                           : std::string("the link did not come up");
   p_phone.Disconnect();

@@ -20,10 +20,14 @@ constexpr double kSettleSeconds = 0.6;
 // The console's button on the console selection screen, and whether a game generation is chosen.
 const char* ConsoleButton(ConsoleSim::Platform p_platform) {
   switch (p_platform) {
-    case ConsoleSim::Platform::PS4: return "PS4Button";
-    case ConsoleSim::Platform::PS5: return "PS5Button";
-    case ConsoleSim::Platform::Switch: return "SwitchButton";
-    case ConsoleSim::Platform::XB1: break;
+    case ConsoleSim::Platform::PS4:
+      return "PS4Button";
+    case ConsoleSim::Platform::PS5:
+      return "PS5Button";
+    case ConsoleSim::Platform::Switch:
+      return "SwitchButton";
+    case ConsoleSim::Platform::XB1:
+      break;
   }
   return "XB1Button";
 }

@@ -33,7 +33,7 @@ Engine::Outcome ReadKeysFile(const std::string& p_path, std::map<std::string, st
   if (info.st_uid != ::geteuid()) return Engine::Outcome::Failure("--keys-file " + p_path + " belongs to another user");
   if ((info.st_mode & 077) != 0) {
     return Engine::Outcome::Failure("--keys-file " + p_path + " can be read or written by other users (mode " +
-                               Octal(info.st_mode) + "); make it private with: chmod 600 " + p_path);
+                                    Octal(info.st_mode) + "); make it private with: chmod 600 " + p_path);
   }
   std::ifstream in(p_path);
   if (!in) return Engine::Outcome::Failure("--keys-file " + p_path + " cannot be read");
@@ -45,7 +45,7 @@ Engine::Outcome ReadKeysFile(const std::string& p_path, std::map<std::string, st
     const std::string name = equals == std::string::npos ? std::string() : Trim(line.substr(0, equals));
     if (name != kCodeVariable && name != kEncKeyVariable && name != kAuthKeyVariable) {
       return Engine::Outcome::Failure(p_path + ":" + std::to_string(number) + ": expected " + kCodeVariable + "=..., " +
-                                 kEncKeyVariable + "=... or " + kAuthKeyVariable + "=...");
+                                      kEncKeyVariable + "=... or " + kAuthKeyVariable + "=...");
     }
     std::string value = Trim(line.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
@@ -68,8 +68,7 @@ std::string FlagSecretsWarning(SecretFields p_fields) {
          kCodeVariable + ", " + kEncKeyVariable + " and " + kAuthKeyVariable + " in the environment";
 }
 
-Engine::Outcome FillSecrets(const std::string& p_keysFile, SecretFields p_fields,
-                            std::vector<std::string>* p_sources) {
+Engine::Outcome FillSecrets(const std::string& p_keysFile, SecretFields p_fields, std::vector<std::string>* p_sources) {
   static bool warned = false;  // once per run, however many calls
   if (const std::string warning = FlagSecretsWarning(p_fields); !warning.empty() && !warned) {
     warned = true;

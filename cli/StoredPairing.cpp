@@ -53,7 +53,8 @@ Engine::Outcome StorePairing(const CompanionConnectResponse& p_pairing) {
   StoredPairings::Store(pairing, p_pairing);
   const Engine::PrefsStore* store = Engine::PlayerPrefs::Store();
   if (!store) return Engine::Outcome::Failure("the app has no preferences store");
-  if (std::string problem = store->WriteProblem(); !problem.empty()) return Engine::Outcome::Failure(std::move(problem));
+  if (std::string problem = store->WriteProblem(); !problem.empty())
+    return Engine::Outcome::Failure(std::move(problem));
   return {};
 }
 

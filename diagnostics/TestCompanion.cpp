@@ -18,7 +18,8 @@ using Haldor::Network::Client::NetworkController;
 using Haldor::Network::Client::TitleStateDescription;
 
 void SetVisible(const Engine::Object* p_part, bool p_visible) {
-  if (const auto* component = dynamic_cast<const Engine::Component*>(p_part)) component->gameObject()->SetActive(p_visible);
+  if (const auto* component = dynamic_cast<const Engine::Component*>(p_part))
+    component->gameObject()->SetActive(p_visible);
 }
 
 // Runs one facade call; a client that lacks the operation is logged and survived.

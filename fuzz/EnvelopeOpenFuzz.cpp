@@ -56,8 +56,7 @@ void OpenWithValidTag(std::span<const std::uint8_t> p_bytes) {
   AES256AuthEncryptor encryptor(kEnc, kAuth);
   ByteArray plain;
   try {
-    Fuzz::Require(encryptor.DecryptTo(message, 0, static_cast<int>(message.size()), plain),
-                  "a valid tag is accepted");
+    Fuzz::Require(encryptor.DecryptTo(message, 0, static_cast<int>(message.size()), plain), "a valid tag is accepted");
     Fuzz::Require(plain.size() < cipher.size(), "the padding is removed");
   } catch (const std::runtime_error&) {
     // a bad padding after a good tag

@@ -24,10 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
   std::erase_if(value, [](char p_c) { return p_c == '&' || p_c == '='; });
   std::string escaped;
   for (const char c : Crypto::Base64Encode("name=" + value)) {
-    if (c == '+') escaped += "%2B";
-    else if (c == '/') escaped += "%2F";
-    else if (c == '=') escaped += "%3D";
-    else escaped += c;
+    if (c == '+')
+      escaped += "%2B";
+    else if (c == '/')
+      escaped += "%2F";
+    else if (c == '=')
+      escaped += "%3D";
+    else
+      escaped += c;
   }
   const auto form = PairingService::DecodePostedForm(escaped);
   Fuzz::Require(form && form->count("name") == 1 && form->at("name") == value, "a posted field reads back to itself");

@@ -43,8 +43,9 @@ void ReadAssign(Net::NetDataReader& p_reader) {
   LiteNetNetMessageAssign copy;
   copy.Deserialize(again);
   Fuzz::Require(copy.AssignString == message.AssignString, "an assignment reads back its designation");
-  Fuzz::Require(SameBits(copy.AssignColor.r, message.AssignColor.r) && SameBits(copy.AssignColor.a, message.AssignColor.a),
-                "an assignment reads back its colour");
+  Fuzz::Require(
+      SameBits(copy.AssignColor.r, message.AssignColor.r) && SameBits(copy.AssignColor.a, message.AssignColor.a),
+      "an assignment reads back its colour");
   Fuzz::Require(p_reader.Position() > start, "a read assignment consumed its bytes");
 }
 

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
   config.UnconnectedMessagesEnabled = true;
   config.BroadcastReceiveEnabled = true;
   Net::NetHost host(
-      config, [&](const Net::NetEndPoint&, const std::uint8_t*, std::size_t p_bytes) {
+      config,
+      [&](const Net::NetEndPoint&, const std::uint8_t*, std::size_t p_bytes) {
         sentBytes += p_bytes;
         return 0;
       },

@@ -47,7 +47,8 @@ void PinAnswer(const std::string& p_error, const std::string& p_body) {
       nullptr, "https://127.0.0.1/companionconnect",
       [&](CompanionErrors p_code, const std::optional<CompanionConnectResponse>& p_response) {
         ++calls;
-        if (p_code == CompanionErrors::NoError && p_response && p_response->Result) (void)p_response->Result->ToJson().Dump();
+        if (p_code == CompanionErrors::NoError && p_response && p_response->Result)
+          (void)p_response->Result->ToJson().Dump();
       },
       std::string("pin=1234"));
   request->HandleResponseInternal(p_error, p_body);

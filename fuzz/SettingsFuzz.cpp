@@ -9,9 +9,22 @@
 namespace {
 
 constexpr std::string_view kKeys[] = {
-    "pairing.host", "pairing.ca_file", "pairing.timeout", "pairing.pass_phrase", "audio.microphone",
-    "audio.microphone_min_rate", "audio.microphone_max_rate", "audio.output", "audio.sounds_folder",
-    "audio.max_backlog_ms", "a", "a.b", "a.b.c", "", ".", "a..b",
+    "pairing.host",
+    "pairing.ca_file",
+    "pairing.timeout",
+    "pairing.pass_phrase",
+    "audio.microphone",
+    "audio.microphone_min_rate",
+    "audio.microphone_max_rate",
+    "audio.output",
+    "audio.sounds_folder",
+    "audio.max_backlog_ms",
+    "a",
+    "a.b",
+    "a.b.c",
+    "",
+    ".",
+    "a..b",
 };
 
 }  // namespace

@@ -8,22 +8,32 @@ namespace Haldor::Network::Client {
 
 std::string ToString(ConnectionState p_state) {
   switch (p_state) {
-    case ConnectionState::NotInitialized: return "NotInitialized";
-    case ConnectionState::Initialized: return "Initialized";
-    case ConnectionState::Discovering: return "Discovering";
-    case ConnectionState::Disconnecting: return "Disconnecting";
-    case ConnectionState::Connecting: return "Connecting";
-    case ConnectionState::Reconnecting: return "Reconnecting";
-    case ConnectionState::Connected: return "Connected";
+    case ConnectionState::NotInitialized:
+      return "NotInitialized";
+    case ConnectionState::Initialized:
+      return "Initialized";
+    case ConnectionState::Discovering:
+      return "Discovering";
+    case ConnectionState::Disconnecting:
+      return "Disconnecting";
+    case ConnectionState::Connecting:
+      return "Connecting";
+    case ConnectionState::Reconnecting:
+      return "Reconnecting";
+    case ConnectionState::Connected:
+      return "Connected";
   }
   return std::to_string(static_cast<int>(p_state));
 }
 
 std::string ToString(TitleState p_state) {
   switch (p_state) {
-    case TitleState::NotLaunch: return "NotLaunch";
-    case TitleState::Constrained: return "Constrained";
-    case TitleState::Focused: return "Focused";
+    case TitleState::NotLaunch:
+      return "NotLaunch";
+    case TitleState::Constrained:
+      return "Constrained";
+    case TitleState::Focused:
+      return "Focused";
   }
   return std::to_string(static_cast<int>(p_state));
 }

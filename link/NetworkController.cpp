@@ -203,9 +203,7 @@ void NetworkController::SendMessageImmediately(const NetworkMsg& p_message) {
 void NetworkController::OnOnAssignMessage(const std::string& p_assignNum, const Color& p_color) {
   OnAssignMessage.Invoke(p_assignNum, p_color);
 }
-void NetworkController::OnOnConnectionStateChanged(LinkState p_state) {
-  OnConnectionStateChanged.Invoke(p_state);
-}
+void NetworkController::OnOnConnectionStateChanged(LinkState p_state) { OnConnectionStateChanged.Invoke(p_state); }
 void NetworkController::OnOnDiscoveryCompleted() { OnDiscoveryCompleted.Invoke(); }
 void NetworkController::OnOnMessageReceived(const NetworkMsg& p_message) { OnMessageReceived.Invoke(p_message); }
 void NetworkController::OnOnMicrophoneOffReceived() { OnMicrophoneOffReceived.Invoke(); }

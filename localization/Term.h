@@ -27,7 +27,8 @@ class Term final {
   std::string Localized() const;
 
   friend bool operator==(const Term&, const Term&) = default;
-  friend auto operator<=>(const Term&, const Term&) = default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
+  friend auto operator<=>(const Term&, const Term&) =
+      default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
   // Tests and logs print the key.
   friend std::ostream& operator<<(std::ostream& p_out, const Term& p_term) { return p_out << p_term.Value; }
 

@@ -46,7 +46,8 @@ void WebPingRequest::ReportFailure(const std::string& p_error) {
   if (!log_) return WebRequestBase::ReportFailure(p_error);
   if (log_->failing) return;
   log_->failing = true;
-  Engine::Log::Error(Engine::PrintableText(p_error) + " (the pairing service's ping; not logged again until it answers)");
+  Engine::Log::Error(Engine::PrintableText(p_error) +
+                     " (the pairing service's ping; not logged again until it answers)");
 }
 
 std::any WebPingRequest::HandleResponse(CompanionErrors p_error, const std::string& p_text) {

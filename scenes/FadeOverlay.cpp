@@ -28,8 +28,8 @@ FadeOverlay* FadeOverlay::Create() {
 void FadeOverlay::Awake() {
   instance = this;
   Engine::Object::DontDestroyOnLoad(gameObject());
-  loaded_ =
-      Engine::Subscription<Engine::Scene>(Engine::SceneManager::sceneLoaded(), [this](const Engine::Scene&) { Restart(); });
+  loaded_ = Engine::Subscription<Engine::Scene>(Engine::SceneManager::sceneLoaded(),
+                                                [this](const Engine::Scene&) { Restart(); });
   Restart();
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "screens/ConsoleSelectionController.h"
 #include "app/GameGlobals.h"
 #include "link/NetworkController.h"
 #include "platform/engine/DataAsset.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "scenes/UiBuilders.h"
+#include "screens/ConsoleSelectionController.h"
 #include "screens/GamePlatformLine.h"
 #include "screens/GameSelectionController.h"
 #include "screens/TutorialConsole.h"
@@ -44,7 +44,8 @@ constexpr const char* kOlderAppTerm = "TUTO_COMPAT_OLDER_APP";
 Engine::Sprite* GamePicture(const std::string& p_file) {
   const std::string name = "Tutos.Games." + p_file;
   if (auto* found = Engine::Assets::Find<Engine::Sprite>(name)) return found;
-  auto loaded = Engine::LoadSvgTexture(Theme::AssetsFolder() + "/games/" + p_file + ".svg", kPicturePixels, kPicturePixels);
+  auto loaded =
+      Engine::LoadSvgTexture(Theme::AssetsFolder() + "/games/" + p_file + ".svg", kPicturePixels, kPicturePixels);
   if (!loaded) return nullptr;
   auto* texture = Engine::Assets::Create<Engine::Texture>(name, loaded->width(), loaded->height());
   if (!texture) return nullptr;
@@ -151,7 +152,8 @@ TutorialGamePlatforms* GamesOfTheProductLine() {
     const std::string& shown = title->DisplayName();
     const bool listed = std::any_of(games->platforms.begin(), games->platforms.end(),
                                     [&](const GamePlatform& p_game) { return p_game.Name == shown; });
-    const auto flags = std::find_if(kGames.begin(), kGames.end(), [&](const Flags& p_flags) { return shown == p_flags.name; });
+    const auto flags =
+        std::find_if(kGames.begin(), kGames.end(), [&](const Flags& p_flags) { return shown == p_flags.name; });
     if (listed || flags == kGames.end()) continue;
     GamePlatform game;
     game.Name = shown;
@@ -161,8 +163,8 @@ TutorialGamePlatforms* GamesOfTheProductLine() {
     game.Switch = flags->sw;
     game.XB1 = flags->xb1;
     // The game selection's own rule: the games of 2021 and later pair with this app.
-    game.PairsWithThisApp = GameSelectionController::GroupOfGameId(title->GameId()) ==
-                            GameSelectionController::GameGroup::QX2021Newer;
+    game.PairsWithThisApp =
+        GameSelectionController::GroupOfGameId(title->GameId()) == GameSelectionController::GameGroup::QX2021Newer;
     games->platforms.push_back(game);
   }
   return games;
@@ -314,7 +316,8 @@ Engine::ObjectTemplate* SteamConnect() {
 }
 
 Engine::ObjectTemplate* SteamNotFound() {
-  return IconPage("SteamNotFoundPage", Theme::kIconHelp, "TUTO_NOTFOUND_TITLE", "TUTO_STEAM_NOTFOUND_BODY", Theme::kWarn);
+  return IconPage("SteamNotFoundPage", Theme::kIconHelp, "TUTO_NOTFOUND_TITLE", "TUTO_STEAM_NOTFOUND_BODY",
+                  Theme::kWarn);
 }
 
 Engine::ObjectTemplate* GameEdition() {

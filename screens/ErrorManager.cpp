@@ -50,9 +50,9 @@ ErrorBaseClass* ErrorManager::OnNewErrorThrow(ErrorBaseClass* p_error) {
   if (!p_error) return CurrentError();
   if (std::find(QueueError.begin(), QueueError.end(), p_error) != QueueError.end()) return p_error;
   // Another popup of the same type leaves the queue (it is not closed): one entry per type.
-  const auto sameType = std::find_if(QueueError.begin(), QueueError.end(), [&](const Engine::Ref<ErrorBaseClass>& p_entry) {
-    return p_entry && p_entry->Type == p_error->Type;
-  });
+  const auto sameType = std::find_if(
+      QueueError.begin(), QueueError.end(),
+      [&](const Engine::Ref<ErrorBaseClass>& p_entry) { return p_entry && p_entry->Type == p_error->Type; });
   if (sameType != QueueError.end()) QueueError.erase(sameType);
   QueueError.emplace_back(p_error);
   ErrorBaseClass* current = CurrentError();

@@ -9,8 +9,8 @@
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/localization/LocalizedString.h"
 #include "platform/engine/SettingsOpener.h"
+#include "platform/localization/LocalizedString.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "screens/ErrorBaseClass.h"

@@ -8,8 +8,8 @@
 #include "app/GlobalTypes.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Image.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/TutorialGamePlatforms.h"
 

@@ -26,7 +26,7 @@ GameSelectionController::GameGroup GameSelectionController::GroupOfGameId(const 
   return year >= kFirstNewerYear ? GameGroup::QX2021Newer : GameGroup::QX2020Older;
 }
 
-void GameSelectionController::SelectGame(int gameindex) {
+void GameSelectionController::SelectGame(int p_gameindex) {
   if (Busy("SelectGame")) return;
   SelectedGameGroup(static_cast<GameGroup>(p_gameindex));
   if (SelectedGameGroup() != GameGroup::QX2021Newer) {

@@ -84,7 +84,8 @@ void PinController::ValidatePin() {
                          });
 }
 
-void PinController::CodeSentResponse(CompanionErrors p_error, const std::optional<CompanionConnectResponse>& p_response) {
+void PinController::CodeSentResponse(CompanionErrors p_error,
+                                     const std::optional<CompanionConnectResponse>& p_response) {
   if (p_error != CompanionErrors::NoError) {
     const bool unreachable = p_error == CompanionErrors::UnknownError && appConnector &&
                              appConnector->LastFailureGotNoAnswer() && !serviceUnreachableLocTerm.empty();

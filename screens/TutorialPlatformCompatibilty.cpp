@@ -1,7 +1,7 @@
 #include "screens/TutorialPlatformCompatibilty.h"
 
-#include "screens/ConsoleSelectionController.h"
 #include "screens/ConsoleColumns.h"
+#include "screens/ConsoleSelectionController.h"
 #include "screens/GamePlatformLine.h"
 
 namespace {

@@ -45,7 +45,8 @@ std::vector<std::vector<T>> Fragment(const std::vector<T>& p_value, std::size_t 
   chunks.reserve((p_value.size() + p_size - 1) / p_size);
   for (std::size_t at = 0; at < p_value.size(); at += p_size) {
     const std::size_t end = std::min(p_value.size(), at + p_size);
-    chunks.emplace_back(p_value.begin() + static_cast<std::ptrdiff_t>(at), p_value.begin() + static_cast<std::ptrdiff_t>(end));
+    chunks.emplace_back(p_value.begin() + static_cast<std::ptrdiff_t>(at),
+                        p_value.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return chunks;
 }

@@ -45,7 +45,8 @@ void ResetIdentity(Engine::RectTransform* p_rect) {
 Engine::Sprite* GetSprite(Engine::Texture* p_tex) {
   if (!p_tex) return nullptr;
   const Engine::Rect whole{0, 0, static_cast<float>(p_tex->width()), static_cast<float>(p_tex->height())};
-  return Engine::Assets::Create<Engine::Sprite>(p_tex->name() + "_AutoSprite", p_tex, whole, Engine::Vector2{0.5f, 0.5f});
+  return Engine::Assets::Create<Engine::Sprite>(p_tex->name() + "_AutoSprite", p_tex, whole,
+                                                Engine::Vector2{0.5f, 0.5f});
 }
 
 void SetSize(Engine::RenderTexture* p_texture, int p_width, int p_height) {

@@ -24,7 +24,8 @@ float Distance(Engine::Vector3 p_a, Engine::Vector3 p_b) {
   return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-void ClickCalls(Engine::GameObject* p_object, const Engine::Ref<ScrollRectAdvanced>& p_self, void (ScrollRectAdvanced::*p_move)()) {
+void ClickCalls(Engine::GameObject* p_object, const Engine::Ref<ScrollRectAdvanced>& p_self,
+                void (ScrollRectAdvanced::*p_move)()) {
   auto* button = p_object ? p_object->GetComponent<Engine::Button>() : nullptr;
   if (!button) return;
   button->onClick().AddListener([p_self, p_move] {
@@ -110,7 +111,8 @@ int ScrollRectAdvanced::CurrentScreen() const {
 void ScrollRectAdvanced::Update() {
   if (const auto* view = GetComponent<Engine::RectTransform>()) {
     const Engine::Vector2 size = view->rect().size();
-    if (std::fabs(size.x - laidOutSize_.x) > kRelayoutTolerance || std::fabs(size.y - laidOutSize_.y) > kRelayoutTolerance) {
+    if (std::fabs(size.x - laidOutSize_.x) > kRelayoutTolerance ||
+        std::fabs(size.y - laidOutSize_.y) > kRelayoutTolerance) {
       // Keep the page the user is on (or heading to) across the new layout.
       int page = CurrentScreen();
       if (_lerp && !_positions.empty()) {
@@ -176,7 +178,8 @@ void ScrollRectAdvanced::ChangeBulletsInfo(int p_currentScreen) {
   }
 }
 
-Engine::Vector3 ScrollRectAdvanced::FindClosestFrom(Engine::Vector3 p_start, const std::vector<Engine::Vector3>& p_positions) {
+Engine::Vector3 ScrollRectAdvanced::FindClosestFrom(Engine::Vector3 p_start,
+                                                    const std::vector<Engine::Vector3>& p_positions) {
   Engine::Vector3 closest;
   float best = std::numeric_limits<float>::infinity();
   for (const Engine::Vector3& position : p_positions) {

@@ -45,6 +45,6 @@ void SmoothFloat::ResetVelocity() {
 
 void SmoothFloat::Update() {
   const float deltaTime = std::min(Engine::Time::DeltaTime(), MaxDeltaTime.Value());
-  smoothedValue.Value(Step(smoothedValue.Value(), Target.Value(), currentVelocity, SmoothTime.Value(),
-                           MaxSpeed.Value(), deltaTime));
+  smoothedValue.Value(
+      Step(smoothedValue.Value(), Target.Value(), currentVelocity, SmoothTime.Value(), MaxSpeed.Value(), deltaTime));
 }

@@ -26,7 +26,8 @@ AnimatedValue AnimatedProperty::ReadOn(GameObject* p_object, AnimatedPropertyKin
   auto* rect = object->GetComponent<RectTransform>();
   auto* graphic = object->GetComponent<Graphic>();
   switch (p_kind) {
-    case AnimatedPropertyKind::Active: return {object->activeSelf() ? 1.0f : 0.0f};
+    case AnimatedPropertyKind::Active:
+      return {object->activeSelf() ? 1.0f : 0.0f};
     case AnimatedPropertyKind::Color:
       if (graphic) return {graphic->color().r, graphic->color().g, graphic->color().b, graphic->color().a};
       break;

@@ -12,7 +12,16 @@ namespace Engine {
 
 class GameObject;
 
-enum class AnimatedPropertyKind { Active, Color, Alpha, AnchoredPosition, SizeDelta, LocalScale, LocalRotationZ, FillAmount };
+enum class AnimatedPropertyKind {
+  Active,
+  Color,
+  Alpha,
+  AnchoredPosition,
+  SizeDelta,
+  LocalScale,
+  LocalRotationZ,
+  FillAmount
+};
 
 // Up to four components: x, y, z, w (a colour's r, g, b, a; a single number in x).
 struct AnimatedValue {

@@ -62,7 +62,8 @@ float AnimationCurve::Evaluate(float p_time) const {
   if (keys_.empty()) return 0;
   if (keys_.size() == 1) return keys_.front().value;
   const float t = Wrap(p_time);
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float p_t, const Keyframe& p_k) { return p_t < p_k.time; });
+  auto next =
+      std::upper_bound(keys_.begin(), keys_.end(), t, [](float p_t, const Keyframe& p_k) { return p_t < p_k.time; });
   if (next == keys_.begin()) return keys_.front().value;
   if (next == keys_.end()) return keys_.back().value;
   const Keyframe& a = *(next - 1);

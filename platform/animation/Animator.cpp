@@ -148,12 +148,18 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int p_layer) const {
 bool Animator::Holds(const AnimatorCondition& p_condition) const {
   const float value = Number(p_condition.parameter);
   switch (p_condition.mode) {
-    case AnimatorConditionMode::If: return value != 0;
-    case AnimatorConditionMode::IfNot: return value == 0;
-    case AnimatorConditionMode::Greater: return value > p_condition.threshold;
-    case AnimatorConditionMode::Less: return value < p_condition.threshold;
-    case AnimatorConditionMode::Equals: return value == p_condition.threshold;
-    case AnimatorConditionMode::NotEqual: return value != p_condition.threshold;
+    case AnimatorConditionMode::If:
+      return value != 0;
+    case AnimatorConditionMode::IfNot:
+      return value == 0;
+    case AnimatorConditionMode::Greater:
+      return value > p_condition.threshold;
+    case AnimatorConditionMode::Less:
+      return value < p_condition.threshold;
+    case AnimatorConditionMode::Equals:
+      return value == p_condition.threshold;
+    case AnimatorConditionMode::NotEqual:
+      return value != p_condition.threshold;
   }
   return false;
 }
@@ -235,10 +241,11 @@ void Animator::ApplyMotion() {
     const float span = blend->threshold1 - blend->threshold0;
     const float weight =
         std::clamp(span != 0 ? (Number(blend->parameter) - blend->threshold0) / span : 0.0f, 0.0f, 1.0f);
-    for (std::size_t i = 0; i < blend->atThreshold0.size() && i < blend->atThreshold1.size() && i < blendTargets_.size();
-         ++i) {
-      AnimatedProperty::WriteOn(blendTargets_[i].Get(), blend->atThreshold0[i].property.kind,
-                                AnimatedValue::Lerp(blend->atThreshold0[i].value, blend->atThreshold1[i].value, weight));
+    for (std::size_t i = 0;
+         i < blend->atThreshold0.size() && i < blend->atThreshold1.size() && i < blendTargets_.size(); ++i) {
+      AnimatedProperty::WriteOn(
+          blendTargets_[i].Get(), blend->atThreshold0[i].property.kind,
+          AnimatedValue::Lerp(blend->atThreshold0[i].value, blend->atThreshold1[i].value, weight));
     }
   }
 }

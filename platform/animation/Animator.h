@@ -78,7 +78,7 @@ class Animator : public Behaviour {
   std::vector<Playing> playing_;
   std::vector<Ref<GameObject>> blendTargets_;
   std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours_;  // per state
-  Ref<AnimatorController> valuesFor_;  // the machine values_ belongs to
+  Ref<AnimatorController> valuesFor_;                                            // the machine values_ belongs to
   bool initialized_ = false;
   std::set<std::string, std::less<>> warned_;  // parameter names already reported
 };

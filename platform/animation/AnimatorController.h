@@ -32,7 +32,7 @@ struct AnimatorControllerParameter {
 struct PropertyChange {
   AnimatedProperty property;
   AnimatedValue value;
-  float duration = 0.2f;                                 // seconds; 0 sets it at once (activity switches at its end)
+  float duration = 0.2f;  // seconds; 0 sets it at once (activity switches at its end)
   AnimationCurve curve = AnimationCurve::EaseOut(0, 0, 1, 1);  // progress 0..1 over the duration
 };
 
@@ -91,7 +91,8 @@ class AnimatorController : public DataAsset {
 
   AnimatorController& AddParameter(std::string p_name, AnimatorControllerParameterType p_type, float p_default = 0);
   AnimatorState& AddState(std::string p_name);
-  AnimatorTransition& AddTransition(std::string p_from, std::string p_to, std::vector<AnimatorCondition> p_conditions = {});
+  AnimatorTransition& AddTransition(std::string p_from, std::string p_to,
+                                    std::vector<AnimatorCondition> p_conditions = {});
 
   const AnimatorState* FindState(const std::string& p_name) const;
   const AnimatorControllerParameter* FindParameter(const std::string& p_name) const;

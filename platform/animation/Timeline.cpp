@@ -74,8 +74,9 @@ void PlayableDirector::Evaluate() {
     const ActivationTrack& track = asset->activationTracks[t];
     GameObject* target = activationTargets_[t].Get();
     if (!target) continue;
-    const bool inside = std::any_of(track.clips.begin(), track.clips.end(),
-                                    [this](const auto& p_clip) { return time_ >= p_clip.first && time_ < p_clip.second; });
+    const bool inside = std::any_of(track.clips.begin(), track.clips.end(), [this](const auto& p_clip) {
+      return time_ >= p_clip.first && time_ < p_clip.second;
+    });
     if (target->activeSelf() != inside) target->SetActive(inside);
   }
   const auto at = static_cast<float>(time_);

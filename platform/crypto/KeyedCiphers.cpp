@@ -30,8 +30,7 @@ Aes256CbcKey::Aes256CbcKey(std::span<const std::uint8_t> p_key)
     EVP_CIPHER_CTX_free(decrypt_);
     throw std::invalid_argument("AES-256 key must be 32 bytes");
   }
-  if (!encrypt_ || !decrypt_ ||
-      EVP_EncryptInit_ex(encrypt_, EVP_aes_256_cbc(), nullptr, p_key.data(), nullptr) != 1 ||
+  if (!encrypt_ || !decrypt_ || EVP_EncryptInit_ex(encrypt_, EVP_aes_256_cbc(), nullptr, p_key.data(), nullptr) != 1 ||
       EVP_DecryptInit_ex(decrypt_, EVP_aes_256_cbc(), nullptr, p_key.data(), nullptr) != 1) {
     EVP_CIPHER_CTX_free(encrypt_);
     EVP_CIPHER_CTX_free(decrypt_);
@@ -47,7 +46,8 @@ Aes256CbcKey::~Aes256CbcKey() {
 std::size_t Aes256CbcKey::Encrypt(std::span<const std::uint8_t> p_iv, std::span<const std::uint8_t> p_plain,
                                   std::span<std::uint8_t> p_out) {
   CheckIv(p_iv);
-  if (p_out.size() < Aes256CbcCipherSize(p_plain.size())) throw std::invalid_argument("AES-CBC output buffer too small");
+  if (p_out.size() < Aes256CbcCipherSize(p_plain.size()))
+    throw std::invalid_argument("AES-CBC output buffer too small");
   int written = 0;
   int last = 0;
   // A new IV on the keyed context: no key schedule and no allocation.

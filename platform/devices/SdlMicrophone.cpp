@@ -20,7 +20,9 @@ class SdlCaptureStream final : public Engine::CaptureStream {
   SdlCaptureStream(const SdlCaptureStream&) = delete;
   SdlCaptureStream& operator=(const SdlCaptureStream&) = delete;
 
-  std::int64_t Available() override { return static_cast<std::int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t)); }
+  std::int64_t Available() override {
+    return static_cast<std::int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t));
+  }
 
   void Discard(std::int64_t p_count) override {
     while (p_count > 0) {

@@ -57,7 +57,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool wakePending_ = false;  // created during a scene build: wakes when the build is over
-  std::size_t slot_ = 0;  // index in the runtime's behaviour list
+  std::size_t slot_ = 0;      // index in the runtime's behaviour list
 };
 
 }  // namespace Engine

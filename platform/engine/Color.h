@@ -30,8 +30,8 @@ struct Color {
   }
   static Color Lerp(const Color& p_from, const Color& p_to, float p_t) {
     const float t = std::clamp(p_t, 0.0f, 1.0f);
-    return {p_from.r + (p_to.r - p_from.r) * t, p_from.g + (p_to.g - p_from.g) * t,
-            p_from.b + (p_to.b - p_from.b) * t, p_from.a + (p_to.a - p_from.a) * t};
+    return {p_from.r + (p_to.r - p_from.r) * t, p_from.g + (p_to.g - p_from.g) * t, p_from.b + (p_to.b - p_from.b) * t,
+            p_from.a + (p_to.a - p_from.a) * t};
   }
   // One channel as a byte, rounded, clamped to 0..255.
   static std::uint8_t ToByte(float p_channel) {

@@ -23,8 +23,9 @@ class Delegate<R(Args...)> {
 
   // Any callable (lambda, functor, function pointer). A lambda gets a fresh identity.
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-  Delegate(F&& p_callable)  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload): events take callables; copies and moves are required out
+  requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
+      Delegate(F&& p_callable)  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload): events
+                                // take callables; copies and moves are required out
       : fn_(std::forward<F>(p_callable)) {
     using D = std::decay_t<F>;
     if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {

@@ -22,7 +22,10 @@ class Event {
   ~Event() = default;
 
   Event& operator+=(Handler p_handler) {
-    Update([&](List& p_list) { p_list.push_back(p_handler); return true; });
+    Update([&](List& p_list) {
+      p_list.push_back(p_handler);
+      return true;
+    });
     return *this;
   }
 

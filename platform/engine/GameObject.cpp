@@ -12,7 +12,8 @@ namespace detail {
 
 std::unique_ptr<GameObject> TakeFromScene(GameObject* p_object) {
   auto& objects = p_object->scene_->objects;
-  auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& p_owned) { return p_owned.get() == p_object; });
+  auto it =
+      std::find_if(objects.begin(), objects.end(), [&](const auto& p_owned) { return p_owned.get() == p_object; });
   if (it == objects.end()) return nullptr;
   std::unique_ptr<GameObject> taken = std::move(*it);
   objects.erase(it);

@@ -12,9 +12,7 @@ class MemoryPrefsStore final : public PrefsStore {
     if (found == values_.end()) return std::nullopt;
     return found->second;
   }
-  void Set(const std::string& p_key, const PrefValue& p_value) override {
-    values_.insert_or_assign(p_key, p_value);
-  }
+  void Set(const std::string& p_key, const PrefValue& p_value) override { values_.insert_or_assign(p_key, p_value); }
   void Delete(const std::string& p_key) override { values_.erase(p_key); }
   void DeleteAll() override { values_.clear(); }
   void Save() override {}

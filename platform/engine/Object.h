@@ -64,8 +64,7 @@ class Ref {
     if (p_object) life_ = static_cast<const Object*>(p_object)->alive_;
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& p_other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& p_other)  // NOLINT(google-explicit-constructor)
       : Ref(p_other.Get()) {}
 
   // The object, or nullptr once it is destroyed (or when the handle is empty).

@@ -32,13 +32,9 @@ std::int32_t PlayerPrefs::GetInt(const std::string& p_key, std::int32_t p_defaul
 
 void PlayerPrefs::SetFloat(const std::string& p_key, float p_value) { SetValue(p_key, p_value); }
 
-float PlayerPrefs::GetFloat(const std::string& p_key, float p_defaultValue) {
-  return GetTyped(p_key, p_defaultValue);
-}
+float PlayerPrefs::GetFloat(const std::string& p_key, float p_defaultValue) { return GetTyped(p_key, p_defaultValue); }
 
-void PlayerPrefs::SetString(const std::string& p_key, const std::string& p_value) {
-  SetValue(p_key, p_value);
-}
+void PlayerPrefs::SetString(const std::string& p_key, const std::string& p_value) { SetValue(p_key, p_value); }
 
 std::string PlayerPrefs::GetString(const std::string& p_key, const std::string& p_defaultValue) {
   return GetTyped(p_key, p_defaultValue);

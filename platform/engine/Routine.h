@@ -142,13 +142,11 @@ struct Routine::promise_type {
   void unhandled_exception() { exception = std::current_exception(); }
 
   template <class W>
-    requires std::is_base_of_v<YieldInstruction, std::decay_t<W>>
-  detail::WaitAwaiter await_transform(W&& p_wait) {
+  requires std::is_base_of_v<YieldInstruction, std::decay_t<W>> detail::WaitAwaiter await_transform(W&& p_wait) {
     return {std::make_shared<std::decay_t<W>>(std::forward<W>(p_wait))};
   }
   template <class W>
-    requires std::is_base_of_v<YieldInstruction, W>
-  detail::WaitAwaiter await_transform(std::shared_ptr<W> p_wait) {
+  requires std::is_base_of_v<YieldInstruction, W> detail::WaitAwaiter await_transform(std::shared_ptr<W> p_wait) {
     return {std::move(p_wait)};
   }
   // Awaiting another routine starts it on the same owner and resumes when it ends.

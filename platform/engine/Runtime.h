@@ -39,7 +39,7 @@ struct RuntimeOptions {
   std::optional<SystemLanguage> systemLanguage;
   std::function<NetworkReachability()> reachability;  // the machine's interfaces when empty
   std::function<bool(const std::string&)> urlOpener;  // the system's browser when empty
-  SettingsOpener settingsOpener;  // the system's settings programs when empty
+  SettingsOpener settingsOpener;                      // the system's settings programs when empty
   int screenWidth = 1080;
   int screenHeight = 1920;
 };

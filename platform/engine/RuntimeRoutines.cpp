@@ -71,7 +71,8 @@ void Runtime::RunRoutines() {
 }
 
 void Runtime::SweepRoutines() {
-  std::erase_if(routines_, [](const auto& p_state) { return (p_state->done || p_state->stopped) && !p_state->running; });
+  std::erase_if(routines_,
+                [](const auto& p_state) { return (p_state->done || p_state->stopped) && !p_state->running; });
 }
 
 }  // namespace Engine

@@ -1,12 +1,13 @@
 #include "platform/engine/Settings.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
-#include <toml++/toml.h>
 #include <variant>
 
 #include "platform/engine/Log.h"
@@ -97,20 +98,28 @@ namespace {
 
 const char* TypeText(SettingType p_type) {
   switch (p_type) {
-    case SettingType::Text: return "a text";
-    case SettingType::Integer: return "a whole number";
-    case SettingType::Number: return "a number";
-    case SettingType::Boolean: return "true or false";
+    case SettingType::Text:
+      return "a text";
+    case SettingType::Integer:
+      return "a whole number";
+    case SettingType::Number:
+      return "a number";
+    case SettingType::Boolean:
+      return "true or false";
   }
   return "a value";
 }
 
 bool HasType(const toml::node& p_node, SettingType p_type) {
   switch (p_type) {
-    case SettingType::Text: return p_node.is_string();
-    case SettingType::Integer: return p_node.is_integer();
-    case SettingType::Number: return p_node.is_number();
-    case SettingType::Boolean: return p_node.is_boolean();
+    case SettingType::Text:
+      return p_node.is_string();
+    case SettingType::Integer:
+      return p_node.is_integer();
+    case SettingType::Number:
+      return p_node.is_number();
+    case SettingType::Boolean:
+      return p_node.is_boolean();
   }
   return false;
 }

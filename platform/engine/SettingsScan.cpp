@@ -31,8 +31,8 @@ class Scanner {
         ++at_;
         // Each dot joins another part; refused here, before the parser recurses over them.
         if (++dots_ + 1 > kMaxSettingsKeyParts) {
-          return SettingsScanFailure{chainLine_, "a key or table header of more than " +
-                                                     std::to_string(kMaxSettingsKeyParts) + " parts"};
+          return SettingsScanFailure{
+              chainLine_, "a key or table header of more than " + std::to_string(kMaxSettingsKeyParts) + " parts"};
         }
       } else if (StartsWith(R"(""")") || StartsWith("'''")) {
         SkipMultiLineString();

@@ -1,11 +1,11 @@
 #include "platform/engine/TempFolders.h"
 
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <string>

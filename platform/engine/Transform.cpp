@@ -72,6 +72,8 @@ bool Transform::IsChildOf(const Transform* p_ancestor) const {
   return false;
 }
 
-void Transform::DestroyNow() { Log::Error("Can't destroy Transform component of '" + name() + "'. Destroy the object instead."); }
+void Transform::DestroyNow() {
+  Log::Error("Can't destroy Transform component of '" + name() + "'. Destroy the object instead.");
+}
 
 }  // namespace Engine

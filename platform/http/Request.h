@@ -78,8 +78,8 @@ class Request final : public Engine::YieldInstruction {
   std::string contentType_;
   Headers headers_;
   Options options_;
-  void* easy_ = nullptr;         // CURL*, kept out of the header
-  void* headerList_ = nullptr;   // curl_slist*
+  void* easy_ = nullptr;                 // CURL*, kept out of the header
+  void* headerList_ = nullptr;           // curl_slist*
   std::unique_ptr<char[]> errorBuffer_;  // CURL_ERROR_SIZE bytes while the easy handle lives
   std::shared_ptr<detail::Transfers> transfers_;
   std::string received_;

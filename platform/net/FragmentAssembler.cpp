@@ -49,9 +49,8 @@ FragmentAssembler::Assembly& FragmentAssembler::Open(std::uint16_t p_id, std::si
   return *slot;
 }
 
-FragmentAssembler::Result FragmentAssembler::Add(const std::uint8_t* p_packet, std::size_t p_size,
-                                                 std::int64_t p_nowUs, std::vector<std::uint8_t>& p_message,
-                                                 std::string& p_why) {
+FragmentAssembler::Result FragmentAssembler::Add(const std::uint8_t* p_packet, std::size_t p_size, std::int64_t p_nowUs,
+                                                 std::vector<std::uint8_t>& p_message, std::string& p_why) {
   if (p_size < kChunkOffset) return Result::Discarded;
   const std::uint16_t id = Wire::ReadU16(p_packet + 4);
   const std::size_t part = Wire::ReadU16(p_packet + 6);

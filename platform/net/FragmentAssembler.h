@@ -40,7 +40,7 @@ class FragmentAssembler {
   struct Assembly {
     bool live = false;
     std::uint16_t id = 0;
-    std::size_t total = 0;                        // parts of the message; the vectors may hold more
+    std::size_t total = 0;                         // parts of the message; the vectors may hold more
     std::vector<std::vector<std::uint8_t>> parts;  // only the first `total` are this message's
     std::vector<std::uint8_t> received;
     int receivedCount = 0;

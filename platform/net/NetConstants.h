@@ -121,7 +121,7 @@ constexpr std::uint8_t ConnectionNumberOf(std::uint8_t p_header) {
 constexpr bool IsFragmented(std::uint8_t p_header) { return (p_header & kFragmentedFlag) != 0; }
 constexpr std::uint8_t WithConnectionNumber(std::uint8_t p_header, std::uint8_t p_number) {
   return static_cast<std::uint8_t>((p_header & ~kConnectionNumberMask) |
-                                    ((p_number << kConnectionNumberShift) & kConnectionNumberMask));
+                                   ((p_number << kConnectionNumberShift) & kConnectionNumberMask));
 }
 
 // Conversion between Unix time and the 100-ns ticks since 0001-01-01 that T and pongs carry.

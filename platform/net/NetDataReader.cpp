@@ -38,8 +38,8 @@ void NetDataReader::Clear() {
 
 void NetDataReader::Require(std::size_t p_bytes) const {
   if (AvailableBytes() < p_bytes) {
-    throw ReadError("NetDataReader: " + std::to_string(p_bytes) + " bytes needed, " +
-                    std::to_string(AvailableBytes()) + " left");
+    throw ReadError("NetDataReader: " + std::to_string(p_bytes) + " bytes needed, " + std::to_string(AvailableBytes()) +
+                    " left");
   }
 }
 

@@ -27,7 +27,8 @@ class NetEndPoint {
   std::string ToString() const;
 
   friend bool operator==(const NetEndPoint&, const NetEndPoint&) = default;
-  friend auto operator<=>(const NetEndPoint&, const NetEndPoint&) = default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
+  friend auto operator<=>(const NetEndPoint&, const NetEndPoint&) =
+      default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
 
  private:
   std::string address_;

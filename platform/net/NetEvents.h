@@ -14,7 +14,7 @@ namespace Net {
 
 struct DisconnectInfo {
   DisconnectReason Reason = DisconnectReason::ConnectionFailed;
-  int SocketErrorCode = 0;   // errno of the failed socket call, 0 when none
+  int SocketErrorCode = 0;       // errno of the failed socket call, 0 when none
   NetDataReader AdditionalData;  // disconnect or reject data the remote sent, may be empty
 };
 

@@ -92,22 +92,38 @@ void ConnectionRequest::Reject(const std::uint8_t* p_data, std::size_t p_size) {
 
 const char* SocketErrorName(int p_error) {
   switch (p_error) {
-    case 0: return "Success";
-    case EHOSTUNREACH: return "HostUnreachable";
-    case ENETUNREACH: return "NetworkUnreachable";
-    case ECONNREFUSED: return "ConnectionRefused";
-    case ECONNRESET: return "ConnectionReset";
-    case EMSGSIZE: return "MessageSize";
-    case EADDRINUSE: return "AddressAlreadyInUse";
-    case EADDRNOTAVAIL: return "AddressNotAvailable";
-    case EACCES: return "AccessDenied";
-    case EAFNOSUPPORT: return "AddressFamilyNotSupported";
-    case ETIMEDOUT: return "TimedOut";
-    case ENOBUFS: return "NoBufferSpaceAvailable";
-    case EAGAIN: return "WouldBlock";
-    case ENETDOWN: return "NetworkDown";
-    case EINVAL: return "InvalidArgument";
-    default: return "SocketError";
+    case 0:
+      return "Success";
+    case EHOSTUNREACH:
+      return "HostUnreachable";
+    case ENETUNREACH:
+      return "NetworkUnreachable";
+    case ECONNREFUSED:
+      return "ConnectionRefused";
+    case ECONNRESET:
+      return "ConnectionReset";
+    case EMSGSIZE:
+      return "MessageSize";
+    case EADDRINUSE:
+      return "AddressAlreadyInUse";
+    case EADDRNOTAVAIL:
+      return "AddressNotAvailable";
+    case EACCES:
+      return "AccessDenied";
+    case EAFNOSUPPORT:
+      return "AddressFamilyNotSupported";
+    case ETIMEDOUT:
+      return "TimedOut";
+    case ENOBUFS:
+      return "NoBufferSpaceAvailable";
+    case EAGAIN:
+      return "WouldBlock";
+    case ENETDOWN:
+      return "NetworkDown";
+    case EINVAL:
+      return "InvalidArgument";
+    default:
+      return "SocketError";
   }
 }
 

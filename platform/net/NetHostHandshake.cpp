@@ -96,8 +96,9 @@ std::shared_ptr<NetPeer> NetHost::FailUnresolved(const NetEndPoint& p_endpoint) 
   return handle;
 }
 
-void NetHost::HandleConnectRequest(const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
-                                   RecordPtr p_record) {  // NOLINT(performance-unnecessary-value-param): kept alive here
+void NetHost::HandleConnectRequest(
+    const NetEndPoint& p_from, const std::uint8_t* p_data, std::size_t p_size,
+    RecordPtr p_record) {  // NOLINT(performance-unnecessary-value-param): kept alive here
   if (Wire::ReadI32(p_data + 1) != kProtocolId) {
     const std::uint8_t invalid = InvalidProtocol;
     SendDatagram(p_from, &invalid, 1);

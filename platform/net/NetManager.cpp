@@ -20,8 +20,8 @@ std::int64_t SteadyMicros() {
       .count();
 }
 
-constexpr int kPerBatch = 32;           // datagrams per receive call
-constexpr int kReceiveBatches = 8;      // calls per wake-up before the tick gets its turn
+constexpr int kPerBatch = 32;          // datagrams per receive call
+constexpr int kReceiveBatches = 8;     // calls per wake-up before the tick gets its turn
 constexpr std::size_t kStride = 2048;  // room for what a peer may send, and a little more to spot oversize
 
 }  // namespace
@@ -275,9 +275,7 @@ void NetManager::CallerReceives(bool p_value) {
   core_->socket.Wake();  // it waits on the sockets again, or no longer
 }
 
-std::uint64_t NetManager::ThreadWakeUps() const {
-  return core_ ? core_->wakeUps.load(std::memory_order_relaxed) : 0;
-}
+std::uint64_t NetManager::ThreadWakeUps() const { return core_ ? core_->wakeUps.load(std::memory_order_relaxed) : 0; }
 
 void NetManager::AcceptedKeys(std::optional<std::vector<std::string>> p_keys) {
   acceptedKeys_ = std::move(p_keys);

@@ -33,7 +33,8 @@ void PacketPool::Reserve(std::size_t p_count) {
 }
 
 void PacketPool::Recycle(PacketPtr p_packet) {
-  if (p_packet && free_.size() < kMaxFree && p_packet->bytes.size() <= static_cast<std::size_t>(Protocol::kMaxDatagram)) {
+  if (p_packet && free_.size() < kMaxFree &&
+      p_packet->bytes.size() <= static_cast<std::size_t>(Protocol::kMaxDatagram)) {
     free_.push_back(std::move(p_packet));
   }
 }

@@ -37,9 +37,7 @@ class PacketPool {
 
 namespace Wire {
 
-inline std::uint16_t ReadU16(const std::uint8_t* p_at) {
-  return static_cast<std::uint16_t>(p_at[0] | (p_at[1] << 8));
-}
+inline std::uint16_t ReadU16(const std::uint8_t* p_at) { return static_cast<std::uint16_t>(p_at[0] | (p_at[1] << 8)); }
 inline std::int32_t ReadI32(const std::uint8_t* p_at) {
   std::uint32_t value = 0;
   for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(p_at[i]) << (8 * i);

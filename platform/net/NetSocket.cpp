@@ -182,9 +182,9 @@ unsigned NetSocket::Wait(bool p_sockets) const {
     // Without a timerfd the due time becomes poll's time-out, in whole milliseconds rounded up.
     const std::int64_t due = dueUs_.load();
     if (due >= 0) {
-      const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count();
+      const std::int64_t now =
+          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
       timeoutMs = static_cast<int>(std::clamp<std::int64_t>((due - now + 999) / 1000, 0, 60'000));
     }
   }

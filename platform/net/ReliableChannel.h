@@ -33,10 +33,10 @@ class ReliableChannel final : public Channel {
   struct Slot {
     PacketPtr packet;
     bool sent = false;
-    bool fastResend = false;       // resend at the next flush, whatever the timer says
+    bool fastResend = false;  // resend at the next flush, whatever the timer says
     std::int64_t firstSentUs = 0;
     std::int64_t lastSentUs = 0;
-    std::uint64_t sentOrder = 0;   // when it was last transmitted, in this channel's transmissions
+    std::uint64_t sentOrder = 0;  // when it was last transmitted, in this channel's transmissions
   };
   struct Held {
     PacketPtr packet;
@@ -66,7 +66,7 @@ class ReliableChannel final : public Channel {
   int remoteWindowStart_ = 0;  // W: oldest sequence the ack covers
   std::array<std::uint8_t, Protocol::kReliableAckSize> ackPacket_{};
   bool mustSendAck_ = false;
-  std::array<Held, Protocol::kWindowSize> held_{};           // ordered: packets waiting for their turn
+  std::array<Held, Protocol::kWindowSize> held_{};            // ordered: packets waiting for their turn
   std::array<bool, Protocol::kWindowSize> deliveredEarly_{};  // unordered: delivered ahead of R
 };
 

@@ -7,8 +7,7 @@ using Protocol::kMaxSequence;
 using Protocol::RelativeSequence;
 
 SequencedChannel::SequencedChannel(std::uint8_t p_id, bool p_reliable)
-    : Channel(p_id, p_reliable ? DeliveryMethod::ReliableSequenced : DeliveryMethod::Sequenced),
-      reliable_(p_reliable) {
+    : Channel(p_id, p_reliable ? DeliveryMethod::ReliableSequenced : DeliveryMethod::Sequenced), reliable_(p_reliable) {
   ackPacket_[0] = Protocol::Ack;
   ackPacket_[3] = p_id;
 }

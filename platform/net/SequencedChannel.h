@@ -25,8 +25,8 @@ class SequencedChannel final : public Channel {
  private:
   bool reliable_;
   PacketQueue queue_;
-  int localSequence_ = 0;   // the first packet carries 1
-  PacketPtr lastPacket_;    // ReliableSequenced: repeated until acknowledged
+  int localSequence_ = 0;  // the first packet carries 1
+  PacketPtr lastPacket_;   // ReliableSequenced: repeated until acknowledged
   std::int64_t lastPacketFirstSentUs_ = 0;
   int remoteSequence_ = 0;  // latest accepted
   bool mustSendAck_ = false;

@@ -17,9 +17,9 @@ namespace Engine {
 class Mesh : public DataAsset {
  public:
   std::vector<Vector3> vertices;
-  std::vector<Vector2> uv;       // one per vertex, or none (all at 0, 0)
-  std::vector<Color> colors;     // one per vertex, or none (white)
-  std::vector<int> triangles;    // indices into vertices, three per triangle
+  std::vector<Vector2> uv;     // one per vertex, or none (all at 0, 0)
+  std::vector<Color> colors;   // one per vertex, or none (white)
+  std::vector<int> triangles;  // indices into vertices, three per triangle
 
   // A p_width x p_height rectangle centred on the origin showing the whole texture.
   void SetQuad(float p_width, float p_height);

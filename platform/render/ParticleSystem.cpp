@@ -109,9 +109,8 @@ void ParticleSystem::EmitOne() {
   particle.velocity = direction * Draw(main.startSpeed);
   particle.startSize = std::max(Draw(main.startSize), 0.0f);
   particle.startColor = main.startColor;
-  particle.position = main.simulationSpace == ParticleSystemSimulationSpace::World
-                          ? LocalToWorld(transform(), position)
-                          : position;
+  particle.position =
+      main.simulationSpace == ParticleSystemSimulationSpace::World ? LocalToWorld(transform(), position) : position;
   if (particle.startLifetime > 0) particles_.push_back(particle);
 }
 
@@ -189,12 +188,13 @@ Color ParticleSystem::ColorOf(const Particle& p_particle) const {
 float ParticleSystem::SizeOf(const Particle& p_particle) const {
   if (!sizeOverLifetime.enabled) return p_particle.startSize;
   const float t = p_particle.age();
-  return std::max(p_particle.startSize * (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * t), 0.0f);
+  return std::max(p_particle.startSize * (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * t),
+                  0.0f);
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p_particle) const {
   return main.simulationSpace == ParticleSystemSimulationSpace::World ? p_particle.position
-                                                                       : LocalToWorld(transform(), p_particle.position);
+                                                                      : LocalToWorld(transform(), p_particle.position);
 }
 
 }  // namespace Engine

@@ -36,8 +36,8 @@ struct ParticleGradient {
 };
 
 struct Particle {
-  Vector3 position;   // in the system's space (local or world, by its simulation space)
-  Vector3 velocity;   // units per second
+  Vector3 position;  // in the system's space (local or world, by its simulation space)
+  Vector3 velocity;  // units per second
   float startLifetime = 0;
   float remainingLifetime = 0;
   float startSize = 1;
@@ -55,13 +55,13 @@ class ParticleSystem : public Behaviour {
   static constexpr const char* kTintColor = "_TintColor";
 
   struct MainModule {
-    float duration = 5;          // seconds of one emission cycle (at least 0.05)
+    float duration = 5;  // seconds of one emission cycle (at least 0.05)
     bool loop = true;
     MinMaxCurve startLifetime = 5;
     MinMaxCurve startSpeed = 5;
     MinMaxCurve startSize = 1;
     Color startColor = Color::white();
-    float gravityModifier = 0;   // times 9.81 units per second squared, downwards
+    float gravityModifier = 0;  // times 9.81 units per second squared, downwards
     int maxParticles = 1000;
     bool playOnAwake = true;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;

@@ -51,8 +51,10 @@ void Graphics::Blit(const Texture& p_source, Texture& p_target) {
       const int sy = y * sh / h;
       for (int x = 0; x < w; ++x) {
         const int sx = x * sw / w;
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-        const std::size_t src = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(sx)) * 4;
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t src =
+            (static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(sx)) * 4;
         for (int c = 0; c < 4; ++c) pixels[at + static_cast<std::size_t>(c)] = from[src + static_cast<std::size_t>(c)];
       }
     }

@@ -2,7 +2,9 @@
 
 namespace Engine {
 
-void LineRenderer::positionCount(int p_count) { positions_.resize(static_cast<std::size_t>(p_count < 0 ? 0 : p_count)); }
+void LineRenderer::positionCount(int p_count) {
+  positions_.resize(static_cast<std::size_t>(p_count < 0 ? 0 : p_count));
+}
 
 Vector3 LineRenderer::GetPosition(int p_index) const {
   if (p_index < 0 || p_index >= positionCount()) return {};

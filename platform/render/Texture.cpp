@@ -45,14 +45,16 @@ bool Texture::SetPixels(std::vector<std::uint8_t> p_rgba) {
 
 Color Texture::GetPixel(int p_x, int p_y) const {
   if (p_x < 0 || p_y < 0 || p_x >= width_ || p_y >= height_) return Color::clear();
-  const std::size_t at = (static_cast<std::size_t>(p_y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(p_x)) * 4;
+  const std::size_t at =
+      (static_cast<std::size_t>(p_y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(p_x)) * 4;
   return {static_cast<float>(pixels_[at]) / 255.0f, static_cast<float>(pixels_[at + 1]) / 255.0f,
           static_cast<float>(pixels_[at + 2]) / 255.0f, static_cast<float>(pixels_[at + 3]) / 255.0f};
 }
 
 void Texture::SetPixel(int p_x, int p_y, const Color& p_color) {
   if (p_x < 0 || p_y < 0 || p_x >= width_ || p_y >= height_) return;
-  const std::size_t at = (static_cast<std::size_t>(p_y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(p_x)) * 4;
+  const std::size_t at =
+      (static_cast<std::size_t>(p_y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(p_x)) * 4;
   pixels_[at] = Color::ToByte(p_color.r);
   pixels_[at + 1] = Color::ToByte(p_color.g);
   pixels_[at + 2] = Color::ToByte(p_color.b);

@@ -13,8 +13,8 @@ Vector3 LocalToWorld(const Transform* p_space, Vector3 p_point) {
     const float radians = node->localEulerAngles().z * 3.14159265358979f / 180.0f;
     const float x = at.x * scale.x, y = at.y * scale.y;
     const Vector3 offset = node->localPosition();
-    at = {x * std::cos(radians) - y * std::sin(radians) + offset.x, x * std::sin(radians) + y * std::cos(radians) + offset.y,
-          at.z * scale.z + offset.z};
+    at = {x * std::cos(radians) - y * std::sin(radians) + offset.x,
+          x * std::sin(radians) + y * std::cos(radians) + offset.y, at.z * scale.z + offset.z};
   }
   return at;
 }

@@ -1,12 +1,11 @@
 #include "platform/sdl/CameraTargets.h"
 
-#include "platform/engine/SceneRevision.h"
-
 #include <cstring>
 #include <set>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneRevision.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/FrameMemory.h"
 #include "platform/sdl/OffscreenSurface.h"
@@ -36,7 +35,8 @@ struct CameraTargets::Target : OffscreenSurface {
     const auto row = static_cast<std::size_t>(surface->w) * 4;
     for (int y = 0; y < surface->h; ++y) {
       std::memcpy(pixels.data() + static_cast<std::size_t>(y) * row,
-                  static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch, row);
+                  static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                  row);
     }
     p_texture.SetPixels(std::move(pixels));
   }

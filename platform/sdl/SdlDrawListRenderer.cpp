@@ -137,8 +137,9 @@ struct SdlDrawListRenderer::Impl {
     const bool linear = p_texture.filterMode() != FilterMode::Point;
     const std::uint32_t tint = (std::uint32_t{Byte(p_tint.r)} << 24) | (std::uint32_t{Byte(p_tint.g)} << 16) |
                                (std::uint32_t{Byte(p_tint.b)} << 8) | std::uint32_t{Byte(p_tint.a)};
-    const StretchKey key{&p_texture, p_texture.version(), p_source.x, p_source.y, p_source.w, p_source.h,
-                         p_width,    p_height,            linear,      tint};
+    const StretchKey key{
+        &p_texture, p_texture.version(), p_source.x, p_source.y, p_source.w, p_source.h, p_width, p_height, linear,
+        tint};
     auto found = stretched.find(key);
     if (found != stretched.end() && found->second.owner.Get() != &p_texture) {
       Forget(found);
@@ -192,10 +193,10 @@ struct SdlDrawListRenderer::Impl {
     SDL_Rect from = p_source;
     void* locked = nullptr;
     int pitch = 0;
-    const bool done =
-        texture && source && copy &&
-        (p_linear ? SDL_SoftStretchLinear(source, &from, copy, nullptr) : SDL_SoftStretch(source, &from, copy, nullptr)) == 0 &&
-        SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0;
+    const bool done = texture && source && copy &&
+                      (p_linear ? SDL_SoftStretchLinear(source, &from, copy, nullptr)
+                                : SDL_SoftStretch(source, &from, copy, nullptr)) == 0 &&
+                      SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0;
     if (done) {
       TintInto(*copy, p_tint, static_cast<std::uint8_t*>(locked), pitch);
       SDL_UnlockTexture(texture);
@@ -247,7 +248,8 @@ struct SdlDrawListRenderer::Impl {
     while (stretchedBytes > kStretchedBytes) {
       auto oldest = stretched.end();
       for (auto it = stretched.begin(); it != stretched.end(); ++it) {
-        if (it->second.lastFrame < frame && (oldest == stretched.end() || it->second.lastFrame < oldest->second.lastFrame)) {
+        if (it->second.lastFrame < frame &&
+            (oldest == stretched.end() || it->second.lastFrame < oldest->second.lastFrame)) {
           oldest = it;
         }
       }
@@ -272,7 +274,8 @@ struct SdlDrawListRenderer::Impl {
         return nullptr;
       }
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): a Ref holds a mutable pointer; the cache only watches it live
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): a Ref holds a mutable pointer; the cache only watches it
+      // live
       entry.owner = const_cast<Texture*>(&p_texture);
       entry.version = 0;
     }
@@ -375,7 +378,8 @@ struct SdlDrawListRenderer::Impl {
         // A picture whose rows are each one colour (a screen's background gradient) is copied one
         // pixel wide: every column of it is the same, so stretching it sideways takes no seam.
         const int copyWidth = textures[p_command.texture].uniformRows ? 1 : width;
-        if ((width != source.w || height != source.h) && static_cast<long long>(copyWidth) * height <= kLargestStretched) {
+        if ((width != source.w || height != source.h) &&
+            static_cast<long long>(copyWidth) * height <= kLargestStretched) {
           if (SDL_Texture* copy = Stretched(*p_command.texture, source, copyWidth, height, c, p_command.sourceId)) {
             texture = copy;
             from = nullptr;

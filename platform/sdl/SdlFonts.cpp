@@ -41,9 +41,12 @@ bool IsItalic(FontStyle p_style) { return p_style == FontStyle::Italic || p_styl
 // Face index of each CJK language in the Noto Sans CJK collection.
 long FaceIndex(CjkFace p_face) {
   switch (p_face) {
-    case CjkFace::Japanese: return 0;
-    case CjkFace::SimplifiedChinese: return 2;
-    case CjkFace::TraditionalChinese: return 3;
+    case CjkFace::Japanese:
+      return 0;
+    case CjkFace::SimplifiedChinese:
+      return 2;
+    case CjkFace::TraditionalChinese:
+      return 3;
   }
   return 0;
 }

@@ -389,8 +389,8 @@ Color SdlWindow::ReadPixel(int p_x, int p_y) const {
   const SDL_Rect one{p_x, p_y, 1, 1};
   Uint8 rgba[4] = {};
   if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return Color::clear();
-  return {static_cast<float>(rgba[0]) / 255.0f, static_cast<float>(rgba[1]) / 255.0f, static_cast<float>(rgba[2]) / 255.0f,
-          static_cast<float>(rgba[3]) / 255.0f};
+  return {static_cast<float>(rgba[0]) / 255.0f, static_cast<float>(rgba[1]) / 255.0f,
+          static_cast<float>(rgba[2]) / 255.0f, static_cast<float>(rgba[3]) / 255.0f};
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& p_path) const {

@@ -28,7 +28,8 @@ std::unique_ptr<Texture> FromSurface(SDL_Surface* p_surface, const std::string& 
   const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
   for (int y = 0; y < rgba->h; ++y) {
     std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rowBytes,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes);
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                rowBytes);
   }
   SDL_FreeSurface(rgba);
   texture->SetPixels(std::move(pixels));

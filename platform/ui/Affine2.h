@@ -11,10 +11,12 @@ struct Affine2 {
   // x' = a x + c y + tx, y' = b x + d y + ty
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
-  Vector2 Apply(Vector2 p_point) const { return {a * p_point.x + c * p_point.y + tx, b * p_point.x + d * p_point.y + ty}; }
+  Vector2 Apply(Vector2 p_point) const {
+    return {a * p_point.x + c * p_point.y + tx, b * p_point.x + d * p_point.y + ty};
+  }
   // This map after p_inner: (this * p_inner)(p) = this(p_inner(p)).
   Affine2 operator*(const Affine2& p_inner) const {
-    return {a * p_inner.a + c * p_inner.b, b * p_inner.a + d * p_inner.b, a * p_inner.c + c * p_inner.d,
+    return {a * p_inner.a + c * p_inner.b, b * p_inner.a + d * p_inner.b,        a * p_inner.c + c * p_inner.d,
             b * p_inner.c + d * p_inner.d, a * p_inner.tx + c * p_inner.ty + tx, b * p_inner.tx + d * p_inner.ty + ty};
   }
   // The inverse map; a degenerate map (scale 0) inverts to one that sends everything to the origin.
@@ -29,7 +31,8 @@ struct Affine2 {
   static Affine2 TRS(Vector2 p_translation, float p_degrees, Vector2 p_scale) {
     const float radians = p_degrees * 3.14159265358979f / 180.0f;
     const float cosine = std::cos(radians), sine = std::sin(radians);
-    return {cosine * p_scale.x, sine * p_scale.x, -sine * p_scale.y, cosine * p_scale.y, p_translation.x, p_translation.y};
+    return {cosine * p_scale.x, sine * p_scale.x, -sine * p_scale.y,
+            cosine * p_scale.y, p_translation.x,  p_translation.y};
   }
 };
 

@@ -16,8 +16,8 @@ void DrivenRectTransformTracker::Clear() {
   for (const Claim& claim : claims_) {
     RectTransform* rect = claim.rect.Get();
     if (!rect) continue;
-    rect->drivenProperties_ =
-        static_cast<DrivenTransformProperties>(static_cast<int>(rect->drivenProperties_) & ~static_cast<int>(claim.properties));
+    rect->drivenProperties_ = static_cast<DrivenTransformProperties>(static_cast<int>(rect->drivenProperties_) &
+                                                                     ~static_cast<int>(claim.properties));
     if (rect->drivenProperties_ == DrivenTransformProperties::None) rect->drivenByObject_ = nullptr;
   }
   claims_.clear();

@@ -11,13 +11,13 @@ class GameObject;
 
 struct PointerEventData {
   int pointerId = 0;
-  Vector2 position;       // screen pixels, y up
+  Vector2 position;  // screen pixels, y up
   Vector2 pressPosition;
-  Vector2 delta;          // since the last event of this pointer
-  GameObject* pointerEnter = nullptr;    // the object under the pointer
-  GameObject* pointerPress = nullptr;    // what took the press (down handler, else click handler)
-  GameObject* pointerDrag = nullptr;     // what takes the drag
-  GameObject* rawPointerPress = nullptr; // the object hit when pressed
+  Vector2 delta;                          // since the last event of this pointer
+  GameObject* pointerEnter = nullptr;     // the object under the pointer
+  GameObject* pointerPress = nullptr;     // what took the press (down handler, else click handler)
+  GameObject* pointerDrag = nullptr;      // what takes the drag
+  GameObject* rawPointerPress = nullptr;  // the object hit when pressed
   bool dragging = false;
   bool eligibleForClick = false;
   // A potential-drag handler may turn the threshold off (sliders follow the pointer at once).

@@ -15,11 +15,16 @@ using EventDispatch::HandlerObject;
 
 Vector2 StepOf(MoveDirection p_direction) {
   switch (p_direction) {
-    case MoveDirection::Left: return {-1, 0};
-    case MoveDirection::Right: return {1, 0};
-    case MoveDirection::Up: return {0, 1};
-    case MoveDirection::Down: return {0, -1};
-    case MoveDirection::None: break;
+    case MoveDirection::Left:
+      return {-1, 0};
+    case MoveDirection::Right:
+      return {1, 0};
+    case MoveDirection::Up:
+      return {0, 1};
+    case MoveDirection::Down:
+      return {0, -1};
+    case MoveDirection::None:
+      break;
   }
   return {};
 }

@@ -85,8 +85,9 @@ void GridLayoutGroup::SetLayout(int p_axis, LayoutContext& p_context) {
     actualRows = std::clamp(rows, 1, count);
     actualColumns = std::clamp(columns, 1, CeilDiv(count, perMainAxis));
   }
-  const Vector2 required{static_cast<float>(actualColumns) * cellSize_.x + static_cast<float>(actualColumns - 1) * spacing_.x,
-                         static_cast<float>(actualRows) * cellSize_.y + static_cast<float>(actualRows - 1) * spacing_.y};
+  const Vector2 required{
+      static_cast<float>(actualColumns) * cellSize_.x + static_cast<float>(actualColumns - 1) * spacing_.x,
+      static_cast<float>(actualRows) * cellSize_.y + static_cast<float>(actualRows - 1) * spacing_.y};
   const Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
   const int cornerX = static_cast<int>(corner_) % 2;
   const int cornerY = static_cast<int>(corner_) / 2;

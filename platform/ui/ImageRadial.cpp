@@ -14,7 +14,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 struct Sweep {
-  Vector2 centre;  // in the unit square, y up
+  Vector2 centre;   // in the unit square, y up
   float start = 0;  // radians
   float delta = 0;  // radians, negative clockwise
 };

@@ -111,8 +111,7 @@ long long LayoutPassCount() { return g_layoutPasses; }
 void RunLayout(ITextMetrics* p_metrics) {
   using Localization::LocalizationManager;
   static const std::string kNone;
-  const std::string& language =
-      LocalizationManager::IsInitialized() ? LocalizationManager::CurrentLanguage() : kNone;
+  const std::string& language = LocalizationManager::IsInitialized() ? LocalizationManager::CurrentLanguage() : kNone;
   const std::uint64_t before = LayoutRevision();
   if (g_lastPass.valid && g_lastPass.revision == before && g_lastPass.metrics == p_metrics &&
       g_lastPass.language == language) {

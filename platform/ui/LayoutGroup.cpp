@@ -17,7 +17,8 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     if (!object->activeSelf()) continue;
     auto* rect = object->GetComponent<RectTransform>();
     if (!rect) continue;
-    if (auto* element = object->GetComponent<LayoutElement>(); element && element->enabled() && element->ignoreLayout()) {
+    if (auto* element = object->GetComponent<LayoutElement>();
+        element && element->enabled() && element->ignoreLayout()) {
       continue;
     }
     out.push_back(rect);

@@ -98,7 +98,7 @@ class RectTransform final : public Component {
  private:
   friend class DrivenRectTransformTracker;
   struct Cache {
-    Rect rect;           // local
+    Rect rect;  // local
     Rect inParent;
     Affine2 toCanvas;
     std::uint64_t revision = 0;

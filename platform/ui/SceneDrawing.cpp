@@ -24,9 +24,9 @@ Vector2 ToWorld(const Transform* p_transform, Vector3 p_point) {
 }
 
 struct View {
-  Vector2 centre;       // world
+  Vector2 centre;           // world
   float pixelsPerUnit = 0;  // world units to pixels
-  Rect viewport;        // pixels, top-left origin
+  Rect viewport;            // pixels, top-left origin
 
   Vector2 ToPixels(Vector2 p_world) const {
     return {viewport.x + viewport.width / 2 + (p_world.x - centre.x) * pixelsPerUnit,
@@ -137,7 +137,8 @@ void AppendMesh(DrawList& p_list, const MeshRenderer& p_renderer, const View& p_
       const Vector2 uv = at < mesh->uv.size() ? mesh->uv[at] : Vector2{};
       const Color color = at < mesh->colors.size() ? Times(mesh->colors[at], tint) : tint;
       // Mesh coordinates start at the texture's bottom; the draw list's at its top.
-      command.vertices.push_back({p_view.ToPixels(ToWorld(p_renderer.transform(), mesh->vertices[at])), color, {uv.x, 1 - uv.y}});
+      command.vertices.push_back(
+          {p_view.ToPixels(ToWorld(p_renderer.transform(), mesh->vertices[at])), color, {uv.x, 1 - uv.y}});
     }
   }
   Bound(command);

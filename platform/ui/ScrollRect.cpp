@@ -13,7 +13,6 @@ namespace Engine {
 
 namespace {
 
-
 // How far an elastic edge gives when pulled p_overStretching past the end of a view p_viewSize.
 float RubberDelta(float p_overStretching, float p_viewSize) {
   if (p_viewSize <= 0) return 0;

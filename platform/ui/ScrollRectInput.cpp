@@ -32,8 +32,8 @@ void ScrollRect::OnScroll(PointerEventData& p_event) {
 }
 
 void ScrollRect::SetScrollbar(int p_axis, Scrollbar* p_bar) {
-  const Delegate<void(float)> follow =
-      p_axis == 0 ? Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar) : Delegate<void(float)>(this, &ScrollRect::OnVerticalBar);
+  const Delegate<void(float)> follow = p_axis == 0 ? Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar)
+                                                   : Delegate<void(float)>(this, &ScrollRect::OnVerticalBar);
   if (Scrollbar* old = bars_[p_axis].Get()) old->onValueChanged().RemoveListener(follow);
   bars_[p_axis] = p_bar;
   if (p_bar) p_bar->onValueChanged().AddListener(follow);

@@ -13,7 +13,10 @@ namespace Engine {
 
 class RectTransform;
 
-class Scrollbar : public Selectable, public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler {
+class Scrollbar : public Selectable,
+                  public IInitializePotentialDragHandler,
+                  public IBeginDragHandler,
+                  public IDragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
   using ScrollEvent = EngineEvent<float>;

@@ -26,9 +26,7 @@ void Selectable::targetGraphic(Graphic* p_graphic) {
   Evaluate(true);
 }
 
-bool Selectable::IsInteractable() const {
-  return interactable_ && CanvasGroup::Effective(gameObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::Effective(gameObject()).interactable; }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
@@ -41,14 +39,25 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 Color Selectable::TargetTint() const {
   Color tint = colors_.normalColor;
   switch (currentSelectionState()) {
-    case SelectionState::Normal: tint = colors_.normalColor; break;
-    case SelectionState::Highlighted: tint = colors_.highlightedColor; break;
-    case SelectionState::Pressed: tint = colors_.pressedColor; break;
-    case SelectionState::Selected: tint = colors_.selectedColor; break;
-    case SelectionState::Disabled: tint = colors_.disabledColor; break;
+    case SelectionState::Normal:
+      tint = colors_.normalColor;
+      break;
+    case SelectionState::Highlighted:
+      tint = colors_.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      tint = colors_.pressedColor;
+      break;
+    case SelectionState::Selected:
+      tint = colors_.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      tint = colors_.disabledColor;
+      break;
   }
   const float k = colors_.colorMultiplier;
-  return {std::min(tint.r * k, 1.0f), std::min(tint.g * k, 1.0f), std::min(tint.b * k, 1.0f), std::min(tint.a * k, 1.0f)};
+  return {std::min(tint.r * k, 1.0f), std::min(tint.g * k, 1.0f), std::min(tint.b * k, 1.0f),
+          std::min(tint.a * k, 1.0f)};
 }
 
 void Selectable::Evaluate(bool p_instant) {

@@ -67,7 +67,8 @@ Selectable* Selectable::FindSelectable(Vector2 p_direction) const {
   // From the point of this rectangle's edge that faces that way.
   const Rect from = own->screenRect();
   const float reach = std::max(std::fabs(direction.x), std::fabs(direction.y));
-  const Vector2 edge = from.center() + Vector2{from.width * direction.x / reach, from.height * direction.y / reach} * 0.5f;
+  const Vector2 edge =
+      from.center() + Vector2{from.width * direction.x / reach, from.height * direction.y / reach} * 0.5f;
   Selectable* best = nullptr;
   float bestScore = -std::numeric_limits<float>::max();
   for (Selectable* other : Registry()) {
@@ -110,11 +111,20 @@ Selectable* Selectable::FindSelectableOnDown() const {
 void Selectable::OnMove(AxisEventData& p_event) {
   Selectable* next = nullptr;
   switch (p_event.moveDir) {
-    case MoveDirection::Left: next = FindSelectableOnLeft(); break;
-    case MoveDirection::Right: next = FindSelectableOnRight(); break;
-    case MoveDirection::Up: next = FindSelectableOnUp(); break;
-    case MoveDirection::Down: next = FindSelectableOnDown(); break;
-    case MoveDirection::None: break;
+    case MoveDirection::Left:
+      next = FindSelectableOnLeft();
+      break;
+    case MoveDirection::Right:
+      next = FindSelectableOnRight();
+      break;
+    case MoveDirection::Up:
+      next = FindSelectableOnUp();
+      break;
+    case MoveDirection::Down:
+      next = FindSelectableOnDown();
+      break;
+    case MoveDirection::None:
+      break;
   }
   if (!next || !next->isActiveAndEnabled()) return;
   p_event.selectedObject = next->gameObject();

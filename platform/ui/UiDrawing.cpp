@@ -23,8 +23,8 @@ class DrawListBuilder final : public UiWalker {
     if (p_state.alpha <= 0) return;
     const RectTransform* rect = p_graphic.rectTransform();
     if (!rect) return;
-    DrawContext context{list_, metrics_, PixelRect(*rect, p_state), p_state.scaleFactor, p_state.alpha,
-                        p_graphic.GetInstanceID()};
+    DrawContext context{
+        list_, metrics_, PixelRect(*rect, p_state), p_state.scaleFactor, p_state.alpha, p_graphic.GetInstanceID()};
     p_graphic.OnPopulate(context);
   }
   void EnterClip(const Rect& p_clip) override {

@@ -18,7 +18,7 @@ struct WalkState {
   float scaleFactor = 1.0f;
   float screenHeight = 0;  // pixels
   bool clipped = false;
-  Rect clip;               // pixels, top-left origin, when clipped
+  Rect clip;  // pixels, top-left origin, when clipped
 };
 
 // A rectangle's axis-aligned bounds in screen pixels, top-left origin.

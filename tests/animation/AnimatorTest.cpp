@@ -33,9 +33,15 @@ PropertyChange Change(Engine::GameObject* p_target, AnimatedPropertyKind p_kind,
 class Journal : public Engine::StateMachineBehaviour {
  public:
   explicit Journal(std::vector<std::string>& p_lines) : lines_(p_lines) {}
-  void OnStateEnter(Animator&, const Engine::AnimatorStateInfo& p_state, int) override { lines_.push_back("enter " + p_state.name); }
-  void OnStateUpdate(Animator&, const Engine::AnimatorStateInfo& p_state, int) override { lines_.push_back("update " + p_state.name); }
-  void OnStateExit(Animator&, const Engine::AnimatorStateInfo& p_state, int) override { lines_.push_back("exit " + p_state.name); }
+  void OnStateEnter(Animator&, const Engine::AnimatorStateInfo& p_state, int) override {
+    lines_.push_back("enter " + p_state.name);
+  }
+  void OnStateUpdate(Animator&, const Engine::AnimatorStateInfo& p_state, int) override {
+    lines_.push_back("update " + p_state.name);
+  }
+  void OnStateExit(Animator&, const Engine::AnimatorStateInfo& p_state, int) override {
+    lines_.push_back("exit " + p_state.name);
+  }
 
  private:
   std::vector<std::string>& lines_;
@@ -95,7 +101,8 @@ TEST_F(Animators, AParameterChangeMovesToTheStateWhoseChangesReachTheSceneOverIt
 
 TEST_F(Animators, TriggersAreUsedUpByTheTransitionTheyFire) {
   controller.AddParameter("pulse", AnimatorControllerParameterType::Trigger);
-  controller.AddState("Pulse").motion = {Change(popup->gameObject(), AnimatedPropertyKind::LocalScale, {1.2f, 1.2f, 1}, 0.1f)};
+  controller.AddState("Pulse").motion = {
+      Change(popup->gameObject(), AnimatedPropertyKind::LocalScale, {1.2f, 1.2f, 1}, 0.1f)};
   controller.AddTransition("Closed", "Pulse", {{AnimatorConditionMode::If, "pulse", 0}});
   auto& back = controller.AddTransition("Pulse", "Closed");
   back.hasExitTime = true;

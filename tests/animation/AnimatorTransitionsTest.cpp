@@ -152,8 +152,8 @@ TEST(AnimatorConditions, EachModeComparesTheParameterWithItsThreshold) {
     if (c.type == T::Bool) animator->SetBool("p", c.value != 0.0f);
     rt.Frame(kFrame);
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().IsName("To"), c.taken)
-        << "type " << static_cast<int>(c.type) << " mode " << static_cast<int>(c.mode) << " threshold "
-        << c.threshold << " value " << c.value;
+        << "type " << static_cast<int>(c.type) << " mode " << static_cast<int>(c.mode) << " threshold " << c.threshold
+        << " value " << c.value;
   }
 }
 

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveCase{"PingPongBack", Wrapped(WrapMode::PingPong), 3, 5},
                       CurveCase{"PingPongForwardAgain", Wrapped(WrapMode::PingPong), 4.5f, 2.5f},
                       CurveCase{"StepWithInfiniteTangent",
-                                AnimationCurve({{0, 1, 0, std::numeric_limits<float>::infinity()}, {1, 5, 0, 0}}), 0.9f, 1},
+                                AnimationCurve({{0, 1, 0, std::numeric_limits<float>::infinity()}, {1, 5, 0, 0}}), 0.9f,
+                                1},
                       CurveCase{"OneKey", AnimationCurve({{3, 4, 0, 0}}), -10, 4},
                       CurveCase{"NoKeys", AnimationCurve(), 1, 0}),
     [](const auto& p_info) { return p_info.param.name; });

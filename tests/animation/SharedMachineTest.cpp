@@ -67,7 +67,8 @@ struct SharedMachine : ::testing::Test {
   Engine::ObjectTemplate rowTemplate{[this](Engine::Transform* p_parent) { return BuildRow(p_parent); }};
 
   GameObject* BuildRow(Engine::Transform* p_parent) {
-    Engine::RectTransform* row = Engine::CreateUiObject("Row", p_parent->gameObject()->GetComponent<Engine::RectTransform>());
+    Engine::RectTransform* row =
+        Engine::CreateUiObject("Row", p_parent->gameObject()->GetComponent<Engine::RectTransform>());
     row->gameObject()->AddComponent<Engine::Image>();
     Engine::RectTransform* frame = Engine::CreateUiObject("Frame", row);
     Engine::CreateUiObject("Badge", frame)->gameObject()->AddComponent<Engine::Image>()->fillAmount(0);
@@ -76,8 +77,8 @@ struct SharedMachine : ::testing::Test {
       controller.AddParameter("count", AnimatorControllerParameterType::Int, 3);
       controller.AddState("Idle");
       AnimatedProperty badge{frame->transform()->Find("Badge")->gameObject(), AnimatedPropertyKind::FillAmount};
-      controller.AddState("Selected").motion = {Change(badge, {1}, 0.2f),
-                                                Change(AnimatedProperty::Below("", AnimatedPropertyKind::Alpha), {0.5f}, 0.2f)};
+      controller.AddState("Selected").motion = {
+          Change(badge, {1}, 0.2f), Change(AnimatedProperty::Below("", AnimatedPropertyKind::Alpha), {0.5f}, 0.2f)};
       controller.AddTransition("Idle", "Selected", {{AnimatorConditionMode::If, "isSelected", 0}});
       controller.AddTransition("Selected", "Idle", {{AnimatorConditionMode::IfNot, "isSelected", 0}});
     }
@@ -128,7 +129,8 @@ TEST_F(SharedMachine, ATargetRenamedAfterItsPathWasTakenIsFoundAgainByItsReferen
   row->transform()->Find("Frame")->gameObject()->name("Frame of PS5 in the living room");
   AnimatorOf(row)->SetBool("isSelected", true);
   rt.Frames(5, kFrame);
-  EXPECT_FLOAT_EQ(row->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Engine::Image>()->fillAmount(), 1);
+  EXPECT_FLOAT_EQ(row->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Engine::Image>()->fillAmount(),
+                  1);
 }
 
 TEST_F(SharedMachine, TwoAnimatorsOnOneMachineKeepTheirOwnBehavioursAndParameters) {

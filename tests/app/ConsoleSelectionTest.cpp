@@ -6,8 +6,8 @@
 namespace {
 
 TEST(ConsoleNames, RoundTripEveryConsole) {
-  for (auto console : {::Console::None, ::Console::PS4, ::Console::Switch, ::Console::XB1, ::Console::Steam,
-                       ::Console::PS5}) {
+  for (auto console :
+       {::Console::None, ::Console::PS4, ::Console::Switch, ::Console::XB1, ::Console::Steam, ::Console::PS5}) {
     EXPECT_EQ(ConsoleSelection::FromName(ConsoleSelection::Name(console)), console);
   }
   EXPECT_EQ(ConsoleSelection::FromName("ps4"), std::nullopt);

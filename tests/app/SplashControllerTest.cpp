@@ -42,7 +42,8 @@ class SavingStore final : public Engine::PrefsStore {
 
 // One app start: the splash in its first scene, the two scenes it may open, a phone language.
 struct AppStart {
-  explicit AppStart(SystemLanguage p_language = SystemLanguage::English, const std::function<void(SavingStore&)>& p_before = {}) {
+  explicit AppStart(SystemLanguage p_language = SystemLanguage::English,
+                    const std::function<void(SavingStore&)>& p_before = {}) {
     auto owned = std::make_unique<SavingStore>();
     store = owned.get();
     if (p_before) p_before(*store);
@@ -139,7 +140,8 @@ TEST(SplashController, AStoredCounterOfAnotherTypeStillCountsAsPresent) {
   });
   EXPECT_FALSE(app.splash->IsFirstPlay);
   EXPECT_FALSE(app.splash->IsFirstPlayMajNewApp);
-  EXPECT_EQ(Engine::PlayerPrefs::GetInt(SplashController::PlayCountMajNewApp), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt(SplashController::PlayCountMajNewApp),
+            std::numeric_limits<std::int32_t>::max());
   app.rt->Frames(125);
   EXPECT_EQ(app.Active(), "ConsoleSelectionScene");
 }
@@ -167,9 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{SystemLanguage::ChineseSimplified, "SIMPLIFIED CHINESE"},
                       LanguageCase{SystemLanguage::ChineseTraditional, "TRADITIONAL CHINESE"},
                       LanguageCase{SystemLanguage::French, "FRENCH"}, LanguageCase{SystemLanguage::German, "GERMAN"},
-                      LanguageCase{SystemLanguage::Italian, "ITALIAN"}, LanguageCase{SystemLanguage::Japanese, "JAPANESE"},
+                      LanguageCase{SystemLanguage::Italian, "ITALIAN"},
+                      LanguageCase{SystemLanguage::Japanese, "JAPANESE"},
                       LanguageCase{SystemLanguage::Polish, "POLISH"}, LanguageCase{SystemLanguage::Spanish, "SPANISH"},
-                      LanguageCase{SystemLanguage::Portuguese, "ENGLISH"}, LanguageCase{SystemLanguage::English, "ENGLISH"},
+                      LanguageCase{SystemLanguage::Portuguese, "ENGLISH"},
+                      LanguageCase{SystemLanguage::English, "ENGLISH"},
                       LanguageCase{SystemLanguage::Unknown, "ENGLISH"}),
     [](const auto& p_info) { return std::string(Engine::SystemLanguageName(p_info.param.system)); });
 

@@ -34,7 +34,8 @@ TEST(RingPeak, FollowsTheWholeRingsLargestMagnitudeLapAfterLap) {
     for (int write = 0; write < 400; ++write) {
       // Quiet and loud stretches, single samples and almost a whole lap at once.
       const std::size_t count =
-          write % 37 == 0 ? size - 1 : std::uniform_int_distribution<std::size_t>(1, std::min<std::size_t>(900, size - 1))(random);
+          write % 37 == 0 ? size - 1
+                          : std::uniform_int_distribution<std::size_t>(1, std::min<std::size_t>(900, size - 1))(random);
       const float level = write % 50 < 10 ? 1.0f : 0.05f;
       peak.Advance(ring.size(), static_cast<int>(count), [&](std::size_t p_at, std::size_t p_run) {
         float largest = 0.0f;

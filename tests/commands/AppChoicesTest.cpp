@@ -30,10 +30,10 @@ TEST(AppChoices, SizesAreTwoWholeSidesWithinBounds) {
     bool good;
     const char* written;
   };
-  for (const Case& c : {Case{"1080x1920", true, "1080x1920"}, Case{"360X640", true, "360x640"},
-                        Case{"64x8192", true, "64x8192"}, Case{"63x640", false, ""}, Case{"360x8193", false, ""},
-                        Case{"360", false, ""}, Case{"x640", false, ""}, Case{"360x640x2", false, ""},
-                        Case{"-360x640", false, ""}, Case{"360.5x640", false, ""}}) {
+  for (const Case& c :
+       {Case{"1080x1920", true, "1080x1920"}, Case{"360X640", true, "360x640"}, Case{"64x8192", true, "64x8192"},
+        Case{"63x640", false, ""}, Case{"360x8193", false, ""}, Case{"360", false, ""}, Case{"x640", false, ""},
+        Case{"360x640x2", false, ""}, Case{"-360x640", false, ""}, Case{"360.5x640", false, ""}}) {
     std::string size = c.text;
     EXPECT_EQ(Cli::SizeProblem(size).empty(), c.good) << c.text;
     if (c.good) {

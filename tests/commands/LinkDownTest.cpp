@@ -1,11 +1,11 @@
 // Every way the phone's link goes down is told with its reason: `companion stream` against a
 // `companion console` in another process, and `companion console` with no pairing service.
-#include <csignal>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <regex>
 

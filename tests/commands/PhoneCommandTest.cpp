@@ -1,11 +1,11 @@
 // `companion phone` as a user runs it, beside `companion pairing-service` and `companion console`
 // in their own processes: pairing by PIN, streaming, the stored pairing and its failure, the
 // platform-family check, and a clean end on SIGTERM.
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 

@@ -1,11 +1,11 @@
 #include "tests/commands/Process.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -17,19 +17,18 @@ extern char** environ;
 
 namespace Testing {
 
-Process::Process(std::vector<std::string> p_args, std::filesystem::path  p_outputFile,
-                 std::vector<std::string> p_env)
+Process::Process(std::vector<std::string> p_args, std::filesystem::path p_outputFile, std::vector<std::string> p_env)
     : output_(std::move(p_outputFile)) {
   Start(std::move(p_args), std::move(p_env), false);
 }
 
-Process::Process(Program p_program, std::vector<std::string> p_args, std::filesystem::path  p_outputFile,
+Process::Process(Program p_program, std::vector<std::string> p_args, std::filesystem::path p_outputFile,
                  std::vector<std::string> p_env)
     : program_(std::move(p_program.path)), output_(std::move(p_outputFile)) {
   Start(std::move(p_args), std::move(p_env), false);
 }
 
-Process::Process(OnTerminal, std::vector<std::string> p_args, std::filesystem::path  p_outputFile)
+Process::Process(OnTerminal, std::vector<std::string> p_args, std::filesystem::path p_outputFile)
     : output_(std::move(p_outputFile)) {
   Start(std::move(p_args), {}, true);
 }

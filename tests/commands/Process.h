@@ -19,17 +19,16 @@ class Process {
   // Starts COMPANION_EXECUTABLE with p_args; p_env entries ("NAME=value") are added to the
   // environment, over inherited ones of the same name. XDG_STATE_HOME, unless given, is the
   // folder "state" beside p_outputFile: the commands' logs stay in the test's folder.
-  Process(std::vector<std::string> p_args, std::filesystem::path  p_outputFile,
-          std::vector<std::string> p_env = {});
+  Process(std::vector<std::string> p_args, std::filesystem::path p_outputFile, std::vector<std::string> p_env = {});
   // Another program than the companion executable (a path, or a name looked up on $PATH).
   struct Program {
     std::string path;
   };
-  Process(Program p_program, std::vector<std::string> p_args, std::filesystem::path  p_outputFile,
+  Process(Program p_program, std::vector<std::string> p_args, std::filesystem::path p_outputFile,
           std::vector<std::string> p_env = {});
   // The same with its standard output on a terminal (a pseudo-terminal the test reads).
   struct OnTerminal {};
-  Process(OnTerminal, std::vector<std::string> p_args, std::filesystem::path  p_outputFile);
+  Process(OnTerminal, std::vector<std::string> p_args, std::filesystem::path p_outputFile);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -2,9 +2,9 @@
 // the user's log folder while the terminal stays quiet (every long-running command keeps one);
 // and in a real window on a virtual X display, driven by X input events and looked at through
 // the display's own picture.
-#include <csignal>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <regex>

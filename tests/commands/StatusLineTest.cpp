@@ -27,8 +27,7 @@ TEST_P(StatusLevel, IsABarOfTenCellsFromMinus60DbToFullScale) {
 INSTANTIATE_TEST_SUITE_P(Table, StatusLevel,
                          ::testing::Values(Level{0.0f, "[----------] -60 dB"}, Level{0.0001f, "[----------] -60 dB"},
                                            Level{0.01f, "[###-------] -40 dB"}, Level{0.1f, "[#######---] -20 dB"},
-                                           Level{0.5f, "[#########-]  -6 dB"},
-                                           Level{1.0f, "[##########]   0 dB"}));
+                                           Level{0.5f, "[#########-]  -6 dB"}, Level{1.0f, "[##########]   0 dB"}));
 
 TEST(StatusLine, SaysWhatIsKnownAndLeavesOutWhatIsNot) {
   Cli::StreamStatus status;

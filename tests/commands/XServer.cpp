@@ -1,12 +1,12 @@
 #include "tests/commands/XServer.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <array>
 #include <bit>
+#include <csignal>
 #include <fstream>
 #include <utility>
 
@@ -15,9 +15,27 @@ namespace {
 
 // xwd's header: 25 big-endian 32-bit fields, then the window's name.
 enum XwdField {
-  kHeaderSize, kFileVersion, kPixmapFormat, kPixmapDepth, kPixmapWidth, kPixmapHeight, kXOffset, kByteOrder,
-  kBitmapUnit, kBitmapBitOrder, kBitmapPad, kBitsPerPixel, kBytesPerLine, kVisualClass, kRedMask, kGreenMask,
-  kBlueMask, kBitsPerRgb, kColormapEntries, kColorCount, kFieldCount = 25
+  kHeaderSize,
+  kFileVersion,
+  kPixmapFormat,
+  kPixmapDepth,
+  kPixmapWidth,
+  kPixmapHeight,
+  kXOffset,
+  kByteOrder,
+  kBitmapUnit,
+  kBitmapBitOrder,
+  kBitmapPad,
+  kBitsPerPixel,
+  kBytesPerLine,
+  kVisualClass,
+  kRedMask,
+  kGreenMask,
+  kBlueMask,
+  kBitsPerRgb,
+  kColormapEntries,
+  kColorCount,
+  kFieldCount = 25
 };
 constexpr std::uint32_t kZPixmap = 2;
 constexpr std::uint32_t kTrueColor = 4;
@@ -40,7 +58,7 @@ std::uint32_t Channel(std::uint32_t p_pixel, std::uint32_t p_mask) {
 
 }  // namespace
 
-XServer::XServer(std::filesystem::path  p_folder, int p_width, int p_height) : folder_(std::move(p_folder)) {
+XServer::XServer(std::filesystem::path p_folder, int p_width, int p_height) : folder_(std::move(p_folder)) {
   if (!FindProgram("Xvfb")) {
     why_ = "Xvfb is not installed (./run installs the xvfb package)";
     return;
@@ -52,12 +70,11 @@ XServer::XServer(std::filesystem::path  p_folder, int p_width, int p_height) : f
     return;
   }
   const std::string screen = std::to_string(p_width) + "x" + std::to_string(p_height) + "x24";
-  server_ = std::make_unique<Process>(
-      Process::Program{"Xvfb"},
-      // True colour by default: the picture's pixels are then the colours themselves.
-      std::vector<std::string>{"-displayfd", std::to_string(pipe[1]), "-screen", "0", screen, "-cc", "4", "-nolisten",
-                               "tcp"},
-      folder_ / "xvfb.txt");
+  server_ = std::make_unique<Process>(Process::Program{"Xvfb"},
+                                      // True colour by default: the picture's pixels are then the colours themselves.
+                                      std::vector<std::string>{"-displayfd", std::to_string(pipe[1]), "-screen", "0",
+                                                               screen, "-cc", "4", "-nolisten", "tcp"},
+                                      folder_ / "xvfb.txt");
   ::close(pipe[1]);
   std::string number;
   pollfd wait{pipe[0], POLLIN, 0};
@@ -140,7 +157,8 @@ std::optional<XwdPicture> ReadXwd(const std::filesystem::path& p_file, std::stri
         pixel |= mostSignificantFirst ? byte << (8 * (bytesPerPixel - 1 - b)) : byte << (8 * b);
       }
       picture.rgb.push_back((look(Channel(pixel, header[kRedMask]), 0) << 16) |
-                            (look(Channel(pixel, header[kGreenMask]), 1) << 8) | look(Channel(pixel, header[kBlueMask]), 2));
+                            (look(Channel(pixel, header[kGreenMask]), 1) << 8) |
+                            look(Channel(pixel, header[kBlueMask]), 2));
     }
   }
   return picture;

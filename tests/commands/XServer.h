@@ -17,7 +17,7 @@ namespace Testing {
 class XServer {
  public:
   // Starts Xvfb on a display it picks itself; ok() says whether it came up, why() why not.
-  XServer(std::filesystem::path  p_folder, int p_width, int p_height);
+  XServer(std::filesystem::path p_folder, int p_width, int p_height);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -45,7 +45,9 @@ struct XwdPicture {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row by row from the top
-  std::uint32_t At(int p_x, int p_y) const { return rgb[static_cast<std::size_t>(p_y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(p_x)]; }
+  std::uint32_t At(int p_x, int p_y) const {
+    return rgb[static_cast<std::size_t>(p_y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(p_x)];
+  }
 };
 // The picture, or nothing (with p_error) when the file is not one xwd writes for a true-colour
 // display.

@@ -58,7 +58,8 @@ struct SealingCase {
 };
 // Test names and failure lines print the case, not its raw bytes (which change between builds).
 void PrintTo(const SealingCase& p_case, std::ostream* p_out) {
-  *p_out << ConsoleSim::PlatformName(p_case.platform) << (p_case.phoneSeals ? " console and sealing phone" : " console and clear phone");
+  *p_out << ConsoleSim::PlatformName(p_case.platform)
+         << (p_case.phoneSeals ? " console and sealing phone" : " console and clear phone");
 }
 
 class SealingTest : public ConsoleSimTest, public ::testing::WithParamInterface<SealingCase> {};
@@ -94,15 +95,15 @@ TEST_P(SealingTest, TheLinkWorksOnlyWhenBothSidesSealAlike) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, SealingTest,
-                         ::testing::Values(SealingCase{Platform::XB1, true, true}, SealingCase{Platform::XB1, false, false},
-                                           SealingCase{Platform::PS4, false, true}, SealingCase{Platform::PS4, true, false},
-                                           SealingCase{Platform::PS5, false, true},
-                                           SealingCase{Platform::Switch, false, true}),
-                         [](const auto& p_info) {
-                           return std::string(ConsoleSim::PlatformName(p_info.param.platform)) +
-                                  (p_info.param.phoneSeals ? "ConsoleAndSealingPhone" : "ConsoleAndClearPhone");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, SealingTest,
+    ::testing::Values(SealingCase{Platform::XB1, true, true}, SealingCase{Platform::XB1, false, false},
+                      SealingCase{Platform::PS4, false, true}, SealingCase{Platform::PS4, true, false},
+                      SealingCase{Platform::PS5, false, true}, SealingCase{Platform::Switch, false, true}),
+    [](const auto& p_info) {
+      return std::string(ConsoleSim::PlatformName(p_info.param.platform)) +
+             (p_info.param.phoneSeals ? "ConsoleAndSealingPhone" : "ConsoleAndClearPhone");
+    });
 
 // Options that cannot work are refused by Start with a reason, and nothing listens.
 struct BadOptions {
@@ -129,16 +130,16 @@ TEST_P(BadOptionsTest, StartRefusesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOptionsTest,
-    ::testing::Values(
-        BadOptions{"NoEncryptionKey", [](auto& o) { o.encKey.clear(); }, "encryption key"},
-        BadOptions{"ShortKey", [](auto& o) { o.authKey = Crypto::Base64Encode(std::vector<std::uint8_t>(31, 1)); },
-                   "authentication key"},
-        BadOptions{"NotBase64", [](auto& o) { o.encKey = "not base64!"; }, "encryption key"},
-        BadOptions{"KeysWithoutCode", [](auto& o) { o.code.clear(); }, "keys are given without a code"},
-        BadOptions{"PortOutOfRange", [](auto& o) { o.port = 70000; }, "port"},
-        BadOptions{"NoSeat", [](auto& o) { o.maxPhones = 0; }, "at least one phone"},
-        BadOptions{"MicOffBeforeMicOn", [](auto& o) { o.schedule.micOffAfter = 0.05; }, "MIC_OFF"},
-        BadOptions{"NegativeTone", [](auto& o) { o.toneHz = -1; }, "tone"}),
+    ::testing::Values(BadOptions{"NoEncryptionKey", [](auto& o) { o.encKey.clear(); }, "encryption key"},
+                      BadOptions{"ShortKey",
+                                 [](auto& o) { o.authKey = Crypto::Base64Encode(std::vector<std::uint8_t>(31, 1)); },
+                                 "authentication key"},
+                      BadOptions{"NotBase64", [](auto& o) { o.encKey = "not base64!"; }, "encryption key"},
+                      BadOptions{"KeysWithoutCode", [](auto& o) { o.code.clear(); }, "keys are given without a code"},
+                      BadOptions{"PortOutOfRange", [](auto& o) { o.port = 70000; }, "port"},
+                      BadOptions{"NoSeat", [](auto& o) { o.maxPhones = 0; }, "at least one phone"},
+                      BadOptions{"MicOffBeforeMicOn", [](auto& o) { o.schedule.micOffAfter = 0.05; }, "MIC_OFF"},
+                      BadOptions{"NegativeTone", [](auto& o) { o.toneHz = -1; }, "tone"}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(ConsoleSimTest, APortInUseIsReported) {

@@ -62,14 +62,15 @@ class ConsoleSimTest : public ::testing::Test {
   }
 
   TestPhone& NewPhone(float p_savedCalibration = 0.5f) {
-    phones.push_back(std::make_unique<TestPhone>(*phoneConfig, "Phone" + std::to_string(phones.size() + 1),
-                                                 p_savedCalibration));
+    phones.push_back(
+        std::make_unique<TestPhone>(*phoneConfig, "Phone" + std::to_string(phones.size() + 1), p_savedCalibration));
     return *phones.back();
   }
   // A phone of the console's platform: sealed for an XB1 console.
   TestPhone& ConnectedPhone(ConsoleSim::Platform p_platform = ConsoleSim::Platform::XB1) {
     TestPhone& phone = NewPhone();
-    phone.Connect(sim->Port(), kCode, ConsoleSim::IsSealed(p_platform) ? std::optional<Keys>(TestKeys()) : std::nullopt);
+    phone.Connect(sim->Port(), kCode,
+                  ConsoleSim::IsSealed(p_platform) ? std::optional<Keys>(TestKeys()) : std::nullopt);
     EXPECT_TRUE(PumpUntil([&] { return phone.client->IsConnected(); }));
     return phone;
   }

@@ -33,7 +33,8 @@ TEST_F(VoiceThroughRelayTest, TwentyPercentLossDeliversEverySampleWithABoundedBa
   const int half = stream.Windows() / 2;
   const int early = stream.LargestBacklogMs(0, half);
   const int late = stream.LargestBacklogMs(half, stream.Windows());
-  EXPECT_LE(late, early + 500) << "largest backlog " << early << " ms in the first half, " << late << " ms in the second";
+  EXPECT_LE(late, early + 500) << "largest backlog " << early << " ms in the first half, " << late
+                               << " ms in the second";
   EXPECT_LE(late, 1000);
 
   const auto report = PhoneReport(0);
@@ -65,12 +66,14 @@ TEST_F(VoiceThroughRelayTest, DISABLED_MeasureTheVoiceUnderLoss) {
     if (ms <= 300.0) ++inTime;
   }
   std::sort(late.begin(), late.end());
-  const auto at = [&](double p_share) { return late[static_cast<std::size_t>(p_share * static_cast<double>(late.size() - 1))]; };
+  const auto at = [&](double p_share) {
+    return late[static_cast<std::size_t>(p_share * static_cast<double>(late.size() - 1))];
+  };
   const int half = stream.Windows() / 2;
   const auto statistics = transport->Manager()->FirstPeer()->Statistics();
   std::printf("| %4.0f %% | %6.2f %% | %6.2f %% | %7.1f | %7.1f | %5d | %5d | %7llu | %7llu | %7llu |\n", loss * 100,
-              100.0 * inTime / stream.Windows(), 100.0 * stream.arrivedAtEnd / stream.Windows(), at(0.5), at(0.99), stream.LargestBacklogMs(0, half),
-              stream.LargestBacklogMs(half, stream.Windows()),
+              100.0 * inTime / stream.Windows(), 100.0 * stream.arrivedAtEnd / stream.Windows(), at(0.5), at(0.99),
+              stream.LargestBacklogMs(0, half), stream.LargestBacklogMs(half, stream.Windows()),
               static_cast<unsigned long long>(statistics.ReliableSent),
               static_cast<unsigned long long>(statistics.ReliableResent),
               static_cast<unsigned long long>(statistics.ReliableFastResent));

@@ -10,10 +10,10 @@
 #include "pairing/Constants.h"
 #include "platform/engine/Settings.h"
 #include "tests/console-sim/ConsoleSimFixture.h"
+#include "tests/support/TestRuntime.h"
 #include "tools/pairing-service/FormText.h"
 #include "tools/pairing-service/PairingService.h"
 #include "transport/LiteNetServer.h"
-#include "tests/support/TestRuntime.h"
 
 using ConsoleSim::ConsoleSimulator;
 using ConsoleSim::Platform;

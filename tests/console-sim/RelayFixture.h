@@ -41,7 +41,8 @@ class RelayTest : public ConsoleSimTest {
     const auto at = output.find("relay stopped: ");
     EXPECT_NE(at, std::string::npos) << output;
     if (at != std::string::npos) {
-      std::sscanf(output.c_str() + at, "relay stopped: %ld received, %ld forwarded, %ld dropped, %ld duplicated, %ld held back",
+      std::sscanf(output.c_str() + at,
+                  "relay stopped: %ld received, %ld forwarded, %ld dropped, %ld duplicated, %ld held back",
                   &counts.received, &counts.forwarded, &counts.dropped, &counts.duplicated, &counts.heldBack);
     }
     return counts;

@@ -11,10 +11,10 @@
 #include "platform/net/NetSettings.h"
 #include "tests/console-sim/RelayFixture.h"
 
-using Testing::RelayCounts;
-using Testing::RelayTest;
 using Testing::Encoded;
 using Testing::NetworkMessageType;
+using Testing::RelayCounts;
+using Testing::RelayTest;
 using Testing::Tone;
 
 namespace {

@@ -86,9 +86,8 @@ TEST_F(ConsoleSimTest, PhonesAtOnceGetTheirOwnSeatsAndStreams) {
   StartSim(std::move(options));
   auto& first = ConnectedPhone();
   auto& second = ConnectedPhone();
-  ASSERT_TRUE(PumpUntil([&] {
-    return first.Heard(NetworkMessageType::MIC_ON) && second.Heard(NetworkMessageType::MIC_ON);
-  }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return first.Heard(NetworkMessageType::MIC_ON) && second.Heard(NetworkMessageType::MIC_ON); }));
   ASSERT_TRUE(first.assign && second.assign);
   EXPECT_EQ(first.assign->AssignString, "Anna");
   EXPECT_EQ(first.assign->AssignColor, teal);
@@ -125,8 +124,8 @@ TEST_F(ConsoleSimTest, PausesResumesAndOddMessagesAreCounted) {
   ASSERT_TRUE(phone.Send(NetworkMessageType::PAUSE));
   ASSERT_TRUE(phone.Send(NetworkMessageType::RESUME));
   ASSERT_TRUE(phone.Send(NetworkMessageType::PAUSE));
-  ASSERT_TRUE(phone.Send(NetworkMessageType::INFOS));                           // not a phone's message
-  ASSERT_TRUE(phone.Send(NetworkMessageType::CALIBRATION_SAVED));               // its float is missing
+  ASSERT_TRUE(phone.Send(NetworkMessageType::INFOS));                                     // not a phone's message
+  ASSERT_TRUE(phone.Send(NetworkMessageType::CALIBRATION_SAVED));                         // its float is missing
   ASSERT_TRUE(phone.SendRaw(TypeByte(NetworkMessageType::AUDIO_DATA), {3, 0, 1, 2, 3}));  // odd byte count
   ASSERT_TRUE(phone.SendRaw(TypeByte(NetworkMessageType::AUDIO_DATA), {8, 0, 1, 2}));     // count beyond the data
   const auto samples = Tone(100);

@@ -64,29 +64,31 @@ class TestPhone {
   TestPhone(Haldor::LiteNetNetworking::LiteNetClientConfig& p_config, std::string p_name, float p_savedCalibration)
       : config_(p_config), savedCalibration_(p_savedCalibration) {
     client = Engine::GameObject::Create(std::move(p_name))->AddComponent<Haldor::LiteNetNetworking::LiteNetClient>();
-    client->OnConnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr& p_peer,
-                                      const std::optional<std::string>&) {
-      ++connections;
-      if (keys_) {
-        client->RegisterEncryptorForPeer(p_peer,
-                                         std::make_shared<Haldor::LiteNetNetworking::AES256AuthEncryptor>(keys_->enc, keys_->auth));
-      }
-    };
+    client->OnConnectedPeer +=
+        [this](const Haldor::LiteNetNetworking::PeerPtr& p_peer, const std::optional<std::string>&) {
+          ++connections;
+          if (keys_) {
+            client->RegisterEncryptorForPeer(
+                p_peer, std::make_shared<Haldor::LiteNetNetworking::AES256AuthEncryptor>(keys_->enc, keys_->auth));
+          }
+        };
     client->OnDisconnectedPeer += [this](const Haldor::LiteNetNetworking::PeerPtr&) { ++disconnections; };
-    client->OnReceive += [this](const Haldor::LiteNetNetworking::PeerPtr&, Net::NetDataReader& p_reader) {
-      OnMessage(p_reader);
-    };
+    client->OnReceive +=
+        [this](const Haldor::LiteNetNetworking::PeerPtr&, Net::NetDataReader& p_reader) { OnMessage(p_reader); };
   }
 
   // p_keys: seal the link (what the phone does for an XB1 pairing).
-  void Connect(int p_port, const std::string& p_code, std::optional<Keys> p_keys, const std::string& p_ip = "127.0.0.1") {
+  void Connect(int p_port, const std::string& p_code, std::optional<Keys> p_keys,
+               const std::string& p_ip = "127.0.0.1") {
     keys_ = std::move(p_keys);
     client->ConfigureEntity(config_);
     client->Connect(p_ip, p_port, p_code);
   }
 
   bool Send(NetworkMessageType p_type) { return client->Send(TypeByte(p_type)); }
-  bool SendRaw(std::uint8_t p_type, const std::vector<std::uint8_t>& p_payload) { return client->Send(p_type, p_payload); }
+  bool SendRaw(std::uint8_t p_type, const std::vector<std::uint8_t>& p_payload) {
+    return client->Send(p_type, p_payload);
+  }
 
   // Sends the samples as AUDIO_DATA frames of at most 2048 samples, as the game client does.
   int SendAudio(const std::vector<float>& p_samples) {

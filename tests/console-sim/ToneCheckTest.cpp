@@ -50,15 +50,15 @@ TEST_P(ToneCheckTest, CountsBreaksOfThePhase) {
   EXPECT_EQ(check.Positions().size(), static_cast<std::size_t>(c.breaks));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToneCheckTest,
-    ::testing::Values(ToneCase{"Continuous", 440, 0.9, {{0, 2048}, {2048, 2048}, {4096, 904}}, 0},
-                      ToneCase{"QuietAndHigh", 3000, 0.05, {{0, 2048}, {2048, 2048}}, 0},
-                      ToneCase{"OneSampleMissing", 1000, 0.9, {{0, 2048}, {2049, 2048}}, 1},
-                      ToneCase{"FrameMissing", 440, 0.9, {{0, 2048}, {4096, 2048}}, 1},
-                      ToneCase{"FrameRepeated", 440, 0.9, {{0, 2048}, {2048, 2048}, {2048, 2048}}, 1},
-                      ToneCase{"TwoBreaks", 440, 0.9, {{0, 1000}, {1500, 1000}, {2200, 1000}}, 2}),
-    [](const auto& p_info) { return std::string(p_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ToneCheckTest,
+                         ::testing::Values(ToneCase{"Continuous", 440, 0.9, {{0, 2048}, {2048, 2048}, {4096, 904}}, 0},
+                                           ToneCase{"QuietAndHigh", 3000, 0.05, {{0, 2048}, {2048, 2048}}, 0},
+                                           ToneCase{"OneSampleMissing", 1000, 0.9, {{0, 2048}, {2049, 2048}}, 1},
+                                           ToneCase{"FrameMissing", 440, 0.9, {{0, 2048}, {4096, 2048}}, 1},
+                                           ToneCase{
+                                               "FrameRepeated", 440, 0.9, {{0, 2048}, {2048, 2048}, {2048, 2048}}, 1},
+                                           ToneCase{"TwoBreaks", 440, 0.9, {{0, 1000}, {1500, 1000}, {2200, 1000}}, 2}),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 // The phone's own test tone: a full-scale table of one second whose phase is computed in single
 // precision, so its samples wander by a few steps late in the table; that is no break.

@@ -22,8 +22,8 @@ namespace Testing {
 struct VoiceStream {
   static constexpr int kWindow = 800;  // samples per capture window (16.7 ms at 48 kHz)
   std::vector<float> tone;
-  std::vector<double> lateMs;      // per window: handed over to arrived at the console; < 0 never arrived
-  std::vector<int> backlogMs;      // per window: the phone's backlog right after it was handed over
+  std::vector<double> lateMs;       // per window: handed over to arrived at the console; < 0 never arrived
+  std::vector<int> backlogMs;       // per window: the phone's backlog right after it was handed over
   int arrivedAtEnd = 0;             // windows at the console when the last one was handed over
   std::int64_t backlogDropped = 0;  // samples the phone dropped from its backlog
   std::int64_t windowDropped = 0;   // samples cut from over-long windows
@@ -31,7 +31,8 @@ struct VoiceStream {
   int Windows() const { return static_cast<int>(lateMs.size()); }
   int LargestBacklogMs(int p_from, int p_to) const {
     int largest = 0;
-    for (int i = p_from; i < p_to && i < static_cast<int>(backlogMs.size()); ++i) largest = std::max(largest, backlogMs[i]);
+    for (int i = p_from; i < p_to && i < static_cast<int>(backlogMs.size()); ++i)
+      largest = std::max(largest, backlogMs[i]);
     return largest;
   }
 };
@@ -63,7 +64,8 @@ class VoiceThroughRelayTest : public RelayTest {
     game->OnMicrophoneOnReceived() += [this] { micOn = true; };
     game->ConnectToConsole(pairing);
     ASSERT_TRUE(PumpUntil([&] { return sim->ConnectedPhones() == 1 && sim->Samples(1) != nullptr; }, 8.0));
-    ASSERT_TRUE(PumpUntil([&] { return game->Link() == Haldor::Network::Client::LiteNetGameClient::LinkProgress::Up; }, 8.0));
+    ASSERT_TRUE(
+        PumpUntil([&] { return game->Link() == Haldor::Network::Client::LiteNetGameClient::LinkProgress::Up; }, 8.0));
     // The microphone starts when the console asks for it.
     ASSERT_TRUE(PumpUntil([&] { return micOn; }, 8.0));
   }
@@ -105,7 +107,8 @@ class VoiceThroughRelayTest : public RelayTest {
     }
     stream.arrivedAtEnd = arrived;
     // The microphone goes on handing over empty windows, which lets the backlog drain.
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p_drainSeconds));
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p_drainSeconds));
     while (arrived < windows && Clock::now() < end) {
       ring.Length(0);
       game->SendAudioData(ring);

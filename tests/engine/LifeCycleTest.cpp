@@ -43,8 +43,8 @@ TEST_F(LifeCycle, HooksRunInFrameOrderAcrossBehaviours) {
   EXPECT_EQ(journal, (Journal{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
   journal.clear();
   rt.Frame();
-  EXPECT_EQ(journal, (Journal{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate",
-                              "A.OnGUI", "B.OnGUI"}));
+  EXPECT_EQ(journal, (Journal{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnGUI",
+                              "B.OnGUI"}));
   journal.clear();
   rt.Frame();
   EXPECT_EQ(journal, (Journal{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnGUI", "B.OnGUI"}));

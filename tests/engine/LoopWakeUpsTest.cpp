@@ -53,7 +53,8 @@ TEST_F(WakeUps, FivePerMillisecondsWakeThreeTimesBetweenFramesAtSixtyFrames) {
 TEST_F(WakeUps, NoPeriodMeansNoWakeUpsAndABadPeriodIsNone) {
   RunFrames(10);
   EXPECT_TRUE(ticks.empty());
-  for (const double bad : {-0.005, 0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+  for (const double bad :
+       {-0.005, 0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     rt.runtime->TickPeriod(bad);
     EXPECT_EQ(rt.runtime->TickPeriod(), 0.0) << bad;
   }

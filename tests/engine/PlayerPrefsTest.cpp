@@ -1,6 +1,5 @@
 // Preferences: the typed facade over both stores, and the SQLite file's durability and its
 // handling of files it cannot read. Every test works on real files in its own temp folder.
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -8,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>

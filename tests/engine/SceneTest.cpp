@@ -27,9 +27,10 @@ class Scenes : public ::testing::Test {
         built.push_back(p_scene.name());
       });
     }
-    changes = Engine::Subscription<Scene, Scene>(SceneManager::activeSceneChanged(), [this](const Scene& p_old, const Scene& p_new) {
-      journal.push_back("changed " + p_old.name() + " -> " + p_new.name());
-    });
+    changes = Engine::Subscription<Scene, Scene>(SceneManager::activeSceneChanged(),
+                                                 [this](const Scene& p_old, const Scene& p_new) {
+                                                   journal.push_back("changed " + p_old.name() + " -> " + p_new.name());
+                                                 });
   }
   Journal journal;  // outlives the runtime, whose teardown still reports hooks
   std::vector<std::string> built;

@@ -49,23 +49,27 @@ TEST_F(HostileSettings, DeepKeysAndTableHeadersAreRefusedWithTheFileAndLine) {
       {"table header", "# settings\n\n\n[" + deep + "]\n"},
       {"array of tables header", "# settings\n\n\n[[" + deep + "]]\n"},
       {"key of an inline table", "# settings\n[audio]\n\nx = { " + deep + " = 1 }\n"},
-      {"quoted parts", "# settings\n\n\n" + [] {
-         std::string key = "\"q\"";
-         for (int i = 0; i < 40000; ++i) key += ".\"q.r\"";
-         return key;
-       }() + " = 1\n"},
-      {"spaced parts", "# a\n# b\n# c\n" + [] {
-         std::string key = "a";
-         for (int i = 0; i < 40000; ++i) key += " . 'b'";
-         return key;
-       }() + " = 1\n"},
+      {"quoted parts", "# settings\n\n\n" +
+                           [] {
+                             std::string key = "\"q\"";
+                             for (int i = 0; i < 40000; ++i) key += ".\"q.r\"";
+                             return key;
+                           }() +
+                           " = 1\n"},
+      {"spaced parts", "# a\n# b\n# c\n" +
+                           [] {
+                             std::string key = "a";
+                             for (int i = 0; i < 40000; ++i) key += " . 'b'";
+                             return key;
+                           }() +
+                           " = 1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Engine::LogCapture log;
     LoadAfterAValidFile(c.text);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Settings: cannot read " + file_.string() +
-                                                      " (a key or table header of more than 32 parts at line 4)"),
+                                                     " (a key or table header of more than 32 parts at line 4)"),
               1)
         << log.Dump();
   }

@@ -50,8 +50,8 @@ TEST_F(SettingsKeys, EachKeyIsCheckedForItsTypeAndValues) {
       {"\"a\\u001b[2Jb\" = 1\n", LogLevel::Warning, R"(unknown key "a\x1b[2Jb" in settings.toml line 1)",
        "pairing.host", "fallback"},
       // A free text is never quoted back: it may be a secret.
-      {"[pairing]\npass_phrase = 7\n", LogLevel::Error, "\"pairing.pass_phrase\" in settings.toml line 2 should be a text",
-       "pairing.pass_phrase", "fallback"},
+      {"[pairing]\npass_phrase = 7\n", LogLevel::Error,
+       "\"pairing.pass_phrase\" in settings.toml line 2 should be a text", "pairing.pass_phrase", "fallback"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toml);

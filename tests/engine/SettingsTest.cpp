@@ -16,9 +16,10 @@ class SettingsFile : public ::testing::Test {
 };
 
 TEST_F(SettingsFile, ValuesOfTheFileWinOverDefaultsAndOverridesWinOverTheFile) {
-  ASSERT_TRUE(Settings::LoadText("[pairing]\nhost = \"pair.example\"\ntimeout = 15\n[transport]\nport = 9050\n"
-                                 "ratio = 0.5\nsealed = true\n",
-                                 "test"));
+  ASSERT_TRUE(
+      Settings::LoadText("[pairing]\nhost = \"pair.example\"\ntimeout = 15\n[transport]\nport = 9050\n"
+                         "ratio = 0.5\nsealed = true\n",
+                         "test"));
   EXPECT_EQ(Settings::GetString("pairing.host", "default"), "pair.example");
   EXPECT_EQ(Settings::GetInt("transport.port", 1), 9050);
   EXPECT_DOUBLE_EQ(Settings::GetFloat("transport.ratio", 1), 0.5);

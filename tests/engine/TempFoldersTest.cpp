@@ -1,12 +1,12 @@
 // Temporary folders were left behind: 20 killed demos left 20 folders with the development
 // certificate authority in them. They now live under one folder per user, go at exit, and the
 // folders of a process that is gone are removed by the next one.
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>

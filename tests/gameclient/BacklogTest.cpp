@@ -234,12 +234,16 @@ TEST_P(FramePacing, ALossyLinkGetsFramesThatFitOneDatagram) {
   AudioData none;
   none.Capacity(1);
   none.Length(0);
-  ASSERT_TRUE(PumpUntil([&] {
-    game->SendAudioData(none);  // the capture goes on with nothing new: the last partial frame leaves
-    return static_cast<int>(Received().size()) == fed;
-  }, 8.0)) << Received().size() << " of " << fed;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        game->SendAudioData(none);  // the capture goes on with nothing new: the last partial frame leaves
+        return static_cast<int>(Received().size()) == fed;
+      },
+      8.0))
+      << Received().size() << " of " << fed;
   const auto received = Received();
-  for (int i = 0; i < fed; ++i) ASSERT_EQ(received[static_cast<std::size_t>(i)], static_cast<std::int16_t>(i % 30000)) << i;
+  for (int i = 0; i < fed; ++i)
+    ASSERT_EQ(received[static_cast<std::size_t>(i)], static_cast<std::int16_t>(i % 30000)) << i;
 
   const int limit = transport->LargestSingleDatagramPayload(peer);  // the byte count and the samples
   std::vector<std::size_t> frameBytes;
@@ -275,6 +279,8 @@ TEST_P(FramePacing, ALossyLinkGetsFramesThatFitOneDatagram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, FramePacing, ::testing::Values(LossCase{"Clean", 0}, LossCase{"TwentyPercent", 20}),
-                         [](const ::testing::TestParamInfo<LossCase>& p_info) { return std::string(p_info.param.name); });
+                         [](const ::testing::TestParamInfo<LossCase>& p_info) {
+                           return std::string(p_info.param.name);
+                         });
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST(NetworkController, TitleTextFormWritesTheIdentifierAsEightHexDigits) {
             "TitleStateDescription : [DisplayName:Cantora 2020|GameId:QX_2020|TitleId:0x00000000|State:NotLaunch]");
   TitleStateDescription focused("X", 0x1A2B, "QX_2019");
   focused.TitleState = Haldor::Network::Client::TitleState::Focused;
-  EXPECT_EQ(focused.ToString(), "TitleStateDescription : [DisplayName:X|GameId:QX_2019|TitleId:0x00001A2B|State:Focused]");
+  EXPECT_EQ(focused.ToString(),
+            "TitleStateDescription : [DisplayName:X|GameId:QX_2019|TitleId:0x00001A2B|State:Focused]");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace Testing {
 
 class TlsServer {
  public:
-  explicit TlsServer(std::string  p_host = "127.0.0.1")
+  explicit TlsServer(std::string p_host = "127.0.0.1")
       : host_(std::move(p_host)),
         certificates_(PairingService::DevCertificates::Generate()),
         server_(certificates_.ServerCertificate(), certificates_.ServerKey()) {

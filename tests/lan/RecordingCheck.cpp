@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/CaptureTap.h"
 #include "cli/DemoPhoneCommand.h"
+#include "demo/CaptureTap.h"
 #include "demo/Recording.h"
 
 namespace {

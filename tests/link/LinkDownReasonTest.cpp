@@ -30,16 +30,15 @@ TEST_P(LinkDownWords, NameWhatHappenedWithItsFigures) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryReason, LinkDownWords,
-    ::testing::Values(Reason{Net::DisconnectReason::Rejected, "the console refused the connection code"},
-                      Reason{Net::DisconnectReason::ConnectionFailed, "no answer from 127.0.0.1:9050 after 10 attempts"},
-                      Reason{Net::DisconnectReason::RemoteClose, "the console closed the link"},
-                      Reason{Net::DisconnectReason::Timeout, "timed out after 5 s of silence"},
-                      Reason{Net::DisconnectReason::HostUnreachable,
-                             "the console's address cannot be reached (HostUnreachable)"},
-                      Reason{Net::DisconnectReason::InvalidProtocol,
-                             "the console speaks another version of the link's protocol"},
-                      Reason{Net::DisconnectReason::LocalDisconnect, "the phone closed the link"},
-                      Reason{Net::DisconnectReason::UnknownHost, "the console's address could not be resolved"}),
+    ::testing::Values(
+        Reason{Net::DisconnectReason::Rejected, "the console refused the connection code"},
+        Reason{Net::DisconnectReason::ConnectionFailed, "no answer from 127.0.0.1:9050 after 10 attempts"},
+        Reason{Net::DisconnectReason::RemoteClose, "the console closed the link"},
+        Reason{Net::DisconnectReason::Timeout, "timed out after 5 s of silence"},
+        Reason{Net::DisconnectReason::HostUnreachable, "the console's address cannot be reached (HostUnreachable)"},
+        Reason{Net::DisconnectReason::InvalidProtocol, "the console speaks another version of the link's protocol"},
+        Reason{Net::DisconnectReason::LocalDisconnect, "the phone closed the link"},
+        Reason{Net::DisconnectReason::UnknownHost, "the console's address could not be resolved"}),
     [](const auto& p_info) { return std::string(Net::ToString(p_info.param.reason)); });
 
 TEST(LinkDownWords, ATimeOutOfAnotherLengthSaysSo) {

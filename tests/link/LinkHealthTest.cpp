@@ -22,8 +22,8 @@ TEST(LatencyChecker, GradesWithStrictThresholds) {
   const struct {
     float latency;
     Quality quality;
-  } cases[] = {{0.0f, Quality::Ok},  {0.01f, Quality::Ok},  {0.0101f, Quality::Low}, {0.03f, Quality::Low},
-               {0.05f, Quality::Low}, {0.0501f, Quality::Bad}, {0.06f, Quality::Bad},  {3.0f, Quality::Bad}};
+  } cases[] = {{0.0f, Quality::Ok},   {0.01f, Quality::Ok},    {0.0101f, Quality::Low}, {0.03f, Quality::Low},
+               {0.05f, Quality::Low}, {0.0501f, Quality::Bad}, {0.06f, Quality::Bad},   {3.0f, Quality::Bad}};
   Testing::TestRuntime rt;
   auto* checker = Engine::GameObject::Create("Signal")->AddComponent<LatencyChecker>();
   checker->DebugValue = true;
@@ -44,7 +44,8 @@ class SignalIndicator : public ::testing::Test {
     const char* states[] = {"Ok", "Low", "Bad"};
     for (const char* state : states) machine->AddState(state);
     for (int to = 0; to < 3; ++to) {
-      machine->AddTransition("", states[to], {{Engine::AnimatorConditionMode::Equals, "Quality", static_cast<float>(to)}});
+      machine->AddTransition("", states[to],
+                             {{Engine::AnimatorConditionMode::Equals, "Quality", static_cast<float>(to)}});
     }
     Engine::GameObject* object = Engine::GameObject::Create("SignalBars");
     animator = object->AddComponent<Engine::Animator>();

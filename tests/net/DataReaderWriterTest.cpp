@@ -34,9 +34,11 @@ TEST(NetDataWriterTest, PrimitivesAreLittleEndian) {
       {"i32", [](Net::NetDataWriter& p_w) { p_w.Put(std::int32_t{0x12345678}); }, {0x78, 0x56, 0x34, 0x12}},
       {"i32 -2", [](Net::NetDataWriter& p_w) { p_w.Put(std::int32_t{-2}); }, {0xFE, 0xFF, 0xFF, 0xFF}},
       {"u32", [](Net::NetDataWriter& p_w) { p_w.Put(std::uint32_t{1164}); }, {0x8C, 0x04, 0x00, 0x00}},
-      {"i64 ticks", [](Net::NetDataWriter& p_w) { p_w.Put(std::int64_t{637006032000000000}); },
+      {"i64 ticks",
+       [](Net::NetDataWriter& p_w) { p_w.Put(std::int64_t{637006032000000000}); },
        {0x00, 0x20, 0x24, 0x71, 0x9C, 0x19, 0xD7, 0x08}},
-      {"u64", [](Net::NetDataWriter& p_w) { p_w.Put(std::uint64_t{0x0102030405060708}); },
+      {"u64",
+       [](Net::NetDataWriter& p_w) { p_w.Put(std::uint64_t{0x0102030405060708}); },
        {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}},
       {"f32 1.0", [](Net::NetDataWriter& p_w) { p_w.Put(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
       {"f32 -1.0", [](Net::NetDataWriter& p_w) { p_w.Put(-1.0f); }, {0x00, 0x00, 0x80, 0xBF}},
@@ -71,8 +73,8 @@ TEST(NetDataWriterTest, AssignMessageLayout) {
   writer.Put(std::uint8_t{0x36});
   writer.Put("1");
   for (int i = 0; i < 4; ++i) writer.Put(1.0f);
-  const Bytes expected = {0x36, 0x01, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00,
-                          0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F};
+  const Bytes expected = {0x36, 0x01, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x80, 0x3F, 0x00,
+                          0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F};
   EXPECT_EQ(Content(writer), expected);
 }
 
@@ -170,7 +172,7 @@ TEST(NetDataReaderTest, TruncatedValuesThrowAndLeaveThePosition) {
 
 TEST(NetDataReaderTest, BoundedStringRejectsLongTextButConsumesOnlyThePrefix) {
   Net::NetDataWriter writer;
-  writer.Put("abcdef");        // 6 characters
+  writer.Put("abcdef");            // 6 characters
   writer.Put("\xC3\xA9\xC3\xA9");  // 2 characters in 4 bytes
   writer.Put("abc");
   Net::NetDataReader reader(writer.Data(), writer.Length());

@@ -23,15 +23,15 @@ class WrongKeyFlood {
   explicit WrongKeyFlood(std::uint32_t p_seed) : random_(p_seed), times_(kEndpoints, NetTest::kExampleTicks) {}
 
   static Net::NetEndPoint EndPoint(int p_index) {
-    return {"10.9." + std::to_string(p_index / 200) + "." + std::to_string(p_index % 200),
-                            20000 + p_index};
+    return {"10.9." + std::to_string(p_index / 200) + "." + std::to_string(p_index % 200), 20000 + p_index};
   }
 
   // Two requests per millisecond.
   void Send(NetTest::MemoryNetwork::Node& p_server) {
     for (int i = 0; i < 2; ++i) {
       const int index = static_cast<int>(random_() % kEndpoints);
-      if (random_() % 4 != 0) times_[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(1 + random_() % 1000);
+      if (random_() % 4 != 0)
+        times_[static_cast<std::size_t>(index)] += static_cast<std::int64_t>(1 + random_() % 1000);
       Net::NetDataWriter key;
       key.Put("wrong-" + std::to_string(random_() % 10000));
       Bytes request(13, 0);

@@ -59,7 +59,8 @@ TEST(FragmentAssemblerTest, BoundsMessagesBytesAndAge) {
   limits.timeoutUs = 1'000'000;
   Net::FragmentAssembler assembler(limits);
   Bytes out;
-  for (std::uint16_t id = 0; id < 4; ++id) EXPECT_EQ(Add(assembler, Fragment(id, 0, 2, Bytes(500, 1)), out), Result::Stored);
+  for (std::uint16_t id = 0; id < 4; ++id)
+    EXPECT_EQ(Add(assembler, Fragment(id, 0, 2, Bytes(500, 1)), out), Result::Stored);
   EXPECT_EQ(Add(assembler, Fragment(4, 0, 2, Bytes(500, 1)), out), Result::Refused);
   EXPECT_EQ(assembler.Count(), 4u);
   // Bytes: the fifth 500-byte part of an existing message would pass 3000 with the next ones.

@@ -1,8 +1,7 @@
 // NetManager over real UDP sockets on loopback: handshake, traffic under simulated loss, events
 // only on the polling thread, time-out, unconnected messages, IPv6, and stopping from a callback.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,7 +45,8 @@ struct Loopback : ::testing::Test {
     EXPECT_TRUE(client.Start());
     auto peer = client.Connect(p_host, server.LocalPort(), "key");
     EXPECT_NE(peer, nullptr);
-    EXPECT_TRUE(PollUntil({&server, &client}, [&] { return !clientEvents.connected.empty() && !serverEvents.connected.empty(); }));
+    EXPECT_TRUE(PollUntil({&server, &client},
+                          [&] { return !clientEvents.connected.empty() && !serverEvents.connected.empty(); }));
     return peer;
   }
 };
@@ -71,9 +71,8 @@ TEST_F(Loopback, ConnectsAndExchangesMessagesWithEventsOnThePollingThread) {
     ASSERT_TRUE(peer->Send(writer, DeliveryMethod::ReliableOrdered));
     ASSERT_TRUE(peers[0]->Send(writer, DeliveryMethod::ReliableUnordered));
   }
-  ASSERT_TRUE(PollUntil({&server, &client}, [&] {
-    return serverEvents.received.size() == 50 && clientEvents.received.size() == 50;
-  }));
+  ASSERT_TRUE(PollUntil({&server, &client},
+                        [&] { return serverEvents.received.size() == 50 && clientEvents.received.size() == 50; }));
   for (int i = 0; i < 50; ++i) {
     Net::NetDataReader reader(serverEvents.received[static_cast<std::size_t>(i)].bytes.data(),
                               serverEvents.received[static_cast<std::size_t>(i)].bytes.size());
@@ -102,7 +101,8 @@ TEST_F(Loopback, ReliableOrderedSurvivesALossyLink) {
     sent.push_back(NetTest::Pattern(4160, static_cast<std::uint32_t>(i)));
     ASSERT_TRUE(peer->Send(sent.back().data(), sent.back().size(), DeliveryMethod::ReliableOrdered));
   }
-  ASSERT_TRUE(PollUntil({&server, &client}, [&] { return serverEvents.received.size() >= sent.size(); }, 15000));
+  ASSERT_TRUE(PollUntil(
+      {&server, &client}, [&] { return serverEvents.received.size() >= sent.size(); }, 15000));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.PollEvents();
   ASSERT_EQ(serverEvents.received.size(), sent.size());
@@ -126,7 +126,8 @@ TEST_F(Loopback, PeerThatGoesSilentTimesOut) {
   auto peer = Connect();
   ASSERT_NE(peer, nullptr);
   server.Stop(false);  // gone without a word
-  ASSERT_TRUE(PollUntil({&client}, [&] { return !clientEvents.disconnected.empty(); }, 3000));
+  ASSERT_TRUE(PollUntil(
+      {&client}, [&] { return !clientEvents.disconnected.empty(); }, 3000));
   EXPECT_EQ(clientEvents.disconnected[0].reason, DisconnectReason::Timeout);
   EXPECT_EQ(peer->ConnectionState(), ConnectionState::Disconnected);
 }
@@ -197,7 +198,8 @@ TEST_F(Loopback, UnconnectedMessagesAndBroadcastsOnlyWhenEnabled) {
   for (const auto& message : serverEvents.unconnected) EXPECT_EQ(message.bytes, (Bytes{0xAA, 0xBB}));
   EXPECT_EQ(serverEvents.unconnected[0].from, Net::NetEndPoint("127.0.0.1", client.LocalPort()));
   int broadcasts = 0;
-  for (const auto& message : serverEvents.unconnected) broadcasts += message.type == Net::UnconnectedMessageType::Broadcast;
+  for (const auto& message : serverEvents.unconnected)
+    broadcasts += message.type == Net::UnconnectedMessageType::Broadcast;
   EXPECT_EQ(broadcasts, 1);
 }
 
@@ -271,7 +273,8 @@ TEST_F(Loopback, LibraryLogLinesReachTheSinkOnThePollingThread) {
   Net::NetConfig quick;
   quick.DisconnectTimeout = 300;
   client.Config(quick);
-  PollUntil({&client}, [&] { return !clientEvents.disconnected.empty(); }, 3000);
+  PollUntil(
+      {&client}, [&] { return !clientEvents.disconnected.empty(); }, 3000);
   client.PollEvents();
   Net::NetDebug::Logger(nullptr);
   bool refused = false;

@@ -68,7 +68,8 @@ TEST(MtuTest, ChecksThatDoNotValidateAreIgnored) {
   Bytes badLead = MtuPacket(0x0C, 1164);
   Net::Wire::WriteI32(badLead.data() + 1, 1392);
   const Bytes tooSmall = MtuPacket(0x0C, 400);
-  for (const Bytes& check : {badTrailer, badLead, tooSmall}) pair.network.Inject(pair.clientAddress, pair.serverAddress, check);
+  for (const Bytes& check : {badTrailer, badLead, tooSmall})
+    pair.network.Inject(pair.clientAddress, pair.serverAddress, check);
   EXPECT_TRUE(pair.network.SentBetween(pair.serverAddress, pair.clientAddress, Net::Protocol::MtuOk).empty());
   // A valid one is answered, unchanged apart from the kind.
   const Bytes valid = MtuPacket(0x0C, 1164);

@@ -36,7 +36,8 @@ void MemoryNetwork::SetLink(const Net::NetEndPoint& p_from, const Net::NetEndPoi
   links_.insert_or_assign(std::make_pair(p_from, p_to), Net::LinkSimulator(p_link));
 }
 
-void MemoryNetwork::SetLinks(const Net::NetEndPoint& p_a, const Net::NetEndPoint& p_b, const Net::LinkSimulation& p_link) {
+void MemoryNetwork::SetLinks(const Net::NetEndPoint& p_a, const Net::NetEndPoint& p_b,
+                             const Net::LinkSimulation& p_link) {
   Net::LinkSimulation reverse = p_link;
   reverse.Seed = p_link.Seed * 7919u + 1u;
   SetLink(p_a, p_b, p_link);
@@ -136,8 +137,8 @@ std::shared_ptr<Net::NetPeer> Pair::Connect(const std::string& p_key) {
 
 std::shared_ptr<Net::NetPeer> Pair::ConnectAndWait() {
   auto peer = Connect();
-  EXPECT_TRUE(network.RunUntil([&] { return !client->listener.connected.empty() && !server->listener.connected.empty(); },
-                               20000));
+  EXPECT_TRUE(network.RunUntil(
+      [&] { return !client->listener.connected.empty() && !server->listener.connected.empty(); }, 20000));
   return peer;
 }
 

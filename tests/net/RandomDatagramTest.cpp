@@ -29,7 +29,8 @@ void RandomDatagram(std::mt19937& p_random, Bytes& p_bytes) {
   if (size > 3 && property <= 2) p_bytes[3] = static_cast<std::uint8_t>(p_random() % 6);  // near-valid channel ids
   if (size > 3 && property <= 1) Net::Wire::WriteU16(p_bytes.data() + 1, static_cast<std::uint16_t>(p_random() % 128));
   if (size > 6 && property == 15) Net::Wire::WriteU16(p_bytes.data() + 1, static_cast<std::uint16_t>(p_random() % 16));
-  if (size > 9 && (p_bytes[0] & 0x80) != 0) Net::Wire::WriteU16(p_bytes.data() + 8, static_cast<std::uint16_t>(p_random() % 8));
+  if (size > 9 && (p_bytes[0] & 0x80) != 0)
+    Net::Wire::WriteU16(p_bytes.data() + 8, static_cast<std::uint16_t>(p_random() % 8));
 }
 
 TEST(RandomDatagramTest, NothingFromAnyoneCrashesOrGrowsWithoutBound) {
@@ -40,7 +41,8 @@ TEST(RandomDatagramTest, NothingFromAnyoneCrashesOrGrowsWithoutBound) {
   pair.network.RecordDatagrams(false);
   pair.client->online = false;  // the junk below comes "from" the client's address as well
   std::vector<Net::NetEndPoint> strangers;
-  for (int i = 0; i < 1000; ++i) strangers.emplace_back("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250), 1000 + i % 3);
+  for (int i = 0; i < 1000; ++i)
+    strangers.emplace_back("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250), 1000 + i % 3);
   std::mt19937 random(seed);
   Bytes datagram;
   for (long i = 0; i < count; ++i) {

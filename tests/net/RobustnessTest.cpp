@@ -21,9 +21,8 @@ TEST(RobustnessTest, TruncatedHeadersAndUnknownKindsGetNoAnswer) {
   };
   // One byte short of each kind's header, a fragmented packet without its fragment header, kinds
   // 20..31, an empty datagram, and one longer than any peer may send.
-  const Case cases[] = {{0x01, 3},  {0x02, 3},  {0x03, 2},  {0x04, 10}, {0x05, 12}, {0x06, 10},
-                        {0x07, 8},  {0x81, 9},  {0x80, 6},  {0x14, 30}, {0x1F, 5},  {0x00, 0},
-                        {0x00, 1433}};
+  const Case cases[] = {{0x01, 3}, {0x02, 3}, {0x03, 2},  {0x04, 10}, {0x05, 12}, {0x06, 10},  {0x07, 8},
+                        {0x81, 9}, {0x80, 6}, {0x14, 30}, {0x1F, 5},  {0x00, 0},  {0x00, 1433}};
   for (const Case& c : cases) {
     Bytes datagram(c.length, 0);
     if (!datagram.empty()) datagram[0] = c.header;
@@ -279,7 +278,8 @@ TEST(RobustnessTest, LateRejectWithChangedConnectionNumberStillEndsTheAttempt) {
   Pair pair;
   pair.server->online = false;
   auto peer = pair.Connect();
-  const auto request = pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::ConnectRequest)[0].bytes;
+  const auto request =
+      pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::ConnectRequest)[0].bytes;
   // A server that replaced an old record answers with N = 1 in the header; T matches.
   Bytes reject(9, 0);
   reject[0] = 0x27;

@@ -33,7 +33,8 @@ struct ServerSide {
       manager.PollEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const bool closed = !events.disconnected.empty() && events.disconnected[0].reason == Net::DisconnectReason::RemoteClose;
+    const bool closed =
+        !events.disconnected.empty() && events.disconnected[0].reason == Net::DisconnectReason::RemoteClose;
     std::fputs(closed ? "server saw the remote close\n" : "server saw no disconnect\n", stderr);
   }
 };

@@ -67,8 +67,9 @@ TEST(WireFormatTest, ConnectRequestAndAccept) {
   ASSERT_EQ(requests.size(), 1u);
   const std::int64_t connectTime = Net::Wire::ReadI64(requests[0].bytes.data() + 5);
   EXPECT_GE(connectTime, NetTest::kExampleTicks);  // the client's UTC clock (or later, if it was used before)
-  EXPECT_EQ(requests[0].bytes,
-            Concat({{0x05, 0x09, 0x00, 0x00, 0x00}, TicksBytes(connectTime), {0x03, 0x00, 0x00, 0x00, 0x41, 0x42, 0x43}}));
+  EXPECT_EQ(
+      requests[0].bytes,
+      Concat({{0x05, 0x09, 0x00, 0x00, 0x00}, TicksBytes(connectTime), {0x03, 0x00, 0x00, 0x00, 0x41, 0x42, 0x43}}));
   const auto accepts = pair.network.SentBetween(pair.serverAddress, pair.clientAddress, Net::Protocol::ConnectAccept);
   ASSERT_EQ(accepts.size(), 1u);
   EXPECT_EQ(accepts[0].bytes, Concat({{0x06}, TicksBytes(connectTime), {0x00, 0x00}}));
@@ -82,7 +83,8 @@ TEST(WireFormatTest, ConnectRequestAndAccept) {
   ASSERT_EQ(second.size(), 2u);
   EXPECT_EQ(second[1].bytes[0], 0x25);
   const std::int64_t secondTime = Net::Wire::ReadI64(second[1].bytes.data() + 5);
-  const auto secondAccept = pair.network.SentBetween(pair.serverAddress, pair.clientAddress, Net::Protocol::ConnectAccept);
+  const auto secondAccept =
+      pair.network.SentBetween(pair.serverAddress, pair.clientAddress, Net::Protocol::ConnectAccept);
   ASSERT_EQ(secondAccept.size(), 2u);
   EXPECT_EQ(secondAccept[1].bytes, Concat({{0x06}, TicksBytes(secondTime), {0x01, 0x00}}));
 }
@@ -178,7 +180,8 @@ TEST(WireFormatTest, DataPacketsOfEveryMethod) {
   pair.network.Run(300);  // past the first-send hold
   EXPECT_EQ(FirstDataDatagram(pair, peer, Net::DeliveryMethod::ReliableOrdered),
             (Bytes{0x01, 0x00, 0x00, 0x02, 0x36, 0x01, 0x00, 0x00, 0x00}));
-  EXPECT_EQ(FirstDataDatagram(pair, peer, Net::DeliveryMethod::Unreliable), (Bytes{0x00, 0x36, 0x01, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(FirstDataDatagram(pair, peer, Net::DeliveryMethod::Unreliable),
+            (Bytes{0x00, 0x36, 0x01, 0x00, 0x00, 0x00}));
   EXPECT_EQ(FirstDataDatagram(pair, peer, Net::DeliveryMethod::Sequenced),
             (Bytes{0x01, 0x01, 0x00, 0x01, 0x36, 0x01, 0x00, 0x00, 0x00}));
   EXPECT_EQ(FirstDataDatagram(pair, peer, Net::DeliveryMethod::ReliableUnordered),
@@ -255,7 +258,8 @@ TEST(WireFormatTest, DisconnectShutdownOkAndInvalidProtocol) {
   Pair pair;
   auto peer = pair.ConnectAndWait();
   const std::int64_t connectTime = Net::Wire::ReadI64(
-      pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::ConnectRequest)[0].bytes.data() + 5);
+      pair.network.SentBetween(pair.clientAddress, pair.serverAddress, Net::Protocol::ConnectRequest)[0].bytes.data() +
+      5);
   Net::NetDataWriter bye;
   bye.Put("bye");
   peer->Disconnect(bye);
@@ -269,7 +273,9 @@ TEST(WireFormatTest, DisconnectShutdownOkAndInvalidProtocol) {
   Pair plain;
   auto other = plain.ConnectAndWait();
   const std::int64_t otherTime = Net::Wire::ReadI64(
-      plain.network.SentBetween(plain.clientAddress, plain.serverAddress, Net::Protocol::ConnectRequest)[0].bytes.data() + 5);
+      plain.network.SentBetween(plain.clientAddress, plain.serverAddress, Net::Protocol::ConnectRequest)[0]
+          .bytes.data() +
+      5);
   other->Disconnect();
   EXPECT_EQ(plain.network.SentBetween(plain.clientAddress, plain.serverAddress, Net::Protocol::Disconnect)[0].bytes,
             Concat({{0x07}, TicksBytes(otherTime)}));

@@ -1,13 +1,13 @@
 // The stored pairing list when storing it goes wrong: the process killed in the middle of a
 // write, a file-size limit (a full disk) and a read-only data folder. The list on disk is
 // always the old one or the new one, and readable.
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -27,8 +27,8 @@ constexpr const char* kKey = "HaldorCompanionPairingInfos";
 CompanionConnectResponse Pairing(int p_number) {
   CompanionConnectResponse response;
   response.success = true;
-  response.Result = CompanionConnectResult{"CODE-" + std::to_string(p_number), "192.168.1.20", p_number, "ZW5j",
-                                           "YXV0aA==", "XB1", "T1", "1.0"};
+  response.Result = CompanionConnectResult{
+      "CODE-" + std::to_string(p_number), "192.168.1.20", p_number, "ZW5j", "YXV0aA==", "XB1", "T1", "1.0"};
   return response;
 }
 

@@ -67,9 +67,11 @@ TEST(CompanionConnectResponseEquality, ComparesTheEightResultFieldsOnly) {
   b.result = "other";
   EXPECT_EQ(a, b);
   const std::vector<std::function<void(CompanionConnectResult&)>> changes = {
-      [](auto& p_r) { p_r.code += "x"; },    [](auto& p_r) { p_r.gameLocalIp += "x"; }, [](auto& p_r) { ++p_r.seed; },
-      [](auto& p_r) { p_r.encKey += "x"; },  [](auto& p_r) { p_r.authKey += "x"; },     [](auto& p_r) { p_r.platform += "x"; },
-      [](auto& p_r) { p_r.titleId += "x"; }, [](auto& p_r) { p_r.version += "x"; },     [](auto& p_r) { p_r.code = "C0DE"; },
+      [](auto& p_r) { p_r.code += "x"; },    [](auto& p_r) { p_r.gameLocalIp += "x"; },
+      [](auto& p_r) { ++p_r.seed; },         [](auto& p_r) { p_r.encKey += "x"; },
+      [](auto& p_r) { p_r.authKey += "x"; }, [](auto& p_r) { p_r.platform += "x"; },
+      [](auto& p_r) { p_r.titleId += "x"; }, [](auto& p_r) { p_r.version += "x"; },
+      [](auto& p_r) { p_r.code = "C0DE"; },
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
     CompanionConnectResponse c = a;

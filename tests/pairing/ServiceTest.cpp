@@ -5,10 +5,10 @@
 
 #include "cli/PairingServiceCommand.h"
 #include "platform/crypto/Base64.h"
+#include "tests/support/TestRuntime.h"
 #include "tools/pairing-service/FormText.h"
 #include "tools/pairing-service/PairingService.h"
 #include "tools/pairing-service/Registry.h"
-#include "tests/support/TestRuntime.h"
 
 namespace {
 

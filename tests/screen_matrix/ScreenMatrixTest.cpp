@@ -118,8 +118,9 @@ bool NeedsConsole(State p_state) {
 // What each state must show, by the ends of the texts' paths: a text squeezed to nothing by the
 // layout draws no line, so no other check would miss it.
 std::vector<std::string> RequiredTexts(State p_state) {
-  const std::vector<std::string> consoles = {"PS4Button/Console/ConsoleName", "PS5Button/Console/ConsoleName", "XB1Button/Console/ConsoleName",
-                                             "SwitchButton/Console/ConsoleName", "SteamButton/Console/ConsoleName"};
+  const std::vector<std::string> consoles = {"PS4Button/Console/ConsoleName", "PS5Button/Console/ConsoleName",
+                                             "XB1Button/Console/ConsoleName", "SwitchButton/Console/ConsoleName",
+                                             "SteamButton/Console/ConsoleName"};
   const std::vector<std::string> keypad = {"Key1/Label", "Key2/Label", "Key3/Label", "Key4/Label", "Key5/Label",
                                            "Key6/Label", "Key7/Label", "Key8/Label", "Key9/Label", "Key0/Label"};
   auto with = [](std::vector<std::string> p_base, const std::vector<std::string>& p_more) {
@@ -142,8 +143,10 @@ std::vector<std::string> RequiredTexts(State p_state) {
       return {std::string(kCard) + "Title", std::string(kCard) + "Body", std::string(kCard) + "OkButton/Label",
               std::string(kCard) + "SettingsButton/Label"};
     case State::GameSelection:
-      return {"Console/ConsoleName", "GameSelection/Viewport/Content/Title", "NewerButton/Label", "NewerButton/Hint",
-              "OlderButton/Label", "OlderButton/Hint", "InfoLine/InfoText"};
+      return {"Console/ConsoleName", "GameSelection/Viewport/Content/Title",
+              "NewerButton/Label",   "NewerButton/Hint",
+              "OlderButton/Label",   "OlderButton/Hint",
+              "InfoLine/InfoText"};
     case State::PinEmpty:
       return with({"Console/ConsoleName", "Pin/Viewport/Content/Title"}, keypad);
     case State::PinTwoDigits:

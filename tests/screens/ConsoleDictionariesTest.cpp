@@ -20,8 +20,8 @@ TEST(ConsoleDictionaries, ARebuiltTableUsesTheConsoleComparerAndFindsEveryKey) {
 
 TEST(ConsoleDictionaries, TheComparerHashesAConsoleByItsValue) {
   const auto& comparer = *ConsoleComparer::Instance();
-  for (const Console console : {Console::None, Console::PS4, Console::Switch, Console::XB1, Console::Steam,
-                                Console::PS5}) {
+  for (const Console console :
+       {Console::None, Console::PS4, Console::Switch, Console::XB1, Console::Steam, Console::PS5}) {
     EXPECT_EQ(comparer.GetHashCode(console), static_cast<std::size_t>(console));
     EXPECT_TRUE(comparer.Equals(console, console));
   }

@@ -15,7 +15,7 @@ void DiscoveringClient::Inner(INetworkController* p_inner, Haldor::Companion::Co
 }
 
 Haldor::Network::Client::IConsole* DiscoveringClient::Announce(std::string p_name, std::string p_hardwareId,
-                                                                std::string p_host) {
+                                                               std::string p_host) {
   hosts_.push_back(std::make_unique<AnnouncedHost>(std::move(p_name), std::move(p_hardwareId), std::move(p_host)));
   IConsole* host = hosts_.back().get();
   presence_.Invoke(host);

@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "screens/ConsoleSelectionController.h"
 #include "app/ScenesController.h"
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "link/LiteNetGameClient.h"
@@ -29,6 +28,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/localization/LocalizationManager.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
 #include "screens/InGameController.h"
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"

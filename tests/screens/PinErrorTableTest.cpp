@@ -25,9 +25,9 @@ TEST(PinCodeErrorDictionary, ARebuiltTableUsesTheOutcomeComparerAndKeepsTheLastO
 
 TEST(CompanionErrorsComparer, HashesAnOutcomeByItsValue) {
   const auto& comparer = *CompanionErrorsComparer::Instance();
-  for (const CompanionErrors error : {CompanionErrors::NoError, CompanionErrors::Maintenance,
-                                      CompanionErrors::DeserialisationError, CompanionErrors::BadParameter,
-                                      CompanionErrors::UnknownError}) {
+  for (const CompanionErrors error :
+       {CompanionErrors::NoError, CompanionErrors::Maintenance, CompanionErrors::DeserialisationError,
+        CompanionErrors::BadParameter, CompanionErrors::UnknownError}) {
     EXPECT_EQ(comparer.GetHashCode(error), static_cast<std::size_t>(error));
     EXPECT_TRUE(comparer.Equals(error, error));
   }

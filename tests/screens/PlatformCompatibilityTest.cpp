@@ -16,7 +16,9 @@ struct Pair {
   bool compatible;
 };
 
-void PrintTo(const Pair& p_pair, std::ostream* p_out) { *p_out << '"' << p_pair.picked << "\" \"" << p_pair.pairing << '"'; }
+void PrintTo(const Pair& p_pair, std::ostream* p_out) {
+  *p_out << '"' << p_pair.picked << "\" \"" << p_pair.pairing << '"';
+}
 
 class PlatformCompatibility : public ::testing::TestWithParam<Pair> {};
 
@@ -29,13 +31,12 @@ TEST_P(PlatformCompatibility, FollowsTheTwoFamiliesBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PlatformCompatibility,
                          ::testing::Values(Pair{"XB1", "XboxOne", true}, Pair{"XB1", "XboxOne_guess", true},
-                                           Pair{"XB1", "", true}, Pair{"PS5", "PS4", true},
-                                           Pair{"Switch", "PS5", true}, Pair{"PS4", "Switch", true},
-                                           Pair{"PS5", "XB1", false}, Pair{"PS4", "XboxOne", false},
-                                           Pair{"XB1", "ps4", false}, Pair{"Steam", "Steam", false},
-                                           Pair{"Steam", "PS4", false}, Pair{"None", "", false},
-                                           Pair{"None", "None", false}, Pair{"xb1", "XB1", false},
-                                           Pair{"XB1", "XboxOne ", false}),
+                                           Pair{"XB1", "", true}, Pair{"PS5", "PS4", true}, Pair{"Switch", "PS5", true},
+                                           Pair{"PS4", "Switch", true}, Pair{"PS5", "XB1", false},
+                                           Pair{"PS4", "XboxOne", false}, Pair{"XB1", "ps4", false},
+                                           Pair{"Steam", "Steam", false}, Pair{"Steam", "PS4", false},
+                                           Pair{"None", "", false}, Pair{"None", "None", false},
+                                           Pair{"xb1", "XB1", false}, Pair{"XB1", "XboxOne ", false}),
                          [](const auto& p_info) {
                            std::string name = std::string(p_info.param.picked) + "_" + p_info.param.pairing;
                            for (char& c : name) {

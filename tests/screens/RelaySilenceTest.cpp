@@ -10,10 +10,10 @@
 #include "scenes/SplashScene.h"
 #include "screens/InGameController.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "tools/udp-relay/UdpRelay.h"
 #include "transport/LiteNetEntityConfig.h"
-#include "tests/support/TestRuntime.h"
 
 namespace {
 
@@ -51,16 +51,22 @@ TEST(RelaySilence, TheAppReturnsToThePinScreenWhenTheRelayGoesSilentWhileSinging
   const std::string pin = app.Pin();
   ASSERT_EQ(pin.size(), 4u);
   for (const char digit : pin) ASSERT_TRUE(app.Click(std::string("Key") + digit));
-  ASSERT_TRUE(FramesUntil(app, relay, [&] { return app.ActiveScene() == ScenesController::InGameScene; }, 8));
-  ASSERT_TRUE(FramesUntil(app, relay, [&] {
-    const auto* samples = app.console()->Samples(1);
-    return InGameController::IsAssign() && InGameController::IsRecording() && samples && samples->size() > 24000;
-  }, 8)) << "the phone never sang through the relay";
+  ASSERT_TRUE(FramesUntil(
+      app, relay, [&] { return app.ActiveScene() == ScenesController::InGameScene; }, 8));
+  ASSERT_TRUE(FramesUntil(
+      app, relay,
+      [&] {
+        const auto* samples = app.console()->Samples(1);
+        return InGameController::IsAssign() && InGameController::IsRecording() && samples && samples->size() > 24000;
+      },
+      8))
+      << "the phone never sang through the relay";
   EXPECT_EQ(relay.Phones(), 1u);
 
   relay.Silent(true);
   const auto silentAt = Clock::now();
-  ASSERT_TRUE(FramesUntil(app, relay, [&] { return app.ActiveScene() == ScenesController::PinScene; }, 12))
+  ASSERT_TRUE(FramesUntil(
+      app, relay, [&] { return app.ActiveScene() == ScenesController::PinScene; }, 12))
       << "still on " << app.ActiveScene();
   // Not before the link's time-out: the screen follows the link, not a guess.
   EXPECT_GE(Clock::now() - silentAt, std::chrono::seconds(4));

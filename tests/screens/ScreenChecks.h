@@ -52,8 +52,7 @@ std::vector<std::string> CheckScreen(const Engine::DrawList& p_list);
 // a box that is not empty once cut to the clip in force, inside the window and not under a
 // later, mostly opaque layer. Every text of that path must be so; a name that matches no text
 // is reported too.
-std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list,
-                                            const std::vector<std::string>& p_required);
+std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list, const std::vector<std::string>& p_required);
 
 // What breaks a screen's controls on this window: a button, slider or scroll view reaching out
 // of the window's safe area (p_safeTop and p_safeBottom canvas units kept clear at the top and

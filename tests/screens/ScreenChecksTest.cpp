@@ -25,7 +25,8 @@ struct ScreenChecks : ::testing::Test {
   }
   ~ScreenChecks() override { Localization::LocalizationManager::Reset(); }
 
-  Engine::Text* Fixed(const std::string& p_name, const std::string& p_text, Engine::Vector2 p_size, Engine::Vector2 p_at) {
+  Engine::Text* Fixed(const std::string& p_name, const std::string& p_text, Engine::Vector2 p_size,
+                      Engine::Vector2 p_at) {
     Engine::Text* text = Ui::PlainText(screen.root, p_name, p_text, Theme::kBodyText);
     text->rectTransform()->sizeDelta(p_size);
     text->rectTransform()->anchoredPosition(p_at);

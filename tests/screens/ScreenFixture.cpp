@@ -229,7 +229,8 @@ bool ScreenFixture::Click(const std::string& p_path) {
   }
   Engine::GameObject* hit = Engine::EventSystem::Hit(at);
   if (!hit || !(IsSelfOrAncestor(target, hit) || IsSelfOrAncestor(hit, target))) {
-    ADD_FAILURE() << p_path << " is covered by " << (hit ? PathOf(*hit) : std::string("nothing that takes the pointer"));
+    ADD_FAILURE() << p_path << " is covered by "
+                  << (hit ? PathOf(*hit) : std::string("nothing that takes the pointer"));
     return false;
   }
   events_->PointerDown(at);

@@ -3,8 +3,8 @@
 #include "app/ConsoleSelection.h"
 #include "app/ScenesController.h"
 #include "link/NetworkController.h"
-#include "platform/engine/Scene.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 namespace Testing {
 
@@ -31,7 +31,7 @@ void ReleaseFacadeClient() {
 ConsoleSim::ConsoleSimOptions CodeModeConsole(ConsoleSim::ConsoleSimOptions p_base, ConsoleSim::Platform p_platform) {
   p_base.platform = p_platform;
   p_base.code = "SCREEN-TEST-LINK";
-  p_base.encKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";  // 32 bytes of 'A'
+  p_base.encKey = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";   // 32 bytes of 'A'
   p_base.authKey = "QkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkJCQkI=";  // 32 bytes of 'B'
   return p_base;
 }

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-
 #include "app/BehaviourManager.h"
 #include "app/KeepAcrossScenes.h"
 #include "app/ScenesController.h"
@@ -10,8 +9,8 @@
 #include "link/NetworkController.h"
 #include "pairing/AppConnector.h"
 #include "pairing/ConnectorComponent.h"
-#include "platform/engine/DataAsset.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Settings.h"
@@ -184,7 +183,8 @@ bool SelectionScreens::Click(const std::string& p_objectName) {
   const Engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
   Engine::GameObject* hit = Engine::EventSystem::Hit(centre);
   bool inside = false;
-  for (auto* at = hit ? hit->transform() : nullptr; at; at = at->parent()) inside = inside || at->gameObject() == object;
+  for (auto* at = hit ? hit->transform() : nullptr; at; at = at->parent())
+    inside = inside || at->gameObject() == object;
   if (!inside) return false;
   events->PointerDown(centre);
   events->PointerUp(centre);
@@ -208,8 +208,8 @@ bool SelectionScreens::StaysOnBackKey(const std::string& p_scene) {
 }
 
 void SelectionScreens::Wifi(bool p_on) {
-  rt.reachability = p_on ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                         : Engine::NetworkReachability::NotReachable;
+  rt.reachability =
+      p_on ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork : Engine::NetworkReachability::NotReachable;
 }
 
 void SelectionScreens::Pictures(const std::string& p_name) {
@@ -220,10 +220,9 @@ void SelectionScreens::Pictures(const std::string& p_name) {
   };
   for (const Shot& shot : {Shot{1080, 1920, "ENGLISH"}, Shot{1080, 1920, "GERMAN"}, Shot{1080, 1920, "JAPANESE"},
                            Shot{720, 1280, "ENGLISH"}}) {
-    const std::string file = p_name + "-" + shot.language + "-" + std::to_string(shot.width) + "x" +
-                             std::to_string(shot.height) + ".png";
-    EXPECT_THAT(CheckScreen(render.Render(shot.width, shot.height, shot.language, file)), ::testing::IsEmpty())
-        << file;
+    const std::string file =
+        p_name + "-" + shot.language + "-" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png";
+    EXPECT_THAT(CheckScreen(render.Render(shot.width, shot.height, shot.language, file)), ::testing::IsEmpty()) << file;
   }
   // The other shipped languages fit as well (Polish runs as long as German); no picture kept.
   for (const char* language : {"FRENCH", "ITALIAN", "SPANISH", "POLISH", "SIMPLIFIED CHINESE", "TRADITIONAL CHINESE"}) {
@@ -233,7 +232,9 @@ void SelectionScreens::Pictures(const std::string& p_name) {
 }
 
 std::vector<Haldor::Companion::CompanionConnectResponse> SelectionScreens::StoredPairings() const {
-  return ::Connector::Instance()->AppConnector()->GetPersistedPairingInfos<Haldor::Companion::CompanionConnectResponse>();
+  return ::Connector::Instance()
+      ->AppConnector()
+      ->GetPersistedPairingInfos<Haldor::Companion::CompanionConnectResponse>();
 }
 
 void SelectionScreens::StorePairing(const Haldor::Companion::CompanionConnectResponse& p_pairing) const {

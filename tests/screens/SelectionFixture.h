@@ -9,9 +9,9 @@
 
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/GlobalTypes.h"

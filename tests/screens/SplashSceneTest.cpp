@@ -79,7 +79,8 @@ TEST(SplashScene, TheGamesCommandsReachTheInGameStateFromAnyScreen) {
   Scenes::ConnectInGameCommandHandlers();
   int assigns = 0;
   Engine::Subscription<const std::string&, const Haldor::Network::Client::Color&> count(
-      NetworkController::OnAssignMessage, [&](const std::string&, const Haldor::Network::Client::Color&) { ++assigns; });
+      NetworkController::OnAssignMessage,
+      [&](const std::string&, const Haldor::Network::Client::Color&) { ++assigns; });
   NetworkController::OnAssignMessage.Invoke("P4", Haldor::Network::Client::Color{0, 0, 1, 1});
   EXPECT_EQ(assigns, 1);
   EXPECT_EQ(InGameController::PlayerNum(), "P4");
@@ -122,9 +123,11 @@ TEST(SplashScene, TheSplashLooksCleanInLongAndCjkLanguagesAndOnASmallerPhone) {
   ScreenFixture app(options);
   app.Seconds(0.25);  // past its own fade, well before its cool-down
   ASSERT_EQ(app.ActiveScene(), "SplashScene");
-  for (const Shot& shot : {Shot{1080, 1920, "ENGLISH"}, Shot{1080, 1920, "GERMAN"}, Shot{1080, 1920, "JAPANESE"},
-                           Shot{1080, 1920, "POLISH"}, Shot{1080, 1920, "TRADITIONAL CHINESE"}, Shot{720, 1280, "ENGLISH"}}) {
-    const std::string file = "splash-" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + "-" + shot.language + ".png";
+  for (const Shot& shot :
+       {Shot{1080, 1920, "ENGLISH"}, Shot{1080, 1920, "GERMAN"}, Shot{1080, 1920, "JAPANESE"},
+        Shot{1080, 1920, "POLISH"}, Shot{1080, 1920, "TRADITIONAL CHINESE"}, Shot{720, 1280, "ENGLISH"}}) {
+    const std::string file =
+        "splash-" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + "-" + shot.language + ".png";
     SCOPED_TRACE(file);
     const Engine::DrawList& list = app.Render(file, shot.width, shot.height, shot.language);
     EXPECT_THAT(Testing::CheckScreen(list), ::testing::IsEmpty());

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/ScenesController.h"
-#include "screens/ConsoleSelectionController.h"
 #include "audio/MicrophoneSmartphoneManager.h"
 #include "diagnostics/TestCompanion.h"
 #include "diagnostics/TestDataAudio.h"
@@ -33,10 +32,11 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/AppScenes.h"
+#include "screens/ConsoleSelectionController.h"
 #include "tests/screens/DiscoveringClient.h"
-#include "tests/screens/ScreenStandIns.h"
 #include "tests/screens/ScreenChecks.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/screens/ScreenStandIns.h"
 #include "tests/support/TestRuntime.h"
 #include "tools/console-sim/ConsoleSimulator.h"
 #include "transport/LiteNetClient.h"
@@ -70,7 +70,8 @@ class TestSceneOnLoopback : public ::testing::Test {
     ASSERT_TRUE(Devices::WriteMonoPcm16(dir / "tone.wav", tone, 48000));
     Engine::Microphone::Install(std::make_unique<Devices::FileMicrophone>(dir / "tone.wav", 8000, 48000));
 
-    const ConsoleSim::ConsoleSimOptions console = Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::XB1);
+    const ConsoleSim::ConsoleSimOptions console =
+        Testing::CodeModeConsole(app.ConsoleOptions(), ConsoleSim::Platform::XB1);
     ASSERT_TRUE(app.StartConsole(console));
 
     lan = Haldor::Network::Client::LiteNetGameClient::Instance();
@@ -101,8 +102,10 @@ class TestSceneOnLoopback : public ::testing::Test {
   }
   // The scene in the four looks a reviewer checks; each must pass the draw-list checks.
   void RenderLooks(const std::string& p_state) {
-    for (const auto& look : std::vector<std::pair<std::pair<int, int>, const char*>>{
-             {{1080, 1920}, "ENGLISH"}, {{1080, 1920}, "GERMAN"}, {{1080, 1920}, "JAPANESE"}, {{720, 1280}, "ENGLISH"}}) {
+    for (const auto& look : std::vector<std::pair<std::pair<int, int>, const char*>>{{{1080, 1920}, "ENGLISH"},
+                                                                                     {{1080, 1920}, "GERMAN"},
+                                                                                     {{1080, 1920}, "JAPANESE"},
+                                                                                     {{720, 1280}, "ENGLISH"}}) {
       const auto [size, language] = look;
       Engine::Screen::ReportSize(size.first, size.second);
       Localization::LocalizationManager::CurrentLanguage(language);

@@ -34,7 +34,8 @@ namespace {
 using Engine::GameObject;
 using Engine::RectTransform;
 
-const Console kAllConsoles[] = {Console::None, Console::PS4, Console::Switch, Console::XB1, Console::Steam, Console::PS5};
+const Console kAllConsoles[] = {Console::None, Console::PS4,   Console::Switch,
+                                Console::XB1,  Console::Steam, Console::PS5};
 
 // A page template whose copy is named after its set, console and index.
 Engine::ObjectTemplate* NamedPage(const std::string& p_name) {
@@ -45,7 +46,8 @@ Engine::ObjectTemplate* NamedPage(const std::string& p_name) {
 
 TutorialList* Pages(const std::string& p_prefix, int p_count) {
   auto* list = Engine::Assets::Create<TutorialList>(p_prefix);
-  for (int index = 0; index < p_count; ++index) list->pages.emplace_back(NamedPage(p_prefix + "#" + std::to_string(index)));
+  for (int index = 0; index < p_count; ++index)
+    list->pages.emplace_back(NamedPage(p_prefix + "#" + std::to_string(index)));
   return list;
 }
 
@@ -208,11 +210,11 @@ TEST(TutosController, CloseAndTheBackKeyReturnWhereTheUserCameFrom) {
 TutorialGamePlatforms* Games() {
   auto* games = Engine::Assets::Create<TutorialGamePlatforms>("Games");
   auto* texture = Engine::Assets::Create<Engine::Texture>("logos", 8, 8);
-  for (const auto& [name, ps4, ps5, sw, xb1] : std::vector<std::tuple<std::string, bool, bool, bool, bool>>{
-           {"Everywhere", true, true, true, true},
-           {"NoSwitch", true, true, false, true},
-           {"SwitchOnly", false, false, true, false},
-           {"PS4AndPS5", true, true, false, false}}) {
+  for (const auto& [name, ps4, ps5, sw, xb1] :
+       std::vector<std::tuple<std::string, bool, bool, bool, bool>>{{"Everywhere", true, true, true, true},
+                                                                    {"NoSwitch", true, true, false, true},
+                                                                    {"SwitchOnly", false, false, true, false},
+                                                                    {"PS4AndPS5", true, true, false, false}}) {
     GamePlatform game;
     game.Name = name;
     game.Logo = Engine::Assets::Create<Engine::Sprite>(name, texture);
@@ -299,8 +301,8 @@ TEST(TutorialPlatformCompatibilty, TheSelectedConsoleNarrowsTheRowsAndColumns) {
     EXPECT_EQ(table.ColumnsShown(), test.columns);
     for (const Engine::Transform* row : table.rows->transform()->Children()) {
       const auto* line = row->gameObject()->GetComponent<GamePlatformLine>();
-      const std::vector<const Engine::Image*> marks = {line->PS4Image.Get(), line->PS5Image.Get(), line->SwitchImage.Get(),
-                                                      line->XB1Image.Get()};
+      const std::vector<const Engine::Image*> marks = {line->PS4Image.Get(), line->PS5Image.Get(),
+                                                       line->SwitchImage.Get(), line->XB1Image.Get()};
       for (std::size_t index = 0; index < marks.size(); ++index) {
         // Steam leaves the template's marks shown; otherwise the marks follow the header.
         const bool expected = test.console == Console::Steam || test.columns[index];
@@ -331,7 +333,7 @@ TEST(GamePlatformLine, EachRowSaysWhichAppTheGamePairsWith) {
   const std::pair<const char*, Group> ids[] = {
       {"QX_2018", Group::QX2020Older}, {"RW_2019", Group::QX2020Older}, {"QX_2020", Group::QX2020Older},
       {"QX_2021", Group::QX2021Newer}, {"RW_2024", Group::QX2021Newer}, {"2021", Group::QX2021Newer},
-      {"QX_20x1", Group::QX2020Older}, {"", Group::QX2020Older},       {"21", Group::QX2020Older}};
+      {"QX_20x1", Group::QX2020Older}, {"", Group::QX2020Older},        {"21", Group::QX2020Older}};
   for (const auto& [id, group] : ids) EXPECT_EQ(GameSelectionController::GroupOfGameId(id), group) << id;
 
   Testing::TestRuntime rt;

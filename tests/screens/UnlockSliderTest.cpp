@@ -99,7 +99,9 @@ TEST_P(Releases, NearTheEndValidatesAndAnywhereElseSpringsBack) {
 INSTANTIATE_TEST_SUITE_P(WithThresholdOneTenth, Releases,
                          ::testing::Values(Release{1.0f, true}, Release{0.95f, true}, Release{0.9f, false},
                                            Release{0.5f, false}),
-                         [](const auto& p_info) { return "At" + std::to_string(static_cast<int>(p_info.param.at * 100)); });
+                         [](const auto& p_info) {
+                           return "At" + std::to_string(static_cast<int>(p_info.param.at * 100));
+                         });
 
 TEST_F(UnlockSlider, AConstantCurveHoldsTheReleasePointForTheDurationThenDropsToZero) {
   unlock->PullBackCurve = Engine::AnimationCurve::Constant(0, 1, 1);

@@ -137,7 +137,8 @@ TEST_F(Headless, TheSampleSceneIsDrawnWhereTheLayoutPutsIt) {
     EXPECT_NEAR(drawn[0]->rect.width, 768 * k, 0.01f);
     EXPECT_NEAR(drawn[0]->rect.height, 100 * k, 0.01f);
   }
-  EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(view.x + 20), static_cast<int>(view.y + 40)), SampleScene::kSurface));
+  EXPECT_TRUE(
+      Near(renderer.Pixel(static_cast<int>(view.x + 20), static_cast<int>(view.y + 40)), SampleScene::kSurface));
   // Rows below the viewport are cut off.
   EXPECT_TRUE(Near(renderer.Pixel(static_cast<int>(view.x + 20), static_cast<int>(view.yMax() + 12)),
                    SampleScene::kBackground));
@@ -246,8 +247,9 @@ TEST_F(Headless, SvgPicturesAreDrawnAtTheSizeAsked) {
   const auto path = (Artefacts() / "icon.svg").string();
   {
     std::ofstream file(path);
-    file << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
-         << R"(<rect x="0" y="0" width="5" height="10" fill="#FF0000"/><rect x="5" y="0" width="5" height="10" fill="#00FF00"/></svg>)";
+    file
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+        << R"(<rect x="0" y="0" width="5" height="10" fill="#FF0000"/><rect x="5" y="0" width="5" height="10" fill="#00FF00"/></svg>)";
   }
   auto texture = Engine::LoadSvgTexture(path, 64, 64);
   ASSERT_TRUE(texture);
@@ -268,8 +270,8 @@ TEST_F(Headless, ClipRectanglesAndTrianglesAreDrawn) {
   list.commands.emplace_back().op = DrawOp::PopClip;
   auto& triangle = list.commands.emplace_back();
   triangle.op = DrawOp::Triangles;
-  triangle.vertices = {{{300, 300}, Color{0, 1, 0, 1}, {}}, {{400, 300}, Color{0, 1, 0, 1}, {}},
-                       {{300, 400}, Color{0, 1, 0, 1}, {}}};
+  triangle.vertices = {
+      {{300, 300}, Color{0, 1, 0, 1}, {}}, {{400, 300}, Color{0, 1, 0, 1}, {}}, {{300, 400}, Color{0, 1, 0, 1}, {}}};
   renderer.Render(list);
   EXPECT_TRUE(Near(renderer.Pixel(75, 75), Color::white()));
   EXPECT_TRUE(Near(renderer.Pixel(150, 150), Color::black()));

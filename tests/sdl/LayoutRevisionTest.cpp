@@ -148,7 +148,10 @@ const Change kChanges[] = {
      [](const Rect& p_before, const Rect& p_after) { return p_after.x > p_before.x + 20; }},
     {"ALargerFont", [](Row& p_row, SDL_Window*) { p_row.label->fontSize(120); },
      [](const Rect& p_before, const Rect& p_after) { return p_after.x > p_before.x + 10; }},
-    {"AMovedRectangle", [](Row& p_row, SDL_Window*) { p_row.row->anchoredPosition({0, 400}); },
+    {"AMovedRectangle",
+     [](Row& p_row, SDL_Window*) {
+       p_row.row->anchoredPosition({0, 400});
+     },
      [](const Rect& p_before, const Rect& p_after) { return p_after.y < p_before.y - 150; }},
     {"AWiderLayoutElement", [](Row& p_row, SDL_Window*) { p_row.boxSize->preferredWidth(400); },
      [](const Rect& p_before, const Rect& p_after) { return p_after.width > p_before.width + 80; }},
@@ -193,7 +196,8 @@ TEST(LayoutRevisionPicture, AColourChangeIsDrawnWithoutALayoutPass) {
   EXPECT_EQ(Engine::LayoutPassCount(), settled);
   const auto box = window.lastDrawList().From(row.box->GetInstanceID());
   ASSERT_EQ(box.size(), 1u);
-  const Color shown = window.ReadPixel(static_cast<int>(box[0]->rect.center().x), static_cast<int>(box[0]->rect.center().y));
+  const Color shown =
+      window.ReadPixel(static_cast<int>(box[0]->rect.center().x), static_cast<int>(box[0]->rect.center().y));
   EXPECT_TRUE(Near(shown, Testing::SampleScene::kAccent));
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine/Screen.h"
-#include "platform/localization/Localize.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/localization/Localize.h"
 #include "platform/sdl/HeadlessRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -184,9 +184,10 @@ TEST_F(LocalizedScreen, AnUnlocalizedTextTakesTheFaceOfTheCurrentLanguage) {
     const char* language;
     Engine::CjkFace face;
   };
-  for (const Case c : {Case{"TRADITIONAL CHINESE", Engine::CjkFace::TraditionalChinese},
-                       Case{"SIMPLIFIED CHINESE", Engine::CjkFace::SimplifiedChinese},
-                       Case{"GERMAN", Engine::CjkFace::SimplifiedChinese}, Case{"JAPANESE", Engine::CjkFace::Japanese}}) {
+  for (const Case c :
+       {Case{"TRADITIONAL CHINESE", Engine::CjkFace::TraditionalChinese},
+        Case{"SIMPLIFIED CHINESE", Engine::CjkFace::SimplifiedChinese},
+        Case{"GERMAN", Engine::CjkFace::SimplifiedChinese}, Case{"JAPANESE", Engine::CjkFace::Japanese}}) {
     LocalizationManager::CurrentLanguage(c.language);
     rt.Frame();
     const auto& list = renderer.RenderFrame();

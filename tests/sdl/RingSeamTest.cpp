@@ -26,7 +26,9 @@
 
 namespace Engine {
 // The cases by name in test output.
-void PrintTo(FilterMode p_filter, std::ostream* p_out) { *p_out << (p_filter == FilterMode::Point ? "Nearest" : "Linear"); }
+void PrintTo(FilterMode p_filter, std::ostream* p_out) {
+  *p_out << (p_filter == FilterMode::Point ? "Nearest" : "Linear");
+}
 }  // namespace Engine
 
 namespace {
@@ -73,7 +75,8 @@ struct RingSeam : ::testing::TestWithParam<Engine::FilterMode> {
     // Under it a screen's background: a column of a gradient stretched over the whole screen.
     auto* gradient = Engine::Assets::Create<Engine::Texture>("SeamGradient", 4, 256, GetParam());
     for (int y = 0; y < 256; ++y) {
-      for (int x = 0; x < 4; ++x) gradient->SetPixel(x, y, Color::Lerp(kBackground, kPlayer, static_cast<float>(y) / 255));
+      for (int x = 0; x < 4; ++x)
+        gradient->SetPixel(x, y, Color::Lerp(kBackground, kPlayer, static_cast<float>(y) / 255));
     }
     auto* background = Engine::CreateStretched("Background", root)->gameObject()->AddComponent<Engine::Image>();
     background->sprite(Engine::Assets::Create<Engine::Sprite>("SeamGradient", gradient));
@@ -111,8 +114,8 @@ struct RingSeam : ::testing::TestWithParam<Engine::FilterMode> {
     const int centre = static_cast<int>(square.center().x);
     const int top = static_cast<int>(square.y);
     for (int y = top; y < top + static_cast<int>(square.height * 0.11f); ++y) {
-      for (int x = centre - static_cast<int>(square.width * 0.22f); x <= centre + static_cast<int>(square.width * 0.22f);
-           x += 1) {
+      for (int x = centre - static_cast<int>(square.width * 0.22f);
+           x <= centre + static_cast<int>(square.width * 0.22f); x += 1) {
         pixels.push_back(window.ReadPixel(x, y));
       }
     }
@@ -168,7 +171,8 @@ TEST_P(RingSeam, AFullRingHasNoGapNorOverlapWhereItsSweepMeets) {
 
 INSTANTIATE_TEST_SUITE_P(Filters, RingSeam, ::testing::Values(Engine::FilterMode::Bilinear, Engine::FilterMode::Point),
                          [](const ::testing::TestParamInfo<Engine::FilterMode>& p_info) {
-                           return p_info.param == Engine::FilterMode::Point ? std::string("Nearest") : std::string("Linear");
+                           return p_info.param == Engine::FilterMode::Point ? std::string("Nearest")
+                                                                            : std::string("Linear");
                          });
 
 }  // namespace

@@ -53,7 +53,8 @@ SampleScene::SampleScene() {
   RectTransform* buttonRect = TopCentred("Button", root, 520, {600, 160});
   buttonImage = AddImage(buttonRect, kAccent);
   button = buttonRect->gameObject()->AddComponent<Engine::Button>();
-  label = AddText(Engine::CreateStretched("Label", buttonRect, {24, 0}), "Continuer", 44, Engine::TextAnchor::MiddleCenter);
+  label =
+      AddText(Engine::CreateStretched("Label", buttonRect, {24, 0}), "Continuer", 44, Engine::TextAnchor::MiddleCenter);
   label->raycastTarget(false);
 
   RectTransform* meterRect = TopCentred("Meter", root, 720, {800, 60});
@@ -97,7 +98,8 @@ SampleScene::SampleScene() {
     RectTransform* row = Engine::CreateUiObject("Row", content);
     row->gameObject()->AddComponent<Engine::LayoutElement>()->preferredHeight(100);
     rows.push_back(AddImage(row, kSurface));
-    rowTexts.push_back(AddText(Engine::CreateStretched("Label", row, {24, 0}), "Hôte " + std::to_string(i + 1), 44, Engine::TextAnchor::MiddleLeft));
+    rowTexts.push_back(AddText(Engine::CreateStretched("Label", row, {24, 0}), "Hôte " + std::to_string(i + 1), 44,
+                               Engine::TextAnchor::MiddleLeft));
   }
   scroll = view->gameObject()->AddComponent<Engine::ScrollRect>();
   scroll->content(content);

@@ -7,9 +7,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderers.h"
+#include "platform/sdl/HeadlessRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiObjects.h"
-#include "platform/sdl/HeadlessRenderer.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {

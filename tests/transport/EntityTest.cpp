@@ -23,7 +23,9 @@ namespace {
 class SpoilingEncryptor final : public IEncryptor {
  public:
   explicit SpoilingEncryptor(std::shared_ptr<IEncryptor> p_inner) : inner_(std::move(p_inner)) {}
-  ByteArray Encrypt(ByteSpan p_data, int p_start, int p_size) override { return inner_->Encrypt(p_data, p_start, p_size); }
+  ByteArray Encrypt(ByteSpan p_data, int p_start, int p_size) override {
+    return inner_->Encrypt(p_data, p_start, p_size);
+  }
   std::optional<ByteArray> Decrypt(ByteSpan p_data, int p_start, int p_size) override {
     return inner_->Decrypt(p_data, p_start, p_size);
   }
@@ -93,7 +95,8 @@ TEST_F(LinkTest, AWrongCodeIsRejectedAndTheClientStopsItself) {
   EXPECT_TRUE(managerAliveWhenTold);  // the event comes first, then the client stops
   EXPECT_EQ(client->Manager(), nullptr);
   EXPECT_TRUE(serverHeard.connectedCodes.empty());
-  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[LiteNetEntity].OnConnectionRequest rejected, wrong Connexion code."), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[LiteNetEntity].OnConnectionRequest rejected, wrong Connexion code."),
+            1);
   EXPECT_FALSE(log.Contains("abc"));  // codes never reach the log
 }
 

@@ -131,8 +131,10 @@ TEST(Envelope, WrongArgumentsNameTheirParameter) {
             "secretMessage: Secret Message Required!");
   EXPECT_EQ(param([&] { envelope.SimpleEncrypt(kPlain, 20, 20, k32, k32); }),
             "secretMessageLength: Offset and length were out of bounds for the array");
-  EXPECT_EQ(param([&] { envelope.SimpleDecrypt(kSealed, 0, 64, k33, k32); }), "p_cryptKey: CryptKey needs to be 256 bit!");
-  EXPECT_EQ(param([&] { envelope.SimpleDecrypt(kSealed, 0, 64, k32, k31); }), "p_authKey: AuthKey needs to be 256 bit!");
+  EXPECT_EQ(param([&] { envelope.SimpleDecrypt(kSealed, 0, 64, k33, k32); }),
+            "p_cryptKey: CryptKey needs to be 256 bit!");
+  EXPECT_EQ(param([&] { envelope.SimpleDecrypt(kSealed, 0, 64, k32, k31); }),
+            "p_authKey: AuthKey needs to be 256 bit!");
   EXPECT_EQ(param([&] { envelope.SimpleDecrypt(kSealed, 0, 0, k32, k32); }),
             "p_encryptedMessage: Encrypted Message Required!");
   EXPECT_EQ(param([&] { envelope.SimpleDecrypt(kSealed, 80, 10, k32, k32); }),

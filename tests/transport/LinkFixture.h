@@ -30,9 +30,8 @@ struct Heard {
   int disconnections = 0;
   std::vector<std::vector<std::uint8_t>> messages;
   void Attach(Haldor::LiteNetNetworking::LiteNetEntity& p_entity) {
-    p_entity.OnConnectedPeer += [this](const PeerPtr&, const std::optional<std::string>& p_code) {
-      connectedCodes.push_back(p_code);
-    };
+    p_entity.OnConnectedPeer +=
+        [this](const PeerPtr&, const std::optional<std::string>& p_code) { connectedCodes.push_back(p_code); };
     p_entity.OnDisconnectedPeer += [this](const PeerPtr&) { ++disconnections; };
     p_entity.OnReceive += [this](const PeerPtr&, Net::NetDataReader& p_reader) {
       messages.emplace_back(p_reader.RawData() + p_reader.Position(), p_reader.RawData() + p_reader.RawDataSize());

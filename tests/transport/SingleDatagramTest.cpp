@@ -65,6 +65,8 @@ TEST_P(SingleDatagram, TheLargestSingleDatagramPayloadIsExactlyTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seals, SingleDatagram, ::testing::Values(SealCase{"Clear", false}, SealCase{"Sealed", true}),
-                         [](const ::testing::TestParamInfo<SealCase>& p_info) { return std::string(p_info.param.name); });
+                         [](const ::testing::TestParamInfo<SealCase>& p_info) {
+                           return std::string(p_info.param.name);
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/engine/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/CanvasGroup.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/UiDrawing.h"
 #include "platform/ui/UiObjects.h"
-#include "platform/engine/Screen.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -114,7 +114,8 @@ TEST_F(DrawLists, ARingsRadialFillLeavesItsTransparentMiddleOut) {
   Engine::Texture disc{kSize, kSize};
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      const float distance = std::hypot(static_cast<float>(x) + 0.5f - kSize / 2.0f, static_cast<float>(y) + 0.5f - kSize / 2.0f);
+      const float distance =
+          std::hypot(static_cast<float>(x) + 0.5f - kSize / 2.0f, static_cast<float>(y) + 0.5f - kSize / 2.0f);
       const Color shown = distance < kSize / 2.0f ? Color::white() : Color::clear();
       disc.SetPixel(x, y, shown);
       ring.SetPixel(x, y, distance >= kSize * 0.3f ? shown : Color::clear());
@@ -141,7 +142,8 @@ TEST_F(DrawLists, ARingsRadialFillLeavesItsTransparentMiddleOut) {
       const Engine::Vector2 centre = command.rect.center();
       float area = 0;
       for (std::size_t i = 0; i + 2 < command.vertices.size(); i += 3) {
-        const auto a = command.vertices[i].position, b = command.vertices[i + 1].position, c = command.vertices[i + 2].position;
+        const auto a = command.vertices[i].position, b = command.vertices[i + 1].position,
+                   c = command.vertices[i + 2].position;
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
         for (const auto& v : {a, b, c}) EXPECT_GE((v - centre).magnitude(), hole - 0.01f);
       }
@@ -160,9 +162,9 @@ TEST_F(DrawLists, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
   image->type(Image::Type::Sliced);
   Build();
   ASSERT_EQ(list.commands.size(), 9u);
-  ExpectRect(list.commands[0].rect, {100, 300, 16, 16});     // top-left corner
-  ExpectRect(list.commands[4].rect, {116, 316, 368, 168});   // middle
-  ExpectRect(list.commands[8].rect, {484, 484, 16, 16});     // bottom-right corner
+  ExpectRect(list.commands[0].rect, {100, 300, 16, 16});    // top-left corner
+  ExpectRect(list.commands[4].rect, {116, 316, 368, 168});  // middle
+  ExpectRect(list.commands[8].rect, {484, 484, 16, 16});    // bottom-right corner
   ExpectRect(list.commands[4].uv, {0.25f, 0.25f, 0.5f, 0.5f});
   image->fillCenter(false);
   Build();

@@ -37,7 +37,8 @@ struct Navigation : ::testing::Test {
       RectTransform* rect = Engine::CreateUiObject("B" + std::to_string(i), canvas->rectTransform());
       rect->sizeDelta({200, 100});
       const int column = i % 3, row = i / 3;
-      rect->anchoredPosition({-300.0f + 300.0f * static_cast<float>(column), 100.0f - 200.0f * static_cast<float>(row)});
+      rect->anchoredPosition(
+          {-300.0f + 300.0f * static_cast<float>(column), 100.0f - 200.0f * static_cast<float>(row)});
       rect->gameObject()->AddComponent<Engine::Image>();
       auto* button = rect->gameObject()->AddComponent<Button>();
       button->onClick().AddListener([this, i] { ++clicks[static_cast<std::size_t>(i)]; });

@@ -30,9 +30,7 @@ struct FragmentCase {
   std::size_t size;
   std::vector<std::size_t> chunks;
 };
-void PrintTo(const FragmentCase& p_case, std::ostream* p_out) {
-  *p_out << p_case.length << " by " << p_case.size;
-}
+void PrintTo(const FragmentCase& p_case, std::ostream* p_out) { *p_out << p_case.length << " by " << p_case.size; }
 
 class Fragment : public ::testing::TestWithParam<FragmentCase> {};
 

@@ -1,10 +1,9 @@
-#include "widgets/FakeHandleSize.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
+#include "widgets/FakeHandleSize.h"
 
 namespace {
 

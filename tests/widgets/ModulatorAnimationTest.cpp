@@ -26,7 +26,8 @@ class ModulatorMeter : public ::testing::TestWithParam<MeterCase> {
     Engine::RectTransform* root = Engine::CreateUiObject("meter", nullptr);
     meter = root->gameObject()->AddComponent<ModulatorAnimation>();
     for (int index = 0; index < 4; ++index) {
-      auto* led = Engine::CreateUiObject("led" + std::to_string(index), root)->gameObject()->AddComponent<Engine::Image>();
+      auto* led =
+          Engine::CreateUiObject("led" + std::to_string(index), root)->gameObject()->AddComponent<Engine::Image>();
       led->color({0.2f, 0.4f, 0.6f, 0.5f});
       meter->MicrophoneUI.ModulatorActiveLeds.emplace_back(led);
     }
@@ -50,15 +51,14 @@ TEST_P(ModulatorMeter, LightsTheLedsUpToTheValue) {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ModulatorMeter,
-    ::testing::Values(MeterCase{"Zero", 0.0f, {false, false, false, false}, {0, 0, 0, 0}},
-                      MeterCase{"SixTenths", 0.6f, {true, true, true, false}, {1, 1, 0.4f, 0}},
-                      MeterCase{"One", 1.0f, {true, true, true, true}, {1, 1, 1, 1}},
-                      MeterCase{"AboveOne", 3.0f, {true, true, true, true}, {1, 1, 1, 1}},
-                      MeterCase{"Negative", -1.0f, {false, false, false, false}, {0, 0, 0, 0}},
-                      MeterCase{"NotANumber", kNaN, {false, false, false, false}, {0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<MeterCase>& p_info) { return p_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Levels, ModulatorMeter,
+                         ::testing::Values(MeterCase{"Zero", 0.0f, {false, false, false, false}, {0, 0, 0, 0}},
+                                           MeterCase{"SixTenths", 0.6f, {true, true, true, false}, {1, 1, 0.4f, 0}},
+                                           MeterCase{"One", 1.0f, {true, true, true, true}, {1, 1, 1, 1}},
+                                           MeterCase{"AboveOne", 3.0f, {true, true, true, true}, {1, 1, 1, 1}},
+                                           MeterCase{"Negative", -1.0f, {false, false, false, false}, {0, 0, 0, 0}},
+                                           MeterCase{"NotANumber", kNaN, {false, false, false, false}, {0, 0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<MeterCase>& p_info) { return p_info.param.name; });
 
 TEST_F(ModulatorMeter, StartAndRedrawActivateTheLedObjects) {
   Led(0)->gameObject()->SetActive(false);

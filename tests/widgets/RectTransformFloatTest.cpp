@@ -14,16 +14,48 @@ namespace {
 using Engine::DrivenTransformProperties;
 
 // Every drivable number of a rectangle, in a fixed order.
-enum Slot { PosX, PosY, PosZ, RotX, RotY, RotZ, ScaleX, ScaleY, ScaleZ, MinX, MinY, MaxX, MaxY, SizeX, SizeY, PivX, PivY };
+enum Slot {
+  PosX,
+  PosY,
+  PosZ,
+  RotX,
+  RotY,
+  RotZ,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
+  MinX,
+  MinY,
+  MaxX,
+  MaxY,
+  SizeX,
+  SizeY,
+  PivX,
+  PivY
+};
 using Snapshot = std::array<float, 17>;
 
 Snapshot Read(const Engine::RectTransform& p_rect) {
   const auto pos = p_rect.anchoredPosition3D();
   const auto rot = p_rect.localEulerAngles();
   const auto scale = p_rect.localScale();
-  return {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, scale.x, scale.y, scale.z,
-          p_rect.anchorMin().x, p_rect.anchorMin().y, p_rect.anchorMax().x, p_rect.anchorMax().y,
-          p_rect.sizeDelta().x, p_rect.sizeDelta().y, p_rect.pivot().x, p_rect.pivot().y};
+  return {pos.x,
+          pos.y,
+          pos.z,
+          rot.x,
+          rot.y,
+          rot.z,
+          scale.x,
+          scale.y,
+          scale.z,
+          p_rect.anchorMin().x,
+          p_rect.anchorMin().y,
+          p_rect.anchorMax().x,
+          p_rect.anchorMax().y,
+          p_rect.sizeDelta().x,
+          p_rect.sizeDelta().y,
+          p_rect.pivot().x,
+          p_rect.pivot().y};
 }
 
 struct DrivenCase {
@@ -73,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DrivenCase{64, {ScaleY}}, DrivenCase{128, {ScaleZ}}, DrivenCase{224, {ScaleX, ScaleY, ScaleZ}},
                       DrivenCase{256, {MinX}}, DrivenCase{512, {MinY}}, DrivenCase{768, {MinX, MinY}},
                       DrivenCase{1024, {MaxX}}, DrivenCase{2048, {MaxY}}, DrivenCase{3072, {MaxX, MaxY}},
-                      DrivenCase{3840, {MinX, MinY, MaxX, MaxY}}, DrivenCase{4096, {SizeX}},
-                      DrivenCase{8192, {SizeY}}, DrivenCase{12288, {SizeX, SizeY}}, DrivenCase{16384, {PivX}},
-                      DrivenCase{32768, {PivY}}, DrivenCase{49152, {PivX, PivY}},
+                      DrivenCase{3840, {MinX, MinY, MaxX, MaxY}}, DrivenCase{4096, {SizeX}}, DrivenCase{8192, {SizeY}},
+                      DrivenCase{12288, {SizeX, SizeY}}, DrivenCase{16384, {PivX}}, DrivenCase{32768, {PivY}},
+                      DrivenCase{49152, {PivX, PivY}},
                       // Numbers outside the table write nothing.
                       DrivenCase{0, {}}, DrivenCase{1, {}}, DrivenCase{10, {}}, DrivenCase{18, {}},
                       DrivenCase{65536, {}}),

@@ -1,5 +1,3 @@
-#include "widgets/ScrollRectAdvanced.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiObjects.h"
 #include "tests/support/TestRuntime.h"
+#include "widgets/ScrollRectAdvanced.h"
 
 namespace {
 
@@ -49,7 +48,8 @@ struct Carousel {
     carousel->_startingScreen = p_startingScreen;
     Engine::RectTransform* dots = Engine::CreateUiObject("Dots", root);
     for (int index = 0; index < p_pages; ++index) {
-      bullets.push_back(Engine::CreateUiObject("Dot" + std::to_string(index), dots)->gameObject()->AddComponent<Engine::Toggle>());
+      bullets.push_back(
+          Engine::CreateUiObject("Dot" + std::to_string(index), dots)->gameObject()->AddComponent<Engine::Toggle>());
     }
     carousel->Pagination = dots->gameObject();
     next = MakeButton("Next", root, {0.9f, 0.05f});
@@ -59,7 +59,8 @@ struct Carousel {
     rt.Frame();
   }
 
-  static Engine::RectTransform* MakeButton(const std::string& p_name, Engine::RectTransform* p_parent, Vector2 p_anchor) {
+  static Engine::RectTransform* MakeButton(const std::string& p_name, Engine::RectTransform* p_parent,
+                                           Vector2 p_anchor) {
     Engine::RectTransform* rect = Engine::CreateUiObject(p_name, p_parent);
     rect->anchorMin(p_anchor);
     rect->anchorMax(p_anchor);
@@ -85,7 +86,8 @@ struct Carousel {
   // A drag from the screen's middle by p_units canvas units along x, spread over p_frames frames.
   void Drag(float p_units, int p_frames) {
     const float pixels = p_units * view->scaleFactor();
-    const Vector2 from{static_cast<float>(Engine::Screen::width()) / 2, static_cast<float>(Engine::Screen::height()) / 2};
+    const Vector2 from{static_cast<float>(Engine::Screen::width()) / 2,
+                       static_cast<float>(Engine::Screen::height()) / 2};
     events.PointerDown(from);
     for (int frame = 1; frame <= p_frames; ++frame) {
       events.PointerMove({from.x + pixels * static_cast<float>(frame) / static_cast<float>(p_frames), from.y});

@@ -66,9 +66,9 @@ TEST(ColorSetter, PaintsOnlyRealChanges) {
   };
   const Case cases[] = {
       {red, true},
-      {red, false},                          // same colour again
-      {Color{1, 0, 0, 0.999f}, true},        // only alpha, by 0.001
-      {Color{1, 0, 0, 0.999004f}, false},    // within the tolerance
+      {red, false},                        // same colour again
+      {Color{1, 0, 0, 0.999f}, true},      // only alpha, by 0.001
+      {Color{1, 0, 0, 0.999004f}, false},  // within the tolerance
       {Color{1, 0.5f, 0, 0.999f}, true},
   };
   for (const Case& c : cases) {

@@ -29,7 +29,8 @@ ConsoleReport ConsoleSimulator::Report() const {
     phone.framesAfterMicOff = recorder.FramesAfterMicOff();
     phone.arrivals = recorder.Arrivals();
     for (std::size_t i = 1; i < phone.arrivals.size(); ++i) {
-      phone.longestArrivalGap = std::max(phone.longestArrivalGap, phone.arrivals[i].seconds - phone.arrivals[i - 1].seconds);
+      phone.longestArrivalGap =
+          std::max(phone.longestArrivalGap, phone.arrivals[i].seconds - phone.arrivals[i - 1].seconds);
     }
     phone.toneChecked = recorder.Tone().Enabled();
     phone.toneHz = recorder.Tone().Hz();
@@ -52,8 +53,8 @@ Engine::Outcome ConsoleSimulator::WriteReport(const std::filesystem::path& p_dir
   std::filesystem::create_directories(p_dir, error);
   if (error) return Engine::Outcome::Failure("cannot create " + p_dir.string() + ": " + error.message());
   for (const auto& session : sessions_) {
-    if (Engine::Outcome written = WriteWav(p_dir / WavName(session->number), session->recorder.Samples(),
-                                           options_.sampleRate);
+    if (Engine::Outcome written =
+            WriteWav(p_dir / WavName(session->number), session->recorder.Samples(), options_.sampleRate);
         !written) {
       return written;
     }

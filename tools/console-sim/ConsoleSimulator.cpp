@@ -130,13 +130,16 @@ Engine::Outcome ConsoleSimulator::CheckOptions() const {
     return Engine::Outcome::Failure("the calibration value must be a finite number");
   }
   if (options_.code.empty()) {
-    if (!options_.encKey.empty() || !options_.authKey.empty()) return Engine::Outcome::Failure("keys are given without a code");
-    if (!(options_.registrationTimeout > 0)) return Engine::Outcome::Failure("the registration time-out must be positive");
+    if (!options_.encKey.empty() || !options_.authKey.empty())
+      return Engine::Outcome::Failure("keys are given without a code");
+    if (!(options_.registrationTimeout > 0))
+      return Engine::Outcome::Failure("the registration time-out must be positive");
     if (options_.titleId.empty()) return Engine::Outcome::Failure("the title identifier must not be empty");
     return {};
   }
   if (IsSealed(options_.platform)) {
-    if (!DecodeKey(options_.encKey)) return Engine::Outcome::Failure("an XB1 link needs an encryption key: Base64 of 32 bytes");
+    if (!DecodeKey(options_.encKey))
+      return Engine::Outcome::Failure("an XB1 link needs an encryption key: Base64 of 32 bytes");
     if (!DecodeKey(options_.authKey)) {
       return Engine::Outcome::Failure("an XB1 link needs an authentication key: Base64 of 32 bytes");
     }

@@ -26,8 +26,7 @@ void PhoneRecorder::AddFrame(std::span<const std::int16_t> p_samples, double p_n
   const auto first = static_cast<std::int64_t>(samples_.size());
   tone_.Feed(p_samples, first);
   samples_.insert(samples_.end(), p_samples.begin(), p_samples.end());
-  const double steady =
-      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const double steady = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   arrivals_.push_back({p_now, static_cast<int>(p_samples.size()), first, steady});
 }
 

@@ -28,7 +28,9 @@ Json PhoneJson(const PhoneReport& p_phone) {
   phone["phone"] = p_phone.number;
   phone["wav"] = WavName(p_phone.number);
   phone["label"] = p_phone.look.label;
-  phone["color"] = {{"r", p_phone.look.color.r}, {"g", p_phone.look.color.g}, {"b", p_phone.look.color.b},
+  phone["color"] = {{"r", p_phone.look.color.r},
+                    {"g", p_phone.look.color.g},
+                    {"b", p_phone.look.color.b},
                     {"a", p_phone.look.color.a}};
   phone["seat"] = p_phone.seat;
   phone["endpoint"] = p_phone.endpoint;
@@ -42,8 +44,7 @@ Json PhoneJson(const PhoneReport& p_phone) {
                      {"MIC_ON", MillisecondsAfter(p_phone.micOnSentAt, connected)},
                      {"MIC_OFF", MillisecondsAfter(p_phone.micOffSentAt, connected)}};
   phone["calibrationNew"] = Optional(p_phone.calibrationSent);
-  phone["calibrationSaved"] =
-      p_phone.calibrationSaved.empty() ? Json(nullptr) : Json(p_phone.calibrationSaved.back());
+  phone["calibrationSaved"] = p_phone.calibrationSaved.empty() ? Json(nullptr) : Json(p_phone.calibrationSaved.back());
   phone["calibrationSavedValues"] = p_phone.calibrationSaved;
   phone["pauses"] = p_phone.pauses;
   phone["resumes"] = p_phone.resumes;

@@ -39,7 +39,7 @@ class ToneCheck {
   double previous_ = 0;
   double beforePrevious_ = 0;
   double peak_ = 0;  // largest absolute sample so far
-  int seen_ = 0;  // samples since the start (or the last break), up to 2
+  int seen_ = 0;     // samples since the start (or the last break), up to 2
   int discontinuities_ = 0;
   std::vector<std::int64_t> positions_;
 };

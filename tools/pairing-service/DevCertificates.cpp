@@ -11,9 +11,9 @@
 #include <openssl/x509v3.h>
 
 #include <fstream>
-#include <utility>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace PairingService {
 namespace {

@@ -156,7 +156,7 @@ void Relay::SendDue() {
 void Relay::Poll() {
   if (socket_ < 0) return;
   Drain(socket_, nullptr);
-  for (auto & link : links_) Drain(link->socket, link.get());
+  for (auto& link : links_) Drain(link->socket, link.get());
   SendDue();
 }
 

@@ -22,15 +22,15 @@
 namespace UdpRelay {
 
 struct RelayOptions {
-  int listenPort = 0;                   // where phones send; 0 picks a free port
-  std::string targetHost = "127.0.0.1"; // the console (IPv4, numeric)
+  int listenPort = 0;                    // where phones send; 0 picks a free port
+  std::string targetHost = "127.0.0.1";  // the console (IPv4, numeric)
   int targetPort = 0;
-  double loss = 0;          // share of datagrams dropped, each direction (0..1)
-  double duplicate = 0;     // share sent twice
-  double reorder = 0;       // share held back by reorderMs, so later ones overtake them
+  double loss = 0;       // share of datagrams dropped, each direction (0..1)
+  double duplicate = 0;  // share sent twice
+  double reorder = 0;    // share held back by reorderMs, so later ones overtake them
   double reorderMs = 30;
-  double delayMs = 0;       // fixed delay of every datagram
-  double jitterMs = 0;      // plus a uniform random delay up to this
+  double delayMs = 0;   // fixed delay of every datagram
+  double jitterMs = 0;  // plus a uniform random delay up to this
   std::uint64_t seed = 1;
 };
 
@@ -38,7 +38,7 @@ struct RelayOptions {
 struct RelayCounters {
   std::uint64_t received = 0;
   std::uint64_t forwarded = 0;
-  std::uint64_t dropped = 0;     // by the loss knob or while silent
+  std::uint64_t dropped = 0;  // by the loss knob or while silent
   std::uint64_t duplicated = 0;
   std::uint64_t reordered = 0;
 };
@@ -73,7 +73,7 @@ class Relay {
   using Clock = std::chrono::steady_clock;
   struct Link;
   struct Pending {
-    int socket;           // the socket to send from
+    int socket;  // the socket to send from
     sockaddr_in to;
     std::vector<std::uint8_t> bytes;
   };
