@@ -182,11 +182,11 @@ int PrintHelp(const CLI::App& p_app, const std::string& p_topic) {
 }
 
 // The usage error of a command line the parser refused, with a hint at what was meant.
-int ParseFailure(const CLI::App& p_app, const CLI::ParseError& p_error, int argc, char** argv) {
+int ParseFailure(const CLI::App& p_app, const CLI::ParseError& p_error, int p_argc, char** p_argv) {
   const CLI::App* command = CommandBeingParsed(p_app);
   const std::string name = command ? command->get_name() : std::string();
   // A mistyped flag first: what the parser says about it ("--console is required") misleads.
-  if (const auto unknown = UnknownFlag(p_app, command, argc, argv)) {
+  if (const auto unknown = UnknownFlag(p_app, command, p_argc, p_argv)) {
     return Cli::Fail(Cli::kUsageError, unknown->first, unknown->second);
   }
   std::string hint = name.empty() || name == "help" ? "companion help lists the commands"

@@ -25,6 +25,10 @@ class ConsoleStore {
   // The store "console.sqlite3" in p_dir.
   explicit ConsoleStore(const std::filesystem::path& p_dir);
   ~ConsoleStore();
+  ConsoleStore(const ConsoleStore&) = delete;
+  ConsoleStore& operator=(const ConsoleStore&) = delete;
+  ConsoleStore(ConsoleStore&&) = delete;
+  ConsoleStore& operator=(ConsoleStore&&) = delete;
 
   // The kept registration; none when nothing is kept or it cannot be read (a warning says so).
   std::optional<ConsoleRegistration> Load() const;

@@ -21,12 +21,12 @@ namespace {
 using Haldor::Error::ErrorType;
 
 struct ErrorContent {
-  ErrorType type;
-  const char* name;
-  const char* icon;
-  const char* title;
-  const char* content;
-  const char* contentSteam;
+  ErrorType type{};
+  const char* name = nullptr;
+  const char* icon = nullptr;
+  const char* title = nullptr;
+  const char* content = nullptr;
+  const char* contentSteam = nullptr;
   // The system's settings that fix it, where a setting does.
   std::optional<Engine::SettingsPanel> settings;
 };

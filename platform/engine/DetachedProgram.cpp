@@ -5,7 +5,7 @@
 #endif
 
 #if !defined(_WIN32) && !defined(__ANDROID__) && !(defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
-#define ENGINE_DETACHED_PROGRAMS 1
+#define ENGINE_DETACHED_PROGRAMS 1  // NOLINT(cppcoreguidelines-macro-usage): read by #if
 #endif
 
 #if defined(ENGINE_DETACHED_PROGRAMS)

@@ -45,11 +45,11 @@ NetHost::NetHost(const NetConfig& p_config, SendFunction p_send, ClockFunction p
       send_(std::move(p_send)),
       clock_(std::move(p_clock)),
       utcTicksAtZero_(p_utcTicksAtZero),
+      nowUs_(clock_()),
       link_(std::make_shared<HostLink>()),
-      refusals_(static_cast<std::size_t>(config_.MaxRefusedEndpoints)) {
+      refusals_(static_cast<std::size_t>(config_.MaxRefusedEndpoints)),
+      dropWindowStartUs_(nowUs_ - 1'000'000) {
   link_->host = this;
-  nowUs_ = clock_();
-  dropWindowStartUs_ = nowUs_ - 1'000'000;
 }
 
 NetHost::~NetHost() {
@@ -400,8 +400,8 @@ void NetHost::ApplySendFailure(const NetEndPoint& p_to, int p_error, std::uint8_
 bool NetHost::SendUnconnected(const NetEndPoint& p_to, std::uint8_t p_property, const std::uint8_t* p_data,
                               std::size_t p_size) {
   if (p_size + 1 > static_cast<std::size_t>(kMaxDatagram) || (p_size > 0 && p_data == nullptr)) return false;
-  std::array<std::uint8_t, kMaxDatagram>
-      packet;  // NOLINT(cppcoreguidelines-pro-type-member-init): sent as far as written
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): sent as far as written
+  std::array<std::uint8_t, kMaxDatagram> packet;
   packet[0] = p_property;
   if (p_size > 0) std::memcpy(packet.data() + 1, p_data, p_size);
   return (send_ ? send_(p_to, packet.data(), p_size + 1) : 0) == 0;

@@ -56,8 +56,9 @@ PeerRecord::PeerRecord(NetHost& p_host, std::shared_ptr<NetPeer> p_handle, Conne
       assembler_(LimitsOf(p_host.Settings())) {
   channels_.resize(4 * static_cast<std::size_t>(p_host.Settings().ChannelsCount));
   handle_->state_.store(p_state, std::memory_order_release);
-  idleSinceUs = Now();
-  tickedUs = Now();
+  // Now() reads the host, a member declared after these two: they are set once it exists.
+  idleSinceUs = Now();  // NOLINT(cppcoreguidelines-prefer-member-initializer)
+  tickedUs = Now();     // NOLINT(cppcoreguidelines-prefer-member-initializer)
 }
 
 PeerRecord::~PeerRecord() { ReleaseData(); }

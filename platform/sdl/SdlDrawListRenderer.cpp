@@ -159,6 +159,7 @@ struct SdlDrawListRenderer::Impl {
         }
       }
       StretchedTexture entry;
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the cache only watches the texture
       entry.owner = const_cast<Texture*>(&p_texture);
       entry.texture = Stretch(p_texture, p_source, p_width, p_height, linear, tint, reused);
       if (!entry.texture) return nullptr;
@@ -184,7 +185,9 @@ struct SdlDrawListRenderer::Impl {
       if (scratch) SDL_FreeSurface(scratch);
       scratch = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     }
-    auto* pixels = const_cast<std::uint8_t*>(p_texture.pixels().data());
+    // SDL's surface takes a mutable pointer; this source surface is only read from.
+    auto* pixels =
+        const_cast<std::uint8_t*>(p_texture.pixels().data());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p_texture.width(), p_texture.height(), 32,
                                                              p_texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* copy = scratch ? SDL_CreateRGBSurfaceWithFormatFrom(scratch->pixels, p_width, p_height, 32,
@@ -274,8 +277,8 @@ struct SdlDrawListRenderer::Impl {
         return nullptr;
       }
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): a Ref holds a mutable pointer; the cache only watches it
-      // live
+      // The cache only watches the texture it keeps this pointer of.
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
       entry.owner = const_cast<Texture*>(&p_texture);
       entry.version = 0;
     }

@@ -213,7 +213,8 @@ void AppendSceneRenderers(DrawList& p_list) {
   static ObjectsOfType<Renderer> renderers;
   static ObjectsOfType<Camera> cameras;
   if (renderers.Get().empty()) return;
-  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+  const auto width = static_cast<float>(Screen::width());
+  const auto height = static_cast<float>(Screen::height());
   for (const Camera* camera : cameras.Get()) {
     if (!camera->isActiveAndEnabled() || camera->targetTexture() || !camera->orthographic()) continue;
     const Rect& rect = camera->rect();

@@ -49,7 +49,8 @@ int Colours(const std::string& p_file) {
   std::set<std::uint32_t> colours;
   for (int y = 0; y < picture.height; y += 8) {
     for (int x = 0; x < picture.width; x += 8)
-      colours.insert(picture.rgba[static_cast<std::size_t>(y * picture.width + x)]);
+      colours.insert(picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)) +
+                                  static_cast<std::size_t>(x)]);
   }
   return static_cast<int>(colours.size());
 }

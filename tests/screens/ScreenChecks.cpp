@@ -443,7 +443,9 @@ std::vector<std::string> CheckRequiredTexts(const Engine::DrawList& p_list,
   const Rect window{0, 0, static_cast<float>(p_list.width), static_cast<float>(p_list.height)};
   for (const std::string& required : p_required) {
     bool found = false;
-    for (const auto& [id, text] : texts) {
+    for (const auto& entry : texts) {
+      const int id = entry.first;
+      const Engine::Text* text = entry.second;
       const std::string path = SourcePath(id);
       if (path != required && !path.ends_with("/" + required)) continue;
       found = true;

@@ -339,7 +339,7 @@ TEST(GamePlatformLine, EachRowSaysWhichAppTheGamePairsWith) {
   Testing::TestRuntime rt;
   RectTransform* row = Engine::CreateUiObject("Row", Engine::CreateCanvas("Canvas")->GetComponent<RectTransform>());
   auto* line = row->gameObject()->AddComponent<GamePlatformLine>();
-  Engine::Text* text = Engine::CreateUiObject("Text", row)->gameObject()->AddComponent<Engine::Text>();
+  auto* text = Engine::CreateUiObject("Text", row)->gameObject()->AddComponent<Engine::Text>();
   auto* term = text->gameObject()->AddComponent<Localization::Localize>();
   line->AppText = text;
   line->AppIcon = Engine::CreateUiObject("Icon", row)->gameObject()->AddComponent<Engine::Image>();
