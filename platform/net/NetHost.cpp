@@ -243,7 +243,9 @@ void NetHost::Tick() {
           Close(record, DisconnectReason::Timeout, nullptr, 0, record.portClosedSinceHeard ? ECONNREFUSED : 0);
           break;
         }
-        if (config_.UnackedDataWatchdog && record.OldestUnackedAgeUs() > timeoutUs) {
+        // A port that answers "unreachable" since the peer was last heard is not a peer that still
+        // answers: the silence time-out closes that link with the port's reason.
+        if (config_.UnackedDataWatchdog && !record.portClosedSinceHeard && record.OldestUnackedAgeUs() > timeoutUs) {
           LogLocked(NetLogLevel::Warning, "[NetManager] " + record.EndPoint().ToString() +
                                               " acknowledges nothing while still answering: closing the link");
           Close(record, DisconnectReason::Timeout);
