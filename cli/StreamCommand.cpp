@@ -87,7 +87,10 @@ int RunStream(const StreamOptions& p_givenOptions) {
                 "check the address, the port and the code of the pairing");
   }
   if (end.linkLost) return Fail(kFailed, "the link with the console was lost: " + end.why);
-  if (p_options.platform == "XB1" && stats.messagesReceived == 0) {
+  // A wrong encryption key still opens about one message in 256 with a valid padding, into a
+  // type byte the link does not know: such a message was not opened either.
+  const long long opened = stats.messagesReceived - (phone.game ? phone.game->UnexpectedMessages() : 0);
+  if (p_options.platform == "XB1" && opened <= 0) {
     return Fail(kFailed, "no message of the console could be opened",
                 "--enc-key and --auth-key must be the keys of the console's pairing");
   }
