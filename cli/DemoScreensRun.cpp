@@ -15,6 +15,7 @@
 #include "cli/StreamLoop.h"
 #include "cli/VoiceFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PrintableText.h"
 
 namespace Cli {
 namespace {
@@ -64,7 +65,8 @@ void ForgetDemoStore() {
   std::error_code error;
   std::filesystem::remove_all(DemoDataDir(), error);
   if (error)
-    Engine::Log::Error("The demo's store " + DemoDataDir().string() + " could not be deleted: " + error.message());
+    Engine::Log::Error("The demo's store " + Engine::PrintableText(DemoDataDir().string(), 1000) +
+                       " could not be deleted: " + error.message());
 }
 
 int RunDemoThroughScreens(const DemoOptions& p_options) {
